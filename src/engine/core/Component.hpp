@@ -1,0 +1,89 @@
+#pragma once
+// Component: a piece of behaviour attached to a GameObject. The engine calls the virtual hooks
+// in the frame order written above Engine::Step():
+//   Awake       once, when the object is first active in the hierarchy (even if disabled);
+//   OnEnable    synchronously inside the call that makes it enabled and active;
+//   OnDisable   synchronously inside the call that disables or deactivates it, and before OnDestroy;
+//   Start       once, before its first FixedUpdate or Update, only while enabled;
+//   Update / FixedUpdate / LateUpdate while enabled and active;
+//   OnDestroy   when the destroy is flushed at the end of the frame, only if Awake ran;
+//   OnApplicationQuit when the engine quits, before everything is destroyed.
+// Contact hooks come from the physics world after each fixed step.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other), m_Enabled(other.m_Enabled) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *m_GameObject; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+
+    // Only behaviours (components with per-frame hooks) can be disabled; a transform, a collider
+    // or a renderer reads the flag too, so every component carries it.
+    bool IsEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Routines hosted on this component (see Routine.hpp for the rules).
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Called on the copy after Instantiate copied a whole hierarchy: map references to objects
+    // inside the template onto their copies. `map` returns the copy for an original, or the
+    // original itself when it lies outside the copied hierarchy.
+    virtual void OnCloned(const std::function<Object*(Object*)>& map) { (void)map; }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+
+public:
+    // Contact hooks, called by the physics world.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& c) { (void)c; }
+    virtual void OnCollisionStay(const Collision& c) { (void)c; }
+    virtual void OnCollisionExit(const Collision& c) { (void)c; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* m_GameObject = nullptr;
+    bool m_Enabled = true;
+    bool m_Awoken = false;
+    bool m_Started = false;
+    bool m_StartQueued = false;
+    bool m_EnabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+    Cloner m_Cloner = nullptr;
+};
+
+}  // namespace engine

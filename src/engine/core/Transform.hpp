@@ -1,0 +1,88 @@
+#pragma once
+// Position, rotation and scale of a GameObject, local to its parent, with ordered children.
+// World values are computed from the parent chain on demand. Rotations are quaternions; Euler
+// angles in degrees follow engine::Quaternions (z, then x, then y; read back in [0, 360)).
+// A Transform is always the first component of its object and cannot be removed.
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/math/Math.hpp"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+    ~Transform() override = default;
+
+    // Local pose.
+    Vec3 LocalPosition() const { return m_LocalPosition; }
+    void SetLocalPosition(Vec3 p) { m_LocalPosition = p; }
+    Quat LocalRotation() const { return m_LocalRotation; }
+    void SetLocalRotation(Quat q) { m_LocalRotation = q; }
+    Vec3 LocalScale() const { return m_LocalScale; }
+    void SetLocalScale(Vec3 s) { m_LocalScale = s; }
+    Vec3 LocalEulerAngles() const { return Quaternions::ToEuler(m_LocalRotation); }
+    void SetLocalEulerAngles(Vec3 degrees) { m_LocalRotation = Quaternions::Euler(degrees); }
+
+    // World pose.
+    Vec3 Position() const;
+    void SetPosition(Vec3 p);
+    Quat Rotation() const;
+    void SetRotation(Quat q);
+    Vec3 EulerAngles() const { return Quaternions::ToEuler(Rotation()); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Quaternions::Euler(degrees)); }
+    Vec3 LossyScale() const;
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    Mat4 LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const;
+
+    // Axes of the world rotation.
+    Vec3 Forward() const { return Quaternions::Rotate(Rotation(), Vectors::Forward); }
+    Vec3 Right() const { return Quaternions::Rotate(Rotation(), Vectors::Right); }
+    Vec3 Up() const { return Quaternions::Rotate(Rotation(), Vectors::Up); }
+    void SetForward(Vec3 f) { SetRotation(Quaternions::LookRotation(f, Vectors::Up)); }
+    void SetUp(Vec3 up) { SetRotation(Quaternions::FromToRotation(Vectors::Up, up)); }
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const;       // rotation only
+    Vec3 InverseTransformDirection(Vec3 world) const;
+    Vec3 TransformVector(Vec3 local) const;          // rotation and scale
+
+    void Translate(Vec3 delta, bool worldSpace = false);
+    // Rotate by Euler degrees, about the local axes by default.
+    void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
+    void Rotate(Vec3 axis, float degrees, bool worldSpace = false);
+    void RotateAround(Vec3 point, Vec3 axis, float degrees);
+    void LookAt(Vec3 worldTarget, Vec3 worldUp = Vectors::Up);
+    void LookAt(const Transform& target, Vec3 worldUp = Vectors::Up) { LookAt(target.Position(), worldUp); }
+
+    // Hierarchy. SetParent keeps the world pose by default, as the editor does.
+    Transform* Parent() const { return m_Parent; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return m_Children; }
+    std::size_t ChildCount() const { return m_Children.size(); }
+    Transform* GetChild(std::size_t i) const { return i < m_Children.size() ? m_Children[i] : nullptr; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    Transform* Root();
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+    // Child by name, or a path "a/b/c" of names.
+    Transform* Find(std::string_view path) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    Vec3 m_LocalPosition{0, 0, 0};
+    Quat m_LocalRotation{1, 0, 0, 0};
+    Vec3 m_LocalScale{1, 1, 1};
+    Transform* m_Parent = nullptr;
+    std::vector<Transform*> m_Children;
+};
+
+}  // namespace engine
