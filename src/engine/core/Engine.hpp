@@ -47,6 +47,8 @@ public:
 
     // ---- objects ----
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // A template (see GameObject::IsTemplate); children created under it are templates too.
+    GameObject& CreateTemplate(std::string name);
     // Copy a template and its children; the copy is named "<name>(Clone)". References inside
     // the template are mapped onto the copy through Component::OnCloned.
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
@@ -102,6 +104,8 @@ private:
     void DestroyNow(GameObject& obj);
     void DestroyComponentNow(Component& c);
     void MarkDestroyed(GameObject& obj);
+    GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
+    GameObject& CopyHierarchy(const GameObject& original, Transform* parent, std::vector<std::pair<Object*, Object*>>& map);
     void RunDelayedDestroys();
     template <class F>
     void ForEachBehaviour(F&& f);

@@ -32,7 +32,7 @@ public:
 
     // Own flag, and whether this object and all its parents are active.
     bool ActiveSelf() const { return m_ActiveSelf; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
     void SetActive(bool active);
 
     Transform& GetTransform() const { return *m_Transform; }
@@ -41,6 +41,9 @@ public:
     T& UseTransform() requires std::is_base_of_v<Transform, T>;
 
     Scene* GetScene() const { return m_Scene; }
+    // Templates are the copies' originals (what the editor kept as prefabs): never awake, never
+    // updated, invisible to lookups; Engine::Instantiate makes live copies of them.
+    bool IsTemplate() const { return m_IsTemplate; }
 
     // Add a component. Its Awake (and OnEnable) run inside this call when the object is active,
     // unless the engine is building a batch (a scene or an Instantiate), which defers them until
@@ -69,12 +72,16 @@ private:
     friend class Scene;
     Component& AttachComponent(std::unique_ptr<Component> c, Component::Cloner cloner);
     void PropagateActive(bool becameActive);
+    void OnParentChanged();  // scene, template flag and cached activity follow the new parent
+    void RecomputeActive();
     void ReplaceTransformComponent(std::unique_ptr<Component> fresh, Component::Cloner cloner, Transform* old);
 
     std::string m_Name;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
     bool m_ActiveSelf = true;
+    bool m_ActiveInHierarchy = false;
+    bool m_IsTemplate = false;
     Transform* m_Transform = nullptr;
     Scene* m_Scene = nullptr;
     bool m_DontDestroyOnLoad = false;

@@ -62,7 +62,6 @@ public:
         std::coroutine_handle<promise_type> nested;  // a Routine awaited directly
         std::coroutine_handle<promise_type> parent;  // set when this runs nested in another
         std::exception_ptr error;
-        RoutineScheduler* scheduler = nullptr;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -112,7 +111,7 @@ private:
 // Owns the running routines of one engine; driven by the engine loop.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(Engine& engine) : m_Engine(engine) {}
+    explicit RoutineScheduler(Engine& engine);
     ~RoutineScheduler();
 
     RoutineHandle Start(Component& host, Routine routine);
@@ -122,6 +121,8 @@ public:
     void StopEverything();
     bool IsRunning(std::uint64_t id) const;
     std::size_t RunningCount() const;
+    float Now() const;       // scaled game time
+    float RealNow() const;   // unscaled time
 
     // Engine loop hooks.
     void RunFrameWaits();   // frame step 5
@@ -132,7 +133,7 @@ private:
     struct Entry;
     void Resume(Entry& e);
     bool HostAlive(const Entry& e) const;
-    bool Due(const Entry& e) const;
+    bool Due(Entry& e) const;
     void Purge();
 
     Engine& m_Engine;

@@ -19,6 +19,9 @@ class Engine;
 class GameObject;
 class Scene;
 
+enum class LoadSceneMode { Single, Additive };
+enum class ThreadPriority { Low, BelowNormal, Normal, High };
+
 using SceneBuilder = std::function<void(Engine&, Scene&)>;
 
 class Scene {
@@ -33,10 +36,10 @@ private:
     friend class SceneManager;
     friend class Engine;
     friend class GameObject;
+    Engine* m_Engine = nullptr;
     std::string m_Name;
     int m_BuildIndex = -1;
     bool m_Loaded = false;
-    std::vector<Ref<GameObject>> m_Roots;
 };
 
 class AsyncOperation {
@@ -55,10 +58,10 @@ private:
     bool m_Done = false;
     bool m_AllowActivation = true;
     int m_FramesLeft = 0;
+    int m_FramesTotal = 1;
+    LoadSceneMode m_Mode = LoadSceneMode::Additive;
 };
 
-enum class LoadSceneMode { Single, Additive };
-enum class ThreadPriority { Low, BelowNormal, Normal, High };
 
 class SceneManager {
 public:
@@ -99,6 +102,7 @@ private:
     Engine& m_Engine;
     std::vector<std::pair<std::string, SceneBuilder>> m_Builders;
     std::vector<std::unique_ptr<Scene>> m_Scenes;
+    std::vector<std::unique_ptr<Scene>> m_Unloaded;  // kept so objects being destroyed still point somewhere valid
     std::unique_ptr<Scene> m_Survivors;
     Scene* m_Active = nullptr;
     Scene* m_Building = nullptr;

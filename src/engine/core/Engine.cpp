@@ -1,0 +1,441 @@
+#include "engine/core/Engine.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+Engine* Engine::s_Current = nullptr;
+
+const ObjectRegistry* RegistryOf(const Engine* engine) { return &engine->Registry(); }
+
+Engine::Engine(EngineOptions options) : m_Options(options), m_Random(options.seed) {
+    m_Previous = s_Current;
+    s_Current = this;
+    m_Time.SetFixedFrameDelta(options.frameDelta);
+    m_Time.SetFixedDeltaTime(options.fixedDelta);
+    m_Routines = std::make_unique<RoutineScheduler>(*this);
+    m_Scenes = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    if (!m_Quitting) {
+        m_Quitting = true;
+        m_Routines->StopEverything();
+        for (auto& o : m_Objects)
+            if (o->IsAlive() && !o->m_Transform->Parent()) MarkDestroyed(*o);
+        FlushDestroys();
+    }
+    m_Routines->StopEverything();
+    // Systems go before the scheduler and scenes: they may hold handles but never own objects.
+    while (!m_Systems.empty()) m_Systems.pop_back();
+    m_Objects.clear();
+    m_Scenes.reset();
+    m_Routines.reset();
+    if (s_Current == this) s_Current = m_Previous;
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject& Engine::NewObject(std::string name, Transform* parent, bool isTemplate) {
+    auto owned = std::make_unique<GameObject>(std::move(name));
+    GameObject& go = *owned;
+    m_Registry.Register(*this, go);
+    m_Objects.push_back(std::move(owned));
+    auto t = std::make_unique<Transform>();
+    go.m_Transform = t.get();
+    go.AttachComponent(std::move(t), [](const Component& c) -> std::unique_ptr<Component> {
+        return std::make_unique<Transform>(static_cast<const Transform&>(c));
+    });
+    go.m_Transform->m_Awoken = true;
+    go.m_Transform->m_Started = true;
+    go.m_IsTemplate = isTemplate;
+    if (parent) {
+        go.m_Transform->m_Parent = parent;
+        parent->m_Children.push_back(go.m_Transform);
+        go.m_IsTemplate = parent->GetGameObject().m_IsTemplate;
+        go.m_Scene = parent->GetGameObject().m_Scene;
+    } else if (!isTemplate) {
+        go.m_Scene = m_Scenes->TargetScene();
+    }
+    go.RecomputeActive();
+    return go;
+}
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, false); }
+
+GameObject& Engine::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
+
+void Engine::RegisterComponent(Component& c) {
+    if (dynamic_cast<Transform*>(&c) == nullptr) m_Behaviours.push_back(&c);
+    GameObject& go = c.GetGameObject();
+    if (go.m_IsTemplate) return;
+    if (m_BatchDepth > 0) {
+        m_PendingAwake.push_back(&c);
+        return;
+    }
+    if (go.ActiveInHierarchy()) ActivateComponent(c);
+}
+
+void Engine::EndBatch() {
+    if (m_BatchDepth == 0 || --m_BatchDepth > 0) return;
+    // Awake and OnEnable of the whole batch, in creation order; Start waits for the frame.
+    std::vector<Component*> pending;
+    pending.swap(m_PendingAwake);
+    std::vector<Ref<Component>> refs(pending.begin(), pending.end());
+    for (auto& r : refs) {
+        Component* c = r.Get();
+        if (c && c->GetGameObject().ActiveInHierarchy()) ActivateComponent(*c);
+    }
+}
+
+void Engine::ActivateComponent(Component& c) {
+    if (!c.m_Awoken) {
+        c.m_Awoken = true;
+        c.Awake();
+        if (!c.IsAlive() || !c.GetGameObject().ActiveInHierarchy()) return;
+    }
+    if (c.m_Enabled && !c.m_EnabledCalled) {
+        c.m_EnabledCalled = true;
+        c.OnEnable();
+        if (!c.m_Started && !c.m_StartQueued) {
+            c.m_StartQueued = true;
+            m_PendingStart.push_back(&c);
+        }
+    }
+}
+
+void Engine::DeactivateComponent(Component& c) {
+    if (c.m_EnabledCalled) {
+        c.m_EnabledCalled = false;
+        c.OnDisable();
+    }
+}
+
+GameObject& Engine::CopyHierarchy(const GameObject& original, Transform* parent,
+                                  std::vector<std::pair<Object*, Object*>>& map) {
+    GameObject& copy = NewObject(original.Name(), parent, false);
+    copy.m_Tag = original.m_Tag;
+    copy.m_Layer = original.m_Layer;
+    copy.m_ActiveSelf = original.m_ActiveSelf;
+    copy.RecomputeActive();
+    map.emplace_back(const_cast<GameObject*>(&original), &copy);
+    // The transform's pose, possibly a derived transform (a rect).
+    const Transform& ot = original.GetTransform();
+    if (typeid(ot) != typeid(Transform) && ot.m_Cloner) {
+        auto fresh = ot.m_Cloner(ot);
+        auto* ft = static_cast<Transform*>(fresh.get());
+        ft->m_Parent = copy.m_Transform->m_Parent;
+        if (ft->m_Parent)
+            for (Transform*& s : ft->m_Parent->m_Children)
+                if (s == copy.m_Transform) s = ft;
+        Transform* old = copy.m_Transform;
+        old->m_Parent = nullptr;
+        copy.m_Transform = ft;
+        copy.ReplaceTransformComponent(std::move(fresh), ot.m_Cloner, old);
+    } else {
+        copy.m_Transform->m_LocalPosition = ot.m_LocalPosition;
+        copy.m_Transform->m_LocalRotation = ot.m_LocalRotation;
+        copy.m_Transform->m_LocalScale = ot.m_LocalScale;
+    }
+    map.emplace_back(const_cast<Transform*>(&ot), copy.m_Transform);
+    for (const auto& c : original.m_Components) {
+        if (c.get() == original.m_Transform || !c->IsAlive()) continue;
+        if (!c->m_Cloner) {
+            Log::Warning("Component on \"{}\" cannot be copied and was left out of the clone.", original.Name());
+            continue;
+        }
+        auto fresh = c->m_Cloner(*c);
+        Component& added = copy.AttachComponent(std::move(fresh), c->m_Cloner);
+        map.emplace_back(c.get(), &added);
+    }
+    for (Transform* child : ot.Children())
+        if (child->IsAlive()) CopyHierarchy(child->GetGameObject(), copy.m_Transform, map);
+    return copy;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
+    BeginBatch();
+    std::vector<std::pair<Object*, Object*>> map;
+    GameObject& copy = CopyHierarchy(original, parent, map);
+    copy.SetName(original.Name() + "(Clone)");
+    if (!parent) {
+        copy.m_Scene = m_Scenes->TargetScene();
+        copy.OnParentChanged();
+    }
+    std::unordered_map<Object*, Object*> lookup(map.begin(), map.end());
+    auto remap = [&lookup](Object* o) -> Object* {
+        auto it = lookup.find(o);
+        return it != lookup.end() ? it->second : o;
+    };
+    for (auto& [from, to] : map)
+        if (auto* c = dynamic_cast<Component*>(to)) c->OnCloned(remap);
+    EndBatch();
+    return copy;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    BeginBatch();
+    GameObject& copy = Instantiate(original, parent);
+    copy.GetTransform().SetPosition(position);
+    copy.GetTransform().SetRotation(rotation);
+    EndBatch();
+    return copy;
+}
+
+void Engine::MarkDestroyed(GameObject& obj) {
+    if (!obj.IsAlive()) return;
+    for (Transform* child : obj.m_Transform->Children()) MarkDestroyed(child->GetGameObject());
+    for (auto& c : obj.m_Components)
+        if (c->IsAlive()) m_Registry.Unregister(*c);
+    m_Registry.Unregister(obj);
+    m_DestroyQueue.push_back(&obj);
+}
+
+void Engine::Destroy(GameObject& obj, float delay) {
+    if (!obj.IsAlive()) return;
+    if (delay > 0) {
+        m_Delayed.push_back(Delayed{Ref<Object>(&obj), m_Time.GameTime() + delay, true});
+        return;
+    }
+    MarkDestroyed(obj);
+}
+
+void Engine::Destroy(Component& c, float delay) {
+    if (!c.IsAlive()) return;
+    if (&c == &c.GetGameObject().GetTransform()) {
+        Destroy(c.GetGameObject(), delay);
+        return;
+    }
+    if (delay > 0) {
+        m_Delayed.push_back(Delayed{Ref<Object>(&c), m_Time.GameTime() + delay, false});
+        return;
+    }
+    m_Registry.Unregister(c);
+    m_ComponentDestroyQueue.push_back(&c);
+}
+
+void Engine::RunDelayedDestroys() {
+    if (m_Delayed.empty()) return;
+    std::vector<Delayed> due;
+    std::erase_if(m_Delayed, [&](const Delayed& d) {
+        if (d.target.IsEmpty()) return true;
+        if (m_Time.GameTime() + 1e-6f < d.at) return false;
+        due.push_back(d);
+        return true;
+    });
+    for (auto& d : due) {
+        Object* o = d.target.Get();
+        if (!o) continue;
+        if (d.isObject)
+            Destroy(*static_cast<GameObject*>(o));
+        else
+            Destroy(*static_cast<Component*>(o));
+    }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    DeactivateComponent(c);
+    if (c.m_Awoken) c.OnDestroy();
+    for (auto& s : m_Systems)
+        if (s.system) s.system->OnComponentDestroyed(c);
+    m_Routines->StopAll(c);
+    std::replace(m_Behaviours.begin(), m_Behaviours.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(m_PendingStart.begin(), m_PendingStart.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(m_PendingAwake.begin(), m_PendingAwake.end(), &c, static_cast<Component*>(nullptr));
+    m_HasDestroyedBehaviours = true;
+}
+
+void Engine::DestroyNow(GameObject& obj) {
+    // Children first, so a parent's OnDestroy still sees a consistent (emptying) hierarchy.
+    std::vector<Transform*> children = obj.m_Transform->Children();
+    for (Transform* child : children) DestroyNow(child->GetGameObject());
+    for (auto& c : obj.m_Components) DestroyComponentNow(*c);
+    for (auto& s : m_Systems)
+        if (s.system) s.system->OnObjectDestroyed(obj);
+    if (Transform* p = obj.m_Transform->m_Parent) std::erase(p->m_Children, obj.m_Transform);
+    obj.m_Transform->m_Parent = nullptr;
+}
+
+void Engine::FlushDestroys() {
+    // Destroy hooks may destroy more; loop until the queues stay empty.
+    while (!m_DestroyQueue.empty() || !m_ComponentDestroyQueue.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(m_ComponentDestroyQueue);
+        for (Component* c : comps) {
+            DestroyComponentNow(*c);
+            auto& list = c->GetGameObject().m_Components;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<GameObject*> objs;
+        objs.swap(m_DestroyQueue);
+        std::unordered_set<GameObject*> gone(objs.begin(), objs.end());
+        for (GameObject* o : objs) {
+            // Only roots of destroyed subtrees start a walk; children come with them.
+            Transform* p = o->m_Transform->m_Parent;
+            if (p && gone.contains(&p->GetGameObject())) continue;
+            DestroyNow(*o);
+        }
+        std::erase_if(m_Objects, [&](const std::unique_ptr<GameObject>& p) { return gone.contains(p.get()); });
+    }
+    if (m_HasDestroyedBehaviours) {
+        std::erase(m_Behaviours, nullptr);
+        std::erase(m_PendingStart, nullptr);
+        m_HasDestroyedBehaviours = false;
+    }
+}
+
+void Engine::DontDestroyOnLoad(GameObject& obj) {
+    GameObject& root = obj.GetTransform().Root()->GetGameObject();
+    if (root.m_IsTemplate) return;
+    root.m_Scene = &m_Scenes->DontDestroyOnLoadScene();
+    root.m_DontDestroyOnLoad = true;
+    root.OnParentChanged();
+}
+
+// ---- lookups ---------------------------------------------------------------------------------
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (const auto& o : m_Objects)
+        if (o->IsAlive() && o->ActiveInHierarchy() && o->CompareTag(tag)) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : m_Objects)
+        if (o->IsAlive() && o->ActiveInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+    std::string_view head = path;
+    std::string_view rest;
+    if (auto slash = path.find('/'); slash != std::string_view::npos) {
+        head = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+    for (const auto& o : m_Objects) {
+        if (!o->IsAlive() || !o->ActiveInHierarchy() || o->Name() != head) continue;
+        if (rest.empty()) return o.get();
+        if (Transform* t = o->GetTransform().Find(rest))
+            if (t->GetGameObject().ActiveInHierarchy()) return &t->GetGameObject();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::AllObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : m_Objects)
+        if (o->IsAlive() && !o->m_IsTemplate) out.push_back(o.get());
+    return out;
+}
+
+// ---- the loop --------------------------------------------------------------------------------
+
+template <class F>
+void Engine::ForEachBehaviour(F&& f) {
+    // Components added during the pass wait for the next one (they need their Start first).
+    const std::size_t n = m_Behaviours.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = m_Behaviours[i];
+        if (c && c->m_Started && c->IsActiveAndEnabled()) f(*c);
+    }
+}
+
+void Engine::RunStarts() {
+    while (!m_PendingStart.empty()) {
+        std::vector<Component*> due;
+        due.swap(m_PendingStart);
+        for (Component* c : due) {
+            if (!c) continue;
+            c->m_StartQueued = false;
+            if (c->m_Started || !c->IsActiveAndEnabled()) continue;  // re-queued by its next OnEnable
+            c->m_Started = true;
+            c->Start();
+        }
+    }
+}
+
+// One frame:
+//   1. input snapshot;
+//   2. zero or more fixed steps: due Starts, FixedUpdate, the systems' fixed step (physics and
+//      its contact callbacks), routines waiting for the fixed step;
+//   3. due Starts, then Update;
+//   4. the systems' tick (tweens, scaled and unscaled);
+//   5. scene operations, delayed destroys, then routines waiting for a frame, seconds or a
+//      condition;
+//   6. LateUpdate;
+//   7. presentation;
+//   8. routines waiting for the end of the frame; deferred destroys.
+void Engine::Step() {
+    const float unscaled = m_Time.m_FixedFrameDelta;
+    const float scaled = std::min(unscaled, m_Time.m_MaximumDeltaTime) * m_Time.m_TimeScale;
+    m_Time.m_UnscaledDeltaTime = unscaled;
+    m_Time.m_DeltaTime = scaled;
+    m_Time.m_UnscaledTime += unscaled;
+    m_Time.m_Time += scaled;
+    ++m_Time.m_FrameCount;
+
+    // 1.
+    m_Input.Snapshot();
+
+    // 2.
+    const float fixedDt = m_Time.m_FixedDeltaTime;
+    while (m_Time.m_FixedTime + fixedDt <= m_Time.m_Time + 1e-5f) {
+        m_Time.m_FixedTime += fixedDt;
+        m_Time.m_InFixedStep = true;
+        RunStarts();
+        ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        for (std::size_t i = 0; i < m_Systems.size(); ++i)
+            if (m_Systems[i].system) m_Systems[i].system->FixedStep(fixedDt);
+        m_Routines->RunFixedWaits();
+        m_Time.m_InFixedStep = false;
+    }
+
+    // 3.
+    RunStarts();
+    ForEachBehaviour([](Component& c) { c.Update(); });
+
+    // 4.
+    for (std::size_t i = 0; i < m_Systems.size(); ++i)
+        if (m_Systems[i].system) m_Systems[i].system->Tick(scaled, unscaled);
+
+    // 5.
+    m_Scenes->Tick();
+    RunDelayedDestroys();
+    m_Routines->RunFrameWaits();
+
+    // 6.
+    ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+
+    // 7.
+    for (std::size_t i = 0; i < m_Systems.size(); ++i)
+        if (m_Systems[i].system) m_Systems[i].system->Present();
+
+    // 8.
+    m_Routines->RunEndOfFrame();
+    FlushDestroys();
+}
+
+void Engine::RunFrames(long frames) {
+    for (long i = 0; i < frames && !m_QuitRequested; ++i) Step();
+}
+
+void Engine::Quit() {
+    if (m_Quitting) return;
+    m_Quitting = true;
+    applicationQuitting.Invoke();
+    std::vector<Ref<Component>> all(m_Behaviours.begin(), m_Behaviours.end());
+    for (auto& r : all)
+        if (Component* c = r.Get(); c && c->m_Awoken) c->OnApplicationQuit();
+    m_Routines->StopEverything();
+    for (auto& o : m_Objects)
+        if (o->IsAlive() && !o->m_Transform->Parent()) MarkDestroyed(*o);
+    FlushDestroys();
+}
+
+}  // namespace engine

@@ -1,0 +1,253 @@
+#include "engine/core/Routine.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+struct RoutineScheduler::Entry {
+    std::uint64_t id = 0;
+    Ref<Component> host;
+    const Component* hostPtr = nullptr;
+    const Object* hostObject = nullptr;
+    std::vector<Routine::Handle> stack;  // innermost routine last
+    long frameSet = 0;
+    long fixedSet = 0;
+    bool running = false;
+    bool stopRequested = false;
+    bool finished = false;
+
+    Routine::promise_type& Top() { return stack.back().promise(); }
+    void Finish() {
+        while (!stack.empty()) {
+            stack.back().destroy();
+            stack.pop_back();
+        }
+        finished = true;
+    }
+};
+
+namespace {
+RoutineScheduler* g_Awaiting = nullptr;  // the scheduler resuming a routine right now
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+    wait = WaitKind::Seconds;
+    until = (g_Awaiting ? g_Awaiting->Now() : 0.0f) + w.seconds;
+    return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+    wait = WaitKind::Realtime;
+    until = (g_Awaiting ? g_Awaiting->RealNow() : 0.0f) + w.seconds;
+    return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(Routine&& r) {
+    wait = WaitKind::Nested;
+    nested = r.Release();
+    return {};
+}
+
+bool RoutineHandle::IsRunning() const { return m_Scheduler && m_Scheduler->IsRunning(m_Id); }
+
+RoutineScheduler::RoutineScheduler(Engine& engine) : m_Engine(engine) {}
+
+RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+
+float RoutineScheduler::Now() const { return m_Engine.GetTime().GameTime(); }
+float RoutineScheduler::RealNow() const { return m_Engine.GetTime().UnscaledTime(); }
+
+RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
+    if (!routine.Valid()) return {};
+    if (!host.IsAlive() || !host.GetGameObject().ActiveInHierarchy()) {
+        Log::Warning("Coroutine couldn't be started because the the game object '{}' is inactive!",
+                     host.IsAlive() ? host.Name() : std::string("<destroyed>"));
+        return {};
+    }
+    auto e = std::make_unique<Entry>();
+    e->id = ++m_NextId;
+    e->host = Ref<Component>(&host);
+    e->hostPtr = &host;
+    e->hostObject = &host.GetGameObject();
+    e->stack.push_back(routine.Release());
+    Entry& ref = *e;
+    m_Entries.push_back(std::move(e));
+    RoutineHandle h(this, ref.id);
+    Resume(ref);
+    return h;
+}
+
+void RoutineScheduler::Resume(Entry& e) {
+    RoutineScheduler* previous = g_Awaiting;
+    g_Awaiting = this;
+    ++m_Running;
+    while (!e.finished && !e.stack.empty()) {
+        Routine::Handle h = e.stack.back();
+        h.promise().wait = WaitKind::None;
+        e.running = true;
+        h.resume();
+        e.running = false;
+        if (h.promise().error) {
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& ex) {
+                Log::Error("Routine on '{}' failed: {}", e.hostPtr && e.host ? e.host->Name() : std::string("?"), ex.what());
+            } catch (...) {
+                Log::Error("Routine failed with an unknown error.");
+            }
+            e.Finish();
+            break;
+        }
+        if (e.stopRequested) {
+            e.Finish();
+            break;
+        }
+        if (h.done()) {
+            h.destroy();
+            e.stack.pop_back();
+            if (e.stack.empty()) e.finished = true;
+            continue;  // the awaiting parent goes on at once
+        }
+        if (h.promise().wait == WaitKind::Nested) {
+            Routine::Handle child = h.promise().nested;
+            h.promise().nested = {};
+            if (child) e.stack.push_back(child);
+            continue;  // first step of the nested routine runs now
+        }
+        e.frameSet = m_Engine.GetTime().FrameCount();
+        e.fixedSet = m_FixedCounter;
+        break;
+    }
+    --m_Running;
+    g_Awaiting = previous;
+}
+
+bool RoutineScheduler::HostAlive(const Entry& e) const {
+    Component* c = e.host.Get();
+    return c && c->GetGameObject().ActiveInHierarchy();
+}
+
+bool RoutineScheduler::Due(Entry& e) const {
+    if (e.frameSet >= m_Engine.GetTime().FrameCount()) return false;
+    auto& p = e.Top();
+    switch (p.wait) {
+        case WaitKind::None:
+        case WaitKind::Frame: return true;
+        case WaitKind::Seconds: return Now() + 1e-6f >= p.until;
+        case WaitKind::Realtime: return RealNow() + 1e-6f >= p.until;
+        case WaitKind::Until: return !p.condition || p.condition();
+        case WaitKind::While: return !p.condition || !p.condition();
+        case WaitKind::Routine: return !p.awaited.IsRunning();
+        default: return false;
+    }
+}
+
+void RoutineScheduler::RunFrameWaits() {
+    const std::size_t n = m_Entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry& e = *m_Entries[i];
+        if (e.finished || e.stack.empty()) continue;
+        if (!HostAlive(e)) {
+            e.Finish();
+            continue;
+        }
+        if (Due(e)) Resume(e);
+    }
+    Purge();
+}
+
+void RoutineScheduler::RunFixedWaits() {
+    ++m_FixedCounter;
+    const std::size_t n = m_Entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Entry& e = *m_Entries[i];
+        if (e.finished || e.stack.empty() || e.Top().wait != WaitKind::FixedStep) continue;
+        if (!HostAlive(e)) {
+            e.Finish();
+            continue;
+        }
+        if (e.fixedSet < m_FixedCounter) Resume(e);
+    }
+    Purge();
+}
+
+void RoutineScheduler::RunEndOfFrame() {
+    std::vector<std::uint64_t> due;
+    for (auto& e : m_Entries)
+        if (!e->finished && !e->stack.empty() && e->Top().wait == WaitKind::EndOfFrame) due.push_back(e->id);
+    for (std::uint64_t id : due) {
+        auto it = std::find_if(m_Entries.begin(), m_Entries.end(), [id](auto& e) { return e->id == id; });
+        if (it == m_Entries.end() || (*it)->finished) continue;
+        Entry& e = **it;
+        if (!HostAlive(e)) {
+            e.Finish();
+            continue;
+        }
+        Resume(e);
+    }
+    Purge();
+}
+
+void RoutineScheduler::Stop(RoutineHandle h) {
+    if (h.m_Scheduler != this) return;
+    for (auto& e : m_Entries)
+        if (e->id == h.m_Id && !e->finished) {
+            if (e->running)
+                e->stopRequested = true;  // it is on the call stack: finish when it suspends
+            else
+                e->Finish();
+            return;
+        }
+}
+
+void RoutineScheduler::StopAll(const Component& host) {
+    for (auto& e : m_Entries)
+        if (!e->finished && e->hostPtr == &host) {
+            if (e->running)
+                e->stopRequested = true;
+            else
+                e->Finish();
+        }
+}
+
+void RoutineScheduler::StopAllOn(const Object& gameObject) {
+    for (auto& e : m_Entries)
+        if (!e->finished && e->hostObject == &gameObject) {
+            if (e->running)
+                e->stopRequested = true;
+            else
+                e->Finish();
+        }
+}
+
+void RoutineScheduler::StopEverything() {
+    for (auto& e : m_Entries)
+        if (!e->finished) {
+            if (e->running)
+                e->stopRequested = true;
+            else
+                e->Finish();
+        }
+    Purge();
+}
+
+bool RoutineScheduler::IsRunning(std::uint64_t id) const {
+    for (auto& e : m_Entries)
+        if (e->id == id) return !e->finished && !e->stopRequested;
+    return false;
+}
+
+std::size_t RoutineScheduler::RunningCount() const {
+    return static_cast<std::size_t>(std::count_if(m_Entries.begin(), m_Entries.end(),
+                                                  [](auto& e) { return !e->finished && !e->stopRequested; }));
+}
+
+void RoutineScheduler::Purge() {
+    if (m_Running > 0) return;
+    std::erase_if(m_Entries, [](const std::unique_ptr<Entry>& e) { return e->finished; });
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/core/Transform.hpp"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.hpp"
+
+namespace engine {
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      m_LocalPosition(other.m_LocalPosition),
+      m_LocalRotation(other.m_LocalRotation),
+      m_LocalScale(other.m_LocalScale) {}
+
+Vec3 Transform::Position() const {
+    if (!m_Parent) return m_LocalPosition;
+    return m_Parent->TransformPoint(m_LocalPosition);
+}
+
+void Transform::SetPosition(Vec3 p) {
+    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
+}
+
+Quat Transform::Rotation() const {
+    if (!m_Parent) return m_LocalRotation;
+    return m_Parent->Rotation() * m_LocalRotation;
+}
+
+void Transform::SetRotation(Quat q) {
+    m_LocalRotation = m_Parent ? Quaternions::Inverse(m_Parent->Rotation()) * q : q;
+}
+
+Vec3 Transform::LossyScale() const {
+    Vec3 s = m_LocalScale;
+    for (const Transform* p = m_Parent; p; p = p->m_Parent) s *= p->m_LocalScale;
+    return s;
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Mat4 Transform::LocalToWorldMatrix() const {
+    Mat4 local = glm::translate(Mat4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                 glm::scale(Mat4(1.0f), m_LocalScale);
+    return m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = m_LocalPosition + Quaternions::Rotate(m_LocalRotation, local * m_LocalScale);
+    return m_Parent ? m_Parent->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    Vec3 r = Quaternions::Rotate(Quaternions::Inverse(m_LocalRotation), p - m_LocalPosition);
+    auto safeDiv = [](float a, float s) { return s != 0.0f ? a / s : 0.0f; };
+    return {safeDiv(r.x, m_LocalScale.x), safeDiv(r.y, m_LocalScale.y), safeDiv(r.z, m_LocalScale.z)};
+}
+
+Vec3 Transform::TransformDirection(Vec3 local) const { return Quaternions::Rotate(Rotation(), local); }
+
+Vec3 Transform::InverseTransformDirection(Vec3 world) const {
+    return Quaternions::Rotate(Quaternions::Inverse(Rotation()), world);
+}
+
+Vec3 Transform::TransformVector(Vec3 local) const {
+    return TransformPoint(local) - TransformPoint(Vec3(0.0f));
+}
+
+void Transform::Translate(Vec3 delta, bool worldSpace) {
+    if (worldSpace)
+        SetPosition(Position() + delta);
+    else
+        SetPosition(Position() + TransformDirection(delta));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, bool worldSpace) {
+    Quat q = Quaternions::Euler(eulerDegrees);
+    if (worldSpace)
+        SetRotation(q * Rotation());
+    else
+        m_LocalRotation = m_LocalRotation * q;
+}
+
+void Transform::Rotate(Vec3 axis, float degrees, bool worldSpace) {
+    if (worldSpace)
+        SetRotation(Quaternions::AngleAxis(degrees, axis) * Rotation());
+    else
+        m_LocalRotation = m_LocalRotation * Quaternions::AngleAxis(degrees, axis);
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat q = Quaternions::AngleAxis(degrees, axis);
+    SetPosition(point + Quaternions::Rotate(q, Position() - point));
+    SetRotation(q * Rotation());
+}
+
+void Transform::LookAt(Vec3 target, Vec3 worldUp) {
+    Vec3 dir = target - Position();
+    if (Vector3f::SqrMagnitude(dir) < 1e-12f) return;
+    SetRotation(Quaternions::LookRotation(dir, worldUp));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_Parent || parent == this) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    Vec3 wp = Position();
+    Quat wr = Rotation();
+    Vec3 ws = LossyScale();
+    bool wasActive = GetGameObject().ActiveInHierarchy();
+    if (m_Parent) std::erase(m_Parent->m_Children, this);
+    m_Parent = parent;
+    if (parent) parent->m_Children.push_back(this);
+    GetGameObject().OnParentChanged();
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vec3 ps = parent ? parent->LossyScale() : Vec3(1.0f);
+        auto safeDiv = [](float a, float s) { return s != 0.0f ? a / s : a; };
+        m_LocalScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    }
+    bool nowActive = GetGameObject().ActiveInHierarchy();
+    if (wasActive != nowActive) GetGameObject().PropagateActive(nowActive);
+}
+
+int Transform::SiblingIndex() const {
+    if (!m_Parent) return 0;
+    auto& s = m_Parent->m_Children;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!m_Parent) return;
+    auto& s = m_Parent->m_Children;
+    std::erase(s, this);
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->m_Parent) t = t->m_Parent;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->m_Parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    std::string_view head = path;
+    std::string_view rest;
+    if (auto slash = path.find('/'); slash != std::string_view::npos) {
+        head = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+    for (Transform* c : m_Children) {
+        if (!c->IsAlive() || c->GetGameObject().Name() != head) continue;
+        if (rest.empty()) return c;
+        if (Transform* found = c->Find(rest)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace engine
