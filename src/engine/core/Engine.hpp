@@ -140,7 +140,7 @@ private:
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
     for (const auto& o : m_Objects) {
-        if (!o->IsAlive()) continue;
+        if (!o->IsAlive() || o->IsTemplate()) continue;
         if (!includeInactive && !o->ActiveInHierarchy()) continue;
         if constexpr (std::is_base_of_v<GameObject, T>) {
             if (auto* t = dynamic_cast<T*>(o.get())) return t;
@@ -155,7 +155,7 @@ template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& o : m_Objects) {
-        if (!o->IsAlive()) continue;
+        if (!o->IsAlive() || o->IsTemplate()) continue;
         if (!includeInactive && !o->ActiveInHierarchy()) continue;
         auto found = o->template GetComponents<T>();
         out.insert(out.end(), found.begin(), found.end());

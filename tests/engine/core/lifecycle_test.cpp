@@ -1,0 +1,162 @@
+// The order of the component callbacks and of the frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/EngineFixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_Journal = nullptr;
+
+struct Probe : Component {
+    std::string id = "p";
+    void Note(const char* what) { g_Journal->push_back(id + ":" + what); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationQuit() override { Note("Quit"); }
+};
+
+class Lifecycle : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_Journal = &journal;
+    }
+    std::vector<std::string> journal;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(Lifecycle, AddOnActiveObjectAwakesAtOnceAndStartsBeforeFirstUpdate) {
+    GameObject& go = E().CreateObject("a");
+    go.AddComponent<Probe>();
+    EXPECT_EQ(journal, (Lines{"p:Awake", "p:OnEnable"}));
+    journal.clear();
+    // 1/60 s frames with a 0.02 s fixed step: the first frame has no fixed step.
+    E().Step();
+    EXPECT_EQ(journal, (Lines{"p:Start", "p:Update", "p:LateUpdate"}));
+    journal.clear();
+    E().Step();
+    EXPECT_EQ(journal, (Lines{"p:FixedUpdate", "p:Update", "p:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesWhenActivatedAndDisabledComponentStartsWhenEnabled) {
+    GameObject& go = E().CreateObject("a");
+    go.SetActive(false);
+    Probe& p = go.AddComponent<Probe>();
+    p.SetEnabled(false);
+    EXPECT_TRUE(journal.empty());
+    go.SetActive(true);
+    EXPECT_EQ(journal, (Lines{"p:Awake"})) << "Awake runs even for a disabled component";
+    journal.clear();
+    E().Step();
+    EXPECT_TRUE(journal.empty());
+    p.SetEnabled(true);
+    EXPECT_EQ(journal, (Lines{"p:OnEnable"}));
+    E().Step();
+    EXPECT_EQ(journal, (Lines{"p:OnEnable", "p:Start", "p:FixedUpdate", "p:Update", "p:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DeactivatingParentDisablesChildrenSynchronously) {
+    GameObject& parent = E().CreateObject("parent");
+    GameObject& child = E().CreateObject("child", &parent.GetTransform());
+    parent.AddComponent<Probe>().id = "P";
+    child.AddComponent<Probe>().id = "C";
+    journal.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(journal, (Lines{"P:OnDisable", "C:OnDisable"}));
+    journal.clear();
+    child.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (Lines{"P:OnEnable"})) << "the child's own flag keeps it off";
+}
+
+TEST_F(Lifecycle, SceneObjectsAllWakeBeforeAnyStart) {
+    E().Scenes().RegisterBuilder("Level", [](Engine& e, Scene&) {
+        e.CreateObject("one").AddComponent<Probe>().id = "1";
+        e.CreateObject("two").AddComponent<Probe>().id = "2";
+    });
+    E().Scenes().LoadScene("Level", LoadSceneMode::Additive);
+    // The batch defers Awake until the builder is done, so both ids are already set.
+    EXPECT_EQ(journal, (Lines{"1:Awake", "1:OnEnable", "2:Awake", "2:OnEnable"}));
+    E().Step();
+    EXPECT_EQ(journal[4], "1:Start");
+    EXPECT_EQ(journal[5], "2:Start");
+}
+
+TEST_F(Lifecycle, DestroyRunsDisableThenDestroyAtFrameEndAndQuitNotifiesEveryone) {
+    GameObject& a = E().CreateObject("a");
+    a.AddComponent<Probe>().id = "A";
+    GameObject& b = E().CreateObject("b");
+    b.AddComponent<Probe>().id = "B";
+    E().Step();
+    journal.clear();
+    E().Destroy(a);
+    EXPECT_TRUE(journal.empty());
+    E().Step();
+    EXPECT_EQ(journal, (Lines{"B:FixedUpdate", "B:Update", "B:LateUpdate", "A:OnDisable", "A:OnDestroy"}));
+    journal.clear();
+    E().Quit();
+    EXPECT_EQ(journal, (Lines{"B:Quit", "B:OnDisable", "B:OnDestroy"}));
+}
+
+TEST_F(Lifecycle, TimeScaleStopsFixedStepsAndScaledTime) {
+    E().GetTime().SetTimeScale(0);
+    GameObject& go = E().CreateObject("a");
+    go.AddComponent<Probe>();
+    Frames(10);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p:FixedUpdate"), 0);
+    EXPECT_FLOAT_EQ(E().GetTime().GameTime(), 0.0f);
+    EXPECT_NEAR(E().GetTime().UnscaledTime(), 10.0f / 60.0f, 1e-5f);
+    E().GetTime().SetTimeScale(1);
+    journal.clear();
+    Seconds(1.0f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p:FixedUpdate"), 50);
+}
+
+TEST_F(Lifecycle, AsyncLoadHoldsActivationAtNinetyPercent) {
+    int built = 0;
+    E().Scenes().RegisterBuilder("Game", [&](Engine&, Scene&) { ++built; });
+    auto op = E().Scenes().LoadSceneAsync("Game");
+    op->SetAllowSceneActivation(false);
+    Frames(20);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(built, 0);
+    op->SetAllowSceneActivation(true);
+    E().Step();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(built, 1);
+    EXPECT_NE(E().Scenes().GetSceneByName("Game"), nullptr);
+    EXPECT_EQ(E().Scenes().LoadSceneAsync("Missing"), nullptr);
+    EXPECT_TRUE(LogLines().Contains(LogLevel::Error, "Missing"));
+}
+
+TEST_F(Lifecycle, UnloadDestroysSceneObjectsButNotSurvivors) {
+    Ref<GameObject> plain, survivor;
+    E().Scenes().RegisterBuilder("UI", [&](Engine& e, Scene&) {
+        plain = &e.CreateObject("plain");
+        GameObject& s = e.CreateObject("survivor");
+        e.DontDestroyOnLoad(s);
+        survivor = &s;
+    });
+    E().Scenes().LoadScene("UI", LoadSceneMode::Additive);
+    EXPECT_EQ(plain->GetScene()->Name(), "UI");
+    E().Scenes().UnloadSceneAsync("UI");
+    E().Step();
+    EXPECT_FALSE(plain);
+    EXPECT_TRUE(survivor);
+    EXPECT_EQ(survivor->GetScene()->Name(), "DontDestroyOnLoad");
+}
+
+}  // namespace
