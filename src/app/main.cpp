@@ -1,1 +1,73 @@
-int main() { return 0; }
+// floatrace: the game's runner. Headless runs boot the engine on its fixed clock, play the given
+// number of frames and exit; they are what tests, CI and scripted races use. The desktop window
+// comes later and plugs into the same loop.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneDump.hpp"
+#include "engine/data/DataDir.hpp"
+#include "engine/data/Preferences.hpp"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    long frames = 600;
+    std::uint32_t seed = 0;
+    std::string dataDir;
+    bool dumpScene = false;
+};
+
+// The scene the runner starts in until the game's own scenes are registered.
+void BuildEmptyScene(engine::Engine&, engine::Scene&) {}
+
+int Run(const Options& options) {
+    engine::EngineOptions eo;
+    eo.seed = options.seed;
+    engine::Engine engine(eo);
+
+    auto dir = engine::DataDir(options.dataDir.empty() ? std::nullopt : std::optional<std::string>(options.dataDir));
+    engine.SetSystem(std::make_unique<engine::Preferences>(engine::Preferences::FileIn(dir)));
+
+    engine.Scenes().RegisterBuilder("Empty", BuildEmptyScene);
+    engine.Scenes().LoadScene("Empty");
+
+    engine.RunFrames(options.frames);
+
+    if (options.dumpScene) std::cout << engine::DumpScene(engine);
+    engine.Quit();
+    if (auto* prefs = engine.FindSystem<engine::Preferences>()) prefs->Flush();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"floatrace: ride floaties down water-slide tubes against up to twenty bots."};
+    Options options;
+    app.add_flag("--headless", options.headless, "Run without a window, on the fixed clock");
+    app.add_option("--frames", options.frames, "Frames to run before exiting")->check(CLI::Range(0L, 100000000L));
+    app.add_option("--seed", options.seed, "Seed of the random source");
+    app.add_option("--data-dir", options.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/floatrace)");
+    app.add_flag("--dump-scene", options.dumpScene, "Print every live object when the run ends");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "floatrace: %s (see --help)\n", e.what());
+        return 2;
+    }
+    if (!options.headless) {
+        std::fprintf(stderr, "floatrace: the desktop window is not available yet; run with --headless\n");
+        return 2;
+    }
+    return Run(options);
+}
