@@ -1,0 +1,276 @@
+#include "engine/data/Preferences.hpp"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+namespace {
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { m_Rc = sqlite3_prepare_v2(db, sql, -1, &m_Stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(m_Stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return m_Rc == SQLITE_OK; }
+    int PrepareCode() const { return m_Rc; }
+    sqlite3_stmt* get() const { return m_Stmt; }
+    int Step() { return sqlite3_step(m_Stmt); }
+    void Reset() {
+        sqlite3_reset(m_Stmt);
+        sqlite3_clear_bindings(m_Stmt);
+    }
+    void BindText(int index, std::string_view text) {
+        sqlite3_bind_text(m_Stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+
+private:
+    sqlite3_stmt* m_Stmt = nullptr;
+    int m_Rc = SQLITE_OK;
+};
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+}  // namespace
+
+Preferences::Preferences() = default;
+
+Preferences::Preferences(std::filesystem::path file) : m_File(std::move(file)) {
+    std::error_code ec;
+    if (m_File.has_parent_path()) std::filesystem::create_directories(m_File.parent_path(), ec);
+
+    std::string error;
+    OpenResult result = Open(error);
+    if (result == OpenResult::Busy) {
+        Log::Error("Preferences store {} is in use by another process ({}); settings will not be saved this run",
+                   m_File.string(), error);
+        return;
+    }
+    if (result == OpenResult::Broken) {
+        Log::Error("Preferences store {} cannot be read ({}); starting with empty preferences", m_File.string(),
+                   error);
+        MoveAside();
+        m_Values.clear();
+        if (Open(error) != OpenResult::Ok)
+            Log::Error("Cannot create the preferences store {} ({}); settings will not be saved this run",
+                       m_File.string(), error);
+    }
+}
+
+Preferences::~Preferences() {
+    Flush();
+    Close();
+}
+
+void Preferences::Close() {
+    if (m_Db) sqlite3_close(m_Db);
+    m_Db = nullptr;
+}
+
+// Opens the file, checks it and loads every row. Anything short of a clean load closes the
+// database again, so a broken store is never written to.
+Preferences::OpenResult Preferences::Open(std::string& error) {
+    auto fail = [&](int rc, std::string what) {
+        error = std::move(what);
+        Close();
+        return IsBusy(rc) ? OpenResult::Busy : OpenResult::Broken;
+    };
+
+    int rc = sqlite3_open_v2(m_File.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, m_Db ? sqlite3_errmsg(m_Db) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(m_Db, 1);
+    sqlite3_busy_timeout(m_Db, 1000);
+
+    {
+        Statement check(m_Db, "PRAGMA quick_check");
+        if (!check.Ok()) return fail(check.PrepareCode(), sqlite3_errmsg(m_Db));
+        rc = check.Step();
+        if (rc != SQLITE_ROW) return fail(rc, sqlite3_errmsg(m_Db));
+        const std::string verdict = ColumnText(check.get(), 0);
+        if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
+    }
+
+    if (!Exec(m_Db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)"))
+        return fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
+
+    Statement select(m_Db, "SELECT key, kind, value FROM prefs");
+    if (!select.Ok()) return fail(select.PrepareCode(), sqlite3_errmsg(m_Db));
+    while ((rc = select.Step()) == SQLITE_ROW) {
+        sqlite3_stmt* s = select.get();
+        std::string key = ColumnText(s, 0);
+        const std::string kind = ColumnText(s, 1);
+        const int type = sqlite3_column_type(s, 2);
+        if (kind == "int" && type == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (v >= INT_MIN && v <= INT_MAX) {
+                m_Values[std::move(key)] = static_cast<int>(v);
+                continue;
+            }
+        } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            m_Values[std::move(key)] = static_cast<float>(sqlite3_column_double(s, 2));
+            continue;
+        } else if (kind == "float" && type == SQLITE_TEXT) {  // NaN, which SQLite cannot hold as a number
+            const std::string text = ColumnText(s, 2);
+            char* end = nullptr;
+            const float v = std::strtof(text.c_str(), &end);
+            if (!text.empty() && end == text.c_str() + text.size()) {
+                m_Values[std::move(key)] = v;
+                continue;
+            }
+        } else if (kind == "string" && type == SQLITE_TEXT) {
+            m_Values[std::move(key)] = ColumnText(s, 2);
+            continue;
+        }
+        Log::Warning("Preferences: ignoring key '{}' of kind '{}' with an unreadable value", key, kind);
+    }
+    if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(m_Db));
+    return OpenResult::Ok;
+}
+
+// Renames the store and its journal files to "<file>.corrupt-<unix seconds>[-n]" so the player's
+// data can still be recovered by hand, and so a stale journal is never replayed into a new store.
+void Preferences::MoveAside() {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    std::string target = m_File.string() + ".corrupt-" + std::to_string(seconds);
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+        target = m_File.string() + ".corrupt-" + std::to_string(seconds) + "-" + std::to_string(n);
+
+    if (!std::filesystem::exists(m_File, ec)) return;
+    std::filesystem::rename(m_File, target, ec);
+    if (ec) {
+        Log::Error("Cannot move the broken preferences store {} aside: {}", m_File.string(), ec.message());
+        return;
+    }
+    Log::Error("Moved the broken preferences store to {}", target);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const std::filesystem::path side = m_File.string() + suffix;
+        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, target + suffix, ec);
+    }
+}
+
+// ---- values ----------------------------------------------------------------------------------
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const {
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return defaultValue;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return std::string(defaultValue);
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+void Preferences::Set(std::string_view key, Value value) {
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) it = m_Values.emplace(std::string(key), Value()).first;
+    it->second = std::move(value);
+    m_Changed.emplace(key);
+}
+
+void Preferences::SetInt(std::string_view key, int value) { Set(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) { Set(key, value); }
+void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+bool Preferences::HasKey(std::string_view key) const { return m_Values.find(key) != m_Values.end(); }
+
+void Preferences::DeleteKey(std::string_view key) {
+    if (auto it = m_Values.find(key); it != m_Values.end()) m_Values.erase(it);
+    m_Changed.emplace(key);  // also clears a row that was on disk but unreadable
+}
+
+void Preferences::DeleteAll() {
+    m_Values.clear();
+    m_Changed.clear();
+    m_Cleared = true;
+}
+
+// ---- flush -----------------------------------------------------------------------------------
+
+bool Preferences::Flush() {
+    if (!HasUnsavedChanges()) return true;
+    if (!m_Db) {  // memory only: nothing to write
+        m_Changed.clear();
+        m_Cleared = false;
+        return true;
+    }
+    std::string error;
+    if (!WriteChanges(error)) {
+        Exec(m_Db, "ROLLBACK");
+        Log::Error("Cannot save preferences to {}: {}", m_File.string(), error);
+        return false;
+    }
+    m_Changed.clear();
+    m_Cleared = false;
+    return true;
+}
+
+// Keys and values only ever travel as bound parameters.
+bool Preferences::WriteChanges(std::string& error) {
+    auto failed = [&] {
+        error = sqlite3_errmsg(m_Db);
+        return false;
+    };
+    if (!Exec(m_Db, "BEGIN IMMEDIATE")) return failed();
+    if (m_Cleared && !Exec(m_Db, "DELETE FROM prefs")) return failed();
+
+    Statement upsert(m_Db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
+    Statement erase(m_Db, "DELETE FROM prefs WHERE key = ?1");
+    if (!upsert.Ok() || !erase.Ok()) return failed();
+
+    for (const std::string& key : m_Changed) {
+        auto it = m_Values.find(key);
+        Statement& stmt = it == m_Values.end() ? erase : upsert;
+        stmt.Reset();
+        stmt.BindText(1, key);
+        if (it != m_Values.end()) {
+            if (const int* i = std::get_if<int>(&it->second)) {
+                stmt.BindText(2, "int");
+                sqlite3_bind_int64(stmt.get(), 3, *i);
+            } else if (const float* f = std::get_if<float>(&it->second)) {
+                stmt.BindText(2, "float");
+                if (std::isnan(*f))
+                    stmt.BindText(3, "nan");  // bound as a number SQLite would store NULL
+                else
+                    sqlite3_bind_double(stmt.get(), 3, *f);
+            } else {
+                stmt.BindText(2, "string");
+                stmt.BindText(3, std::get<std::string>(it->second));
+            }
+        }
+        if (stmt.Step() != SQLITE_DONE) return failed();
+    }
+    if (!Exec(m_Db, "COMMIT")) return failed();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// The game's saved settings: integers, floats and strings by key. Reads and writes go to memory;
+// Flush() writes every change made since the last flush (sets and deletes) to the backing store
+// in one SQLite transaction, so a crash leaves either the old store or the new one, never a mix.
+// The destructor flushes too. Reading a key with the getter of another kind (GetInt on a float)
+// returns the default.
+//
+// The backing store is one file, normally DataDir() / "prefs.sqlite3", holding the table
+//   prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL), kind 'int' | 'float' | 'string'.
+// A file that cannot be opened or fails its integrity check is moved aside to
+// "prefs.sqlite3.corrupt-<unix seconds>" (with its journal), logged as an error, and the game
+// starts on an empty store; nothing is ever deleted. A store locked by another running game is
+// left alone and this one runs from memory.
+//
+// One per engine: engine.SetSystem(std::make_unique<Preferences>(path)), found with
+// engine.FindSystem<Preferences>().
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/data/DataDir.hpp"
+
+struct sqlite3;
+
+namespace engine {
+
+class Preferences {
+public:
+    static constexpr std::string_view kFileName = "prefs.sqlite3";
+    static std::filesystem::path FileIn(const std::filesystem::path& dataDir) { return dataDir / kFileName; }
+
+    Preferences();                                     // memory only (tests)
+    explicit Preferences(std::filesystem::path file);  // backed by an SQLite file, created when missing
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the pending changes. False, with an error logged, when the store refused them; the
+    // changes are then kept and tried again on the next flush.
+    bool Flush();
+
+    bool HasUnsavedChanges() const { return m_Cleared || !m_Changed.empty(); }
+    bool IsBacked() const { return m_Db != nullptr; }  // false in memory or when the file failed
+    const std::filesystem::path& File() const { return m_File; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    enum class OpenResult { Ok, Busy, Broken };
+
+    void Set(std::string_view key, Value value);
+    OpenResult Open(std::string& error);
+    void Close();
+    void MoveAside();
+    bool WriteChanges(std::string& error);
+
+    std::map<std::string, Value, std::less<>> m_Values;
+    std::set<std::string, std::less<>> m_Changed;  // set or deleted since the last flush
+    bool m_Cleared = false;                        // DeleteAll since the last flush
+    std::filesystem::path m_File;
+    sqlite3* m_Db = nullptr;
+};
+
+}  // namespace engine
