@@ -1,0 +1,74 @@
+#include "engine/data/Json.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+
+namespace engine::json_detail {
+
+namespace {
+
+std::string Render(const Path& path) {
+    std::string out;
+    // Walk to the root first: the chain runs leaf to root.
+    std::vector<const Path*> chain;
+    for (const Path* p = &path; p; p = p->parent) chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Path& p = **it;
+        if (!p.parent) continue;  // the root has no name of its own
+        if (!p.member.empty()) {
+            if (!out.empty()) out += '.';
+            out += p.member;
+        } else {
+            out += '[' + std::to_string(p.index) + ']';
+        }
+    }
+    return out.empty() ? std::string("(root)") : out;
+}
+
+std::string_view SourceOf(const Path& path) {
+    const Path* p = &path;
+    while (p->parent) p = p->parent;
+    return p->source;
+}
+
+std::string Where(const Path& path) {
+    std::string_view source = SourceOf(path);
+    std::string out = "JSON member '" + Render(path) + "'";
+    if (!source.empty()) out += " in " + std::string(source);
+    return out;
+}
+
+}  // namespace
+
+void WarnWrongType(const Path& path, std::string_view expected, const nlohmann::json& found) {
+    Log::Warning("{} has the wrong type: expected {}, found {} {}; keeping its value", Where(path), expected,
+                 found.type_name(), found.dump());
+}
+
+void WarnOutOfRange(const Path& path, const nlohmann::json& found) {
+    Log::Warning("{} is out of range: {}; keeping its value", Where(path), found.dump());
+}
+
+double FloatForOutput(float v) {
+    if (!std::isfinite(v)) return static_cast<double>(v);  // written as null: JSON has no such numbers
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, v);
+    double out = static_cast<double>(v);
+    std::from_chars(text, written.ptr, out);
+    return out;
+}
+
+bool ParseDocument(std::string_view text, std::string_view source, nlohmann::json& out) {
+    try {
+        out = nlohmann::json::parse(text.begin(), text.end());
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        if (source.empty()) Log::Error("Malformed JSON: {}", e.what());
+        else Log::Error("Malformed JSON in {}: {}", source, e.what());
+        return false;
+    }
+}
+
+}  // namespace engine::json_detail
