@@ -20,7 +20,8 @@ std::filesystem::path HomeDir() {
 
 std::filesystem::path DefaultDataDir() {
     // The XDG rules ask to ignore a relative XDG_DATA_HOME.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+    if (const char* xdg = std::getenv("XDG_DATA_HOME");
+        xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / "floatrace";
     return HomeDir() / ".local" / "share" / "floatrace";
 }
@@ -28,7 +29,8 @@ std::filesystem::path DefaultDataDir() {
 }  // namespace
 
 std::filesystem::path DataDir(std::optional<std::string> override) {
-    std::filesystem::path dir = override && !override->empty() ? std::filesystem::path(*override) : DefaultDataDir();
+    std::filesystem::path dir =
+        override && !override->empty() ? std::filesystem::path(*override) : DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) Log::Error("Cannot create the data folder {}: {}", dir.string(), ec.message());

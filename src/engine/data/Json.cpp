@@ -65,8 +65,10 @@ bool ParseDocument(std::string_view text, std::string_view source, nlohmann::jso
         out = nlohmann::json::parse(text.begin(), text.end());
         return true;
     } catch (const nlohmann::json::exception& e) {
-        if (source.empty()) Log::Error("Malformed JSON: {}", e.what());
-        else Log::Error("Malformed JSON in {}: {}", source, e.what());
+        if (source.empty())
+            Log::Error("Malformed JSON: {}", e.what());
+        else
+            Log::Error("Malformed JSON in {}: {}", source, e.what());
         return false;
     }
 }

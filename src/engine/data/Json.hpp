@@ -2,8 +2,9 @@
 // Plain records to and from JSON. A record type declares its members once, in order:
 //
 //   template <> struct engine::JsonFields<RaceSettings> {
-//       static constexpr auto fields = std::make_tuple(engine::Field("raceNumber", &RaceSettings::raceNumber),
-//                                                      engine::Field("speed", &RaceSettings::speed));
+//       static constexpr auto fields = std::make_tuple(
+//           engine::Field("raceNumber", &RaceSettings::raceNumber),
+//           engine::Field("speed", &RaceSettings::speed));
 //   };
 //
 // and gets a compact writer (members in that order) and an overwrite reader, the path that both
@@ -46,7 +47,9 @@ template <class T>
 struct JsonFields;
 
 template <class T>
-concept JsonRecord = requires { JsonFields<T>::fields; };
+concept JsonRecord = requires {
+    JsonFields<T>::fields;
+};
 
 template <>
 struct JsonFields<Color> {
@@ -92,7 +95,8 @@ bool ReadInteger(const nlohmann::json& in, I& value, const Path& path) {
     if (in.is_number_integer()) {  // signed or unsigned
         if (in.is_number_unsigned()) {
             const std::uint64_t v = in.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return WarnOutOfRange(path, in), false;
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
+                return WarnOutOfRange(path, in), false;
             value = static_cast<I>(v);
         } else {
             const std::int64_t v = in.get<std::int64_t>();
@@ -177,7 +181,8 @@ bool Read(const nlohmann::json& in, T& value, const Path& path) {
         if (!in.is_object()) return WarnWrongType(path, "an object", in), false;
         ReadRecord(in, value, path);
     } else {
-        static_assert(kUnsupported<T>, "declare engine::JsonFields<T> for this type, or use a supported member type");
+        static_assert(kUnsupported<T>,
+                      "declare engine::JsonFields<T> for this type, or use a supported member type");
     }
     return true;
 }
@@ -205,7 +210,8 @@ nlohmann::ordered_json Write(const T& value) {
                    JsonFields<T>::fields);
         return out;
     } else {
-        static_assert(kUnsupported<T>, "declare engine::JsonFields<T> for this type, or use a supported member type");
+        static_assert(kUnsupported<T>,
+                      "declare engine::JsonFields<T> for this type, or use a supported member type");
     }
 }
 

@@ -38,14 +38,19 @@ private:
     int m_Rc = SQLITE_OK;
 };
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string();
 }
 
-bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+bool IsBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
 
 }  // namespace
 
@@ -58,13 +63,14 @@ Preferences::Preferences(std::filesystem::path file) : m_File(std::move(file)) {
     std::string error;
     OpenResult result = Open(error);
     if (result == OpenResult::Busy) {
-        Log::Error("Preferences store {} is in use by another process ({}); settings will not be saved this run",
-                   m_File.string(), error);
+        Log::Error(
+            "Preferences store {} is in use by another process ({}); settings will not be saved this run",
+            m_File.string(), error);
         return;
     }
     if (result == OpenResult::Broken) {
-        Log::Error("Preferences store {} cannot be read ({}); starting with empty preferences", m_File.string(),
-                   error);
+        Log::Error("Preferences store {} cannot be read ({}); starting with empty preferences",
+                   m_File.string(), error);
         MoveAside();
         m_Values.clear();
         if (Open(error) != OpenResult::Ok)
@@ -106,7 +112,8 @@ Preferences::OpenResult Preferences::Open(std::string& error) {
         if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
     }
 
-    if (!Exec(m_Db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)"))
+    if (!Exec(m_Db,
+              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)"))
         return fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
 
     Statement select(m_Db, "SELECT key, kind, value FROM prefs");
@@ -146,9 +153,9 @@ Preferences::OpenResult Preferences::Open(std::string& error) {
 // Renames the store and its journal files to "<file>.corrupt-<unix seconds>[-n]" so the player's
 // data can still be recovered by hand, and so a stale journal is never replayed into a new store.
 void Preferences::MoveAside() {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     std::string target = m_File.string() + ".corrupt-" + std::to_string(seconds);
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(target, ec); ++n)
@@ -197,11 +204,19 @@ void Preferences::Set(std::string_view key, Value value) {
     m_Changed.emplace(key);
 }
 
-void Preferences::SetInt(std::string_view key, int value) { Set(key, value); }
-void Preferences::SetFloat(std::string_view key, float value) { Set(key, value); }
-void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void Preferences::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+void Preferences::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
-bool Preferences::HasKey(std::string_view key) const { return m_Values.find(key) != m_Values.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return m_Values.find(key) != m_Values.end();
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     if (auto it = m_Values.find(key); it != m_Values.end()) m_Values.erase(it);

@@ -27,11 +27,17 @@ int Clamp(int v, int lo, int hi) {
     return v;
 }
 
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float v) {
     if (a == b) return 0.0f;
@@ -53,7 +59,9 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -99,14 +107,24 @@ bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
 
-float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 // nearbyint follows the current rounding mode, which is round-half-to-even unless someone
 // changed it; std::round would send halves away from zero.
-int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-float Round(float v) { return std::nearbyint(v); }
-int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+int RoundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+float Round(float v) {
+    return std::nearbyint(v);
+}
+int FloorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
+int CeilToInt(float v) {
+    return static_cast<int>(std::ceil(v));
+}
 
 }  // namespace Mathf
 
@@ -117,8 +135,12 @@ constexpr float kNormalizeEpsilon = 1e-5f;
 constexpr float kAngleEpsilon = 1e-15f;
 }  // namespace
 
-float SqrMagnitude(Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-float Magnitude(Vec3 v) { return std::sqrt(SqrMagnitude(v)); }
+float SqrMagnitude(Vec3 v) {
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
+float Magnitude(Vec3 v) {
+    return std::sqrt(SqrMagnitude(v));
+}
 
 Vec3 Normalized(Vec3 v) {
     const float m = Magnitude(v);
@@ -126,14 +148,22 @@ Vec3 Normalized(Vec3 v) {
     return Vec3(0.0f);
 }
 
-float Distance(Vec3 a, Vec3 b) { return Magnitude(a - b); }
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Distance(Vec3 a, Vec3 b) {
+    return Magnitude(a - b);
+}
+float Dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vec3 Cross(Vec3 a, Vec3 b) {
     return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
+Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
     const Vec3 delta = target - current;
@@ -170,7 +200,9 @@ Vec3 Project(Vec3 v, Vec3 onNormal) {
     return onNormal * (Dot(v, onNormal) / sqr);
 }
 
-Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal) { return v - Project(v, planeNormal); }
+Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 Vec3 ClampMagnitude(Vec3 v, float maxLength) {
     const float sqr = SqrMagnitude(v);
@@ -245,7 +277,8 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
         wa = std::sin((1.0f - t) * theta) / s;
         wb = std::sin(t * theta) / s;
     }
-    return Normalize(Quat(wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z));
+    return Normalize(
+        Quat(wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z));
 }
 
 }  // namespace
@@ -254,7 +287,9 @@ Quat Euler(float x, float y, float z) {
     return AxisQuat(y, 0, 1, 0) * AxisQuat(x, 1, 0, 0) * AxisQuat(z, 0, 0, 1);
 }
 
-Quat Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quat Euler(Vec3 degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 // With R = Ry * Rx * Rz: R[1][2] = -sin x, R[0][2] / R[2][2] = tan y, R[1][0] / R[1][1] = tan z
 // (row, column). At x = +-90 degrees y and z turn about the same axis; z is then taken as 0.
@@ -271,7 +306,8 @@ Vec3 ToEuler(Quat q) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
-    return Vec3(WrapDegrees(x * Mathf::Rad2Deg), WrapDegrees(y * Mathf::Rad2Deg), WrapDegrees(z * Mathf::Rad2Deg));
+    return Vec3(WrapDegrees(x * Mathf::Rad2Deg), WrapDegrees(y * Mathf::Rad2Deg),
+                WrapDegrees(z * Mathf::Rad2Deg));
 }
 
 Quat AngleAxis(float degrees, Vec3 axis) {
@@ -305,7 +341,9 @@ Quat FromToRotation(Vec3 from, Vec3 to) {
     return Normalize(Quat(1.0f + cosine, axis.x, axis.y, axis.z));
 }
 
-Quat Slerp(Quat a, Quat b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quat Slerp(Quat a, Quat b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quat Lerp(Quat a, Quat b, float t) {
     t = Mathf::Clamp01(t);
@@ -338,9 +376,13 @@ float Angle(Quat a, Quat b) {
     return std::acos(cosine) * 2.0f * Mathf::Rad2Deg;
 }
 
-float Dot(Quat a, Quat b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(Quat a, Quat b) {
+    return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
+Vec3 Rotate(Quat q, Vec3 v) {
+    return q * v;
+}
 
 }  // namespace Quaternions
 

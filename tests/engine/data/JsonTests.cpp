@@ -50,9 +50,9 @@ struct engine::JsonFields<Boat> {
     static constexpr auto fields = std::make_tuple(
         Field("id", &Boat::id), Field("speed", &Boat::speed), Field("mass", &Boat::mass),
         Field("boosted", &Boat::boosted), Field("label", &Boat::label), Field("lane", &Boat::lane),
-        Field("offset", &Boat::offset), Field("uv", &Boat::uv), Field("tint", &Boat::tint), Field("front", &Boat::front),
-        Field("tyres", &Boat::tyres), Field("used", &Boat::used), Field("grid", &Boat::grid),
-        Field("flags", &Boat::flags));
+        Field("offset", &Boat::offset), Field("uv", &Boat::uv), Field("tint", &Boat::tint),
+        Field("front", &Boat::front), Field("tyres", &Boat::tyres), Field("used", &Boat::used),
+        Field("grid", &Boat::grid), Field("flags", &Boat::flags));
 };
 
 namespace {
@@ -82,18 +82,28 @@ class JsonTest : public testing_support::EngineTest {};
 }  // namespace
 
 TEST_F(JsonTest, WritesCompactlyInDeclarationOrder) {
-    EXPECT_EQ(engine::ToJson(Boat{}),
-              R"({"id":0,"speed":1.0,"mass":2.5,"boosted":false,"label":"boat","lane":0,)"
-              R"("offset":{"x":1.0,"y":2.0,"z":3.0},"uv":{"x":0.0,"y":0.0},"tint":{"r":1.0,"g":1.0,"b":1.0,"a":1.0},)"
-              R"("front":{"name":"soft","grip":0.5,"lane":1},"tyres":[],"used":[],"grid":[],"flags":[]})");
-    EXPECT_EQ(engine::ToJson(Customised().tyres), R"([{"name":"a","grip":0.1,"lane":2},{"name":"b","grip":0.2,"lane":2},)"
-                                                  R"({"name":"c","grip":0.3,"lane":2}])");
+    EXPECT_EQ(
+        engine::ToJson(Boat{}),
+        R"({"id":0,"speed":1.0,"mass":2.5,"boosted":false,"label":"boat","lane":0,)"
+        R"("offset":{"x":1.0,"y":2.0,"z":3.0},"uv":{"x":0.0,"y":0.0},"tint":{"r":1.0,"g":1.0,"b":1.0,"a":1.0},)"
+        R"("front":{"name":"soft","grip":0.5,"lane":1},"tyres":[],"used":[],"grid":[],"flags":[]})");
+    EXPECT_EQ(engine::ToJson(Customised().tyres),
+              R"([{"name":"a","grip":0.1,"lane":2},{"name":"b","grip":0.2,"lane":2},)"
+              R"({"name":"c","grip":0.3,"lane":2}])");
 }
 
 TEST_F(JsonTest, FloatsAreWrittenAsTheirShortestText) {
-    struct Case { float value; const char* text; };
-    const Case cases[] = {{0.1f, "0.1"}, {1.0f, "1.0"}, {-2.75f, "-2.75"}, {16777216.0f, "16777216.0"},
-                          {3.4028235e38f, "3.4028235e+38"}, {1e-45f, "1e-45"}, {0.3f, "0.3"}};
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {{0.1f, "0.1"},
+                          {1.0f, "1.0"},
+                          {-2.75f, "-2.75"},
+                          {16777216.0f, "16777216.0"},
+                          {3.4028235e38f, "3.4028235e+38"},
+                          {1e-45f, "1e-45"},
+                          {0.3f, "0.3"}};
     for (const Case& c : cases) EXPECT_EQ(engine::ToJson(c.value), c.text);
 
     // Whatever the float, its text reads back to the same bits.
@@ -109,11 +119,12 @@ TEST_F(JsonTest, FloatsAreWrittenAsTheirShortestText) {
 TEST_F(JsonTest, MembersPresentOverwriteAndAbsentOnesStay) {
     Boat boat = Customised();
     ASSERT_TRUE(engine::OverwriteFromJson(
-        R"({"speed":2.5,"lane":1,"offset":{"y":-1},"front":{"grip":0.8},"unknown":{"deep":[1,2]},"id":3.0})", boat));
+        R"({"speed":2.5,"lane":1,"offset":{"y":-1},"front":{"grip":0.8},"unknown":{"deep":[1,2]},"id":3.0})",
+        boat));
     Boat expected = Customised();
     expected.speed = 2.5f;
     expected.lane = Lane::Middle;
-    expected.offset.y = -1;   // the other axes keep theirs
+    expected.offset.y = -1;      // the other axes keep theirs
     expected.front.grip = 0.8f;  // the nested record keeps its name and lane
     expected.id = 3;
     EXPECT_EQ(engine::ToJson(boat), engine::ToJson(expected));
@@ -135,7 +146,10 @@ TEST_F(JsonTest, ListsAreReplacedWholeAndNewElementsStartFromDefaults) {
 }
 
 TEST_F(JsonTest, WrongTypesAreLoggedByNameAndKeepTheValue) {
-    struct Case { const char* json; const char* member; };
+    struct Case {
+        const char* json;
+        const char* member;
+    };
     const Case cases[] = {
         {R"({"id":"three"})", "'id'"},
         {R"({"id":2.5})", "'id'"},

@@ -45,7 +45,8 @@ protected:
     std::vector<fs::path> CorruptCopies() const {
         std::vector<fs::path> out;
         for (const auto& entry : fs::directory_iterator(m_Dir))
-            if (entry.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0) out.push_back(entry.path());
+            if (entry.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0)
+                out.push_back(entry.path());
         return out;
     }
 
@@ -106,7 +107,8 @@ TEST_F(PreferencesTest, AFailedFlushWritesNothingAndIsRetried) {
     }
     // Make the last row of the batch fail; keys are flushed in sorted order, so "a" and "b" are
     // already written inside the transaction when "poison" aborts it.
-    Sql("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    Sql("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END");
     {
         Preferences p(File());
         p.SetInt("a", 2);
@@ -256,8 +258,12 @@ TEST_F(PreferencesTest, DataDirFollowsTheEnvironment) {
     for (const char* made : {"xdg/floatrace", "home/.local/share/floatrace", "given/deep"})
         EXPECT_TRUE(fs::is_directory(m_Dir / made)) << made;
 
-    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
-    else unsetenv("HOME");
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }

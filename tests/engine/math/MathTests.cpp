@@ -11,8 +11,9 @@ namespace {
 
 ::testing::AssertionResult Near(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
     if (Vector3f::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") != (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 // Same rotation, whichever of the two signs the quaternion came out with. Compared by component:
@@ -22,18 +23,21 @@ namespace {
     float worst = 0;
     for (int i = 0; i < 4; ++i) worst = std::max(worst, std::fabs(a[i] - b[i]));
     if (worst <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.w << ", " << a.x << ", " << a.y << ", " << a.z << ") != (" << b.w
-                                         << ", " << b.x << ", " << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << a.w << ", " << a.x << ", " << a.y << ", " << a.z << ") != (" << b.w << ", " << b.x
+           << ", " << b.y << ", " << b.z << ")";
 }
 
 }  // namespace
 
 TEST(Euler, TurnsAxesTheGameWay) {
-    struct Case { Vec3 euler, in, out; };
+    struct Case {
+        Vec3 euler, in, out;
+    };
     const Case cases[] = {
-        {{0, 90, 0}, Vectors::Forward, Vectors::Right},   // yaw right
-        {{90, 0, 0}, Vectors::Forward, Vectors::Down},    // pitch down
-        {{0, 0, 90}, Vectors::Right, Vectors::Up},        // roll
+        {{0, 90, 0}, Vectors::Forward, Vectors::Right},  // yaw right
+        {{90, 0, 0}, Vectors::Forward, Vectors::Down},   // pitch down
+        {{0, 0, 90}, Vectors::Right, Vectors::Up},       // roll
         {{0, -90, 0}, Vectors::Forward, Vectors::Left},
         // z, then x, then y: another order would send these elsewhere.
         {{90, 90, 0}, Vectors::Forward, Vectors::Down},
@@ -47,7 +51,9 @@ TEST(Euler, TurnsAxesTheGameWay) {
 }
 
 TEST(Euler, ReadsBackInZeroTo360) {
-    struct Case { Vec3 in, out; };
+    struct Case {
+        Vec3 in, out;
+    };
     const Case cases[] = {
         {{30, 45, 60}, {30, 45, 60}},
         {{-30, 200, 10}, {330, 200, 10}},
@@ -61,19 +67,24 @@ TEST(Euler, ReadsBackInZeroTo360) {
     };
     for (const Case& c : cases) {
         const Vec3 back = Quaternions::ToEuler(Quaternions::Euler(c.in));
-        SCOPED_TRACE("euler " + std::to_string(c.in.x) + " " + std::to_string(c.in.y) + " " + std::to_string(c.in.z));
+        SCOPED_TRACE("euler " + std::to_string(c.in.x) + " " + std::to_string(c.in.y) + " " +
+                     std::to_string(c.in.z));
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(back[i], 0.0f);
             EXPECT_LT(back[i], 360.0f);
         }
         // 0 and 359.99 are the same angle; compare as angles.
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(Mathf::DeltaAngle(back[i], c.out[i]), 0.0f, 0.02f) << "axis " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(Mathf::DeltaAngle(back[i], c.out[i]), 0.0f, 0.02f) << "axis " << i;
         EXPECT_TRUE(SameRotation(Quaternions::Euler(back), Quaternions::Euler(c.in)));
     }
 }
 
 TEST(Mathf, ScalarHelpers) {
-    struct Case { const char* what; float got, want; };
+    struct Case {
+        const char* what;
+        float got, want;
+    };
     const Case cases[] = {
         {"DeltaAngle wraps forward", Mathf::DeltaAngle(350, 10), 20},
         {"DeltaAngle wraps back", Mathf::DeltaAngle(10, 350), -20},
@@ -103,19 +114,26 @@ TEST(Mathf, ScalarHelpers) {
 }
 
 TEST(Mathf, RoundsHalvesToEven) {
-    struct Case { float in; int out; };
-    const Case cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-0.5f, 0}, {0.49999997f, 0}, {2.6f, 3}, {-3.5f, -4}};
+    struct Case {
+        float in;
+        int out;
+    };
+    const Case cases[] = {{2.5f, 2},        {3.5f, 4}, {-2.5f, -2}, {-0.5f, 0},
+                          {0.49999997f, 0}, {2.6f, 3}, {-3.5f, -4}};
     for (const Case& c : cases) EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
     EXPECT_EQ(Mathf::FloorToInt(-0.5f), -1);
     EXPECT_EQ(Mathf::CeilToInt(-0.5f), 0);
 }
 
 TEST(Mathf, Approximately) {
-    struct Case { float a, b; bool same; };
+    struct Case {
+        float a, b;
+        bool same;
+    };
     const Case cases[] = {
-        {1.0f, 1.0f + 1e-7f, true},  {1.0f, 1.00001f, false}, {0.0f, 0.0f, true},
-        {0.0f, 1e-45f, true},        {0.0f, 1e-40f, false},   {1e6f, 1e6f + 0.5f, true},
-        {1e6f, 1e6f + 2.0f, false},  {-1.0f, 1.0f, false},
+        {1.0f, 1.0f + 1e-7f, true}, {1.0f, 1.00001f, false}, {0.0f, 0.0f, true},
+        {0.0f, 1e-45f, true},       {0.0f, 1e-40f, false},   {1e6f, 1e6f + 0.5f, true},
+        {1e6f, 1e6f + 2.0f, false}, {-1.0f, 1.0f, false},
     };
     for (const Case& c : cases) EXPECT_EQ(Mathf::Approximately(c.a, c.b), c.same) << c.a << " vs " << c.b;
 }
@@ -188,13 +206,12 @@ TEST(Vector3f, VectorHelpers) {
 }
 
 TEST(Quaternions, LookRotation) {
-    struct Case { Vec3 forward, up; };
+    struct Case {
+        Vec3 forward, up;
+    };
     const Case cases[] = {
-        {Vectors::Right, Vectors::Up},
-        {Vec3(1, 1, 1), Vectors::Up},
-        {Vec3(0, -0.2f, -3), Vectors::Up},
-        {Vectors::Forward, Vec3(1, 1, 0)},
-        {Vec3(0, 1, 1), Vec3(0, 5, 0)},  // up need not be unit length
+        {Vectors::Right, Vectors::Up},     {Vec3(1, 1, 1), Vectors::Up},   {Vec3(0, -0.2f, -3), Vectors::Up},
+        {Vectors::Forward, Vec3(1, 1, 0)}, {Vec3(0, 1, 1), Vec3(0, 5, 0)},  // up need not be unit length
     };
     for (const Case& c : cases) {
         const Quat q = Quaternions::LookRotation(c.forward, c.up);
@@ -216,16 +233,21 @@ TEST(Quaternions, LookRotation) {
 }
 
 TEST(Quaternions, FromToRotation) {
-    struct Case { Vec3 from, to; };
+    struct Case {
+        Vec3 from, to;
+    };
     const Case cases[] = {
-        {Vectors::Forward, Vectors::Right}, {Vectors::Up, Vec3(1, 1, 0)}, {Vectors::Right, Vectors::Left},
-        {Vectors::Up, Vectors::Down},       {Vec3(2, 0, 0), Vec3(5, 0, 0)}, {Vec3(0.3f, -1, 2), Vec3(-0.3f, 1, -2)},
+        {Vectors::Forward, Vectors::Right}, {Vectors::Up, Vec3(1, 1, 0)},
+        {Vectors::Right, Vectors::Left},    {Vectors::Up, Vectors::Down},
+        {Vec3(2, 0, 0), Vec3(5, 0, 0)},     {Vec3(0.3f, -1, 2), Vec3(-0.3f, 1, -2)},
     };
     for (const Case& c : cases) {
-        const Vec3 got = Quaternions::Rotate(Quaternions::FromToRotation(c.from, c.to), Vector3f::Normalized(c.from));
+        const Vec3 got =
+            Quaternions::Rotate(Quaternions::FromToRotation(c.from, c.to), Vector3f::Normalized(c.from));
         EXPECT_TRUE(Near(got, Vector3f::Normalized(c.to)));
     }
-    EXPECT_TRUE(SameRotation(Quaternions::FromToRotation(Vectors::Zero, Vectors::Up), Quaternions::Identity, 0));
+    EXPECT_TRUE(
+        SameRotation(Quaternions::FromToRotation(Vectors::Zero, Vectors::Up), Quaternions::Identity, 0));
 }
 
 TEST(Quaternions, InterpolationTakesTheShortWay) {
@@ -243,7 +265,8 @@ TEST(Quaternions, InterpolationTakesTheShortWay) {
 TEST(Quaternions, InverseAndDegenerateInput) {
     const Quat q = Quaternions::Euler(10, 20, 30);
     EXPECT_TRUE(SameRotation(q * Quaternions::Inverse(q), Quaternions::Identity));
-    EXPECT_TRUE(Near(Quaternions::Rotate(Quaternions::Inverse(q), Quaternions::Rotate(q, Vec3(1, 2, 3))), Vec3(1, 2, 3)));
+    EXPECT_TRUE(Near(Quaternions::Rotate(Quaternions::Inverse(q), Quaternions::Rotate(q, Vec3(1, 2, 3))),
+                     Vec3(1, 2, 3)));
     EXPECT_TRUE(SameRotation(Quaternions::Normalize(Quat(0, 0, 0, 0)), Quaternions::Identity, 0));
     EXPECT_TRUE(SameRotation(Quaternions::AngleAxis(90, Vec3(0, 2, 0)), Quaternions::Euler(0, 90, 0)));
     EXPECT_TRUE(SameRotation(Quaternions::AngleAxis(90, Vectors::Zero), Quaternions::Identity, 0));
