@@ -1,0 +1,163 @@
+#include "engine/render/ParticleSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/PresentationSystem.hpp"
+
+namespace engine {
+
+namespace {
+// The shortest cycle a system runs, so a zero duration cannot spin the simulation.
+constexpr float kMinDuration = 0.05f;
+}  // namespace
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Component(other), m_Main(other.m_Main), m_Emission(other.m_Emission) {}
+
+void ParticleSystem::OnEnable() {
+    GetEngine().GetSystem<PresentationSystem>().ParticleSystems().Add(*this);
+    m_LastPosition = GetTransform().Position();
+    if (m_Main.playOnAwake) PlaySelf();
+}
+
+void ParticleSystem::OnDisable() {
+    GetEngine().GetSystem<PresentationSystem>().ParticleSystems().Remove(*this);
+    m_State = State::Stopped;
+    m_Emitting = false;
+    m_CycleTime = 0;
+    m_Particles.clear();
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren, bool includeInactive) {
+    if (!withChildren) return {this};
+    return GetGameObject().GetComponentsInChildren<ParticleSystem>(includeInactive);
+}
+
+std::vector<const ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
+    if (!withChildren) return {this};
+    auto all = GetGameObject().GetComponentsInChildren<ParticleSystem>(false);
+    std::vector<const ParticleSystem*> out(all.begin(), all.end());
+    if (out.empty()) out.push_back(this);  // an inactive system still answers for itself
+    return out;
+}
+
+void ParticleSystem::PlaySelf() {
+    if (m_State == State::Playing) return;
+    if (m_State == State::Paused) {
+        m_State = State::Playing;
+        return;
+    }
+    m_State = State::Playing;
+    m_Emitting = true;
+    m_CycleTime = 0;
+    m_DelayLeft = std::max(0.0f, m_Main.startDelay);
+    m_RateCarry = 0;
+    m_LastPosition = GetTransform().Position();
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    for (ParticleSystem* p : Family(withChildren, false)) p->PlaySelf();
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+    for (ParticleSystem* p : Family(withChildren, true)) {
+        p->m_State = State::Stopped;
+        p->m_Emitting = false;
+        p->m_CycleTime = 0;
+        if (behavior == ParticleStopBehavior::StopEmittingAndClear) p->m_Particles.clear();
+    }
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    for (ParticleSystem* p : Family(withChildren, true))
+        if (p->m_State == State::Playing) p->m_State = State::Paused;
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    for (ParticleSystem* p : Family(withChildren, true)) p->m_Particles.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    if (count < 0) {
+        Log::Warning("ParticleSystem '{}': cannot emit {} particles", Name(), count);
+        return;
+    }
+    Spawn(count);
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    for (const ParticleSystem* p : Family(withChildren))
+        if ((p->m_State != State::Stopped && p->m_Emitting) || !p->m_Particles.empty()) return true;
+    return false;
+}
+
+void ParticleSystem::Spawn(int count) {
+    const int room = std::max(0, m_Main.maxParticles - ParticleCount());
+    const int n = std::min(count, room);
+    if (n <= 0) return;
+    const Transform& t = GetTransform();
+    const Vec3 pos = t.Position();
+    const Vec3 vel = t.Forward() * m_Main.startSpeed;
+    const float life = std::max(0.0f, m_Main.startLifetime);
+    for (int i = 0; i < n; ++i)
+        m_Particles.push_back(Particle{pos, vel, life, life, m_Main.startColor, m_Main.startSize});
+}
+
+void ParticleSystem::EmitOverCycle(float from, float to) {
+    if (!m_Emission.enabled || to <= from) return;
+    m_RateCarry += std::max(0.0f, m_Emission.rateOverTime) * (to - from);
+    for (const ParticleBurst& b : m_Emission.bursts) {
+        const bool repeats = b.repeatInterval > 0;
+        for (int k = 0; b.cycleCount == 0 || k < b.cycleCount; ++k) {
+            const float at = b.time + (repeats ? static_cast<float>(k) * b.repeatInterval : 0.0f);
+            if (at >= to) break;
+            if (at >= from) Spawn(b.count);
+            if (!repeats) break;
+        }
+    }
+}
+
+void ParticleSystem::Advance(float dt, float unscaledDt) {
+    if (m_State == State::Paused) return;
+    const float step = (m_Main.useUnscaledTime ? unscaledDt : dt) * std::max(0.0f, m_Main.simulationSpeed);
+
+    for (Particle& p : m_Particles) {
+        p.remainingLifetime -= step;
+        p.position += p.velocity * step;
+    }
+    std::erase_if(m_Particles, [](const Particle& p) { return p.remainingLifetime <= 0; });
+
+    const Vec3 position = GetTransform().Position();
+    if (m_State == State::Playing && m_Emitting) {
+        float left = step;
+        const float delay = std::min(left, m_DelayLeft);
+        m_DelayLeft -= delay;
+        left -= delay;
+        const float duration = std::max(kMinDuration, m_Main.duration);
+        while (left > 0 && m_Emitting) {
+            const bool reachesEnd = left >= duration - m_CycleTime;
+            const float span = reachesEnd ? duration - m_CycleTime : left;
+            EmitOverCycle(m_CycleTime, m_CycleTime + span);
+            left -= span;
+            m_CycleTime = reachesEnd ? duration : m_CycleTime + span;
+            if (reachesEnd) {
+                if (m_Main.loop) m_CycleTime = 0;
+                else m_Emitting = false;
+            }
+        }
+        if (m_Emission.enabled && m_DelayLeft <= 0)
+            m_RateCarry += std::max(0.0f, m_Emission.rateOverDistance) * Vector3f::Distance(position, m_LastPosition);
+        const float whole = std::floor(m_RateCarry);
+        m_RateCarry -= whole;
+        Spawn(static_cast<int>(whole));
+    }
+    m_LastPosition = position;
+
+    // A one-shot system that has run its course and whose particles are gone has finished.
+    if (m_State == State::Playing && !m_Emitting && m_Particles.empty()) m_State = State::Stopped;
+}
+
+}  // namespace engine
