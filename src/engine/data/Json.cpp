@@ -53,11 +53,19 @@ void WarnOutOfRange(const Path& path, const nlohmann::json& found) {
 
 double FloatForOutput(float v) {
     if (!std::isfinite(v)) return static_cast<double>(v);  // written as null: JSON has no such numbers
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, v);
-    double out = static_cast<double>(v);
-    std::from_chars(text, written.ptr, out);
-    return out;
+    char text[64];
+    auto readsBack = [&](const char* end, double& out) {
+        return std::from_chars(text, end, out).ec == std::errc() && static_cast<float>(out) == v;
+    };
+    double out = 0;
+    if (readsBack(std::to_chars(text, text + sizeof text, v).ptr, out)) return out;
+    // Very rarely the shortest text, read as a double, sits on a tie between two floats and rounds
+    // to the other one. Take the shortest fixed number of digits that survives both roundings.
+    for (int digits = 6; digits <= 9; ++digits)
+        if (readsBack(std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits).ptr,
+                      out))
+            return out;
+    return static_cast<double>(v);
 }
 
 bool ParseDocument(std::string_view text, std::string_view source, nlohmann::json& out) {

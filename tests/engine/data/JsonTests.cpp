@@ -103,8 +103,16 @@ TEST_F(JsonTest, FloatsAreWrittenAsTheirShortestText) {
                           {16777216.0f, "16777216.0"},
                           {3.4028235e38f, "3.4028235e+38"},
                           {1e-45f, "1e-45"},
-                          {0.3f, "0.3"}};
-    for (const Case& c : cases) EXPECT_EQ(engine::ToJson(c.value), c.text);
+                          {0.3f, "0.3"},
+                          // Its shortest text, 7.038531e-26, read as a double lands on a tie and rounds to
+                          // the neighbouring float.
+                          {0x1.5c87fap-84f, "7.0385307e-26"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::ToJson(c.value), c.text);
+        float back = 0;
+        EXPECT_TRUE(engine::OverwriteFromJson(c.text, back));
+        EXPECT_EQ(back, c.value) << c.text;
+    }
 
     // Whatever the float, its text reads back to the same bits.
     for (std::uint64_t bits = 0; bits < (1ull << 32); bits += 200003) {
