@@ -88,7 +88,7 @@ void ParticleSystem::Emit(int count) {
     Spawn(count);
 }
 
-bool ParticleSystem::IsAlive(bool withChildren) const {
+bool ParticleSystem::IsEffectAlive(bool withChildren) const {
     for (const ParticleSystem* p : Family(withChildren))
         if ((p->m_State != State::Stopped && p->m_Emitting) || !p->m_Particles.empty()) return true;
     return false;

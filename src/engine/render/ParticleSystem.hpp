@@ -8,7 +8,7 @@
 // object moved and its bursts at their times in each cycle; a looping system starts the cycle
 // again, a one-shot system stops emitting at the end of it and stops playing once its last
 // particle dies. Stop() ends emission at once (IsPlaying reads false) but lets the particles
-// live out their lifetimes unless asked to clear; IsAlive() holds while the system emits or has
+// live out their lifetimes unless asked to clear; IsEffectAlive() holds while the system emits or has
 // particles. Emit() adds particles whether or not the system plays. Deactivating the object
 // stops and clears it; activating it again plays it when it plays on awake.
 //
@@ -74,7 +74,9 @@ public:
     void Clear(bool withChildren = true);
     void Emit(int count);
 
-    bool IsAlive(bool withChildren = true) const;
+    // Whether the effect still emits or has particles ("alive" in the original's terms). Not named
+    // IsAlive: that is Object's "not destroyed", which handles rely on.
+    bool IsEffectAlive(bool withChildren = true) const;
     bool IsPlaying() const { return m_State == State::Playing; }
     bool IsPaused() const { return m_State == State::Paused; }
     bool IsStopped() const { return m_State == State::Stopped; }
