@@ -1,0 +1,34 @@
+#pragma once
+// The vibrator on the desktop: nothing shakes, but everything played is kept, after the device's
+// rules: amplitudes only from API level 26 (below that a one-shot plays at the one strength and a
+// waveform as its timing pattern), amplitudes limited to 1-255 (0 allowed inside a waveform), and a
+// malformed pattern (negative times, a repeat index outside it, amplitudes not matching the
+// timings) logged and not played. A device without a vibrator plays nothing.
+#include <memory>
+#include <vector>
+
+#include "platform/PlatformSettings.hpp"
+#include "platform/Vibrator.hpp"
+
+namespace platform {
+
+class DesktopVibrator final : public IVibrator {
+public:
+    // From this API level the vibrator takes amplitudes.
+    static constexpr int kAmplitudeApiLevel = 26;
+
+    explicit DesktopVibrator(std::shared_ptr<PlatformSettings> settings);
+
+#define PLATFORM_CALL(R, N, P, A) R N P override;
+#include "platform/Vibrator.inc"
+#undef PLATFORM_CALL
+
+private:
+    bool AmplitudesSupported() const { return m_Settings->application.apiLevel >= kAmplitudeApiLevel; }
+    bool CheckPattern(const Timings& timings, int repeat) const;
+    void Play(Vibration v);
+    std::shared_ptr<PlatformSettings> m_Settings;
+    std::vector<Vibration> m_Played;
+};
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/PlatformSettings.hpp"
+
+#include <charconv>
+
+namespace platform {
+
+std::optional<AdvertOutcome> ParseAdvertOutcome(std::string_view text) {
+    auto colon = text.find(':');
+    std::string_view kind = text.substr(0, colon);
+    AdvertOutcome outcome;
+    if (kind == "success" || kind == "after")
+        outcome.success = true;
+    else if (kind == "failure")
+        outcome.success = false;
+    else
+        return std::nullopt;
+    if (colon == std::string_view::npos) return kind == "after" ? std::nullopt : std::optional(outcome);
+    std::string_view number = text.substr(colon + 1);
+    int frames = 0;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), frames);
+    if (ec != std::errc() || end != number.data() + number.size() || frames < 1) return std::nullopt;
+    outcome.frames = frames;
+    return outcome;
+}
+
+}  // namespace platform
