@@ -7,7 +7,9 @@ namespace engine {
 
 namespace {
 
-bool ByTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool ByTime(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 float Slope(Vec2 a, Vec2 b) {
     const float dt = b.x - a.x;
@@ -33,7 +35,8 @@ AnimationCurve AnimationCurve::Linear(std::span<const Vec2> points) {
     for (std::size_t i = 0; i < k.size(); ++i) {
         // A Hermite segment whose end slopes both equal its chord slope is the straight chord.
         if (i > 0) k[i].inTangent = Slope({k[i - 1].time, k[i - 1].value}, {k[i].time, k[i].value});
-        if (i + 1 < k.size()) k[i].outTangent = Slope({k[i].time, k[i].value}, {k[i + 1].time, k[i + 1].value});
+        if (i + 1 < k.size())
+            k[i].outTangent = Slope({k[i].time, k[i].value}, {k[i + 1].time, k[i + 1].value});
     }
     return curve;
 }

@@ -42,14 +42,22 @@ void ElasticShape(const EaseParams& p, float period, float& amplitude, float& sh
 
 float In(Family f, float t, const EaseParams& p, float period) {
     switch (f) {
-        case Family::Sine: return 1.0f - std::cos(t * kHalfPi);
-        case Family::Quad: return t * t;
-        case Family::Cubic: return t * t * t;
-        case Family::Quart: return t * t * t * t;
-        case Family::Quint: return t * t * t * t * t;
-        case Family::Expo: return t <= 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
-        case Family::Circ: return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t));
-        case Family::Back: return t * t * ((p.overshoot + 1.0f) * t - p.overshoot);
+        case Family::Sine:
+            return 1.0f - std::cos(t * kHalfPi);
+        case Family::Quad:
+            return t * t;
+        case Family::Cubic:
+            return t * t * t;
+        case Family::Quart:
+            return t * t * t * t;
+        case Family::Quint:
+            return t * t * t * t * t;
+        case Family::Expo:
+            return t <= 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
+        case Family::Circ:
+            return 1.0f - std::sqrt(std::fmax(0.0f, 1.0f - t * t));
+        case Family::Back:
+            return t * t * ((p.overshoot + 1.0f) * t - p.overshoot);
         case Family::Elastic: {
             if (t <= 0.0f) return 0.0f;
             if (t >= 1.0f) return 1.0f;
@@ -58,14 +66,16 @@ float In(Family f, float t, const EaseParams& p, float period) {
             const float u = t - 1.0f;
             return -(a * std::exp2(10.0f * u) * std::sin((u - s) * kTwoPi / period));
         }
-        case Family::Bounce: return 1.0f - BounceOut(1.0f - t);
+        case Family::Bounce:
+            return 1.0f - BounceOut(1.0f - t);
     }
     return t;
 }
 
 float Out(Family f, float t, const EaseParams& p, float period) {
     switch (f) {
-        case Family::Bounce: return BounceOut(t);
+        case Family::Bounce:
+            return BounceOut(t);
         case Family::Elastic: {
             // Written out rather than mirrored: with an amplitude above 1 Penner's Out is not the
             // mirror image of his In.
@@ -75,7 +85,8 @@ float Out(Family f, float t, const EaseParams& p, float period) {
             ElasticShape(p, period, a, s);
             return a * std::exp2(-10.0f * t) * std::sin((t - s) * kTwoPi / period) + 1.0f;
         }
-        default: return 1.0f - In(f, 1.0f - t, p, period);
+        default:
+            return 1.0f - In(f, 1.0f - t, p, period);
     }
 }
 
@@ -92,6 +103,7 @@ float FlashWave(float u, int flashes) {
     return 0.5f * (1.0f - std::cos(kPi * static_cast<float>(n) * u));
 }
 
+// clang-format off
 constexpr std::array<std::string_view, kEaseCount> kNames = {
     "Linear",
     "InSine", "OutSine", "InOutSine",
@@ -106,10 +118,13 @@ constexpr std::array<std::string_view, kEaseCount> kNames = {
     "InBounce", "OutBounce", "InOutBounce",
     "Flash", "InFlash", "OutFlash", "InOutFlash",
 };
+// clang-format on
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) { return Evaluate(ease, t, EaseParams{}); }
+float Evaluate(Ease ease, float t) {
+    return Evaluate(ease, t, EaseParams{});
+}
 
 float Evaluate(Ease ease, float t, const EaseParams& params) {
     // Exact ends for every curve, and NaN reads as the start.
@@ -118,24 +133,33 @@ float Evaluate(Ease ease, float t, const EaseParams& params) {
     const int index = static_cast<int>(ease);
     if (ease == Ease::Linear || index < 0 || index >= kEaseCount) return t;
     switch (ease) {
-        case Ease::Flash: return FlashWave(t, params.flashes);
-        case Ease::InFlash: return FlashWave(t * t, params.flashes);
-        case Ease::OutFlash: return FlashWave(1.0f - (1.0f - t) * (1.0f - t), params.flashes);
-        case Ease::InOutFlash: return FlashWave(InOut(Family::Quad, t, params), params.flashes);
-        default: break;
+        case Ease::Flash:
+            return FlashWave(t, params.flashes);
+        case Ease::InFlash:
+            return FlashWave(t * t, params.flashes);
+        case Ease::OutFlash:
+            return FlashWave(1.0f - (1.0f - t) * (1.0f - t), params.flashes);
+        case Ease::InOutFlash:
+            return FlashWave(InOut(Family::Quad, t, params), params.flashes);
+        default:
+            break;
     }
     const auto family = static_cast<Family>((index - 1) / 3);
     const float period = params.period > 0.0f ? params.period : 0.3f;
     switch ((index - 1) % 3) {
-        case 0: return In(family, t, params, period);
-        case 1: return Out(family, t, params, period);
-        default: return InOut(family, t, params);
+        case 0:
+            return In(family, t, params, period);
+        case 1:
+            return Out(family, t, params, period);
+        default:
+            return InOut(family, t, params);
     }
 }
 
 std::string_view EaseName(Ease ease) {
     const int index = static_cast<int>(ease);
-    return index >= 0 && index < kEaseCount ? kNames[static_cast<std::size_t>(index)] : std::string_view("Linear");
+    return index >= 0 && index < kEaseCount ? kNames[static_cast<std::size_t>(index)]
+                                            : std::string_view("Linear");
 }
 
 bool ParseEase(std::string_view name, Ease& out) {

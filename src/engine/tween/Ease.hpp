@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -24,6 +25,7 @@ enum class Ease {
     // InOut forms bunch the blinks towards the end, the start or both ends.
     Flash, InFlash, OutFlash, InOutFlash,
 };
+// clang-format on
 
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutFlash) + 1;
 

@@ -77,18 +77,21 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-    if (auto* seq = Editable("prepend an interval")) seq->Shift(TweenManager::CheckDuration(seconds, "interval"));
+    if (auto* seq = Editable("prepend an interval"))
+        seq->Shift(TweenManager::CheckDuration(seconds, "interval"));
     return *this;
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-    if (auto* seq = Editable("append a callback")) seq->PlaceCallback(seq->duration, detail::MakeCallback(std::move(fn)));
+    if (auto* seq = Editable("append a callback"))
+        seq->PlaceCallback(seq->duration, detail::MakeCallback(std::move(fn)));
     return *this;
 }
 
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
     if (auto* seq = Editable("insert a callback"))
-        seq->PlaceCallback(TweenManager::CheckDuration(atSeconds, "callback time"), detail::MakeCallback(std::move(fn)));
+        seq->PlaceCallback(TweenManager::CheckDuration(atSeconds, "callback time"),
+                           detail::MakeCallback(std::move(fn)));
     return *this;
 }
 

@@ -72,8 +72,8 @@ Self& TweenControls<Self>::SetEase(std::function<float(float)> ease) {
             Log::Warning("Tween: an empty ease function is ignored");
             return Me();
         }
-        c->ease = detail::EaseSpec{Ease::Linear, {}, nullptr,
-                                   std::make_shared<const std::function<float(float)>>(std::move(ease))};
+        c->ease = detail::EaseSpec{
+            Ease::Linear, {}, nullptr, std::make_shared<const std::function<float(float)>>(std::move(ease))};
     }
     return Me();
 }

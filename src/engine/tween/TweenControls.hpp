@@ -44,8 +44,8 @@ public:
     Self& SetEase(std::function<float(float)> ease);
     Self& SetDelay(float seconds);
     Self& SetLoops(int count, LoopType type = LoopType::Restart);  // -1: forever; 0 reads as 1
-    Self& SetUpdate(bool ignoreTimeScale);  // true: real time, runs at time scale 0
-    Self& SetTarget(Object* target);        // the id for Tweens::Kill / IsTweening, and its lifetime
+    Self& SetUpdate(bool ignoreTimeScale);                         // true: real time, runs at time scale 0
+    Self& SetTarget(Object* target);          // the id for Tweens::Kill / IsTweening, and its lifetime
     Self& SetRelative(bool relative = true);  // the end value is an offset from the start value
 
     Self& OnStart(std::function<void()> fn);

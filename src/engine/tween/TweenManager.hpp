@@ -35,8 +35,7 @@ class SequenceCore;
 
 template <class T>
 concept TweenValue = std::same_as<T, float> || std::same_as<T, double> || std::same_as<T, int> ||
-                     std::same_as<T, Vec2> || std::same_as<T, Vec3> || std::same_as<T, Vec4> ||
-                     std::same_as<T, Color>;
+    std::same_as<T, Vec2> || std::same_as<T, Vec3> || std::same_as<T, Vec4> || std::same_as<T, Color>;
 
 class TweenManager : public EngineSystem {
 public:
@@ -94,12 +93,15 @@ private:
     bool m_NeedsCompaction = false;
 };
 
-extern template Tween TweenManager::To<float>(std::function<float()>, std::function<void(float)>, float, float);
-extern template Tween TweenManager::To<double>(std::function<double()>, std::function<void(double)>, double, float);
+extern template Tween TweenManager::To<float>(std::function<float()>, std::function<void(float)>, float,
+                                              float);
+extern template Tween TweenManager::To<double>(std::function<double()>, std::function<void(double)>, double,
+                                               float);
 extern template Tween TweenManager::To<int>(std::function<int()>, std::function<void(int)>, int, float);
 extern template Tween TweenManager::To<Vec2>(std::function<Vec2()>, std::function<void(Vec2)>, Vec2, float);
 extern template Tween TweenManager::To<Vec3>(std::function<Vec3()>, std::function<void(Vec3)>, Vec3, float);
 extern template Tween TweenManager::To<Vec4>(std::function<Vec4()>, std::function<void(Vec4)>, Vec4, float);
-extern template Tween TweenManager::To<Color>(std::function<Color()>, std::function<void(Color)>, Color, float);
+extern template Tween TweenManager::To<Color>(std::function<Color()>, std::function<void(Color)>, Color,
+                                              float);
 
 }  // namespace engine

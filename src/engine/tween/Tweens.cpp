@@ -66,23 +66,36 @@ Tween Move(Transform& t, Vec3 end, float duration) {
         t, "a move", end, duration, [](Transform& x) { return x.Position(); },
         [](Transform& x, Vec3 v) { x.SetPosition(v); });
 }
-Tween MoveX(Transform& t, float end, float duration) { return MoveAxis(t, 0, end, duration, false); }
-Tween MoveY(Transform& t, float end, float duration) { return MoveAxis(t, 1, end, duration, false); }
-Tween MoveZ(Transform& t, float end, float duration) { return MoveAxis(t, 2, end, duration, false); }
+Tween MoveX(Transform& t, float end, float duration) {
+    return MoveAxis(t, 0, end, duration, false);
+}
+Tween MoveY(Transform& t, float end, float duration) {
+    return MoveAxis(t, 1, end, duration, false);
+}
+Tween MoveZ(Transform& t, float end, float duration) {
+    return MoveAxis(t, 2, end, duration, false);
+}
 
 Tween LocalMove(Transform& t, Vec3 end, float duration) {
     return TransformValue<Vec3>(
         t, "a local move", end, duration, [](Transform& x) { return x.LocalPosition(); },
         [](Transform& x, Vec3 v) { x.SetLocalPosition(v); });
 }
-Tween LocalMoveX(Transform& t, float end, float duration) { return MoveAxis(t, 0, end, duration, true); }
-Tween LocalMoveY(Transform& t, float end, float duration) { return MoveAxis(t, 1, end, duration, true); }
-Tween LocalMoveZ(Transform& t, float end, float duration) { return MoveAxis(t, 2, end, duration, true); }
+Tween LocalMoveX(Transform& t, float end, float duration) {
+    return MoveAxis(t, 0, end, duration, true);
+}
+Tween LocalMoveY(Transform& t, float end, float duration) {
+    return MoveAxis(t, 1, end, duration, true);
+}
+Tween LocalMoveZ(Transform& t, float end, float duration) {
+    return MoveAxis(t, 2, end, duration, true);
+}
 
 // ---- rotation ----------------------------------------------------------------------------------
 
 Tween Rotate(Transform& t, Vec3 endEuler, float duration, RotateMode mode) {
-    return StartCore(t, "a rotation", std::make_unique<detail::RotateCore>(&t, false, endEuler, mode), duration);
+    return StartCore(t, "a rotation", std::make_unique<detail::RotateCore>(&t, false, endEuler, mode),
+                     duration);
 }
 Tween Rotate(Transform& t, Quat end, float duration) {
     return StartCore(t, "a rotation", std::make_unique<detail::RotateCore>(&t, false, end), duration);
@@ -102,22 +115,30 @@ Tween Scale(Transform& t, Vec3 end, float duration) {
         t, "a scale", end, duration, [](Transform& x) { return x.LocalScale(); },
         [](Transform& x, Vec3 v) { x.SetLocalScale(v); });
 }
-Tween Scale(Transform& t, float end, float duration) { return Scale(t, Vec3(end), duration); }
-Tween ScaleX(Transform& t, float end, float duration) { return ScaleAxis(t, 0, end, duration); }
-Tween ScaleY(Transform& t, float end, float duration) { return ScaleAxis(t, 1, end, duration); }
-Tween ScaleZ(Transform& t, float end, float duration) { return ScaleAxis(t, 2, end, duration); }
+Tween Scale(Transform& t, float end, float duration) {
+    return Scale(t, Vec3(end), duration);
+}
+Tween ScaleX(Transform& t, float end, float duration) {
+    return ScaleAxis(t, 0, end, duration);
+}
+Tween ScaleY(Transform& t, float end, float duration) {
+    return ScaleAxis(t, 1, end, duration);
+}
+Tween ScaleZ(Transform& t, float end, float duration) {
+    return ScaleAxis(t, 2, end, duration);
+}
 
 // ---- punches and shakes ------------------------------------------------------------------------
 
 Tween PunchPosition(Transform& t, Vec3 punch, float duration, float vibrato, float elasticity) {
-    return StartCore(t, "a punch",
-                     std::make_unique<detail::PunchCore>(&t, PoseChannel::Position, punch, vibrato, elasticity),
-                     duration);
+    return StartCore(
+        t, "a punch",
+        std::make_unique<detail::PunchCore>(&t, PoseChannel::Position, punch, vibrato, elasticity), duration);
 }
 Tween PunchRotation(Transform& t, Vec3 punch, float duration, float vibrato, float elasticity) {
-    return StartCore(t, "a punch",
-                     std::make_unique<detail::PunchCore>(&t, PoseChannel::Rotation, punch, vibrato, elasticity),
-                     duration);
+    return StartCore(
+        t, "a punch",
+        std::make_unique<detail::PunchCore>(&t, PoseChannel::Rotation, punch, vibrato, elasticity), duration);
 }
 Tween PunchScale(Transform& t, Vec3 punch, float duration, float vibrato, float elasticity) {
     return StartCore(t, "a punch",
@@ -125,22 +146,26 @@ Tween PunchScale(Transform& t, Vec3 punch, float duration, float vibrato, float 
                      duration);
 }
 
-Tween ShakePosition(Transform& t, float duration, Vec3 strength, float vibrato, float randomness, bool fadeOut) {
-    return StartCore(
-        t, "a shake",
-        std::make_unique<detail::ShakeCore>(&t, PoseChannel::Position, strength, vibrato, randomness, fadeOut),
-        duration);
+Tween ShakePosition(Transform& t, float duration, Vec3 strength, float vibrato, float randomness,
+                    bool fadeOut) {
+    return StartCore(t, "a shake",
+                     std::make_unique<detail::ShakeCore>(&t, PoseChannel::Position, strength, vibrato,
+                                                         randomness, fadeOut),
+                     duration);
 }
-Tween ShakePosition(Transform& t, float duration, float strength, float vibrato, float randomness, bool fadeOut) {
+Tween ShakePosition(Transform& t, float duration, float strength, float vibrato, float randomness,
+                    bool fadeOut) {
     return ShakePosition(t, duration, Vec3(strength), vibrato, randomness, fadeOut);
 }
-Tween ShakeRotation(Transform& t, float duration, Vec3 strength, float vibrato, float randomness, bool fadeOut) {
-    return StartCore(
-        t, "a shake",
-        std::make_unique<detail::ShakeCore>(&t, PoseChannel::Rotation, strength, vibrato, randomness, fadeOut),
-        duration);
+Tween ShakeRotation(Transform& t, float duration, Vec3 strength, float vibrato, float randomness,
+                    bool fadeOut) {
+    return StartCore(t, "a shake",
+                     std::make_unique<detail::ShakeCore>(&t, PoseChannel::Rotation, strength, vibrato,
+                                                         randomness, fadeOut),
+                     duration);
 }
-Tween ShakeRotation(Transform& t, float duration, float strength, float vibrato, float randomness, bool fadeOut) {
+Tween ShakeRotation(Transform& t, float duration, float strength, float vibrato, float randomness,
+                    bool fadeOut) {
     return ShakeRotation(t, duration, Vec3(strength), vibrato, randomness, fadeOut);
 }
 Tween ShakeScale(Transform& t, float duration, Vec3 strength, float vibrato, float randomness, bool fadeOut) {
@@ -149,7 +174,8 @@ Tween ShakeScale(Transform& t, float duration, Vec3 strength, float vibrato, flo
         std::make_unique<detail::ShakeCore>(&t, PoseChannel::Scale, strength, vibrato, randomness, fadeOut),
         duration);
 }
-Tween ShakeScale(Transform& t, float duration, float strength, float vibrato, float randomness, bool fadeOut) {
+Tween ShakeScale(Transform& t, float duration, float strength, float vibrato, float randomness,
+                 bool fadeOut) {
     return ShakeScale(t, duration, Vec3(strength), vibrato, randomness, fadeOut);
 }
 
@@ -161,14 +187,16 @@ Tween Path(Transform& t, std::span<const Vec3> waypoints, float duration, PathOp
         return {};
     }
     return StartCore(t, "a path",
-                     std::make_unique<detail::PathCore>(&t, std::vector<Vec3>(waypoints.begin(), waypoints.end()),
-                                                        options),
+                     std::make_unique<detail::PathCore>(
+                         &t, std::vector<Vec3>(waypoints.begin(), waypoints.end()), options),
                      duration);
 }
 
 // ---- sequences, delayed calls, queries ---------------------------------------------------------
 
-Sequence CreateSequence(Engine& engine) { return engine.GetSystem<TweenManager>().CreateSequence(); }
+Sequence CreateSequence(Engine& engine) {
+    return engine.GetSystem<TweenManager>().CreateSequence();
+}
 
 Tween DelayedCall(Engine& engine, float seconds, std::function<void()> fn, bool ignoreTimeScale) {
     return engine.GetSystem<TweenManager>().DelayedCall(seconds, std::move(fn), ignoreTimeScale);

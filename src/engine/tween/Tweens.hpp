@@ -72,12 +72,12 @@ Tween PunchScale(Transform& t, Vec3 punch, float duration, float vibrato = 10, f
 // jolt may turn away from straight back; fadeOut: jolts shrink towards the end.
 Tween ShakePosition(Transform& t, float duration, Vec3 strength, float vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
-Tween ShakePosition(Transform& t, float duration, float strength = 1, float vibrato = 10, float randomness = 90,
-                    bool fadeOut = true);
+Tween ShakePosition(Transform& t, float duration, float strength = 1, float vibrato = 10,
+                    float randomness = 90, bool fadeOut = true);
 Tween ShakeRotation(Transform& t, float duration, Vec3 strength, float vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
-Tween ShakeRotation(Transform& t, float duration, float strength = 90, float vibrato = 10, float randomness = 90,
-                    bool fadeOut = true);
+Tween ShakeRotation(Transform& t, float duration, float strength = 90, float vibrato = 10,
+                    float randomness = 90, bool fadeOut = true);
 Tween ShakeScale(Transform& t, float duration, Vec3 strength, float vibrato = 10, float randomness = 90,
                  bool fadeOut = true);
 Tween ShakeScale(Transform& t, float duration, float strength = 1, float vibrato = 10, float randomness = 90,

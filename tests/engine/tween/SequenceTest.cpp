@@ -16,7 +16,8 @@ protected:
     std::vector<std::string> events;
 
     Tween Value(float end, float duration, Ease ease = Ease::Linear) {
-        return Tweens::To(E(), [this] { return value; }, [this](float v) { value = v; }, end, duration)
+        return Tweens::To(
+                   E(), [this] { return value; }, [this](float v) { value = v; }, end, duration)
             .SetEase(ease);
     }
     std::function<void()> Note(std::string what) {
@@ -95,9 +96,10 @@ TEST_F(SequenceTest, LayoutPlacesAppendJoinInsertAndIntervals) {
     Sequence s = Tweens::CreateSequence(E());
     s.AppendInterval(0.5f)
         .Append(Value(1, 1.0f))  // 0.5 .. 1.5
-        .Join(Tweens::To(E(), [&] { return other; }, [&](float v) { other = v; }, 2.0f, 0.5f)
+        .Join(Tweens::To(
+                  E(), [&] { return other; }, [&](float v) { other = v; }, 2.0f, 0.5f)
                   .SetEase(Ease::Linear)
-                  .SetDelay(0.25f))  // 0.75 .. 1.25 (joined at 0.5, then its delay)
+                  .SetDelay(0.25f))    // 0.75 .. 1.25 (joined at 0.5, then its delay)
         .Insert(2.0f, Value(5, 0.5f))  // 2 .. 2.5
         .PrependInterval(1.0f);        // everything one second later
     EXPECT_FLOAT_EQ(s.Duration(), 3.5f);
@@ -168,7 +170,8 @@ TEST_F(SequenceTest, AChildWithADestroyedTargetIsSkippedQuietly) {
     GameObject& kept = E().CreateObject("kept");
     Sequence s = Tweens::CreateSequence(E());
     int doomedSets = 0;
-    s.Append(Tweens::To(doomed, [] { return 0.0f; }, [&](float) { ++doomedSets; }, 1.0f, 1.0f)
+    s.Append(Tweens::To(
+                 doomed, [] { return 0.0f; }, [&](float) { ++doomedSets; }, 1.0f, 1.0f)
                  .OnComplete(Note("doomed done")))
         .Join(Tweens::LocalMoveX(kept.GetTransform(), 2.0f, 1.0f).SetEase(Ease::Linear));
     Frames(6);

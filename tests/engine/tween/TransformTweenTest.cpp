@@ -60,7 +60,13 @@ TEST_F(TransformTweenTest, RotationModes) {
     };
     const std::vector<Case> cases = {
         {"fast takes the short way", {0, 10, 0}, {0, 350, 0}, RotateMode::Fast, false, 0.5f, 0},
-        {"beyond 360 goes the long way", {0, 10, 0}, {0, 350, 0}, RotateMode::FastBeyond360, false, 0.5f, 180},
+        {"beyond 360 goes the long way",
+         {0, 10, 0},
+         {0, 350, 0},
+         RotateMode::FastBeyond360,
+         false,
+         0.5f,
+         180},
         {"beyond 360 spins twice", {0, 0, 0}, {0, 720, 0}, RotateMode::FastBeyond360, false, 0.375f, 270},
         {"relative adds", {0, 30, 0}, {0, 400, 0}, RotateMode::Fast, true, 1.0f, 70},
         {"local axis add", {0, 90, 0}, {0, -180, 0}, RotateMode::LocalAxisAdd, false, 0.5f, 0},
@@ -95,8 +101,8 @@ TEST_F(TransformTweenTest, PunchesSwingAndSettleWhereTheyBegan) {
         lowest = std::min(lowest, t.LocalPosition().y - 2.0f);
         EXPECT_FLOAT_EQ(t.LocalPosition().x, 1.0f);  // only along the punch
     }
-    EXPECT_GT(highest, 0.8f);       // a real kick towards the punch
-    EXPECT_GE(lowest, -1e-6f);      // elasticity 0: never past the start
+    EXPECT_GT(highest, 0.8f);   // a real kick towards the punch
+    EXPECT_GE(lowest, -1e-6f);  // elasticity 0: never past the start
     ExpectVec(t.LocalPosition(), {1, 2, 3}, 1e-6f);
     ExpectVec(t.LocalScale(), {1, 1, 1}, 1e-6f);
 }

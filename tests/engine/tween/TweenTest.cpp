@@ -16,7 +16,8 @@ protected:
     std::vector<std::string> events;
 
     Tween Value(float end, float duration) {
-        return Tweens::To(E(), [this] { return value; }, [this](float v) { value = v; }, end, duration);
+        return Tweens::To(
+            E(), [this] { return value; }, [this](float v) { value = v; }, end, duration);
     }
     // Records every callback of a tween under `name`.
     template <class H>
@@ -45,7 +46,7 @@ TEST_F(TweenTest, NeverCompletesInsideTheCreatingCall) {
 
 TEST_F(TweenTest, PlaysOverItsDurationWithTheDefaultEase) {
     Tween t = Value(10, 1.0f);
-    Frames(30);  // half a second
+    Frames(30);                       // half a second
     EXPECT_NEAR(value, 7.5f, 1e-3f);  // OutQuad at one half
     EXPECT_NEAR(t.Elapsed(), 0.5f, 1e-4f);
     EXPECT_FLOAT_EQ(t.Duration(), 1.0f);
@@ -63,7 +64,9 @@ TEST_F(TweenTest, ReadsTheStartValueWhenItStartsAndCanBeRelative) {
     EXPECT_NEAR(value, 7.0f, 1e-3f);
 
     float offset = 1;
-    Tweens::To(E(), [&] { return offset; }, [&](float v) { offset = v; }, 2.0f, 0.5f).SetRelative();
+    Tweens::To(
+        E(), [&] { return offset; }, [&](float v) { offset = v; }, 2.0f, 0.5f)
+        .SetRelative();
     Frames(60);
     EXPECT_FLOAT_EQ(offset, 3.0f);
 }
@@ -157,10 +160,14 @@ TEST_F(TweenTest, RealTimeTweensIgnoreTheTimeScale) {
     E().GetTime().SetTimeScale(0);
     float scaled = 0, real = 0;
     int calls = 0, realCalls = 0;
-    Tweens::To(E(), [&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 0.5f);
-    Tweens::To(E(), [&] { return real; }, [&](float v) { real = v; }, 1.0f, 0.5f).SetUpdate(true);
+    Tweens::To(
+        E(), [&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 0.5f);
+    Tweens::To(
+        E(), [&] { return real; }, [&](float v) { real = v; }, 1.0f, 0.5f)
+        .SetUpdate(true);
     Tweens::DelayedCall(E(), 0.25f, [&] { ++calls; });
-    Tweens::DelayedCall(E(), 0.25f, [&] { ++realCalls; }, true);
+    Tweens::DelayedCall(
+        E(), 0.25f, [&] { ++realCalls; }, true);
     Frames(60);
     EXPECT_EQ(scaled, 0.0f);
     EXPECT_EQ(real, 1.0f);
@@ -195,7 +202,8 @@ TEST_F(TweenTest, KillAllOfATargetAndIsTweening) {
     GameObject& a = E().CreateObject("a");
     GameObject& b = E().CreateObject("b");
     Tween ta1 = Value(1, 1).SetTarget(&a);
-    Tween ta2 = Tweens::To(a, [] { return 0.0f; }, [](float) {}, 1.0f, 1.0f);
+    Tween ta2 = Tweens::To(
+        a, [] { return 0.0f; }, [](float) {}, 1.0f, 1.0f);
     Tween tb = Value(1, 1).SetTarget(&b);
     EXPECT_TRUE(Tweens::IsTweening(a));
     ta2.Pause();
@@ -219,7 +227,8 @@ TEST_F(TweenTest, KillAllOfATargetAndIsTweening) {
 TEST_F(TweenTest, DestroyedTargetEndsQuietly) {
     GameObject& obj = E().CreateObject("doomed");
     int sets = 0;
-    Tween t = Tweens::To(obj, [] { return 0.0f; }, [&](float) { ++sets; }, 1.0f, 1.0f);
+    Tween t = Tweens::To(
+        obj, [] { return 0.0f; }, [&](float) { ++sets; }, 1.0f, 1.0f);
     Record(t, "t");
     Tween move = Tweens::LocalMoveX(obj.GetTransform(), 3.0f, 1.0f);
     Record(move, "move");
@@ -257,7 +266,8 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenAndStartOthers) {
     float chained = 0;
     Tween second;
     Value(1, 0).OnComplete([&] {
-        second = Tweens::To(E(), [&] { return chained; }, [&](float v) { chained = v; }, 4.0f, 0.0f);
+        second = Tweens::To(
+            E(), [&] { return chained; }, [&](float v) { chained = v; }, 4.0f, 0.0f);
     });
     Frames(1);
     EXPECT_TRUE(second.IsActive());
@@ -271,10 +281,17 @@ TEST_F(TweenTest, ValuesOfEveryKindBlend) {
     double precise = 0;
     Vec2 v2{0, 0};
     Color colour{1, 1, 1, 1};
-    Tweens::To(E(), [&] { return count; }, [&](int v) { count = v; }, 10, 1.0f).SetEase(Ease::Linear);
-    Tweens::To(E(), [&] { return precise; }, [&](double v) { precise = v; }, 1e9, 1.0f).SetEase(Ease::Linear);
-    Tweens::To(E(), [&] { return v2; }, [&](Vec2 v) { v2 = v; }, Vec2{2, -4}, 1.0f).SetEase(Ease::Linear);
-    Tweens::To(E(), [&] { return colour; }, [&](Color c) { colour = c; }, Color{0, 0.5f, 1, 0}, 1.0f)
+    Tweens::To(
+        E(), [&] { return count; }, [&](int v) { count = v; }, 10, 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::To(
+        E(), [&] { return precise; }, [&](double v) { precise = v; }, 1e9, 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::To(
+        E(), [&] { return v2; }, [&](Vec2 v) { v2 = v; }, Vec2{2, -4}, 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::To(
+        E(), [&] { return colour; }, [&](Color c) { colour = c; }, Color{0, 0.5f, 1, 0}, 1.0f)
         .SetEase(Ease::Linear);
     Manager().Tick(0.25f, 0.25f);
     EXPECT_EQ(count, 2);  // 2.5 rounds half to even
@@ -295,7 +312,8 @@ TEST_F(TweenTest, CustomEasesDriveTheProgress) {
     EXPECT_NEAR(value, 5.0f, 1e-4f);
 
     float other = 0;
-    Tweens::To(E(), [&] { return other; }, [&](float v) { other = v; }, 1.0f, 1.0f)
+    Tweens::To(
+        E(), [&] { return other; }, [&](float v) { other = v; }, 1.0f, 1.0f)
         .SetEase([](float t) { return t < 0.5f ? 0.0f : 1.0f; });
     Manager().Tick(0.4f, 0.4f);
     EXPECT_EQ(other, 0.0f);

@@ -24,8 +24,8 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
         wa = std::sin((1.0f - t) * theta) / s;
         wb = std::sin(t * theta) / s;
     }
-    return Quaternions::Normalize(Quat(wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y,
-                                       wa * a.z + wb * b.z));
+    return Quaternions::Normalize(
+        Quat(wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z));
 }
 
 // ---- rotation ----------------------------------------------------------------------------------
@@ -71,18 +71,30 @@ void RotateCore::Begin() {
             m_FromE = Quaternions::ToEuler(m_FromQ);
             m_ToE = relative ? m_FromE + m_EndEuler : m_EndEuler;
             return;
-        case RotateMode::WorldAxisAdd: m_Blend = Blend::WorldAdd; return;
-        case RotateMode::LocalAxisAdd: m_Blend = Blend::LocalAdd; return;
+        case RotateMode::WorldAxisAdd:
+            m_Blend = Blend::WorldAdd;
+            return;
+        case RotateMode::LocalAxisAdd:
+            m_Blend = Blend::LocalAdd;
+            return;
     }
 }
 
 void RotateCore::Apply(float x, int increments) {
     const float s = x + static_cast<float>(increments);
     switch (m_Blend) {
-        case Blend::Slerp: Write(SlerpUnclamped(m_FromQ, m_ToQ, s)); return;
-        case Blend::Euler: Write(Quaternions::Euler(m_FromE + (m_ToE - m_FromE) * s)); return;
-        case Blend::WorldAdd: Write(Quaternions::Euler(m_EndEuler * s) * m_FromQ); return;
-        case Blend::LocalAdd: Write(m_FromQ * Quaternions::Euler(m_EndEuler * s)); return;
+        case Blend::Slerp:
+            Write(SlerpUnclamped(m_FromQ, m_ToQ, s));
+            return;
+        case Blend::Euler:
+            Write(Quaternions::Euler(m_FromE + (m_ToE - m_FromE) * s));
+            return;
+        case Blend::WorldAdd:
+            Write(Quaternions::Euler(m_EndEuler * s) * m_FromQ);
+            return;
+        case Blend::LocalAdd:
+            Write(m_FromQ * Quaternions::Euler(m_EndEuler * s));
+            return;
     }
 }
 
@@ -92,9 +104,15 @@ void OffsetCore::Begin() {
     const Transform* t = m_Transform.Get();
     if (!t) return;
     switch (m_Channel) {
-        case PoseChannel::Position: m_From = t->LocalPosition(); break;
-        case PoseChannel::Rotation: m_FromQ = t->LocalRotation(); break;
-        case PoseChannel::Scale: m_From = t->LocalScale(); break;
+        case PoseChannel::Position:
+            m_From = t->LocalPosition();
+            break;
+        case PoseChannel::Rotation:
+            m_FromQ = t->LocalRotation();
+            break;
+        case PoseChannel::Scale:
+            m_From = t->LocalScale();
+            break;
     }
 }
 
@@ -102,14 +120,22 @@ void OffsetCore::Write(Vec3 offset) {
     Transform* t = m_Transform.Get();
     if (!t) return;
     switch (m_Channel) {
-        case PoseChannel::Position: t->SetLocalPosition(m_From + offset); break;
-        case PoseChannel::Rotation: t->SetLocalRotation(m_FromQ * Quaternions::Euler(offset)); break;
-        case PoseChannel::Scale: t->SetLocalScale(m_From + offset); break;
+        case PoseChannel::Position:
+            t->SetLocalPosition(m_From + offset);
+            break;
+        case PoseChannel::Rotation:
+            t->SetLocalRotation(m_FromQ * Quaternions::Euler(offset));
+            break;
+        case PoseChannel::Scale:
+            t->SetLocalScale(m_From + offset);
+            break;
     }
 }
 
 PunchCore::PunchCore(Ref<Transform> t, PoseChannel channel, Vec3 punch, float vibrato, float elasticity)
-    : OffsetCore(t, channel), m_Punch(punch), m_Vibrato(std::max(0.0f, vibrato)),
+    : OffsetCore(t, channel),
+      m_Punch(punch),
+      m_Vibrato(std::max(0.0f, vibrato)),
       m_Elasticity(std::clamp(elasticity, 0.0f, 1.0f)) {}
 
 void PunchCore::Apply(float x, int increments) {
@@ -123,8 +149,11 @@ void PunchCore::Apply(float x, int increments) {
 
 ShakeCore::ShakeCore(Ref<Transform> t, PoseChannel channel, Vec3 strength, float vibrato, float randomness,
                      bool fadeOut)
-    : OffsetCore(t, channel), m_Strength(strength), m_Vibrato(std::max(0.0f, vibrato)),
-      m_Randomness(std::clamp(randomness, 0.0f, 180.0f)), m_FadeOut(fadeOut) {}
+    : OffsetCore(t, channel),
+      m_Strength(strength),
+      m_Vibrato(std::max(0.0f, vibrato)),
+      m_Randomness(std::clamp(randomness, 0.0f, 180.0f)),
+      m_FadeOut(fadeOut) {}
 
 void ShakeCore::Begin() {
     OffsetCore::Begin();
@@ -175,7 +204,8 @@ Vec3 PathCore::Control(long i) const {
     }
     // Open ends: mirror the neighbour, so the curve leaves and arrives along the end segments.
     if (i < 0) return m_Points[0] * 2.0f - m_Points[1];
-    if (i >= n) return m_Points[static_cast<std::size_t>(n - 1)] * 2.0f - m_Points[static_cast<std::size_t>(n - 2)];
+    if (i >= n)
+        return m_Points[static_cast<std::size_t>(n - 1)] * 2.0f - m_Points[static_cast<std::size_t>(n - 2)];
     return m_Points[static_cast<std::size_t>(i)];
 }
 

@@ -70,7 +70,8 @@ private:
 
 class ShakeCore : public OffsetCore {
 public:
-    ShakeCore(Ref<Transform> t, PoseChannel channel, Vec3 strength, float vibrato, float randomness, bool fadeOut);
+    ShakeCore(Ref<Transform> t, PoseChannel channel, Vec3 strength, float vibrato, float randomness,
+              bool fadeOut);
 
 protected:
     void Begin() override;

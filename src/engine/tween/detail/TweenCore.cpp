@@ -11,7 +11,9 @@ namespace {
 
 // An update that lands within this much of a loop end counts as reaching it, so that sixty
 // frames of 1/60 s finish a one-second tween despite rounding.
-float EndTolerance(float duration) { return 1e-5f * std::max(1.0f, duration); }
+float EndTolerance(float duration) {
+    return 1e-5f * std::max(1.0f, duration);
+}
 
 }  // namespace
 

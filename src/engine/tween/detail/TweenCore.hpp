@@ -46,7 +46,7 @@ public:
     EaseSpec ease;
     float duration = 0;  // one loop
     float delay = 0;
-    int loops = 1;       // -1: forever
+    int loops = 1;  // -1: forever
     LoopType loopType = LoopType::Restart;
     bool ignoreTimeScale = false;
     bool relative = false;

@@ -9,15 +9,25 @@
 namespace engine::detail {
 
 // a + (b - a) * t, unclamped (overshooting eases and incremental loops leave [0, 1]).
-inline float Blend(float a, float b, float t) { return a + (b - a) * t; }
-inline double Blend(double a, double b, float t) { return a + (b - a) * static_cast<double>(t); }
+inline float Blend(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline double Blend(double a, double b, float t) {
+    return a + (b - a) * static_cast<double>(t);
+}
 inline int Blend(int a, int b, float t) {
     const double v = static_cast<double>(a) + (static_cast<double>(b) - a) * static_cast<double>(t);
     return static_cast<int>(std::nearbyint(v));  // halves to even, as everywhere in the game
 }
-inline Vec2 Blend(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-inline Vec3 Blend(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline Vec4 Blend(Vec4 a, Vec4 b, float t) { return a + (b - a) * t; }
+inline Vec2 Blend(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 Blend(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec4 Blend(Vec4 a, Vec4 b, float t) {
+    return a + (b - a) * t;
+}
 inline Color Blend(Color a, Color b, float t) {
     return Color{Blend(a.r, b.r, t), Blend(a.g, b.g, t), Blend(a.b, b.b, t), Blend(a.a, b.a, t)};
 }
@@ -26,7 +36,9 @@ template <class T>
 T Offset(T a, T b) {
     return a + b;
 }
-inline Color Offset(Color a, Color b) { return Color{a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+inline Color Offset(Color a, Color b) {
+    return Color{a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
 
 template <class T>
 class ValueCore : public TweenerCore {
