@@ -11,10 +11,14 @@ namespace engine {
 namespace {
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "Float";
-        case AnimatorParameterType::Int: return "Int";
-        case AnimatorParameterType::Bool: return "Bool";
-        case AnimatorParameterType::Trigger: return "Trigger";
+        case AnimatorParameterType::Float:
+            return "Float";
+        case AnimatorParameterType::Int:
+            return "Int";
+        case AnimatorParameterType::Bool:
+            return "Bool";
+        case AnimatorParameterType::Trigger:
+            return "Trigger";
     }
     return "?";
 }
@@ -30,7 +34,9 @@ Animator::Animator(const Animator& other)
       m_Humanoid(other.m_Humanoid),
       m_KeepStateOnDisable(other.m_KeepStateOnDisable) {}  // a copy starts from the defaults
 
-std::string Animator::Who() const { return IsAlive() ? Name() : std::string("?"); }
+std::string Animator::Who() const {
+    return IsAlive() ? Name() : std::string("?");
+}
 
 void Animator::OnEnable() {
     GetEngine().GetSystem<PresentationSystem>().Animators().Add(*this);
@@ -67,7 +73,8 @@ void Animator::Rebind() {
         fresh.emplace_back();
     }
     // Serials keep growing so a step that was interrupted by a rebind notices it.
-    for (std::size_t i = 0; i < fresh.size(); ++i) fresh[i].serial = (i < m_Layers.size() ? m_Layers[i].serial : 0) + 1;
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        fresh[i].serial = (i < m_Layers.size() ? m_Layers[i].serial : 0) + 1;
     m_Layers = std::move(fresh);
 }
 
@@ -88,13 +95,16 @@ Animator::Param* Animator::FindParam(std::string_view name, AnimatorParameterTyp
     return &it->second;
 }
 
-const Animator::Param* Animator::FindParam(std::string_view name, AnimatorParameterType type, const char* what) const {
+const Animator::Param* Animator::FindParam(std::string_view name, AnimatorParameterType type,
+                                           const char* what) const {
     auto it = m_Params.find(name);
     if (it == m_Params.end()) {
-        if (m_Controller) Log::Warning("Animator on '{}': cannot {} parameter '{}': it does not exist", Who(), what, name);
+        if (m_Controller)
+            Log::Warning("Animator on '{}': cannot {} parameter '{}': it does not exist", Who(), what, name);
         return nullptr;
     }
-    const bool readsAsBool = type == AnimatorParameterType::Bool && it->second.type == AnimatorParameterType::Trigger;
+    const bool readsAsBool =
+        type == AnimatorParameterType::Bool && it->second.type == AnimatorParameterType::Trigger;
     if (it->second.type != type && !readsAsBool) {
         Log::Warning("Animator on '{}': cannot {} parameter '{}': it is a {}, not a {}", Who(), what, name,
                      TypeName(it->second.type), TypeName(type));
@@ -146,7 +156,8 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 // ---- states ----
 
 const AnimatorLayer* Animator::ControllerLayer(int layer) const {
-    if (!m_Controller || layer < 0 || layer >= static_cast<int>(m_Controller->Layers().size())) return nullptr;
+    if (!m_Controller || layer < 0 || layer >= static_cast<int>(m_Controller->Layers().size()))
+        return nullptr;
     return &m_Controller->Layers()[static_cast<std::size_t>(layer)];
 }
 
@@ -229,9 +240,10 @@ bool Animator::HasState(std::string_view state, int layer) const {
 }
 
 EventToken Animator::OnEvent(std::string functionName, std::function<void(const AnimationEvent&)> handler) {
-    return animationEvent.Add([name = std::move(functionName), h = std::move(handler)](const AnimationEvent& e) {
-        if (e.functionName == name) h(e);
-    });
+    return animationEvent.Add(
+        [name = std::move(functionName), h = std::move(handler)](const AnimationEvent& e) {
+            if (e.functionName == name) h(e);
+        });
 }
 
 // ---- stepping ----
@@ -244,12 +256,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
         const float value = p.type == AnimatorParameterType::Int ? static_cast<float>(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = p.b; break;
-            case AnimatorConditionMode::IfNot: ok = !p.b; break;
-            case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = value == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = value != c.threshold; break;
+            case AnimatorConditionMode::If:
+                ok = p.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !p.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = value > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = value < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = value == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = value != c.threshold;
+                break;
         }
         if (!ok) return false;
     }

@@ -101,10 +101,10 @@ private:
         bool b = false;
     };
     struct LayerState {
-        int state = -1;         // index into the controller's layer; -1 with none
-        std::string name;       // the state's name (also for animators without a controller)
+        int state = -1;    // index into the controller's layer; -1 with none
+        std::string name;  // the state's name (also for animators without a controller)
         float normalized = 0;
-        unsigned serial = 0;    // bumped whenever the state is (re)entered
+        unsigned serial = 0;  // bumped whenever the state is (re)entered
     };
     Param* FindParam(std::string_view name, AnimatorParameterType type, const char* what);
     const Param* FindParam(std::string_view name, AnimatorParameterType type, const char* what) const;

@@ -32,7 +32,8 @@ const AnimatorParameter* AnimatorController::FindParameter(std::string_view name
 
 void AnimatorController::AddParameter(AnimatorParameter p) {
     if (FindParameter(p.name)) {
-        Log::Warning("Animator controller '{}': parameter '{}' is declared twice; the first one stays", m_Name, p.name);
+        Log::Warning("Animator controller '{}': parameter '{}' is declared twice; the first one stays",
+                     m_Name, p.name);
         return;
     }
     m_Parameters.push_back(std::move(p));
@@ -66,7 +67,8 @@ int AnimatorController::AddLayer(std::string name) {
 }
 
 AnimatorLayer* AnimatorController::Layer(int layer, const char* what) {
-    if (layer >= 0 && layer < static_cast<int>(m_Layers.size())) return &m_Layers[static_cast<std::size_t>(layer)];
+    if (layer >= 0 && layer < static_cast<int>(m_Layers.size()))
+        return &m_Layers[static_cast<std::size_t>(layer)];
     Log::Warning("Animator controller '{}': no layer {} to add {} to", m_Name, layer, what);
     return nullptr;
 }
@@ -75,7 +77,8 @@ void AnimatorController::AddState(std::string name, float length, bool loop, int
     AnimatorLayer* l = Layer(layer, "a state");
     if (!l) return;
     if (l->FindState(name)) {
-        Log::Warning("Animator controller '{}': state '{}' is declared twice; the first one stays", m_Name, name);
+        Log::Warning("Animator controller '{}': state '{}' is declared twice; the first one stays", m_Name,
+                     name);
         return;
     }
     l->states.push_back(AnimatorState{std::move(name), length, loop, speed, {}});
@@ -84,12 +87,13 @@ void AnimatorController::AddState(std::string name, float length, bool loop, int
 void AnimatorController::SetDefaultState(std::string name, int layer) {
     AnimatorLayer* l = Layer(layer, "a default state");
     if (!l) return;
-    if (!l->FindState(name)) Log::Warning("Animator controller '{}': default state '{}' does not exist", m_Name, name);
+    if (!l->FindState(name))
+        Log::Warning("Animator controller '{}': default state '{}' does not exist", m_Name, name);
     l->defaultState = std::move(name);
 }
 
-void AnimatorController::AddTransition(std::string from, std::string to, std::vector<AnimatorCondition> conditions,
-                                       float exitTime, int layer) {
+void AnimatorController::AddTransition(std::string from, std::string to,
+                                       std::vector<AnimatorCondition> conditions, float exitTime, int layer) {
     AnimatorLayer* l = Layer(layer, "a transition");
     if (!l) return;
     AnimatorTransition t{std::move(from), std::move(to), std::move(conditions), !std::isnan(exitTime),
@@ -97,7 +101,8 @@ void AnimatorController::AddTransition(std::string from, std::string to, std::ve
     l->transitions.push_back(std::move(t));
 }
 
-void AnimatorController::AddEvent(std::string_view state, float normalizedTime, std::string functionName, int layer) {
+void AnimatorController::AddEvent(std::string_view state, float normalizedTime, std::string functionName,
+                                  int layer) {
     AnimationEvent e;
     e.normalizedTime = normalizedTime;
     e.functionName = std::move(functionName);
@@ -109,7 +114,8 @@ void AnimatorController::AddEvent(std::string_view state, AnimationEvent event, 
     if (!l) return;
     const int i = l->StateIndex(state);
     if (i < 0) {
-        Log::Warning("Animator controller '{}': no state '{}' for event '{}'", m_Name, state, event.functionName);
+        Log::Warning("Animator controller '{}': no state '{}' for event '{}'", m_Name, state,
+                     event.functionName);
         return;
     }
     event.stateName = std::string(state);

@@ -15,15 +15,15 @@ struct AudioVoice {
     std::string sourceName;    // its object's name, for journals and logs
     std::string clip;          // for stop, pause and resume: the source's own clip, if any
     float clipLength = 0;
-    float volume = 1;          // effective: source volume, times the scale for a one-shot
-    float volumeScale = 1;     // the one-shot's own scale (1 otherwise)
+    float volume = 1;       // effective: source volume, times the scale for a one-shot
+    float volumeScale = 1;  // the one-shot's own scale (1 otherwise)
     float pitch = 1;
     bool loop = false;
     bool mute = false;
-    float spatialBlend = 0;    // 0: flat, 1: fully placed in the world
+    float spatialBlend = 0;  // 0: flat, 1: fully placed in the world
     int priority = 128;
     Vec3 position{0, 0, 0};
-    float time = 0;            // real seconds since start when the call was made
+    float time = 0;  // real seconds since start when the call was made
 };
 
 class AudioBackend {

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-void AudioListener::OnEnable() { GetEngine().GetSystem<AudioSystem>().Listeners().Add(*this); }
+void AudioListener::OnEnable() {
+    GetEngine().GetSystem<AudioSystem>().Listeners().Add(*this);
+}
 
-void AudioListener::OnDisable() { GetEngine().GetSystem<AudioSystem>().Listeners().Remove(*this); }
+void AudioListener::OnDisable() {
+    GetEngine().GetSystem<AudioSystem>().Listeners().Remove(*this);
+}
 
 }  // namespace engine

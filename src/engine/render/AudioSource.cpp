@@ -22,9 +22,13 @@ AudioSource::AudioSource(const AudioSource& other)
       m_ScaledTime(other.m_ScaledTime),
       m_IgnoreListenerPause(other.m_IgnoreListenerPause) {}  // a copy starts silent
 
-AudioBackend& AudioSource::Backend() const { return GetEngine().GetSystem<AudioSystem>().Backend(); }
+AudioBackend& AudioSource::Backend() const {
+    return GetEngine().GetSystem<AudioSystem>().Backend();
+}
 
-std::uint64_t AudioSource::SourceId() const { return (std::uint64_t{Slot()} << 32) | Generation(); }
+std::uint64_t AudioSource::SourceId() const {
+    return (std::uint64_t{Slot()} << 32) | Generation();
+}
 
 AudioVoice AudioSource::Voice() const {
     AudioVoice v;
@@ -120,7 +124,9 @@ void AudioSource::UnPause() {
     Backend().Resume(Voice());
 }
 
-bool AudioSource::IsPlaying() const { return !m_Paused && (m_ClipPlaying || !m_OneShots.empty()); }
+bool AudioSource::IsPlaying() const {
+    return !m_Paused && (m_ClipPlaying || !m_OneShots.empty());
+}
 
 void AudioSource::SetTime(float seconds) {
     const float length = m_Clip ? m_Clip->length : 0.0f;

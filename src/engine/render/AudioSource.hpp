@@ -39,17 +39,17 @@ public:
     int ActiveOneShots() const { return static_cast<int>(m_OneShots.size()); }
 
     float Volume() const { return m_Volume; }
-    void SetVolume(float v);           // clamped to [0, 1]
+    void SetVolume(float v);  // clamped to [0, 1]
     float Pitch() const { return m_Pitch; }
-    void SetPitch(float p);            // clamped to [-3, 3]
+    void SetPitch(float p);  // clamped to [-3, 3]
     bool Loop() const { return m_Loop; }
     void SetLoop(bool on);
     bool Mute() const { return m_Mute; }
     void SetMute(bool on);
     int Priority() const { return m_Priority; }
-    void SetPriority(int p);           // clamped to [0, 256]; 0 is the most important
+    void SetPriority(int p);  // clamped to [0, 256]; 0 is the most important
     float SpatialBlend() const { return m_SpatialBlend; }
-    void SetSpatialBlend(float b);     // clamped to [0, 1]
+    void SetSpatialBlend(float b);  // clamped to [0, 1]
     bool PlayOnAwake() const { return m_PlayOnAwake; }
     void SetPlayOnAwake(bool on) { m_PlayOnAwake = on; }
     bool UsesScaledTime() const { return m_ScaledTime; }

@@ -8,13 +8,16 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(Engine& engine) : m_Engine(engine), m_Backend(std::make_unique<RecordingAudioBackend>()) {}
+AudioSystem::AudioSystem(Engine& engine)
+    : m_Engine(engine), m_Backend(std::make_unique<RecordingAudioBackend>()) {}
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     m_Backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
 }
 
-void AudioSystem::SetVolume(float v) { m_Volume = std::clamp(v, 0.0f, 1.0f); }
+void AudioSystem::SetVolume(float v) {
+    m_Volume = std::clamp(v, 0.0f, 1.0f);
+}
 
 AudioListener* AudioSystem::Listener() {
     for (AudioListener* l : m_Listeners.Live())

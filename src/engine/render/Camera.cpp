@@ -32,13 +32,18 @@ std::vector<Camera*> Camera::AllCameras(Engine& engine) {
     return out;
 }
 
-void Camera::OnEnable() { GetEngine().GetSystem<PresentationSystem>().Cameras().Add(*this); }
+void Camera::OnEnable() {
+    GetEngine().GetSystem<PresentationSystem>().Cameras().Add(*this);
+}
 
-void Camera::OnDisable() { GetEngine().GetSystem<PresentationSystem>().Cameras().Remove(*this); }
+void Camera::OnDisable() {
+    GetEngine().GetSystem<PresentationSystem>().Cameras().Remove(*this);
+}
 
 void Camera::SetFieldOfView(float degrees) {
     if (!std::isfinite(degrees)) {
-        Log::Warning("Camera '{}': field of view {} is not a number; kept {}", Name(), degrees, m_FieldOfView);
+        Log::Warning("Camera '{}': field of view {} is not a number; kept {}", Name(), degrees,
+                     m_FieldOfView);
         return;
     }
     m_FieldOfView = std::clamp(degrees, 0.00001f, 179.0f);
@@ -124,7 +129,8 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport, Vec2 screenSize) const {
     const Transform& t = GetTransform();
     const Vec2 half = HalfExtents(Aspect(screenSize));
     const float depth = m_Orthographic ? 1.0f : viewport.z;
-    const Vec3 local{(viewport.x * 2 - 1) * half.x * depth, (viewport.y * 2 - 1) * half.y * depth, viewport.z};
+    const Vec3 local{(viewport.x * 2 - 1) * half.x * depth, (viewport.y * 2 - 1) * half.y * depth,
+                     viewport.z};
     return t.Position() + Quaternions::Rotate(t.Rotation(), local);
 }
 

@@ -18,7 +18,10 @@ public:
         m_Items.push_back(Ref<T>(&c));
     }
     void Remove(T& c) {
-        std::erase_if(m_Items, [&](const Ref<T>& r) { T* t = r.Get(); return t == nullptr || t == &c; });
+        std::erase_if(m_Items, [&](const Ref<T>& r) {
+            T* t = r.Get();
+            return t == nullptr || t == &c;
+        });
     }
     std::vector<T*> Live() const {
         std::vector<T*> out;

@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 Color LerpColor(Color a, Color b, float t) {
-    return Color{Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t), Mathf::Lerp(a.a, b.a, t)};
+    return Color{Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t),
+                 Mathf::Lerp(a.a, b.a, t)};
 }
 }  // namespace
 
@@ -34,9 +35,13 @@ void LineRenderer::SetPosition(int index, Vec3 p) {
     if (InRange(index, "set")) m_Positions[static_cast<std::size_t>(index)] = p;
 }
 
-float LineRenderer::WidthAt(float t) const { return Mathf::Lerp(m_StartWidth, m_EndWidth, t) * m_WidthMultiplier; }
+float LineRenderer::WidthAt(float t) const {
+    return Mathf::Lerp(m_StartWidth, m_EndWidth, t) * m_WidthMultiplier;
+}
 
-Color LineRenderer::ColorAt(float t) const { return LerpColor(m_StartColor, m_EndColor, t); }
+Color LineRenderer::ColorAt(float t) const {
+    return LerpColor(m_StartColor, m_EndColor, t);
+}
 
 Bounds LineRenderer::GetBounds() const {
     if (m_Positions.empty()) return Bounds{GetTransform().Position(), GetTransform().Position()};

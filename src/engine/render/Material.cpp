@@ -20,7 +20,8 @@ std::shared_ptr<Material> Material::MakeInstance() const {
 void Material::SetRenderQueue(int queue) {
     // The original accepted -1 ("from the shader") up to 5000; anything else is a content mistake.
     if (queue < -1 || queue > 5000) {
-        Log::Warning("Material '{}': render queue {} is out of range [-1, 5000]; kept {}", m_Name, queue, m_RenderQueue);
+        Log::Warning("Material '{}': render queue {} is out of range [-1, 5000]; kept {}", m_Name, queue,
+                     m_RenderQueue);
         return;
     }
     m_RenderQueue = queue == -1 ? RenderQueue::Geometry : queue;

@@ -54,7 +54,9 @@ public:
     void SetInt(std::string_view name, int v) { m_Properties.SetInt(name, v); }
     void SetColor(std::string_view name, Color c) { m_Properties.SetColor(name, c); }
     void SetVector(std::string_view name, Vec4 v) { m_Properties.SetVector(name, v); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { m_Properties.SetTexture(name, std::move(t)); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
+        m_Properties.SetTexture(name, std::move(t));
+    }
     void SetTextureOffset(std::string_view name, Vec2 offset) { m_Properties.SetTextureOffset(name, offset); }
     void SetTextureScale(std::string_view name, Vec2 scale) { m_Properties.SetTextureScale(name, scale); }
 
@@ -63,7 +65,9 @@ public:
     Color GetColor(std::string_view name) const;
     Vec4 GetVector(std::string_view name) const;
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
-    Vec2 GetTextureOffset(std::string_view name) const { return m_Properties.GetTextureTransform(name).offset; }
+    Vec2 GetTextureOffset(std::string_view name) const {
+        return m_Properties.GetTextureTransform(name).offset;
+    }
     Vec2 GetTextureScale(std::string_view name) const { return m_Properties.GetTextureTransform(name).scale; }
     bool HasProperty(std::string_view name) const { return m_Properties.HasProperty(name); }
 

@@ -27,7 +27,9 @@ public:
     void SetInt(std::string_view name, int value) { Put(m_Ints, name, value); }
     void SetColor(std::string_view name, Color value) { Put(m_Colors, name, value); }
     void SetVector(std::string_view name, Vec4 value) { Put(m_Vectors, name, value); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> texture) { Put(m_Textures, name, std::move(texture)); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
+        Put(m_Textures, name, std::move(texture));
+    }
     void SetTextureOffset(std::string_view name, Vec2 offset) { TransformSlot(name).offset = offset; }
     void SetTextureScale(std::string_view name, Vec2 scale) { TransformSlot(name).scale = scale; }
 
@@ -36,7 +38,9 @@ public:
     std::optional<Color> FindColor(std::string_view name) const { return Find(m_Colors, name); }
     std::optional<Vec4> FindVector(std::string_view name) const { return Find(m_Vectors, name); }
     // A texture property set to null counts as present (it was assigned "none").
-    std::optional<std::shared_ptr<Texture>> FindTexture(std::string_view name) const { return Find(m_Textures, name); }
+    std::optional<std::shared_ptr<Texture>> FindTexture(std::string_view name) const {
+        return Find(m_Textures, name);
+    }
     // Offset (0, 0) and scale (1, 1) unless set.
     TextureTransform GetTextureTransform(std::string_view name) const {
         return Find(m_TextureTransforms, name).value_or(TextureTransform{});
@@ -53,8 +57,8 @@ public:
     }
 
     bool IsEmpty() const {
-        return m_Floats.empty() && m_Ints.empty() && m_Colors.empty() && m_Vectors.empty() && m_Textures.empty() &&
-               m_TextureTransforms.empty();
+        return m_Floats.empty() && m_Ints.empty() && m_Colors.empty() && m_Vectors.empty() &&
+               m_Textures.empty() && m_TextureTransforms.empty();
     }
     void Clear() { *this = MaterialProperties{}; }
 
@@ -71,8 +75,10 @@ private:
     template <class T>
     static void Put(Table<T>& table, std::string_view name, T value) {
         auto it = table.find(name);
-        if (it == table.end()) table.emplace(std::string(name), std::move(value));
-        else it->second = std::move(value);
+        if (it == table.end())
+            table.emplace(std::string(name), std::move(value));
+        else
+            it->second = std::move(value);
     }
     template <class T>
     static std::optional<T> Find(const Table<T>& table, std::string_view name) {
@@ -82,7 +88,8 @@ private:
     }
     TextureTransform& TransformSlot(std::string_view name) {
         auto it = m_TextureTransforms.find(name);
-        if (it == m_TextureTransforms.end()) it = m_TextureTransforms.emplace(std::string(name), TextureTransform{}).first;
+        if (it == m_TextureTransforms.end())
+            it = m_TextureTransforms.emplace(std::string(name), TextureTransform{}).first;
         return it->second;
     }
 

@@ -17,14 +17,20 @@ public:
     void SetInt(std::string_view name, int v) { m_Properties.SetInt(name, v); }
     void SetColor(std::string_view name, Color c) { m_Properties.SetColor(name, c); }
     void SetVector(std::string_view name, Vec4 v) { m_Properties.SetVector(name, v); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { m_Properties.SetTexture(name, std::move(t)); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
+        m_Properties.SetTexture(name, std::move(t));
+    }
     void SetTextureOffset(std::string_view name, Vec2 o) { m_Properties.SetTextureOffset(name, o); }
     void SetTextureScale(std::string_view name, Vec2 s) { m_Properties.SetTextureScale(name, s); }
 
     float GetFloat(std::string_view name) const { return m_Properties.FindFloat(name).value_or(0.0f); }
     int GetInt(std::string_view name) const { return m_Properties.FindInt(name).value_or(0); }
-    Color GetColor(std::string_view name) const { return m_Properties.FindColor(name).value_or(Color{0, 0, 0, 0}); }
-    Vec4 GetVector(std::string_view name) const { return m_Properties.FindVector(name).value_or(Vec4{0, 0, 0, 0}); }
+    Color GetColor(std::string_view name) const {
+        return m_Properties.FindColor(name).value_or(Color{0, 0, 0, 0});
+    }
+    Vec4 GetVector(std::string_view name) const {
+        return m_Properties.FindVector(name).value_or(Vec4{0, 0, 0, 0});
+    }
     std::shared_ptr<Texture> GetTexture(std::string_view name) const {
         return m_Properties.FindTexture(name).value_or(nullptr);
     }

@@ -1,8 +1,9 @@
 #include "engine/render/MeshRenderer.hpp"
 
-
 namespace engine {
 
-Bounds MeshRenderer::ContentBounds() const { return m_Mesh ? m_Mesh->GetBounds() : Bounds{}; }
+Bounds MeshRenderer::ContentBounds() const {
+    return m_Mesh ? m_Mesh->GetBounds() : Bounds{};
+}
 
 }  // namespace engine

@@ -144,12 +144,15 @@ void ParticleSystem::Advance(float dt, float unscaledDt) {
             left -= span;
             m_CycleTime = reachesEnd ? duration : m_CycleTime + span;
             if (reachesEnd) {
-                if (m_Main.loop) m_CycleTime = 0;
-                else m_Emitting = false;
+                if (m_Main.loop)
+                    m_CycleTime = 0;
+                else
+                    m_Emitting = false;
             }
         }
         if (m_Emission.enabled && m_DelayLeft <= 0)
-            m_RateCarry += std::max(0.0f, m_Emission.rateOverDistance) * Vector3f::Distance(position, m_LastPosition);
+            m_RateCarry +=
+                std::max(0.0f, m_Emission.rateOverDistance) * Vector3f::Distance(position, m_LastPosition);
         const float whole = std::floor(m_RateCarry);
         m_RateCarry -= whole;
         Spawn(static_cast<int>(whole));

@@ -22,9 +22,9 @@
 namespace engine {
 
 struct ParticleBurst {
-    float time = 0;              // seconds into the cycle
+    float time = 0;  // seconds into the cycle
     int count = 30;
-    int cycleCount = 1;          // 0: repeat for the rest of the cycle
+    int cycleCount = 1;  // 0: repeat for the rest of the cycle
     float repeatInterval = 0.01f;
 };
 
@@ -47,8 +47,8 @@ public:
     };
     struct EmissionModule {
         bool enabled = true;
-        float rateOverTime = 10;      // particles per second
-        float rateOverDistance = 0;   // particles per metre moved
+        float rateOverTime = 10;     // particles per second
+        float rateOverDistance = 0;  // particles per metre moved
         std::vector<ParticleBurst> bursts;
     };
     struct Particle {
@@ -108,7 +108,7 @@ private:
     bool m_Emitting = false;
     float m_DelayLeft = 0;
     float m_CycleTime = 0;
-    float m_RateCarry = 0;      // fractions of a particle owed by the rates
+    float m_RateCarry = 0;  // fractions of a particle owed by the rates
     Vec3 m_LastPosition{0, 0, 0};
 };
 

@@ -20,8 +20,10 @@ float RenderSettings::FogAmount(float distance) const {
     switch (m_FogMode) {
         case FogMode::Linear:
             // Start and end equal: a wall of fog at that distance.
-            if (m_FogEnd == m_FogStart) visible = distance < m_FogStart ? 1.0f : 0.0f;
-            else visible = (m_FogEnd - distance) / (m_FogEnd - m_FogStart);
+            if (m_FogEnd == m_FogStart)
+                visible = distance < m_FogStart ? 1.0f : 0.0f;
+            else
+                visible = (m_FogEnd - distance) / (m_FogEnd - m_FogStart);
             break;
         case FogMode::Exponential:
             visible = std::exp(-m_FogDensity * distance);

@@ -54,7 +54,10 @@ public:
     virtual Bounds GetBounds() const;
     // Local bounds: the explicit ones when set, else what the renderer's content gives.
     Bounds LocalBounds() const { return m_HasLocalBounds ? m_LocalBounds : ContentBounds(); }
-    void SetLocalBounds(Bounds b) { m_LocalBounds = b; m_HasLocalBounds = true; }
+    void SetLocalBounds(Bounds b) {
+        m_LocalBounds = b;
+        m_HasLocalBounds = true;
+    }
     void ResetLocalBounds() { m_HasLocalBounds = false; }
 
     // ---- drawing flags ----

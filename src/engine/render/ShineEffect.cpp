@@ -7,11 +7,17 @@
 
 namespace engine {
 
-void ShineEffect::OnEnable() { GetEngine().GetSystem<PresentationSystem>().Shines().Add(*this); }
+void ShineEffect::OnEnable() {
+    GetEngine().GetSystem<PresentationSystem>().Shines().Add(*this);
+}
 
-void ShineEffect::OnDisable() { GetEngine().GetSystem<PresentationSystem>().Shines().Remove(*this); }
+void ShineEffect::OnDisable() {
+    GetEngine().GetSystem<PresentationSystem>().Shines().Remove(*this);
+}
 
-void ShineEffect::SetProgress(float p) { m_Progress = Mathf::Clamp01(p); }
+void ShineEffect::SetProgress(float p) {
+    m_Progress = Mathf::Clamp01(p);
+}
 
 void ShineEffect::Advance(float dt, float unscaledDt) {
     if (!m_Playing) return;

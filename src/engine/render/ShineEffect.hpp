@@ -10,8 +10,14 @@ namespace engine {
 
 class ShineEffect : public Component {
 public:
-    void Play() { m_Progress = 0; m_Playing = true; }
-    void Stop() { m_Progress = 0; m_Playing = false; }
+    void Play() {
+        m_Progress = 0;
+        m_Playing = true;
+    }
+    void Stop() {
+        m_Progress = 0;
+        m_Playing = false;
+    }
     bool IsPlaying() const { return m_Playing; }
     float Progress() const { return m_Progress; }
     void SetProgress(float p);

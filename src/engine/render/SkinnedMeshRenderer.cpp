@@ -32,6 +32,8 @@ void SkinnedMeshRenderer::OnCloned(const std::function<Object*(Object*)>& map) {
     remap(m_RootBone);
 }
 
-Bounds SkinnedMeshRenderer::ContentBounds() const { return m_Mesh ? m_Mesh->GetBounds() : Bounds{}; }
+Bounds SkinnedMeshRenderer::ContentBounds() const {
+    return m_Mesh ? m_Mesh->GetBounds() : Bounds{};
+}
 
 }  // namespace engine

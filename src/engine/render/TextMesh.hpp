@@ -8,15 +8,22 @@
 
 namespace engine {
 
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
-};
-enum class TextAlignment { Left, Center, Right };
-
 class TextMesh : public Component {
 public:
+    // Nested: the canvas has its own TextAnchor for UI text and layout.
+    enum class Anchor {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
+    enum class Alignment { Left, Center, Right };
+
     const std::string& Text() const { return m_Text; }
     void SetText(std::string text) { m_Text = std::move(text); }
     Color GetColor() const { return m_Color; }
@@ -28,10 +35,10 @@ public:
     void SetFont(std::string font) { m_Font = std::move(font); }
     float CharacterSize() const { return m_CharacterSize; }
     void SetCharacterSize(float s) { m_CharacterSize = s; }
-    TextAnchor Anchor() const { return m_Anchor; }
-    void SetAnchor(TextAnchor a) { m_Anchor = a; }
-    TextAlignment Alignment() const { return m_Alignment; }
-    void SetAlignment(TextAlignment a) { m_Alignment = a; }
+    Anchor GetAnchor() const { return m_Anchor; }
+    void SetAnchor(Anchor a) { m_Anchor = a; }
+    Alignment GetAlignment() const { return m_Alignment; }
+    void SetAlignment(Alignment a) { m_Alignment = a; }
     bool RichText() const { return m_RichText; }
     void SetRichText(bool on) { m_RichText = on; }
 
@@ -41,8 +48,8 @@ private:
     int m_FontSize = 0;
     std::string m_Font;
     float m_CharacterSize = 1;
-    TextAnchor m_Anchor = TextAnchor::UpperLeft;
-    TextAlignment m_Alignment = TextAlignment::Left;
+    Anchor m_Anchor = Anchor::UpperLeft;
+    Alignment m_Alignment = Alignment::Left;
     bool m_RichText = true;
 };
 

@@ -16,15 +16,15 @@ std::uint8_t ToByte(float v) {
 Texture::Texture(std::string name, int width, int height)
     : m_Name(std::move(name)), m_Width(std::max(0, width)), m_Height(std::max(0, height)) {
     if (width < 0 || height < 0)
-        Log::Warning("Texture '{}' was given a negative size {}x{}; using {}x{}", m_Name, width, height, m_Width,
-                     m_Height);
+        Log::Warning("Texture '{}' was given a negative size {}x{}; using {}x{}", m_Name, width, height,
+                     m_Width, m_Height);
 }
 
 bool Texture::SetPixels(std::vector<std::uint8_t> rgba) {
     const std::size_t expected = static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height) * 4;
     if (rgba.size() != expected) {
-        Log::Error("Texture '{}' ({}x{}) expects {} bytes of pixels, got {}", m_Name, m_Width, m_Height, expected,
-                   rgba.size());
+        Log::Error("Texture '{}' ({}x{}) expects {} bytes of pixels, got {}", m_Name, m_Width, m_Height,
+                   expected, rgba.size());
         return false;
     }
     m_Pixels = std::move(rgba);
@@ -55,13 +55,16 @@ bool Texture::InRange(int x, int y, const char* what) const {
 
 Color Texture::GetPixel(int x, int y) const {
     if (!InRange(x, y, "read")) return Color{0, 0, 0, 0};
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
-    return Color{m_Pixels[i] / 255.0f, m_Pixels[i + 1] / 255.0f, m_Pixels[i + 2] / 255.0f, m_Pixels[i + 3] / 255.0f};
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
+    return Color{m_Pixels[i] / 255.0f, m_Pixels[i + 1] / 255.0f, m_Pixels[i + 2] / 255.0f,
+                 m_Pixels[i + 3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (!InRange(x, y, "write")) return;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
     m_Pixels[i] = ToByte(c.r);
     m_Pixels[i + 1] = ToByte(c.g);
     m_Pixels[i + 2] = ToByte(c.b);

@@ -16,11 +16,17 @@ TrailRenderer::TrailRenderer(const TrailRenderer& other)
       m_StartColor(other.m_StartColor),
       m_EndColor(other.m_EndColor) {}  // a copy starts without the original's points
 
-void TrailRenderer::OnEnable() { GetEngine().GetSystem<PresentationSystem>().Trails().Add(*this); }
+void TrailRenderer::OnEnable() {
+    GetEngine().GetSystem<PresentationSystem>().Trails().Add(*this);
+}
 
-void TrailRenderer::OnDisable() { GetEngine().GetSystem<PresentationSystem>().Trails().Remove(*this); }
+void TrailRenderer::OnDisable() {
+    GetEngine().GetSystem<PresentationSystem>().Trails().Remove(*this);
+}
 
-float TrailRenderer::Now() const { return IsAlive() ? GetEngine().GetTime().GameTime() : 0.0f; }
+float TrailRenderer::Now() const {
+    return IsAlive() ? GetEngine().GetTime().GameTime() : 0.0f;
+}
 
 Vec3 TrailRenderer::GetPosition(int index) const {
     if (index < 0 || index >= PositionCount()) {
@@ -30,7 +36,9 @@ Vec3 TrailRenderer::GetPosition(int index) const {
     return m_Points[static_cast<std::size_t>(index)].position;
 }
 
-void TrailRenderer::AddPosition(Vec3 p) { m_Points.push_back(Point{p, Now()}); }
+void TrailRenderer::AddPosition(Vec3 p) {
+    m_Points.push_back(Point{p, Now()});
+}
 
 void TrailRenderer::Sample(float now) {
     std::erase_if(m_Points, [&](const Point& pt) { return now - pt.born >= m_Time; });

@@ -31,7 +31,8 @@ protected:
     Animator& MakeAnimator() {
         auto& a = E().CreateObject("Racer").AddComponent<Animator>();
         a.SetController(RacerController());
-        a.OnEvent("Splash", [this](const AnimationEvent&) { splashes.push_back(E().GetTime().FrameCount()); });
+        a.OnEvent("Splash",
+                  [this](const AnimationEvent&) { splashes.push_back(E().GetTime().FrameCount()); });
         a.OnEvent("TakeOff", [this](const AnimationEvent& e) { takeOffs.push_back(e.stateName); });
         return a;
     }
@@ -114,7 +115,8 @@ TEST_F(AnimatorTest, ParametersAreTypedAndRebindRestoresDefaults) {
     Frames(1);
     EXPECT_EQ(a.CurrentStateName(), "Glide");
     Frames(5);
-    EXPECT_EQ(a.GetCurrentStateInfo().normalizedTime > 0.05f, true) << "a held bool does not restart the state";
+    EXPECT_EQ(a.GetCurrentStateInfo().normalizedTime > 0.05f, true)
+        << "a held bool does not restart the state";
 
     a.SetInteger("Speed", 3);
     a.SetBool("Missing", true);

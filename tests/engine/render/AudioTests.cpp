@@ -121,7 +121,8 @@ TEST_F(AudioTest, PlayOnAwakeAndDeactivationStops) {
 
     src.Play();
     EXPECT_FALSE(src.IsPlaying());
-    EXPECT_TRUE(LogLines().Contains(LogLevel::Warning, "AudioSource on 'Loading' cannot play: it is disabled"));
+    EXPECT_TRUE(
+        LogLines().Contains(LogLevel::Warning, "AudioSource on 'Loading' cannot play: it is disabled"));
 }
 
 TEST_F(AudioTest, MissingClipsLogAndPlayNothing) {

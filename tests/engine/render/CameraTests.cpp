@@ -65,7 +65,8 @@ TEST_F(CameraTest, ScreenToWorldRoundTrips) {
         const Vec3 world = cam.ScreenToWorldPoint(c.screen, {1080, 1920});
         ExpectNear(cam.WorldToScreenPoint(world, {1080, 1920}), c.screen, 2e-2f);
         // The depth is the distance along the camera's forward axis.
-        EXPECT_NEAR(Vector3f::Dot(world - cam.GetTransform().Position(), cam.GetTransform().Forward()), c.screen.z, 1e-3f);
+        EXPECT_NEAR(Vector3f::Dot(world - cam.GetTransform().Position(), cam.GetTransform().Forward()),
+                    c.screen.z, 1e-3f);
     }
 }
 

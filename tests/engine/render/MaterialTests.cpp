@@ -91,7 +91,8 @@ TEST_F(MaterialTest, MissingValuesLogAndReadNeutral) {
     EXPECT_EQ(m.GetFloat("_Glow"), 0);
     EXPECT_EQ(m.GetColor("_Color"), (Color{0, 0, 0, 0}));
     EXPECT_EQ(m.GetTexture("_MainTex"), nullptr);
-    EXPECT_TRUE(LogLines().Contains(LogLevel::Warning, "Material 'Plain' with shader 'Standard' has no float property '_Glow'"));
+    EXPECT_TRUE(LogLines().Contains(LogLevel::Warning,
+                                    "Material 'Plain' with shader 'Standard' has no float property '_Glow'"));
     m.SetRenderQueue(9000);
     EXPECT_EQ(m.GetRenderQueue(), RenderQueue::Geometry);
 
@@ -156,14 +157,17 @@ TEST_F(MaterialTest, FogSettingsReadBackAndGiveTheFogAmount) {
         float density, distance, amount;
     };
     const Case cases[] = {
-        {FogMode::Linear, 0, 20, 0},     {FogMode::Linear, 0, 100, 0.5f},
-        {FogMode::Linear, 0, 400, 1},    {FogMode::Exponential, 0.01f, 100, 1 - std::exp(-1.0f)},
+        {FogMode::Linear, 0, 20, 0},
+        {FogMode::Linear, 0, 100, 0.5f},
+        {FogMode::Linear, 0, 400, 1},
+        {FogMode::Exponential, 0.01f, 100, 1 - std::exp(-1.0f)},
         {FogMode::ExponentialSquared, 0.01f, 200, 1 - std::exp(-4.0f)},
     };
     for (const Case& c : cases) {
         rs.SetFogMode(c.mode);
         rs.SetFogDensity(c.density);
-        EXPECT_NEAR(rs.FogAmount(c.distance), c.amount, 1e-5f) << "mode " << int(c.mode) << " at " << c.distance;
+        EXPECT_NEAR(rs.FogAmount(c.distance), c.amount, 1e-5f)
+            << "mode " << int(c.mode) << " at " << c.distance;
     }
 
     rs.SetFogDensity(-3);
