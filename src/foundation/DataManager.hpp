@@ -1,0 +1,60 @@
+#pragma once
+// DataManager: the player's settings (nickname, sound, music, haptics, notifications) and the
+// persisted race progress record, reached statically. The state belongs to the running engine
+// (DataManagerState), so each engine starts from the class's initial values.
+//
+// The record loads lazily, once per run, by whichever comes first: the manager's Awake or
+// GetRaceSettings. A stored record that is not a JSON object is logged and replaced in memory by
+// a fresh record; the stored text is left alone until the game stores the record itself.
+#include <string>
+
+#include "foundation/RaceSettings.hpp"
+#include "foundation/SingletonMB.hpp"
+
+struct DataManagerState {
+    DataManagerState() = default;
+    explicit DataManagerState(engine::Engine&) {}
+    std::string NickName;
+    bool _hapticActive = true;
+    bool _sfxActive = true;
+    bool _musicActive = true;
+    bool _notificationActive = true;
+    RaceSettings raceSettings;
+    bool _isRaceSettingsInitialized = false;
+};
+
+class DataManager : public SingletonMB<DataManager> {
+public:
+    static std::string GetNickName();
+    static void SetNickName(const std::string& name);
+
+    static bool IsHapticActive();
+    static bool IsSFXActive();
+    static bool IsMusicActive();
+    static bool IsNotificationActive();
+    static void SetHaptic(bool on);
+    static void SetMusic(bool on);
+    static void SetNotification(bool on);
+    // Also mutes or unmutes the effects and the music of the audio manager.
+    static void SetSFX(bool on);
+
+    // The current record, shared: callers change it in place and store it with SetRaceSettings.
+    static RaceSettings& GetRaceSettings();
+    static void SetRaceSettings(const RaceSettings& settings);
+
+    // Deletes every key of the store (no flush).
+    void ClearData();
+
+    // The legacy coin balance is no longer kept.
+    static constexpr double Coins = -1;
+    static double GetCoins() { return -1; }
+    static void AddCoins(double) {}
+
+protected:
+    void Awake() override;
+
+private:
+    static DataManagerState& State();
+    static std::string LoadNickName(const std::string& key, const std::string& current);
+    static void LoadRaceSettings();
+};
