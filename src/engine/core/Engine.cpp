@@ -336,6 +336,14 @@ std::vector<GameObject*> Engine::AllObjects() const {
 
 // ---- the loop --------------------------------------------------------------------------------
 
+std::vector<std::pair<std::shared_ptr<void>, EngineSystem*>> Engine::SystemSnapshot() const {
+    std::vector<std::pair<std::shared_ptr<void>, EngineSystem*>> out;
+    out.reserve(m_Systems.size());
+    for (const auto& s : m_Systems)
+        if (s.system) out.emplace_back(s.any, s.system);
+    return out;
+}
+
 template <class F>
 void Engine::ForEachBehaviour(F&& f) {
     // Components added during the pass wait for the next one (they need their Start first).
@@ -390,8 +398,7 @@ void Engine::Step() {
         m_Time.m_InFixedStep = true;
         RunStarts();
         ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
-        for (std::size_t i = 0; i < m_Systems.size(); ++i)
-            if (m_Systems[i].system) m_Systems[i].system->FixedStep(fixedDt);
+        for (auto& [keep, system] : SystemSnapshot()) system->FixedStep(fixedDt);
         m_Routines->RunFixedWaits();
         m_Time.m_InFixedStep = false;
     }
@@ -401,8 +408,7 @@ void Engine::Step() {
     ForEachBehaviour([](Component& c) { c.Update(); });
 
     // 4.
-    for (std::size_t i = 0; i < m_Systems.size(); ++i)
-        if (m_Systems[i].system) m_Systems[i].system->Tick(scaled, unscaled);
+    for (auto& [keep, system] : SystemSnapshot()) system->Tick(scaled, unscaled);
 
     // 5.
     m_Scenes->Tick();
@@ -413,8 +419,7 @@ void Engine::Step() {
     ForEachBehaviour([](Component& c) { c.LateUpdate(); });
 
     // 7.
-    for (std::size_t i = 0; i < m_Systems.size(); ++i)
-        if (m_Systems[i].system) m_Systems[i].system->Present();
+    for (auto& [keep, system] : SystemSnapshot()) system->Present();
 
     // 8.
     m_Routines->RunEndOfFrame();

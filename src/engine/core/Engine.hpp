@@ -109,6 +109,9 @@ private:
     void RunDelayedDestroys();
     template <class F>
     void ForEachBehaviour(F&& f);
+    // The systems as they are when a phase starts: one created or replaced during the phase
+    // joins at the next phase, and none is ticked twice or skipped.
+    std::vector<std::pair<std::shared_ptr<void>, EngineSystem*>> SystemSnapshot() const;
 
     static Engine* s_Current;
     Engine* m_Previous = nullptr;

@@ -68,7 +68,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* obj) {  // NOLINT: implicit, like assigning an object to a field in the editor
-        if (obj && obj->IsAlive()) {
+        if (obj && obj->Object::IsAlive()) {  // qualified: a component may declare its own IsAlive
             m_Engine = &obj->GetEngine();
             m_Slot = obj->Slot();
             m_Generation = obj->Generation();

@@ -261,6 +261,8 @@ Quat FromBasis(Vec3 x, Vec3 y, Vec3 z) {
     return Normalize(glm::quat_cast(m));
 }
 
+}  // namespace
+
 Quat SlerpUnclamped(Quat a, Quat b, float t) {
     float cosine = Dot(a, b);
     if (cosine < 0.0f) {  // the short way round
@@ -280,8 +282,6 @@ Quat SlerpUnclamped(Quat a, Quat b, float t) {
     return Normalize(
         Quat(wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z));
 }
-
-}  // namespace
 
 Quat Euler(float x, float y, float z) {
     return AxisQuat(y, 0, 1, 0) * AxisQuat(x, 1, 0, 0) * AxisQuat(z, 0, 0, 1);

@@ -86,6 +86,7 @@ Quat AngleAxis(float degrees, Vec3 axis);
 Quat LookRotation(Vec3 forward, Vec3 up = Vectors::Up);  // identity for a zero forward
 Quat FromToRotation(Vec3 from, Vec3 to);
 Quat Slerp(Quat a, Quat b, float t);
+Quat SlerpUnclamped(Quat a, Quat b, float t);  // t may leave [0, 1] (overshooting eases)
 Quat Lerp(Quat a, Quat b, float t);
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 Quat Inverse(Quat q);

@@ -8,26 +8,6 @@
 
 namespace engine::detail {
 
-Quat SlerpUnclamped(Quat a, Quat b, float t) {
-    float cosine = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
-    if (cosine < 0.0f) {  // the short way round
-        b = -b;
-        cosine = -cosine;
-    }
-    float wa, wb;
-    if (cosine > 0.9995f) {
-        wa = 1.0f - t;
-        wb = t;
-    } else {
-        const float theta = std::acos(cosine);
-        const float s = std::sin(theta);
-        wa = std::sin((1.0f - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
-    }
-    return Quaternions::Normalize(
-        Quat(wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z));
-}
-
 // ---- rotation ----------------------------------------------------------------------------------
 
 RotateCore::RotateCore(Ref<Transform> t, bool local, Vec3 endEuler, RotateMode mode)
@@ -84,7 +64,7 @@ void RotateCore::Apply(float x, int increments) {
     const float s = x + static_cast<float>(increments);
     switch (m_Blend) {
         case Blend::Slerp:
-            Write(SlerpUnclamped(m_FromQ, m_ToQ, s));
+            Write(Quaternions::SlerpUnclamped(m_FromQ, m_ToQ, s));
             return;
         case Blend::Euler:
             Write(Quaternions::Euler(m_FromE + (m_ToE - m_FromE) * s));

@@ -10,8 +10,6 @@
 
 namespace engine::detail {
 
-Quat SlerpUnclamped(Quat a, Quat b, float t);
-
 class RotateCore : public TweenerCore {
 public:
     RotateCore(Ref<Transform> t, bool local, Vec3 endEuler, RotateMode mode);
