@@ -1,9 +1,10 @@
 // Cost of one frame of the engine loop: 1,000 objects with 3 components each, 500 running
-// routines and 500 running tweens (the tween part joins when the tween library is linked).
+// routines and 500 running tweens.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/tween/Tweens.hpp"
 
 using namespace engine;
 
@@ -43,6 +44,7 @@ void BM_EngineFrame(benchmark::State& state) {
         go.AddComponent<Mover>();
         Idle& idle = go.AddComponent<Idle>();
         if (i < 500) idle.StartRoutine(Ticker(counter));
+        else Tweens::LocalMoveY(go.GetTransform(), 2.0f, 1.5f).SetLoops(-1, LoopType::Yoyo);
     }
     engine.Step();
     for (auto _ : state) engine.Step();
