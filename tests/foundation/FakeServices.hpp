@@ -7,15 +7,21 @@
 
 #include "platform/GameServices.hpp"
 
-namespace foundation_test {
-
-class NullServices : public platform::IGameServices {
+// The services' list names its types unqualified, so the do-nothing double is built inside the
+// platform's namespace.
+namespace platform::foundation_doubles {
+class NullServices : public IGameServices {
 public:
 #define PLATFORM_CALL(R, N, P, A) \
     R N P override { return R(); }
 #include "platform/GameServices.inc"
 #undef PLATFORM_CALL
 };
+}  // namespace platform::foundation_doubles
+
+namespace foundation_test {
+
+using NullServices = platform::foundation_doubles::NullServices;
 
 class FakeServices : public NullServices {
 public:

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "FakeServices.hpp"
+#include "engine/data/Preferences.hpp"
+#include "foundation/ABTestLoader.hpp"
+#include "foundation/DataManager.hpp"
+#include "foundation/Features.hpp"
+#include "foundation/FlowController.hpp"
+#include "foundation/GameServicesLink.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace {
+
+using foundation_test::FakeServices;
+using Pelmar::Features::FeatureManager;
+using Pelmar::Features::FTUE::FlowController;
+using Pelmar::Features::FTUE::FlowLevel;
+
+class RemoteConfigTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        E().SetSystem(std::make_unique<engine::Preferences>());
+        services = std::make_shared<FakeServices>();
+        E().GetSystem<GameServicesLink>().SetGameServices(services);
+        auto& preload = E().CreateObject("Preload");
+        features = &preload.AddComponent<FeatureManager>();
+        loader = &preload.AddComponent<ABTestLoader>();
+    }
+    void SetRaceNum(int raceNum) {
+        RaceSettings r = DataManager::GetRaceSettings();
+        r.RaceNum = raceNum;
+        DataManager::SetRaceSettings(r);
+    }
+    std::shared_ptr<FakeServices> services;
+    FeatureManager* features = nullptr;
+    ABTestLoader* loader = nullptr;
+};
+
+TEST_F(RemoteConfigTest, ItemsHoldTheirDefaultsBeforeTheFetch) {
+    EXPECT_FLOAT_EQ(loader->generalConfig.KillHelper, 1.0f);
+    EXPECT_FLOAT_EQ(loader->generalConfig.SharkModeDuration, 5.0f);
+    EXPECT_TRUE(loader->generalConfig.FSBeforeLeaderboard);
+    EXPECT_EQ(loader->S2Config.FirstTimeAppearanceChestRoom, 8);
+    EXPECT_EQ(loader->IAPShopRemoteConfig.ExtraLargeCoinsPrice, 200);
+    EXPECT_EQ(loader->CardRemoteConfiguration.RarytyDropChances, (std::vector<float>{67, 27, 5, 1}));
+    EXPECT_EQ(loader->miscImprovementsConfig.NbRevives, "1");
+}
+
+TEST_F(RemoteConfigTest, FetchOrderPlacesTheAudioAdvertBetweenBotsAndShop) {
+    loader->LoadRemoteConfigs();
+    loader->InitializeFeatures();
+    const std::vector<std::string> expected{
+        "StartBoostRVConfig", "MiscImprovementsConfig", "GeneralConfig", "FeatureConfig", "OptimizationS2Config",
+        "PowerupsV1", "PowerUpV2", "BotV2Feature", "audio_advert(0,-200)", "IAPShopRemoteConfig",
+        "CupRemoteConfiguration", "PowerUpsRemoteConfiguration", "CardRemoteConfiguration", "ChestRoomRemoteConfig",
+        "FlowRemoteConfiguration", "HybridMetaRemoteConfiguration", "SpecialOffer", "RewardBubbleConfig",
+        "LocalNotificationConfig", "RemoveLevelGliderConfig", "SkipItsRemoteConfiguration"};
+    EXPECT_EQ(services->calls, expected);
+}
+
+TEST_F(RemoteConfigTest, ServedItemsOverwriteNamedMembersAndBadOnesKeepDefaults) {
+    services->served = {
+        {"GeneralConfig", {{"UseSoundFX", true}, {"KillHelper", 2.5}}},
+        {"MiscImprovementsConfig", {{"RVCoinsMultiplier", "three"}, {"ActivateBigNotifications", true}}},
+        {"CardRemoteConfiguration", "not an object"},
+    };
+    loader->LoadRemoteConfigs();
+    EXPECT_TRUE(loader->generalConfig.UseSoundFX);
+    EXPECT_FLOAT_EQ(loader->generalConfig.KillHelper, 2.5f);
+    EXPECT_FLOAT_EQ(loader->generalConfig.SharkModeDuration, 5.0f);
+    // Never half applied: the well-typed member of an ill-typed item does not land either.
+    EXPECT_FALSE(loader->miscImprovementsConfig.ActivateBigNotifications);
+    EXPECT_FLOAT_EQ(loader->miscImprovementsConfig.RVCoinsMultiplier, 2.0f);
+    EXPECT_EQ(loader->CardRemoteConfiguration.CardMaxLevel, 15);
+    EXPECT_TRUE(LogLines().Contains("RVCoinsMultiplier"));
+}
+
+TEST_F(RemoteConfigTest, InterstitialBeforeARaceFollowsTheCounters) {
+    struct Case { int minGames, minSessions, games, launches; bool expected; };
+    for (Case c : {Case{-1, -1, 0, 1, true}, Case{3, -1, 3, 1, false}, Case{3, -1, 4, 1, true},
+                   Case{-1, 2, 5, 2, false}, Case{-1, 2, 5, 3, true}}) {
+        GeneralConfig g;
+        g.FSBeforeGameMinGames = c.minGames;
+        g.FSBeforeGameMinSessions = c.minSessions;
+        services->gamesPlayed = c.games;
+        services->launches = c.launches;
+        EXPECT_EQ(g.CanTriggerFSBeforeGame(), c.expected) << c.minGames << " " << c.minSessions << " " << c.games;
+    }
+}
+
+TEST_F(RemoteConfigTest, FeatureGatesCompareTheNextRaceNumber) {
+    EXPECT_EQ(FeatureManager::CurrentLevel(), 0);  // no level function yet
+    services->served = {{"HybridMetaRemoteConfiguration", {{"IsEnabled", false}, {"FirstTimeAppearance", 50}}},
+                        {"SkipItsRemoteConfiguration", {{"IsEnabled", true}, {"FirstTimeAppearance", 3}}}};
+    loader->InitializeFeatures();
+    auto& config = *FeatureManager::Configuration();
+
+    struct Case { int raceNum; bool bubble; bool skipIts; };
+    for (Case c : {Case{0, false, false}, Case{2, false, true}, Case{6, false, true}, Case{7, true, true}}) {
+        SetRaceNum(c.raceNum);
+        EXPECT_EQ(FeatureManager::CurrentLevel(), c.raceNum + 1);
+        EXPECT_EQ(static_cast<bool>(config.RewardBubble), c.bubble) << c.raceNum;
+        EXPECT_EQ(static_cast<bool>(config.SkipIts), c.skipIts) << c.raceNum;
+        EXPECT_TRUE(static_cast<bool>(config.HybridMeta));  // whatever is served
+        EXPECT_FALSE(config.TransportShop());
+    }
+    EXPECT_FALSE(config.HybridMeta.Config()->IsEnabled);  // the served item is still readable
+}
+
+TEST_F(RemoteConfigTest, AMissingItemReadsAsOffAndASecondRegistryRemovesItself) {
+    auto& config = *FeatureManager::Configuration();
+    config.SpecialOffer.Initialize(std::shared_ptr<Pelmar::Features::FeatureConfig>());
+    EXPECT_FALSE(static_cast<bool>(config.SpecialOffer));
+
+    auto& later = E().CreateObject("LaterScene");
+    later.AddComponent<FeatureManager>();
+    EXPECT_EQ(FeatureManager::Instance(), features);
+    EXPECT_FALSE(later.IsAlive());
+}
+
+TEST_F(RemoteConfigTest, ReflectiveWiringTakesItemsOfTheExactClass) {
+    auto bubble = std::make_shared<Pelmar::RandomRewardBubble::RewardBubbleConfig>();
+    bubble->FirstTimeAppearance = 1;
+    FeatureManager::Initialize([] { return 1; }, {bubble});
+    EXPECT_TRUE(static_cast<bool>(FeatureManager::Configuration()->RewardBubble));
+    EXPECT_TRUE(LogLines().Contains("No configuration loaded for feature type SkipItsRemoteConfiguration"));
+}
+
+class FlowTest : public RemoteConfigTest {
+protected:
+    FlowController& MakeFlow(std::string served = {}) {
+        loader->FlowConfiguration.Json = std::move(served);
+        auto& obj = E().CreateObject("Flow");
+        E().BeginBatch();
+        auto& flow = obj.AddComponent<FlowController>();
+        flow.flowConfiguration->FlowLevels = {{1, true, false, false, false, false},
+                                              {3, true, true, false, false, false},
+                                              {6, true, true, true, true, true}};
+        E().EndBatch();
+        return flow;
+    }
+};
+
+TEST_F(FlowTest, RowsAreTheGreatestLevelNotAbove) {
+    auto& flow = MakeFlow();
+    EXPECT_EQ(flow.GetFlowLevel(2)->Level, 1);
+    EXPECT_EQ(flow.GetFlowLevel(6)->Level, 6);
+    EXPECT_EQ(flow.GetFlowLevel(40)->Level, 6);
+    EXPECT_EQ(flow.GetFlowLevel(0), nullptr);
+    EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Error, "Flow level not found for level 0"));
+
+    FeatureManager::Initialize([] { return 0; });
+    EXPECT_FALSE(flow.IsShopEnabled());
+    FeatureManager::Initialize([] { return 4; });
+    EXPECT_TRUE(flow.IsCardsEnabled());
+    EXPECT_FALSE(flow.IsCupsEnabled());
+}
+
+TEST_F(FlowTest, RemoteJsonReplacesTheRowsOrLeavesThemWhenBroken) {
+    auto& flow = MakeFlow(R"({"FlowLevels":[{"Level":1,"Cups":true}]})");
+    ASSERT_EQ(flow.flowConfiguration->FlowLevels.size(), 1u);
+    EXPECT_TRUE(flow.flowConfiguration->FlowLevels[0].Cups);
+    EXPECT_FALSE(flow.flowConfiguration->FlowLevels[0].Shop);  // a new row starts from defaults
+    EXPECT_EQ(flow.flowConfiguration->ExportToJson(),
+              R"({"FlowLevels":[{"Level":1,"Shop":false,"Cards":false,"Powerups":false,"Cups":true,"StartBoost":false}]})");
+
+    for (const char* broken : {R"({"FlowLevels":[{"Level":"one"}]})", R"({"FlowLevels":)", "[1,2]"}) {
+        Pelmar::Features::FTUE::FlowConfiguration asset;
+        asset.FlowLevels = {{2, true, true, true, true, true}};
+        EXPECT_FALSE(asset.ImportFromJson(broken)) << broken;
+        ASSERT_EQ(asset.FlowLevels.size(), 1u);
+        EXPECT_EQ(asset.FlowLevels[0].Level, 2);
+    }
+}
+
+}  // namespace
