@@ -1,0 +1,84 @@
+#pragma once
+// The engine's physics service, one per Engine (GetEngine().GetSystem<PhysicsWorld>()), and the
+// only owner of Bullet objects: colliders and bodies register here and are mirrored into one
+// Bullet world. Each fixed step (frame step 2, after every FixedUpdate) it
+//   1. syncs from the scene: moved Transforms, changed shapes, layers, bodies' velocities and
+//      the forces queued on them;
+//   2. steps the Bullet world once by the fixed step;
+//   3. writes dynamic bodies' poses and velocities back to their Transforms and components;
+//   4. collects the touching pairs from Bullet's contact manifolds, one record per collider pair
+//      however many manifolds report it, and compares them with the previous step's;
+//   5. calls the contact hooks: trigger enters, trigger exits, then collision enters, stays and
+//      exits, each in a stable pair order.
+// Hooks may destroy or disable anything; handles are checked before every call, and Bullet
+// objects whose collider goes away during steps 2 to 5 are freed only after step 5.
+//
+// Queries (ray casts) sync from the scene first, so a Transform written inside a callback is
+// seen by the next query in the same callback. Layers 0..31; every pair of layers collides until
+// IgnoreLayerCollision says otherwise.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/EngineSystem.hpp"
+#include "engine/math/Math.hpp"
+#include "engine/physics/RaycastHit.hpp"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+namespace physics_detail { struct WorldImpl; }
+
+class PhysicsWorld : public EngineSystem {
+public:
+    static constexpr std::uint32_t AllLayers = 0xFFFFFFFFu;
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+    // Rays longer than this are cut to it, so an "unlimited" ray keeps float precision.
+    static constexpr float MaxRayDistance = 100000.0f;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void FixedStep(float dt) override;
+    void OnComponentDestroyed(Component& c) override;
+    // Before other fixed-step services, so they see this step's contacts.
+    int Order() const override { return -100; }
+
+    Vec3 Gravity() const;
+    void SetGravity(Vec3 gravity);
+
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+    // The nearest hit along the ray within maxDistance, on colliders whose object's layer is in
+    // layerMask; triggers only when asked. A ray starting inside a sphere, box or capsule does not
+    // hit that collider; mesh colliders are hit from either side.
+    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = Infinity,
+                                      std::uint32_t layerMask = AllLayers, bool hitTriggers = false);
+    // Every collider the ray crosses, nearest first, one hit per collider.
+    std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = Infinity,
+                                       std::uint32_t layerMask = AllLayers, bool hitTriggers = false);
+
+    // Pushes Transform changes into the simulation now (queries and steps do this themselves).
+    void SyncTransforms();
+
+    // Registration, called by the components as they are enabled and disabled.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+
+    std::size_t ColliderCount() const;
+    std::size_t BodyCount() const;
+
+private:
+    std::unique_ptr<physics_detail::WorldImpl> m_Impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+// Bullet to callbacks: the touching pairs of a step, compared with the previous step's, become
+// trigger and collision enter / stay / exit calls on both sides.
+#include <algorithm>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/detail/WorldImpl.hpp"
+
+namespace engine::physics_detail {
+
+namespace {
+
+// Solid shapes closer than this count as touching (Bullet keeps points a little apart).
+constexpr float kContactSlop = 0.01f;
+
+Vec3 VelocityOf(const ColliderState& s) {
+    const BodyState* b = s.body;
+    if (!b || !b->body) return {0, 0, 0};
+    // Dynamic: the velocity going into the step, before the solver separated the pair.
+    return b->kinematic ? ToVec(b->body->getLinearVelocity()) : b->preStepVelocity;
+}
+
+}  // namespace
+
+ColliderState* WorldImpl::Resolve(const btCollisionObject* obj, int index) const {
+    auto* p = static_cast<Proxy*>(obj->getUserPointer());
+    if (!p) return nullptr;
+    if (p->kind == Proxy::Kind::Collider) return static_cast<ColliderState*>(p);
+    // For a compound Bullet reports the child's index.
+    auto* b = static_cast<BodyState*>(p);
+    if (index < 0 || static_cast<std::size_t>(index) >= b->solids.size()) return nullptr;
+    return b->solids[static_cast<std::size_t>(index)];
+}
+
+void WorldImpl::CollectPairs() {
+    raw.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        const auto* p0 = static_cast<const Proxy*>(m->getBody0()->getUserPointer());
+        const auto* p1 = static_cast<const Proxy*>(m->getBody1()->getUserPointer());
+        // A pair the near callback now skips may still hold last touch's points.
+        if (!p0 || !p1 || !NeedsContacts(*p0, *p1)) continue;
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderState* a = Resolve(m->getBody0(), pt.m_index0);
+            ColliderState* b = Resolve(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b || a->dead || b->dead || !LayersCollide(a->layer, b->layer)) continue;
+            const bool trigger = a->trigger || b->trigger;
+            const float distance = static_cast<float>(pt.getDistance());
+            if (trigger ? distance > 0 : distance > kContactSlop) continue;
+            ContactRecord c{ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5)),
+                            ToVec(pt.m_normalWorldOnB), distance};
+            // The manifold normal points from body 1 towards body 0; records keep it towards a.
+            if (a->id > b->id) {
+                std::swap(a, b);
+                c.normal = -c.normal;
+            }
+            raw.push_back({a, b, c, static_cast<float>(pt.getAppliedImpulse()), trigger});
+        }
+    }
+    std::stable_sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
+        return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+    });
+
+    // One record per collider pair, however many manifolds or points reported it.
+    newTriggers.clear();
+    newCollisions.clear();
+    newContacts.clear();
+    for (std::size_t i = 0; i < raw.size();) {
+        std::size_t j = i;
+        PairRecord rec;
+        rec.a = raw[i].a;
+        rec.b = raw[i].b;
+        rec.velocityA = VelocityOf(*rec.a);
+        rec.velocityB = VelocityOf(*rec.b);
+        rec.first = static_cast<std::uint32_t>(newContacts.size());
+        for (; j < raw.size() && raw[j].a == rec.a && raw[j].b == rec.b; ++j) {
+            if (raw[i].trigger) continue;
+            newContacts.push_back(raw[j].contact);
+            rec.impulse += raw[j].contact.normal * raw[j].impulse;
+        }
+        rec.count = static_cast<std::uint32_t>(newContacts.size()) - rec.first;
+        (raw[i].trigger ? newTriggers : newCollisions).push_back(rec);
+        i = j;
+    }
+
+    // Compare with the previous step, both lists sorted by pair.
+    events.clear();
+    using Type = Event::Type;
+    auto diff = [this](const std::vector<PairRecord>& before, const std::vector<PairRecord>& now, Type enter,
+                       Type exit, bool stays) {
+        std::size_t i = 0, j = 0;
+        while (i < before.size() || j < now.size()) {
+            if (j == now.size() || (i < before.size() && before[i] < now[j])) {
+                events.push_back({exit, before[i++]});
+            } else if (i == before.size() || now[j] < before[i]) {
+                events.push_back({enter, now[j++]});
+            } else {
+                if (stays) events.push_back({Type::CollisionStay, now[j]});
+                ++i;
+                ++j;
+            }
+        }
+    };
+    diff(triggerPairs, newTriggers, Type::TriggerEnter, Type::TriggerExit, false);
+    // Enters before exits within each kind, as the header promises.
+    std::stable_partition(events.begin(), events.end(), [](const Event& e) { return e.type == Type::TriggerEnter; });
+    const std::size_t triggerCount = events.size();
+    diff(collisionPairs, newCollisions, Type::CollisionEnter, Type::CollisionExit, true);
+    std::stable_partition(events.begin() + static_cast<std::ptrdiff_t>(triggerCount), events.end(),
+                          [](const Event& e) { return e.type == Type::CollisionEnter; });
+    std::stable_partition(events.begin() + static_cast<std::ptrdiff_t>(triggerCount), events.end(),
+                          [](const Event& e) { return e.type != Type::CollisionExit; });
+
+    triggerPairs.swap(newTriggers);
+    collisionPairs.swap(newCollisions);
+    contacts.swap(newContacts);
+}
+
+namespace {
+
+bool Gone(const ColliderState& s) { return s.dead || !s.ref; }
+
+}  // namespace
+
+void WorldImpl::Dispatch() {
+    using Type = Event::Type;
+    // The events hold contact ranges into `contacts`, which nothing changes until the next step.
+    for (const Event& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            ColliderState* self = side == 0 ? e.pair.a : e.pair.b;
+            ColliderState* other = side == 0 ? e.pair.b : e.pair.a;
+            if (Gone(*self) || Gone(*other)) break;
+            Collider* mine = self->ref.Get();
+            Collider* theirs = other->ref.Get();
+
+            Collision collision;
+            const bool isCollision = e.type != Type::TriggerEnter && e.type != Type::TriggerExit;
+            if (isCollision) {
+                collision.collider = theirs;
+                if (other->body) collision.rigidbody = other->body->ref;
+                collision.gameObject = &theirs->GetGameObject();
+                const float sign = side == 0 ? 1.0f : -1.0f;
+                collision.relativeVelocity = (side == 0 ? 1.0f : -1.0f) * (e.pair.velocityB - e.pair.velocityA);
+                if (e.type != Type::CollisionExit) {
+                    collision.impulse = e.pair.impulse * sign;
+                    collision.contacts.reserve(e.pair.count);
+                    for (std::uint32_t k = 0; k < e.pair.count; ++k) {
+                        const ContactRecord& c = contacts[e.pair.first + k];
+                        collision.contacts.push_back({c.point, c.normal * sign, c.separation, mine, theirs});
+                    }
+                }
+            }
+
+            // The collider's object, then its body's object when that is another one.
+            GameObject* objects[2] = {&mine->GetGameObject(), nullptr};
+            if (self->body)
+                if (Rigidbody* rb = self->body->ref.Get(); rb && &rb->GetGameObject() != objects[0])
+                    objects[1] = &rb->GetGameObject();
+            for (GameObject* go : objects) {
+                if (!go) continue;
+                std::vector<Ref<Component>> receivers;
+                receivers.reserve(go->Components().size());
+                for (const auto& comp : go->Components()) receivers.emplace_back(comp.get());
+                for (const Ref<Component>& ref : receivers) {
+                    // A callback may have destroyed or disabled either side, or this receiver.
+                    if (Gone(*self) || Gone(*other)) break;
+                    Component* receiver = ref.Get();
+                    if (!receiver) continue;
+                    switch (e.type) {
+                        case Type::TriggerEnter: receiver->OnTriggerEnter(*theirs); break;
+                        case Type::TriggerExit: receiver->OnTriggerExit(*theirs); break;
+                        case Type::CollisionEnter: receiver->OnCollisionEnter(collision); break;
+                        case Type::CollisionStay: receiver->OnCollisionStay(collision); break;
+                        case Type::CollisionExit: receiver->OnCollisionExit(collision); break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace engine::physics_detail

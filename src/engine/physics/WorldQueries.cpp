@@ -1,0 +1,122 @@
+// Ray casts against the Bullet world, after a sync so that Transform writes made in the same
+// callback are seen.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/detail/WorldImpl.hpp"
+
+namespace engine::physics_detail {
+
+namespace {
+
+struct RayHitRecord {
+    ColliderState* collider;
+    btScalar fraction;
+    btVector3 normal;
+    int triangle;
+};
+
+class RayCollector : public btCollisionWorld::RayResultCallback {
+public:
+    RayCollector(const WorldImpl& w, std::uint32_t mask, bool triggers, bool all)
+        : m_World(w), m_Mask(mask), m_Triggers(triggers), m_All(all) {}
+
+    std::vector<RayHitRecord> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* p = static_cast<const Proxy*>(obj->getUserPointer());
+        if (!p || p->dead) return false;
+        if (p->kind == Proxy::Kind::Body) return !static_cast<const BodyState*>(p)->solids.empty();
+        return Accepts(*static_cast<const ColliderState*>(p));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const auto* p = static_cast<const Proxy*>(r.m_collisionObject->getUserPointer());
+        // Compounds report the child's index in the triangle slot; meshes report the triangle.
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderState* s = m_World.Resolve(r.m_collisionObject, index);
+        if (!p || !s || !Accepts(*s)) return m_closestHitFraction;
+        const bool mesh = s->ref && s->ref->ShapeKind() == Collider::Shape::Mesh;
+        // A ray that starts inside a solid convex shape does not hit it.
+        if (!mesh && r.m_hitFraction <= 0) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.length2() > 0) normal.normalize();
+        const RayHitRecord hit{s, r.m_hitFraction, normal, mesh ? index : -1};
+        m_collisionObject = r.m_collisionObject;
+        if (!m_All) {
+            m_closestHitFraction = r.m_hitFraction;
+            hits.assign(1, hit);
+            return m_closestHitFraction;
+        }
+        // Every collider once, at its nearest crossing.
+        auto it = std::find_if(hits.begin(), hits.end(), [s](const RayHitRecord& h) { return h.collider == s; });
+        if (it == hits.end())
+            hits.push_back(hit);
+        else if (hit.fraction < it->fraction)
+            *it = hit;
+        return m_closestHitFraction;
+    }
+
+private:
+    bool Accepts(const ColliderState& s) const {
+        if (s.dead || !s.shape) return false;
+        if (s.trigger && !m_Triggers) return false;
+        return (m_Mask >> s.layer) & 1u;
+    }
+
+    const WorldImpl& m_World;
+    std::uint32_t m_Mask;
+    bool m_Triggers;
+    bool m_All;
+};
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+std::vector<RaycastHit> WorldImpl::Ray(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
+                                       bool triggers, bool all) {
+    const float length = glm::length(direction);
+    if (!Finite(origin) || !Finite(direction) || !(length > 1e-8f)) {
+        Log::Warning("Ray cast from ({}, {}, {}) along ({}, {}, {}) ignored: it needs a finite origin and a direction.",
+                     origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
+        return {};
+    }
+    if (std::isnan(maxDistance) || maxDistance < 0) {
+        Log::Warning("Ray cast ignored: max distance {} is not a distance.", maxDistance);
+        return {};
+    }
+    Sync(false, 0);
+    const float distance = std::min(maxDistance, PhysicsWorld::MaxRayDistance);
+    const Vec3 dir = direction / length;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * distance);
+    RayCollector collector(*this, mask, triggers, all);
+    world.rayTest(from, to, collector);
+
+    std::vector<RaycastHit> out;
+    out.reserve(collector.hits.size());
+    for (const RayHitRecord& h : collector.hits) {
+        Collider* c = h.collider->ref.Get();
+        if (!c) continue;
+        RaycastHit hit;
+        hit.distance = static_cast<float>(h.fraction) * distance;
+        hit.point = origin + dir * hit.distance;
+        hit.normal = ToVec(h.normal);
+        hit.triangleIndex = h.triangle;
+        hit.collider = c;
+        if (h.collider->body) hit.rigidbody = h.collider->body->ref;
+        hit.gameObject = &c->GetGameObject();
+        out.push_back(hit);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,436 @@
+// Scene to Bullet: registration changes, shapes, layers and poses read from the components and
+// Transforms before every step and query; body state pushed before and pulled after a step.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/CapsuleCollider.hpp"
+#include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/physics/detail/WorldImpl.hpp"
+
+namespace engine::physics_detail {
+
+namespace {
+
+constexpr float kMinSize = 1e-4f;  // Bullet shapes need some extent
+
+// Per-step damping that Bullet applies as v *= (1 - d)^dt, chosen so that the body loses the
+// factor 1 / (1 + drag * dt) per step.
+btScalar DampingFor(float drag, float dt) {
+    if (!(drag > 0)) return 0;
+    const double keep = 1.0 / (1.0 + static_cast<double>(drag) * dt);
+    return static_cast<btScalar>(1.0 - std::pow(keep, 1.0 / dt));
+}
+
+Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+
+}  // namespace
+
+int WorldImpl::LayerOf(Proxy& p, const GameObject& go) {
+    const int layer = go.Layer();
+    if (layer >= 0 && layer < 32) return layer;
+    if (!p.layerWarned) {
+        Log::Error("Object \"{}\" is on layer {}, outside 0..31; its colliders use layer 0.", go.Name(), layer);
+        p.layerWarned = true;
+    }
+    return 0;
+}
+
+BodyState* WorldImpl::FindAttachedBody(const Collider& c) const {
+    for (const Transform* t = &c.GetTransform(); t; t = t->Parent())
+        for (Rigidbody* rb : t->GetGameObject().GetComponents<Rigidbody>())
+            if (BodyState* b = Find(*rb)) {
+                if (c.ShapeKind() != Collider::Shape::Mesh) return b;
+                // Triangle meshes stay static; they follow their Transform whatever the body does.
+                if (!rb->IsKinematic())
+                    Log::Warning("Mesh collider on \"{}\" is under a dynamic body; it stays static.", c.Name());
+                return nullptr;
+            }
+    return nullptr;
+}
+
+// ---- shapes and objects ----------------------------------------------------------------------
+
+bool WorldImpl::BuildShape(ColliderState& s, Collider& c, Vec3 scale) {
+    switch (c.ShapeKind()) {
+        case Collider::Shape::Sphere: {
+            const float r = static_cast<SphereCollider&>(c).Radius() * std::max({scale.x, scale.y, scale.z});
+            s.shape = std::make_unique<btSphereShape>(std::max(r, kMinSize));
+            return true;
+        }
+        case Collider::Shape::Box: {
+            const Vec3 half = glm::max(static_cast<BoxCollider&>(c).Size() * scale * 0.5f, Vec3{kMinSize});
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            // Bullet keeps its margin inside the box; a thin box needs a thinner margin.
+            box->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
+            s.shape = std::move(box);
+            return true;
+        }
+        case Collider::Shape::Capsule: {
+            auto& cap = static_cast<CapsuleCollider&>(c);
+            const int axis = cap.Direction();
+            const float along = scale[axis];
+            const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float r = std::max(cap.Radius() * across, kMinSize);
+            const float straight = std::max(0.0f, cap.Height() * along - 2 * r);
+            if (axis == 0)
+                s.shape = std::make_unique<btCapsuleShapeX>(r, straight);
+            else if (axis == 2)
+                s.shape = std::make_unique<btCapsuleShapeZ>(r, straight);
+            else
+                s.shape = std::make_unique<btCapsuleShape>(r, straight);
+            return true;
+        }
+        case Collider::Shape::Mesh: {
+            const auto& mesh = static_cast<MeshCollider&>(c).GetMesh();
+            std::string problem = !mesh ? "no mesh" : mesh->IsEmpty() ? "an empty mesh" : mesh->Validate();
+            if (!problem.empty()) {
+                if (!s.meshWarned)
+                    Log::Error("Mesh collider on \"{}\" has {}; it collides with nothing.", c.Name(), problem);
+                s.meshWarned = true;
+                return false;
+            }
+            s.meshWarned = false;
+            s.mesh = mesh;
+            btIndexedMesh part;
+            part.m_numTriangles = static_cast<int>(mesh->TriangleCount());
+            part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
+            part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+            part.m_numVertices = static_cast<int>(mesh->VertexCount());
+            part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->positions.data());
+            part.m_vertexStride = sizeof(Vec3);
+            part.m_indexType = PHY_INTEGER;
+            part.m_vertexType = PHY_FLOAT;
+            s.meshArrays = std::make_unique<btTriangleIndexVertexArray>();
+            s.meshArrays->addIndexedMesh(part, PHY_INTEGER);
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(s.meshArrays.get(), true, false);
+            const Vec3 safe = glm::max(scale, Vec3{kMinSize});
+            if (safe != Vec3{1, 1, 1})
+                shape->setLocalScaling(ToBt(safe));  // builds the tree at this scale
+            else
+                shape->buildOptimizedBvh();
+            s.shape = std::move(shape);
+            return true;
+        }
+    }
+    return false;
+}
+
+btTransform WorldImpl::RelativePose(const ColliderState& s, const Collider& c) const {
+    const Transform& t = c.GetTransform();
+    const btVector3 offset = ToBt(c.Center() * t.LossyScale());
+    const Transform& bodyT = s.body->rigidbody->GetTransform();
+    if (&t == &bodyT) return btTransform(btQuaternion::getIdentity(), offset);
+    const btTransform colliderWorld = PoseOf(t) * btTransform(btQuaternion::getIdentity(), offset);
+    return PoseOf(bodyT).inverse() * colliderWorld;
+}
+
+btTransform WorldImpl::OwnPose(const ColliderState& s, const Collider& c) const {
+    if (s.body && s.body->body) return s.body->body->getWorldTransform() * s.relative;
+    const Transform& t = c.GetTransform();
+    const Quat q = t.Rotation();
+    return btTransform(ToBt(q), ToBt(t.Position() + Quaternions::Rotate(q, c.Center() * t.LossyScale())));
+}
+
+void WorldImpl::BuildOwnObject(ColliderState& s, Collider& c) {
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(s.shape.get());
+    obj->setUserPointer(static_cast<Proxy*>(&s));
+    int flags = s.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    // Static objects sleep, so Bullet skips their bounds; Sync refreshes them when they move.
+    obj->forceActivationState(s.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    obj->setWorldTransform(OwnPose(s, c));
+    world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    s.object = std::move(obj);
+}
+
+void WorldImpl::RemoveOwnObject(ColliderState& s) {
+    if (!s.object) return;
+    if (s.object->getBroadphaseHandle()) world.removeCollisionObject(s.object.get());
+    s.object.reset();
+}
+
+void WorldImpl::Unbuild(ColliderState& s) {
+    RemoveOwnObject(s);
+    if (BodyState* b = s.body) {
+        if (s.solidOfBody) {
+            std::erase(b->solids, &s);
+            b->structureDirty = true;
+        }
+        std::erase(b->triggers, &s);
+    }
+    // The body's compound may still point at the old shape until it is rebuilt in this sync.
+    if (s.shape) retired.push_back({std::move(s.mesh), std::move(s.meshArrays), std::move(s.shape)});
+    s.solidOfBody = false;
+    s.childIndex = -1;
+    s.built = false;
+}
+
+void WorldImpl::Build(ColliderState& s, Collider& c, Vec3 scale) {
+    Unbuild(s);
+    s.trigger = c.IsTrigger();
+    s.builtVersion = c.ShapeVersion();
+    s.builtScale = scale;
+    s.layer = LayerOf(s, c.GetGameObject());
+    s.built = true;
+    if (!BuildShape(s, c, scale)) return;
+    if (s.body) s.relative = RelativePose(s, c);
+    if (s.body && !s.trigger) {
+        s.solidOfBody = true;
+        s.body->solids.push_back(&s);
+        s.body->structureDirty = true;
+        return;
+    }
+    if (s.body) s.body->triggers.push_back(&s);
+    BuildOwnObject(s, c);
+}
+
+// ---- bodies ----------------------------------------------------------------------------------
+
+void WorldImpl::RemoveBodyFromWorld(BodyState& b) {
+    if (b.body && b.inWorld) world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void WorldImpl::ApplyMass(BodyState& b, const Rigidbody& r) {
+    btRigidBody& body = *b.body;
+    if (b.kinematic) {
+        body.setMassProps(0, btVector3(0, 0, 0));
+        // setMassProps marks a massless body static; a kinematic one must stay in the moving set.
+        body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                               ~btCollisionObject::CF_STATIC_OBJECT);
+    } else {
+        const float m = r.Mass();
+        btVector3 inertia(0, 0, 0);
+        if (b.solids.size() == 1 && b.solids[0]->relative.getOrigin().length2() < 1e-12f)
+            b.solids[0]->shape->calculateLocalInertia(m, inertia);
+        else if (!b.solids.empty())
+            b.compound->calculateLocalInertia(m, inertia);
+        else
+            inertia = btVector3(0.1f, 0.1f, 0.1f) * m;  // a half-metre ball
+        body.setMassProps(m, inertia);
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    body.updateInertiaTensor();
+    b.builtMass = r.Mass();
+}
+
+void WorldImpl::RebuildBody(BodyState& b) {
+    Rigidbody* r = b.ref.Get();
+    if (!r) return;
+    RemoveBodyFromWorld(b);
+    auto compound = std::make_unique<btCompoundShape>(b.solids.size() > 8, static_cast<int>(b.solids.size()));
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        b.solids[i]->childIndex = static_cast<int>(i);
+        compound->addChildShape(b.solids[i]->relative, b.solids[i]->shape.get());
+    }
+    btCollisionShape* shape = b.solids.empty() ? static_cast<btCollisionShape*>(&b.empty) : compound.get();
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(static_cast<Proxy*>(&b));
+    } else {
+        b.body->setCollisionShape(shape);
+    }
+    b.compound = std::move(compound);
+    b.kinematic = r->IsKinematic();
+    ApplyMass(b, *r);
+    // Gravity is set per body each step (use-gravity switch); no gyroscopic terms, which would
+    // turn a body about an axis its constraints freeze.
+    b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+    const Transform& t = r->GetTransform();
+    const btTransform pose = PoseOf(t);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.body->setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(r->m_Velocity));
+    b.body->setAngularVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(r->m_AngularVelocity));
+    b.layer = LayerOf(b, r->GetGameObject());
+    world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+    b.structureDirty = false;
+    b.watch.Capture(t, nullptr);
+}
+
+void WorldImpl::SyncBodyPose(BodyState& b, bool forStep) {
+    Rigidbody& r = *b.ref.Get();
+    btRigidBody& body = *b.body;
+    Transform& t = r.GetTransform();
+    bool moved = false;
+    if (b.movedExternally) {
+        // A Transform write teleports: no velocity is derived from it.
+        const btTransform pose = PoseOf(t);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        b.watch.Capture(t, nullptr);
+        moved = true;
+    }
+    if (forStep && (r.m_MovePosition || r.m_MoveRotation)) {
+        btTransform target = body.getWorldTransform();
+        if (r.m_MovePosition) target.setOrigin(ToBt(*r.m_MovePosition));
+        if (r.m_MoveRotation) target.setRotation(ToBt(*r.m_MoveRotation));
+        r.m_MovePosition.reset();
+        r.m_MoveRotation.reset();
+        // Kinematic: only the target pose is set, and Bullet derives the sweep's velocity from
+        // the previous one, so the move pushes what it meets. Dynamic: a teleport.
+        body.setWorldTransform(target);
+        if (!b.kinematic) body.setInterpolationWorldTransform(target);
+        b.hasMove = true;
+        b.moveTarget = target;
+        moved = true;
+    }
+    if (moved) {
+        if (!b.kinematic) body.updateInertiaTensor();
+        world.updateSingleAabb(&body);
+    }
+}
+
+void WorldImpl::PushDynamics(BodyState& b, float dt) {
+    Rigidbody* r = b.ref.Get();
+    if (!r || !b.body) return;
+    btRigidBody& body = *b.body;
+    if (!b.kinematic) {
+        if (r->Mass() != b.builtMass) ApplyMass(b, *r);
+        const RigidbodyConstraints c = r->Constraints();
+        auto keep = [c](RigidbodyConstraints flag) { return HasConstraint(c, flag) ? 0.0f : 1.0f; };
+        const Vec3 linear{keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
+                          keep(RigidbodyConstraints::FreezePositionZ)};
+        const Vec3 angular{keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),
+                           keep(RigidbodyConstraints::FreezeRotationZ)};
+        const Vec3 v = (r->m_Velocity + r->m_VelocityChange + r->m_ForceAcceleration * dt) * linear;
+        const btVector3 torque = ToBt(r->m_Torque * dt + r->m_TorqueImpulse);
+        const Vec3 w = (r->m_AngularVelocity + r->m_AngularVelocityChange + r->m_AngularAcceleration * dt +
+                        ToVec(body.getInvInertiaTensorWorld() * torque)) *
+                       angular;
+        body.setLinearFactor(ToBt(linear));
+        body.setAngularFactor(ToBt(angular));
+        body.setLinearVelocity(ToBt(v));
+        body.setAngularVelocity(ToBt(w));
+        body.setGravity(r->UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+        body.setDamping(DampingFor(r->Drag(), dt), DampingFor(r->AngularDrag(), dt));
+        b.preStepVelocity = v;
+    }
+    // Kinematic bodies ignore forces; either way the queue is spent.
+    r->m_ForceAcceleration = r->m_VelocityChange = Vec3{0, 0, 0};
+    r->m_Torque = r->m_AngularAcceleration = r->m_TorqueImpulse = r->m_AngularVelocityChange = Vec3{0, 0, 0};
+}
+
+void WorldImpl::PullDynamics(BodyState& b) {
+    Rigidbody* r = b.ref.Get();
+    if (!r || !b.body || !b.inWorld) return;
+    Transform& t = r->GetTransform();
+    if (!b.kinematic) {
+        const btTransform& pose = b.body->getWorldTransform();
+        t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
+        r->m_Velocity = ToVec(b.body->getLinearVelocity());
+        r->m_AngularVelocity = ToVec(b.body->getAngularVelocity());
+    } else if (b.hasMove) {
+        t.SetPositionAndRotation(ToVec(b.moveTarget.getOrigin()), ToQuat(b.moveTarget.getRotation()));
+    }
+    b.hasMove = false;
+    // Our own write is not a teleport.
+    b.watch.Capture(t, nullptr);
+}
+
+// ---- colliders -------------------------------------------------------------------------------
+
+void WorldImpl::SyncCollider(ColliderState& s) {
+    Collider& c = *s.ref.Get();
+    const Transform& t = c.GetTransform();
+    const Transform* stop = s.body ? &s.body->rigidbody->GetTransform() : nullptr;
+    s.poseChanged = s.watch.Changed(t, stop) || (s.body && s.body->movedExternally) || !s.built;
+    bool rebuild = !s.built || c.ShapeVersion() != s.builtVersion || c.IsTrigger() != s.trigger;
+    Vec3 scale = s.builtScale;
+    if (s.poseChanged || rebuild) {
+        scale = Abs(t.LossyScale());
+        if (scale != s.builtScale) rebuild = true;
+    }
+    if (rebuild) {
+        Build(s, c, scale);
+    } else {
+        const int layer = LayerOf(s, c.GetGameObject());
+        if (layer != s.layer) {
+            s.layer = layer;
+            if (s.object) world.refreshBroadphaseProxy(s.object.get());
+        }
+        if (s.poseChanged && s.body && s.shape) {
+            s.relative = RelativePose(s, c);
+            if (s.solidOfBody && !s.body->structureDirty && s.childIndex >= 0)
+                s.body->compound->updateChildTransform(s.childIndex, s.relative);
+        }
+    }
+    s.watch.Capture(t, stop);
+}
+
+// ---- the whole sync --------------------------------------------------------------------------
+
+void WorldImpl::Sync(bool forStep, float dt) {
+    FreeDead();
+    // Components destroyed this frame read as gone at once; their hooks come at the frame's end.
+    for (std::size_t i = 0; i < bodies.size();)
+        if (!bodies[i]->ref)
+            RemoveBody(*bodies[i]);
+        else
+            ++i;
+    for (std::size_t i = 0; i < colliders.size();)
+        if (!colliders[i]->ref)
+            RemoveCollider(*colliders[i]);
+        else
+            ++i;
+
+    if (attachDirty) {
+        for (auto& s : colliders) {
+            BodyState* body = FindAttachedBody(*s->ref.Get());
+            if (body == s->body) continue;
+            Unbuild(*s);
+            s->body = body;
+        }
+        attachDirty = false;
+    }
+
+    for (auto& b : bodies) {
+        Rigidbody& r = *b->ref.Get();
+        b->movedExternally = b->watch.Changed(r.GetTransform(), nullptr);
+        if (r.IsKinematic() != b->kinematic || !b->body) b->structureDirty = true;
+        const int layer = LayerOf(*b, r.GetGameObject());
+        if (layer != b->layer) {
+            b->layer = layer;
+            if (b->inWorld) world.refreshBroadphaseProxy(b->body.get());
+        }
+    }
+
+    for (auto& s : colliders) SyncCollider(*s);
+
+    for (auto& b : bodies) {
+        if (b->structureDirty) RebuildBody(*b);
+        SyncBodyPose(*b, forStep);
+    }
+
+    // Own objects last: triggers riding a body take the body's pose of this sync.
+    for (auto& s : colliders) {
+        if (!s->object) continue;
+        if (!s->body && !s->poseChanged) continue;
+        s->object->setWorldTransform(OwnPose(*s, *s->ref.Get()));
+        world.updateSingleAabb(s->object.get());
+    }
+
+    if (proxiesDirty) {
+        for (auto& b : bodies)
+            if (b->inWorld) world.refreshBroadphaseProxy(b->body.get());
+        for (auto& s : colliders)
+            if (s->object) world.refreshBroadphaseProxy(s->object.get());
+        proxiesDirty = false;
+    }
+    retired.clear();
+
+    if (forStep)
+        for (auto& b : bodies) PushDynamics(*b, dt);
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,232 @@
+#pragma once
+// Inside of PhysicsWorld, shared by its .cpp files only: the Bullet objects and the bookkeeping
+// that ties them to components. Bullet headers stay out of every public header.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/mesh/Mesh.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Collision.hpp"
+#include "engine/physics/RaycastHit.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 ToVec(const btVector3& v) {
+    return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
+inline Quat ToQuat(const btQuaternion& q) {
+    return Quat(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
+                static_cast<float>(q.z()));
+}
+
+// Local poses of a Transform and its parents up to `stop` (exclusive), to notice a write
+// anywhere in the chain without computing world poses every step.
+class PoseWatch {
+public:
+    bool Changed(const Transform& from, const Transform* stop) const;
+    void Capture(const Transform& from, const Transform* stop);
+
+private:
+    struct Entry {
+        const Transform* transform;
+        const Transform* parent;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    std::vector<Entry> m_Chain;
+    bool m_Captured = false;
+};
+
+struct BodyState;
+
+// What a Bullet collision object's user pointer leads to: a body (its compound of solid
+// colliders) or a collider with an object of its own (static colliders and every trigger).
+struct Proxy {
+    enum class Kind { Body, Collider };
+    explicit Proxy(Kind k) : kind(k) {}
+    Kind kind;
+    std::uint64_t id = 0;  // registration order; gives pairs a stable order
+    int layer = 0;
+    bool dead = false;     // removed while a step was running; freed after it
+    bool layerWarned = false;
+};
+
+struct ColliderState : Proxy {
+    ColliderState() : Proxy(Kind::Collider) {}
+    Collider* collider = nullptr;  // only read through `ref`, which empties on destroy
+    Ref<Collider> ref;
+    BodyState* body = nullptr;     // the attached body, if any
+    bool trigger = false;          // as built
+    bool solidOfBody = false;      // a child of its body's compound (else it has `object`)
+    bool built = false;
+    int childIndex = -1;
+    std::uint64_t builtVersion = 0;
+    Vec3 builtScale{1, 1, 1};
+    std::shared_ptr<const Mesh> mesh;  // keeps the triangle arrays alive for Bullet
+    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    btTransform relative = btTransform::getIdentity();  // pose in its body's frame
+    PoseWatch watch;
+    bool poseChanged = true;  // this sync: its Transform chain was written
+    bool meshWarned = false;
+};
+
+struct BodyState : Proxy {
+    BodyState() : Proxy(Kind::Body) {}
+    Rigidbody* rigidbody = nullptr;
+    Ref<Rigidbody> ref;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderState*> solids;    // compound children, in child order
+    std::vector<ColliderState*> triggers;  // triggers that ride along
+    bool inWorld = false;
+    bool structureDirty = true;
+    bool kinematic = false;  // as built
+    float builtMass = -1;
+    Vec3 preStepVelocity{0, 0, 0};
+    PoseWatch watch;
+    bool movedExternally = true;  // this sync: its Transform chain was written
+    bool hasMove = false;         // a MovePosition / MoveRotation is being stepped
+    btTransform moveTarget = btTransform::getIdentity();
+};
+
+// One touching collider pair of a step, a before b by id; contacts are a range in the step's
+// contact list, normals pointing from b towards a.
+struct PairRecord {
+    ColliderState* a = nullptr;
+    ColliderState* b = nullptr;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    Vec3 velocityA{0, 0, 0};
+    Vec3 velocityB{0, 0, 0};
+    Vec3 impulse{0, 0, 0};
+    bool operator<(const PairRecord& o) const { return a->id != o.a->id ? a->id < o.a->id : b->id < o.b->id; }
+    bool SamePair(const PairRecord& o) const { return a == o.a && b == o.b; }
+};
+
+struct ContactRecord {
+    Vec3 point;
+    Vec3 normal;
+    float separation;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const struct WorldImpl& w) : m_World(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+
+private:
+    const struct WorldImpl& m_World;
+};
+
+struct WorldImpl {
+    explicit WorldImpl(Engine& e);
+    ~WorldImpl();
+
+    // ---- registration (PhysicsWorld.cpp) ----
+    ColliderState* Find(const Collider& c) const;
+    BodyState* Find(const Rigidbody& r) const;
+    void AddCollider(Collider& c);
+    void RemoveCollider(ColliderState& s);
+    void AddBody(Rigidbody& r);
+    void RemoveBody(BodyState& s);
+    void FreeDead();
+    void ForgetPairs(const ColliderState& s);
+
+    // ---- scene to Bullet (WorldSync.cpp) ----
+    void Sync(bool forStep, float dt);
+    BodyState* FindAttachedBody(const Collider& c) const;
+    void Build(ColliderState& s, Collider& c, Vec3 scale);
+    void Unbuild(ColliderState& s);
+    bool BuildShape(ColliderState& s, Collider& c, Vec3 scale);
+    void BuildOwnObject(ColliderState& s, Collider& c);
+    void RemoveOwnObject(ColliderState& s);
+    btTransform OwnPose(const ColliderState& s, const Collider& c) const;
+    btTransform RelativePose(const ColliderState& s, const Collider& c) const;
+    void RebuildBody(BodyState& b);
+    void ApplyMass(BodyState& b, const Rigidbody& r);
+    void RemoveBodyFromWorld(BodyState& b);
+    void SyncBodyPose(BodyState& b, bool forStep);
+    void SyncCollider(ColliderState& s);
+    void PushDynamics(BodyState& b, float dt);
+    void PullDynamics(BodyState& b);
+    int LayerOf(Proxy& p, const GameObject& go);
+    bool LayersCollide(int a, int b) const { return (layerMatrix[static_cast<std::size_t>(a)] >> b) & 1u; }
+
+    // ---- Bullet to callbacks (WorldContacts.cpp) ----
+    void CollectPairs();
+    void Dispatch();
+    ColliderState* Resolve(const btCollisionObject* obj, int index) const;
+
+    // ---- queries (WorldQueries.cpp) ----
+    std::vector<RaycastHit> Ray(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask, bool triggers,
+                                bool all);
+
+    Engine& engine;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter{*this};
+
+    Vec3 gravity{0, -9.81f, 0};
+    std::array<std::uint32_t, 32> layerMatrix;  // bit b of entry a: layers a and b collide
+    bool proxiesDirty = false;   // the layer matrix changed: re-filter every pair
+    bool attachDirty = false;    // a body came or went: colliders look for their body again
+    std::uint64_t nextId = 1;
+    int busy = 0;                // inside a step or its callbacks: removals wait
+
+    std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::unordered_map<const Collider*, ColliderState*> colliderIndex;
+    std::unordered_map<const Rigidbody*, BodyState*> bodyIndex;
+    std::vector<std::unique_ptr<ColliderState>> deadColliders;
+    std::vector<std::unique_ptr<BodyState>> deadBodies;
+    // Shapes replaced during a sync, kept until their bodies' compounds are rebuilt.
+    struct RetiredShape {
+        std::shared_ptr<const Mesh> mesh;
+        std::unique_ptr<btTriangleIndexVertexArray> arrays;
+        std::unique_ptr<btCollisionShape> shape;
+    };
+    std::vector<RetiredShape> retired;
+
+    // Touching pairs after the last step, sorted; contacts of the collision pairs.
+    std::vector<PairRecord> triggerPairs, collisionPairs;
+    std::vector<ContactRecord> contacts;
+    // Scratch of the step being collected.
+    std::vector<PairRecord> newTriggers, newCollisions;
+    std::vector<ContactRecord> newContacts;
+    struct RawContact {
+        ColliderState* a;
+        ColliderState* b;
+        ContactRecord contact;
+        float impulse;
+        bool trigger;
+    };
+    std::vector<RawContact> raw;
+    struct Event {
+        enum class Type { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+        Type type;
+        PairRecord pair;
+    };
+    std::vector<Event> events;
+};
+
+// Pairs that need narrow-phase work: anything with a trigger (for overlaps) or a dynamic body.
+bool NeedsContacts(const Proxy& a, const Proxy& b);
+
+}  // namespace engine::physics_detail
