@@ -1,0 +1,121 @@
+// Analytics reports in the journal and in the JSON lines file, and the games and launches counters
+// kept across launches.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "TestSupport.hpp"
+#include "platform/JsonFileStore.hpp"
+#include "platform/Platform.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace {
+
+using nlohmann::ordered_json;
+using platform::CustomEvent;
+using platform::ItemTransaction;
+using platform::Properties;
+
+class AnalyticsTest : public testing_support::EngineTest {
+protected:
+    platform::PlatformSettings Settings() {
+        platform::PlatformSettings s;
+        s.dataDir = dir.File("data");
+        s.gameServices.analyticsOutPath = dir.File("out/analytics.jsonl");
+        return s;
+    }
+    std::vector<std::string> Lines() {
+        std::istringstream in(platform_test::ReadFile(dir.File("out/analytics.jsonl")));
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+    platform_test::ScratchDir dir;
+};
+
+TEST_F(AnalyticsTest, EveryReportIsOneJsonLineInTheGamesOrder) {
+    auto p = platform::MakeHeadlessPlatform(Settings());
+    auto& gs = *p.gameServices;
+    p.Tick();
+    gs.ReportGameStarted("1", Properties{{"character", "Boy"}, {"cup_index", 0}, {"shark_used", false}});
+    p.Tick();
+    gs.ReportGameFinished(true, 120.5f, "1",
+                          Properties{{"score", 40.0}, {"completion_percentage", 0.1f}, {"character", "Boy"}});
+    gs.ReportItemTransaction(ItemTransaction{0, platform::ItemCategory::SoftCurrency, platform::TransactionDirection::In,
+                                             50, 150, 3, std::nullopt, "0"});
+    gs.ReportCustomEvent(CustomEvent{"mainview", Properties{{"game_count", 1}, {"coin_balance", -1.0}, {"screen_type", "normal"}},
+                                     "custom", std::vector<int>{1, 2, 0}});
+    gs.ReportCustomEvent(CustomEvent{"chestroom_panel_view", std::nullopt, std::nullopt, std::nullopt});
+    gs.ReportRewardedButtonShown("more_coin_menu");
+
+    const std::vector<std::string> expected = {
+        R"({"seq":1,"frame":1,"event":"game_started","level":"1","properties":{"character":"Boy","cup_index":0,"shark_used":false}})",
+        R"({"seq":2,"frame":2,"event":"game_finished","levelComplete":true,"score":120.5,"level":"1","properties":{"score":40.0,"completion_percentage":0.1,"character":"Boy"}})",
+        R"({"seq":3,"frame":2,"event":"item_transaction","item":0,"category":"soft_currency","direction":"In","units":50,"balance":150,"placement":3,"level":"0"})",
+        R"({"seq":4,"frame":2,"event":"custom","name":"mainview","properties":{"game_count":1,"coin_balance":-1.0,"screen_type":"normal"},"type":"custom","providers":[1,2,0]})",
+        R"({"seq":5,"frame":2,"event":"custom","name":"chestroom_panel_view"})",
+        R"({"seq":6,"frame":2,"event":"rewarded_button_shown","placement":"more_coin_menu"})",
+    };
+    EXPECT_EQ(Lines(), expected);
+    // The journal holds the same reports.
+    auto journal = gs.Journal();
+    ASSERT_EQ(journal.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(journal[i].dump(), expected[i]);
+}
+
+TEST_F(AnalyticsTest, LinesAreAppendedAcrossRunsAndCountersPersist) {
+    {
+        auto p = platform::MakeHeadlessPlatform(Settings());
+        EXPECT_EQ(p.gameServices->ApplicationLaunches(), 1);
+        EXPECT_EQ(p.gameServices->GamesPlayed(), 0);
+        p.gameServices->ReportGameStarted("1", {});
+        p.gameServices->ReportGameStarted("2", {});
+        EXPECT_EQ(p.gameServices->GamesPlayed(), 2);
+    }
+    auto p = platform::MakeHeadlessPlatform(Settings());
+    EXPECT_EQ(p.gameServices->ApplicationLaunches(), 2);
+    EXPECT_EQ(p.gameServices->GamesPlayed(), 2);
+    p.gameServices->ReportGameStarted("3", {});
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[2].find(R"("level":"3")"), std::string::npos);
+    EXPECT_EQ(p.gameServices->Journal().size(), 1u);  // the journal is this run's
+}
+
+TEST_F(AnalyticsTest, CountersGoToTheStoreTheCallerGives) {
+    auto store = std::make_shared<platform::JsonFileStore>();
+    store->SetInt("ApplicationLaunches", 6);
+    store->SetInt("GamesPlayed", 3);
+    platform::PlatformSettings s;
+    s.gameServices.counterStore = store;
+    auto p = platform::MakeHeadlessPlatform(s);
+    EXPECT_EQ(p.gameServices->ApplicationLaunches(), 7);
+    p.gameServices->ReportGameStarted("4", {});
+    EXPECT_EQ(store->GetInt("GamesPlayed"), 4);
+    EXPECT_EQ(store->GetInt("ApplicationLaunches"), 7);
+}
+
+TEST_F(AnalyticsTest, DamagedCountersFileStartsFromZero) {
+    platform_test::WriteFile(dir.File("counters.json"), R"({"GamesPlayed": "many", "ApplicationLaunches": 4)");
+    {
+        platform::JsonFileStore store(dir.File("counters.json"));
+        EXPECT_FALSE(store.GetInt("ApplicationLaunches").has_value());
+        EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Warning, "damaged"));
+        store.SetInt("ApplicationLaunches", 1);
+    }
+    platform::JsonFileStore reread(dir.File("counters.json"));
+    EXPECT_EQ(reread.GetInt("ApplicationLaunches"), 1);
+}
+
+TEST_F(AnalyticsTest, AnUnwritableLinesFileKeepsTheJournal) {
+    platform_test::WriteFile(dir.File("blocker"), "a file where a folder should be");
+    platform::PlatformSettings s;
+    s.gameServices.analyticsOutPath = dir.File("blocker/analytics.jsonl");
+    auto p = platform::MakeHeadlessPlatform(s);
+    p.gameServices->ReportGameStarted("1", {});
+    p.gameServices->ReportGameStarted("2", {});
+    EXPECT_EQ(p.gameServices->Journal().size(), 2u);
+    EXPECT_EQ(LogLines().Count(engine::LogLevel::Error), 1u);
+}
+
+}  // namespace
