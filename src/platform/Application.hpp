@@ -13,8 +13,27 @@ namespace platform {
 
 // The device languages the game tells apart; others read as Unknown.
 enum class SystemLanguage {
-    Unknown, English, Arabic, Chinese, ChineseSimplified, ChineseTraditional, Dutch, French, German, Hebrew,
-    Indonesian, Italian, Japanese, Korean, Polish, Portuguese, Russian, Spanish, Thai, Turkish, Vietnamese
+    Unknown,
+    English,
+    Arabic,
+    Chinese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Dutch,
+    French,
+    German,
+    Hebrew,
+    Indonesian,
+    Italian,
+    Japanese,
+    Korean,
+    Polish,
+    Portuguese,
+    Russian,
+    Spanish,
+    Thai,
+    Turkish,
+    Vietnamese
 };
 
 // "French", "Chinese Simplified", or a POSIX locale such as "fr_FR.UTF-8", "zh_TW", "C"; none when

@@ -22,8 +22,8 @@ std::vector<PlatformCall> CallJournal::CallsOf(std::string_view method) const {
 }
 
 std::size_t CallJournal::Count(std::string_view method) const {
-    return static_cast<std::size_t>(
-        std::count_if(m_Calls.begin(), m_Calls.end(), [&](const PlatformCall& c) { return c.method == method; }));
+    return static_cast<std::size_t>(std::count_if(m_Calls.begin(), m_Calls.end(),
+                                                  [&](const PlatformCall& c) { return c.method == method; }));
 }
 
 const PlatformCall* CallJournal::Last(std::string_view method) const {

@@ -22,7 +22,8 @@ DebugEntry DebugEntry::Button(std::string title, std::function<void()> action) {
     return e;
 }
 
-DebugEntry DebugEntry::Input(std::string title, std::string defaultInput, std::function<void(std::string_view)> action) {
+DebugEntry DebugEntry::Input(std::string title, std::string defaultInput,
+                             std::function<void(std::string_view)> action) {
     DebugEntry e;
     e.kind = Kind::Input;
     e.title = std::move(title);

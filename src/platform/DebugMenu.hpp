@@ -12,11 +12,11 @@ namespace platform {
 struct DebugEntry {
     enum class Kind { Label, Button, Input };
     Kind kind = Kind::Button;
-    std::string title;                                 // buttons and inputs; how Run finds them
-    std::function<std::string()> text;                 // labels: asked each time the page is listed
-    std::function<void()> action;                      // buttons
-    std::string defaultInput;                          // inputs: what the text field starts with
-    std::function<void(std::string_view)> inputAction; // inputs: gets the entered text
+    std::string title;                                  // buttons and inputs; how Run finds them
+    std::function<std::string()> text;                  // labels: asked each time the page is listed
+    std::function<void()> action;                       // buttons
+    std::string defaultInput;                           // inputs: what the text field starts with
+    std::function<void(std::string_view)> inputAction;  // inputs: gets the entered text
 
     static DebugEntry Label(std::function<std::string()> text);
     static DebugEntry Button(std::string title, std::function<void()> action);

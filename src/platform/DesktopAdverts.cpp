@@ -6,7 +6,8 @@
 
 namespace platform {
 
-AdvertOutcome DesktopGameServices::OutcomeFor(std::string_view placement, const AdvertOutcome& fallback) const {
+AdvertOutcome DesktopGameServices::OutcomeFor(std::string_view placement,
+                                              const AdvertOutcome& fallback) const {
     const auto& byPlacement = m_Settings->gameServices.placementOutcomes;
     auto it = byPlacement.find(placement);
     return it != byPlacement.end() ? it->second : fallback;
@@ -21,12 +22,19 @@ void DesktopGameServices::AnnounceRewardedAvailability() {
     if (announce) m_RewardedLoaded.Invoke(now);
 }
 
-void DesktopGameServices::ShowInterstitial(std::string_view placement, bool ignorePacing, InterstitialDone done) {
+void DesktopGameServices::ShowInterstitial(std::string_view placement, bool ignorePacing,
+                                           InterstitialDone done) {
     (void)ignorePacing;  // the desktop has no pacing: every interstitial is "shown"
     AdvertOutcome outcome = OutcomeFor(placement, m_Settings->gameServices.interstitialOutcome);
     int frames = IsInterstitialAvailable() ? outcome.frames : 1;
     m_Deferred.Add(
-        frames, [done] { if (done) done(); }, [done] { if (done) done(); });
+        frames,
+        [done] {
+            if (done) done();
+        },
+        [done] {
+            if (done) done();
+        });
 }
 
 bool DesktopGameServices::IsInterstitialAvailable() {
@@ -38,11 +46,18 @@ void DesktopGameServices::ShowRewardedVideo(std::string_view placement, Rewarded
     bool available = IsRewardedVideoAvailable();
     bool success = available && outcome.success;
     m_Deferred.Add(
-        available ? outcome.frames : 1, [done, success] { if (done) done(success); },
-        [done] { if (done) done(false); });
+        available ? outcome.frames : 1,
+        [done, success] {
+            if (done) done(success);
+        },
+        [done] {
+            if (done) done(false);
+        });
 }
 
-bool DesktopGameServices::IsRewardedVideoAvailable() { return m_AnnouncedRewarded.value_or(false); }
+bool DesktopGameServices::IsRewardedVideoAvailable() {
+    return m_AnnouncedRewarded.value_or(false);
+}
 
 engine::EventToken DesktopGameServices::AddRewardedVideoLoadedListener(RewardedLoadedHandler handler) {
     return m_RewardedLoaded.Add(std::move(handler));
@@ -57,8 +72,12 @@ void DesktopGameServices::ShowBanner(std::string_view placement) {
     m_BannerShown = m_Settings->gameServices.bannerAvailable;
 }
 
-void DesktopGameServices::HideBanner() { m_BannerShown = false; }
-bool DesktopGameServices::IsBannerShown() { return m_BannerShown; }
+void DesktopGameServices::HideBanner() {
+    m_BannerShown = false;
+}
+bool DesktopGameServices::IsBannerShown() {
+    return m_BannerShown;
+}
 
 void DesktopGameServices::SetAudioAdvertPosition(ScreenAnchor anchor, int offsetX, int offsetY) {
     m_AudioAdvertAnchor = anchor;

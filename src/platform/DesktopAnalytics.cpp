@@ -39,6 +39,8 @@ void DesktopGameServices::ReportRewardedButtonShown(std::string_view placement) 
     m_Analytics.Append("rewarded_button_shown", m_Frame, m);
 }
 
-AnalyticsJournal DesktopGameServices::Journal() { return m_Analytics.Entries(); }
+AnalyticsJournal DesktopGameServices::Journal() {
+    return m_Analytics.Entries();
+}
 
 }  // namespace platform

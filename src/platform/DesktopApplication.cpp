@@ -23,16 +23,25 @@ struct LanguageName {
     SystemLanguage language;
 };
 constexpr LanguageName kLanguages[] = {
-    {"English", "en", SystemLanguage::English},       {"Arabic", "ar", SystemLanguage::Arabic},
-    {"Chinese", "zh", SystemLanguage::Chinese},       {"Chinese Simplified", "", SystemLanguage::ChineseSimplified},
+    {"English", "en", SystemLanguage::English},
+    {"Arabic", "ar", SystemLanguage::Arabic},
+    {"Chinese", "zh", SystemLanguage::Chinese},
+    {"Chinese Simplified", "", SystemLanguage::ChineseSimplified},
     {"Chinese Traditional", "", SystemLanguage::ChineseTraditional},
-    {"Dutch", "nl", SystemLanguage::Dutch},           {"French", "fr", SystemLanguage::French},
-    {"German", "de", SystemLanguage::German},         {"Hebrew", "he", SystemLanguage::Hebrew},
-    {"Indonesian", "id", SystemLanguage::Indonesian}, {"Italian", "it", SystemLanguage::Italian},
-    {"Japanese", "ja", SystemLanguage::Japanese},     {"Korean", "ko", SystemLanguage::Korean},
-    {"Polish", "pl", SystemLanguage::Polish},         {"Portuguese", "pt", SystemLanguage::Portuguese},
-    {"Russian", "ru", SystemLanguage::Russian},       {"Spanish", "es", SystemLanguage::Spanish},
-    {"Thai", "th", SystemLanguage::Thai},             {"Turkish", "tr", SystemLanguage::Turkish},
+    {"Dutch", "nl", SystemLanguage::Dutch},
+    {"French", "fr", SystemLanguage::French},
+    {"German", "de", SystemLanguage::German},
+    {"Hebrew", "he", SystemLanguage::Hebrew},
+    {"Indonesian", "id", SystemLanguage::Indonesian},
+    {"Italian", "it", SystemLanguage::Italian},
+    {"Japanese", "ja", SystemLanguage::Japanese},
+    {"Korean", "ko", SystemLanguage::Korean},
+    {"Polish", "pl", SystemLanguage::Polish},
+    {"Portuguese", "pt", SystemLanguage::Portuguese},
+    {"Russian", "ru", SystemLanguage::Russian},
+    {"Spanish", "es", SystemLanguage::Spanish},
+    {"Thai", "th", SystemLanguage::Thai},
+    {"Turkish", "tr", SystemLanguage::Turkish},
     {"Vietnamese", "vi", SystemLanguage::Vietnamese},
 };
 
@@ -61,14 +70,16 @@ std::optional<SystemLanguage> ParseSystemLanguage(std::string_view text) {
     if (lang == "zh") {
         if (territory == "tw" || territory == "hk" || territory == "mo" || territory == "hant")
             return SystemLanguage::ChineseTraditional;
-        if (territory == "cn" || territory == "sg" || territory == "hans") return SystemLanguage::ChineseSimplified;
+        if (territory == "cn" || territory == "sg" || territory == "hans")
+            return SystemLanguage::ChineseSimplified;
         return SystemLanguage::Chinese;
     }
     if (lang == "iw") return SystemLanguage::Hebrew;  // the old code some systems still use
     if (lang == "in") return SystemLanguage::Indonesian;
     for (const auto& l : kLanguages)
         if (!l.code.empty() && lang == l.code) return l.language;
-    if (lang.size() == 2 || lang.size() == 3) return SystemLanguage::Unknown;  // a language we do not tell apart
+    if (lang.size() == 2 || lang.size() == 3)
+        return SystemLanguage::Unknown;  // a language we do not tell apart
     return std::nullopt;
 }
 
@@ -85,10 +96,16 @@ DesktopApplication::DesktopApplication(std::shared_ptr<PlatformSettings> setting
       m_TargetFrameRate(m_Settings->application.targetFrameRate),
       m_QualityLevel(m_Settings->application.qualityLevel) {}
 
-DesktopApplication::~DesktopApplication() { Reap(false); }
+DesktopApplication::~DesktopApplication() {
+    Reap(false);
+}
 
-std::string DesktopApplication::Version() { return kVersion; }
-int DesktopApplication::VersionCode() { return kVersionCode; }
+std::string DesktopApplication::Version() {
+    return kVersion;
+}
+int DesktopApplication::VersionCode() {
+    return kVersionCode;
+}
 
 SystemLanguage DesktopApplication::GetSystemLanguage() {
     const std::string& setting = m_Settings->application.language;
@@ -102,19 +119,25 @@ SystemLanguage DesktopApplication::GetSystemLanguage() {
     return SystemLanguage::English;
 }
 
-std::string DesktopApplication::PersistentDataPath() { return m_Settings->dataDir; }
+std::string DesktopApplication::PersistentDataPath() {
+    return m_Settings->dataDir;
+}
 
 std::string DesktopApplication::TemporaryCachePath() {
     if (!m_Settings->application.cacheDir.empty()) return m_Settings->application.cacheDir;
     return m_Settings->dataDir.empty() ? std::string() : m_Settings->dataDir + "/cache";
 }
 
-int DesktopApplication::TargetFrameRate() { return m_TargetFrameRate; }
+int DesktopApplication::TargetFrameRate() {
+    return m_TargetFrameRate;
+}
 void DesktopApplication::SetTargetFrameRate(int framesPerSecond) {
     m_TargetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
     if (m_Hooks->targetFrameRateChanged) m_Hooks->targetFrameRateChanged(m_TargetFrameRate);
 }
-int DesktopApplication::QualityLevel() { return m_QualityLevel; }
+int DesktopApplication::QualityLevel() {
+    return m_QualityLevel;
+}
 void DesktopApplication::SetQualityLevel(int level) {
     if (level < 0) {
         engine::Log::Warning("Quality level {} is below the lowest; using 0", level);
@@ -122,8 +145,12 @@ void DesktopApplication::SetQualityLevel(int level) {
     }
     m_QualityLevel = level;
 }
-LoadingPriority DesktopApplication::BackgroundLoadingPriority() { return m_LoadingPriority; }
-void DesktopApplication::SetBackgroundLoadingPriority(LoadingPriority priority) { m_LoadingPriority = priority; }
+LoadingPriority DesktopApplication::BackgroundLoadingPriority() {
+    return m_LoadingPriority;
+}
+void DesktopApplication::SetBackgroundLoadingPriority(LoadingPriority priority) {
+    m_LoadingPriority = priority;
+}
 
 bool DesktopApplication::OpenUrl(std::string_view url) {
     if (!IsWebAddress(url)) {
@@ -146,7 +173,9 @@ bool DesktopApplication::OpenUrl(std::string_view url) {
     return true;
 }
 
-std::vector<std::string> DesktopApplication::OpenedUrls() { return m_OpenedUrls; }
+std::vector<std::string> DesktopApplication::OpenedUrls() {
+    return m_OpenedUrls;
+}
 
 void DesktopApplication::Reap(bool wait) {
     std::erase_if(m_Children, [wait](pid_t pid) {
@@ -160,7 +189,11 @@ void DesktopApplication::Quit() {
     m_QuitRequested = true;
     if (m_Hooks->quit) m_Hooks->quit();
 }
-bool DesktopApplication::QuitRequested() { return m_QuitRequested; }
-int DesktopApplication::ApiLevel() { return m_Settings->application.apiLevel; }
+bool DesktopApplication::QuitRequested() {
+    return m_QuitRequested;
+}
+int DesktopApplication::ApiLevel() {
+    return m_Settings->application.apiLevel;
+}
 
 }  // namespace platform

@@ -26,8 +26,12 @@ public:
 #include "platform/Application.inc"
 #undef PLATFORM_CALL
 
-    void Tick() override { Reap(false); }
-    void Shutdown() override { Reap(false); }
+    void Tick() override {
+        Reap(false);
+    }
+    void Shutdown() override {
+        Reap(false);
+    }
 
 private:
     void Reap(bool wait);

@@ -13,11 +13,16 @@ void to_json(nlohmann::ordered_json& j, const CropOptions& o) {
                                {"keepReadable", o.keepReadable}};
 }
 
-DesktopGallery::DesktopGallery(std::shared_ptr<PlatformSettings> settings) : m_Settings(std::move(settings)) {}
+DesktopGallery::DesktopGallery(std::shared_ptr<PlatformSettings> settings)
+    : m_Settings(std::move(settings)) {}
 
-DesktopGallery::~DesktopGallery() { m_Deferred.Shutdown(); }
+DesktopGallery::~DesktopGallery() {
+    m_Deferred.Shutdown();
+}
 
-bool DesktopGallery::IsPickerBusy() { return m_Picking; }
+bool DesktopGallery::IsPickerBusy() {
+    return m_Picking;
+}
 
 void DesktopGallery::PickImage(std::string_view title, std::string_view mimeType, PickDone done) {
     (void)title;
@@ -25,7 +30,13 @@ void DesktopGallery::PickImage(std::string_view title, std::string_view mimeType
     if (m_Picking) {
         engine::Log::Warning("Gallery picker is already open; this pick is cancelled");
         m_Deferred.Add(
-            1, [done] { if (done) done(std::nullopt); }, [done] { if (done) done(std::nullopt); });
+            1,
+            [done] {
+                if (done) done(std::nullopt);
+            },
+            [done] {
+                if (done) done(std::nullopt);
+            });
         return;
     }
     m_Picking = true;
@@ -49,7 +60,9 @@ std::optional<Image> DesktopGallery::LoadImage(std::string_view path, int maxSid
     return FitWithin(*image, maxSide);
 }
 
-bool DesktopGallery::IsCropperOpen() { return m_Cropping; }
+bool DesktopGallery::IsCropperOpen() {
+    return m_Cropping;
+}
 
 void DesktopGallery::FinishCrop(const CropDone& done, const CropResult& result) {
     m_Cropping = false;
@@ -64,7 +77,13 @@ void DesktopGallery::OpenCropper(const Image& source, const CropOptions& options
         engine::Log::Warning(m_Cropping ? "Image cropper is already open; this crop is cancelled"
                                         : "Image cropper was given an empty image; the crop is cancelled");
         m_Deferred.Add(
-            1, [done, cancelled] { if (done) done(cancelled); }, [done, cancelled] { if (done) done(cancelled); });
+            1,
+            [done, cancelled] {
+                if (done) done(cancelled);
+            },
+            [done, cancelled] {
+                if (done) done(cancelled);
+            });
         return;
     }
     m_Cropping = true;
@@ -74,13 +93,16 @@ void DesktopGallery::OpenCropper(const Image& source, const CropOptions& options
         result.cropped = CropCentreSquare(source);
     }
     m_Deferred.Add(
-        1, [this, done, result] { FinishCrop(done, result); }, [this, done, cancelled] { FinishCrop(done, cancelled); });
+        1, [this, done, result] { FinishCrop(done, result); },
+        [this, done, cancelled] { FinishCrop(done, cancelled); });
 }
 
 engine::EventToken DesktopGallery::AddCropFinishedListener(CropDone handler) {
     return m_CropFinished.Add(std::move(handler));
 }
 
-void DesktopGallery::RemoveCropFinishedListener(engine::EventToken token) { m_CropFinished.Remove(token); }
+void DesktopGallery::RemoveCropFinishedListener(engine::EventToken token) {
+    m_CropFinished.Remove(token);
+}
 
 }  // namespace platform

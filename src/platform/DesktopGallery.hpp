@@ -20,8 +20,12 @@ public:
 #include "platform/Gallery.inc"
 #undef PLATFORM_CALL
 
-    void Tick() override { m_Deferred.Tick(); }
-    void Shutdown() override { m_Deferred.Shutdown(); }
+    void Tick() override {
+        m_Deferred.Tick();
+    }
+    void Shutdown() override {
+        m_Deferred.Shutdown();
+    }
 
 private:
     void FinishCrop(const CropDone& done, const CropResult& result);

@@ -15,7 +15,8 @@ std::string CountryOfLocale(std::string_view locale) {
     auto underscore = locale.find('_');
     if (underscore == std::string_view::npos) return {};
     std::string code;
-    for (std::size_t i = underscore + 1; i < locale.size() && std::isalpha(static_cast<unsigned char>(locale[i])); ++i)
+    for (std::size_t i = underscore + 1;
+         i < locale.size() && std::isalpha(static_cast<unsigned char>(locale[i])); ++i)
         code += static_cast<char>(std::toupper(static_cast<unsigned char>(locale[i])));
     return code.size() == 2 ? code : std::string();
 }
@@ -34,7 +35,9 @@ DesktopGameServices::DesktopGameServices(std::shared_ptr<PlatformSettings> setti
     m_Counters->SetInt(kLaunchesKey, m_Launches);
 }
 
-DesktopGameServices::~DesktopGameServices() { Shutdown(); }
+DesktopGameServices::~DesktopGameServices() {
+    Shutdown();
+}
 
 void DesktopGameServices::Tick() {
     ++m_Frame;
@@ -66,14 +69,16 @@ engine::EventToken DesktopGameServices::AddInitializationFinishedListener(Initia
             engine::Log::Error("Initialisation listener failed: {}", ex.what());
         }
     }
-    return ++m_LateToken + (engine::EventToken(1) << 62);  // never matches a live registration
+    return 0;  // nothing registered: there is nothing left to remove
 }
 
 void DesktopGameServices::RemoveInitializationFinishedListener(engine::EventToken token) {
     m_InitializationFinished.Remove(token);
 }
 
-bool DesktopGameServices::IsInitialized() { return m_Initialized; }
+bool DesktopGameServices::IsInitialized() {
+    return m_Initialized;
+}
 
 // ---- remote configuration ----
 
@@ -83,15 +88,25 @@ std::optional<nlohmann::json> DesktopGameServices::RemoteConfigItem(std::string_
 
 // ---- counters ----
 
-int DesktopGameServices::GamesPlayed() { return m_GamesPlayed; }
-int DesktopGameServices::ApplicationLaunches() { return m_Launches; }
+int DesktopGameServices::GamesPlayed() {
+    return m_GamesPlayed;
+}
+int DesktopGameServices::ApplicationLaunches() {
+    return m_Launches;
+}
 
 // ---- consent and privacy ----
 
 void DesktopGameServices::AskPrivacyRulesApply(PrivacyAnswer answer) {
     bool apply = m_Settings->gameServices.privacyRulesApply;
     m_Deferred.Add(
-        1, [answer, apply] { if (answer) answer(apply); }, [answer] { if (answer) answer(false); });
+        1,
+        [answer, apply] {
+            if (answer) answer(apply);
+        },
+        [answer] {
+            if (answer) answer(false);
+        });
 }
 
 // The desktop has no consent banner or privacy screen to show; the recording double notes the asks.
@@ -100,13 +115,22 @@ void DesktopGameServices::ShowPrivacySettings() {}
 
 // ---- cross-promotion and facts ----
 
-void DesktopGameServices::ShowCrossPromotion() { m_CrossPromotionShown = true; }
-void DesktopGameServices::HideCrossPromotion() { m_CrossPromotionShown = false; }
-bool DesktopGameServices::IsCrossPromotionShown() { return m_CrossPromotionShown; }
-bool DesktopGameServices::IsChinaBuild() { return false; }
+void DesktopGameServices::ShowCrossPromotion() {
+    m_CrossPromotionShown = true;
+}
+void DesktopGameServices::HideCrossPromotion() {
+    m_CrossPromotionShown = false;
+}
+bool DesktopGameServices::IsCrossPromotionShown() {
+    return m_CrossPromotionShown;
+}
+bool DesktopGameServices::IsChinaBuild() {
+    return false;
+}
 
 std::string DesktopGameServices::DeviceCountryCode() {
-    if (!m_Settings->gameServices.deviceCountryCode.empty()) return m_Settings->gameServices.deviceCountryCode;
+    if (!m_Settings->gameServices.deviceCountryCode.empty())
+        return m_Settings->gameServices.deviceCountryCode;
     const char* lang = std::getenv("LANG");
     return lang ? CountryOfLocale(lang) : std::string();
 }
@@ -119,13 +143,20 @@ void DesktopGameServices::ReportGameInteractive() {
 
 // ---- developer menu ----
 
-void DesktopGameServices::RegisterDebugPage(DebugPage page) { m_DebugMenu.Register(std::move(page)); }
-void DesktopGameServices::RemoveDebugPage(std::string_view title) { m_DebugMenu.Remove(title); }
-std::vector<std::string> DesktopGameServices::DebugPageTitles() { return m_DebugMenu.Titles(); }
+void DesktopGameServices::RegisterDebugPage(DebugPage page) {
+    m_DebugMenu.Register(std::move(page));
+}
+void DesktopGameServices::RemoveDebugPage(std::string_view title) {
+    m_DebugMenu.Remove(title);
+}
+std::vector<std::string> DesktopGameServices::DebugPageTitles() {
+    return m_DebugMenu.Titles();
+}
 std::vector<DebugEntryView> DesktopGameServices::DebugPageEntries(std::string_view title) {
     return m_DebugMenu.Entries(title);
 }
-bool DesktopGameServices::RunDebugEntry(std::string_view page, std::string_view entry, std::string_view input) {
+bool DesktopGameServices::RunDebugEntry(std::string_view page, std::string_view entry,
+                                        std::string_view input) {
     return m_DebugMenu.Run(page, entry, input);
 }
 

@@ -33,8 +33,12 @@ public:
     void Tick() override;
     void Shutdown() override;
     // Ticks so far; the "frame" of the analytics lines.
-    long Frame() const { return m_Frame; }
-    std::size_t PendingRequests() const { return m_Deferred.Pending(); }
+    long Frame() const {
+        return m_Frame;
+    }
+    std::size_t PendingRequests() const {
+        return m_Deferred.Pending();
+    }
 
 private:
     AdvertOutcome OutcomeFor(std::string_view placement, const AdvertOutcome& fallback) const;
@@ -52,7 +56,6 @@ private:
     InitializationResult m_InitializationResult;
     bool m_Initialized = false;
     std::optional<bool> m_AnnouncedRewarded;
-    engine::EventToken m_LateToken = 0;
 
     int m_GamesPlayed = 0;
     int m_Launches = 0;

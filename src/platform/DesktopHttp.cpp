@@ -42,14 +42,17 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 void to_json(nlohmann::ordered_json& j, const HttpResponse& r) {
-    j = nlohmann::ordered_json{{"ok", r.ok}, {"status", r.status}, {"bytes", r.body.size()}, {"error", r.error}};
+    j = nlohmann::ordered_json{
+        {"ok", r.ok}, {"status", r.status}, {"bytes", r.body.size()}, {"error", r.error}};
 }
 
 DesktopHttp::DesktopHttp(std::shared_ptr<PlatformSettings> settings) : m_Settings(std::move(settings)) {
     InitialiseCurlOnce();
 }
 
-DesktopHttp::~DesktopHttp() { Shutdown(); }
+DesktopHttp::~DesktopHttp() {
+    Shutdown();
+}
 
 HttpResponse DesktopHttp::Fetch(const std::string& url, int timeoutMs, std::size_t bodyLimit,
                                 const std::atomic<bool>* cancel) {
@@ -128,7 +131,10 @@ void DesktopHttp::FailLater(std::string_view url, HttpDone done, std::string err
     HttpResponse failed;
     failed.error = std::move(error);
     m_Deferred.Add(
-        1, [done, failed] { if (done) done(failed); },
+        1,
+        [done, failed] {
+            if (done) done(failed);
+        },
         [done, failed] {
             if (done) done(failed);
         });
@@ -137,11 +143,15 @@ void DesktopHttp::FailLater(std::string_view url, HttpDone done, std::string err
 void DesktopHttp::Get(std::string_view url, HttpDone done) {
     const HttpSettings& s = m_Settings->http;
     if (url.empty()) return FailLater(url, std::move(done), "no address");
-    if (!IsWebAddress(url)) return FailLater(url, std::move(done), "refused: only http and https addresses are fetched");
+    if (!IsWebAddress(url))
+        return FailLater(url, std::move(done), "refused: only http and https addresses are fetched");
     if (auto it = s.canned.find(url); it != s.canned.end()) {
         HttpResponse answer = it->second;
         m_Deferred.Add(
-            1, [done, answer] { if (done) done(answer); },
+            1,
+            [done, answer] {
+                if (done) done(answer);
+            },
             [done] {
                 if (done) done(HttpResponse{false, 0, {}, "shut down"});
             });
@@ -156,15 +166,17 @@ void DesktopHttp::Get(std::string_view url, HttpDone done) {
     request.url = std::string(url);
     request.done = std::move(done);
     request.slot = std::make_shared<Slot>();
-    request.worker = std::thread([slot = request.slot, url = request.url, timeout = s.timeoutMs, limit = s.bodyLimit,
-                                  cancel = &m_Cancel] {
+    request.worker = std::thread([slot = request.slot, url = request.url, timeout = s.timeoutMs,
+                                  limit = s.bodyLimit, cancel = &m_Cancel] {
         slot->response = Fetch(url, timeout, limit, cancel);
         slot->finished.store(true, std::memory_order_release);
     });
     m_InFlight.push_back(std::move(request));
 }
 
-std::string DesktopHttp::CountryLookupAddress() { return m_Settings->http.countryLookupUrl; }
+std::string DesktopHttp::CountryLookupAddress() {
+    return m_Settings->http.countryLookupUrl;
+}
 
 void DesktopHttp::Tick() {
     std::vector<std::pair<HttpDone, HttpResponse>> finished;

@@ -30,7 +30,9 @@ public:
 
     void Tick() override;
     void Shutdown() override;
-    std::size_t Pending() const { return m_InFlight.size() + m_Deferred.Pending(); }
+    std::size_t Pending() const {
+        return m_InFlight.size() + m_Deferred.Pending();
+    }
 
     // The blocking transfer a worker runs. `cancel`, when given, aborts it as soon as it reads true.
     static HttpResponse Fetch(const std::string& url, int timeoutMs, std::size_t bodyLimit,

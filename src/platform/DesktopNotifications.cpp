@@ -24,9 +24,12 @@ std::string UtcText(std::int64_t seconds) {
 
 std::string_view PermissionName(NotificationPermission p) {
     switch (p) {
-        case NotificationPermission::Granted: return "granted";
-        case NotificationPermission::Denied: return "denied";
-        case NotificationPermission::NotAsked: break;
+        case NotificationPermission::Granted:
+            return "granted";
+        case NotificationPermission::Denied:
+            return "denied";
+        case NotificationPermission::NotAsked:
+            break;
     }
     return "not_asked";
 }
@@ -46,27 +49,33 @@ bool Member(const nlohmann::json& j, const char* name, T& out) {
 }  // namespace
 
 void to_json(nlohmann::ordered_json& j, const NotificationChannel& c) {
-    j = nlohmann::ordered_json{{"id", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}};
+    j = nlohmann::ordered_json{
+        {"id", c.id}, {"name", c.name}, {"description", c.description}, {"importance", c.importance}};
 }
 
 void to_json(nlohmann::ordered_json& j, const LocalNotification& n) {
     std::int64_t unixSeconds = UnixSeconds(n.fireTime);
-    j = nlohmann::ordered_json{{"id", n.id},           {"channel", n.channel},     {"title", n.title},
-                               {"text", n.text},       {"smallIcon", n.smallIcon}, {"fireTime", UtcText(unixSeconds)},
+    j = nlohmann::ordered_json{{"id", n.id},
+                               {"channel", n.channel},
+                               {"title", n.title},
+                               {"text", n.text},
+                               {"smallIcon", n.smallIcon},
+                               {"fireTime", UtcText(unixSeconds)},
                                {"fireTimeUnix", unixSeconds}};
 }
 
 bool FromJson(const nlohmann::json& j, NotificationChannel& out) {
     if (!j.is_object()) return false;
-    return Member(j, "id", out.id) && Member(j, "name", out.name) && Member(j, "description", out.description) &&
-           Member(j, "importance", out.importance);
+    return Member(j, "id", out.id) && Member(j, "name", out.name) &&
+           Member(j, "description", out.description) && Member(j, "importance", out.importance);
 }
 
 bool FromJson(const nlohmann::json& j, LocalNotification& out) {
     if (!j.is_object()) return false;
     std::int64_t unixSeconds = 0;
     bool ok = Member(j, "id", out.id) && Member(j, "channel", out.channel) && Member(j, "title", out.title) &&
-              Member(j, "text", out.text) && Member(j, "smallIcon", out.smallIcon) && Member(j, "fireTimeUnix", unixSeconds);
+              Member(j, "text", out.text) && Member(j, "smallIcon", out.smallIcon) &&
+              Member(j, "fireTimeUnix", unixSeconds);
     out.fireTime = std::chrono::system_clock::time_point(std::chrono::seconds(unixSeconds));
     return ok;
 }
@@ -77,7 +86,9 @@ DesktopNotifications::DesktopNotifications(std::shared_ptr<PlatformSettings> set
     Load();
 }
 
-DesktopNotifications::~DesktopNotifications() { m_Deferred.Shutdown(); }
+DesktopNotifications::~DesktopNotifications() {
+    m_Deferred.Shutdown();
+}
 
 void DesktopNotifications::Load() {
     if (m_Path.empty()) return;
@@ -152,7 +163,9 @@ std::optional<int> DesktopNotifications::OpenedFromNotification() {
     return m_Settings->notifications.openedFromNotification;
 }
 
-NotificationPermission DesktopNotifications::Permission() { return m_Permission; }
+NotificationPermission DesktopNotifications::Permission() {
+    return m_Permission;
+}
 
 void DesktopNotifications::RequestPermission(PermissionAnswer answer) {
     bool granted = m_Settings->notifications.permissionGranted;
@@ -163,7 +176,9 @@ void DesktopNotifications::RequestPermission(PermissionAnswer answer) {
             Save();
             if (answer) answer(granted);
         },
-        [answer] { if (answer) answer(false); });
+        [answer] {
+            if (answer) answer(false);
+        });
 }
 
 std::vector<LocalNotification> DesktopNotifications::Scheduled() {
@@ -172,6 +187,8 @@ std::vector<LocalNotification> DesktopNotifications::Scheduled() {
     return out;
 }
 
-std::vector<NotificationChannel> DesktopNotifications::Channels() { return m_Channels; }
+std::vector<NotificationChannel> DesktopNotifications::Channels() {
+    return m_Channels;
+}
 
 }  // namespace platform

@@ -23,10 +23,16 @@ public:
 #include "platform/Notifications.inc"
 #undef PLATFORM_CALL
 
-    void Tick() override { m_Deferred.Tick(); }
-    void Shutdown() override { m_Deferred.Shutdown(); }
+    void Tick() override {
+        m_Deferred.Tick();
+    }
+    void Shutdown() override {
+        m_Deferred.Shutdown();
+    }
     // Empty when there is no data folder.
-    const std::string& SchedulePath() const { return m_Path; }
+    const std::string& SchedulePath() const {
+        return m_Path;
+    }
 
 private:
     void Load();

@@ -4,7 +4,9 @@ namespace platform {
 
 DesktopStore::DesktopStore(std::shared_ptr<PlatformSettings> settings) : m_Settings(std::move(settings)) {}
 
-DesktopStore::~DesktopStore() { Shutdown(); }
+DesktopStore::~DesktopStore() {
+    Shutdown();
+}
 
 void DesktopStore::Shutdown() {
     m_Deferred.Shutdown();  // pending purchases are reported failed to the listeners still there
@@ -36,8 +38,12 @@ engine::EventToken DesktopStore::AddPurchaseListener(PurchaseHandler handler) {
     return m_Purchases.Add(std::move(handler));
 }
 
-void DesktopStore::RemovePurchaseListener(engine::EventToken token) { m_Purchases.Remove(token); }
+void DesktopStore::RemovePurchaseListener(engine::EventToken token) {
+    m_Purchases.Remove(token);
+}
 
-void DesktopStore::Report(const PurchaseResult& result) { m_Purchases.Invoke(result); }
+void DesktopStore::Report(const PurchaseResult& result) {
+    m_Purchases.Invoke(result);
+}
 
 }  // namespace platform

@@ -19,7 +19,9 @@ public:
 #include "platform/Store.inc"
 #undef PLATFORM_CALL
 
-    void Tick() override { m_Deferred.Tick(); }
+    void Tick() override {
+        m_Deferred.Tick();
+    }
     void Shutdown() override;
 
 private:

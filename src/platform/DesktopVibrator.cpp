@@ -9,11 +9,16 @@ namespace platform {
 namespace {
 std::string_view KindName(Vibration::Kind k) {
     switch (k) {
-        case Vibration::Kind::OneShot: return "one_shot";
-        case Vibration::Kind::Pattern: return "pattern";
-        case Vibration::Kind::Waveform: return "waveform";
-        case Vibration::Kind::Default: return "default";
-        case Vibration::Kind::Cancel: break;
+        case Vibration::Kind::OneShot:
+            return "one_shot";
+        case Vibration::Kind::Pattern:
+            return "pattern";
+        case Vibration::Kind::Waveform:
+            return "waveform";
+        case Vibration::Kind::Default:
+            return "default";
+        case Vibration::Kind::Cancel:
+            break;
     }
     return "cancel";
 }
@@ -23,13 +28,18 @@ constexpr int kDefaultAmplitude = -1;
 }  // namespace
 
 void to_json(nlohmann::ordered_json& j, const Vibration& v) {
-    j = nlohmann::ordered_json{{"kind", KindName(v.kind)}, {"timings", v.timings}, {"amplitudes", v.amplitudes},
+    j = nlohmann::ordered_json{{"kind", KindName(v.kind)},
+                               {"timings", v.timings},
+                               {"amplitudes", v.amplitudes},
                                {"repeat", v.repeat}};
 }
 
-DesktopVibrator::DesktopVibrator(std::shared_ptr<PlatformSettings> settings) : m_Settings(std::move(settings)) {}
+DesktopVibrator::DesktopVibrator(std::shared_ptr<PlatformSettings> settings)
+    : m_Settings(std::move(settings)) {}
 
-bool DesktopVibrator::HasVibrator() { return m_Settings->vibrator.hasVibrator; }
+bool DesktopVibrator::HasVibrator() {
+    return m_Settings->vibrator.hasVibrator;
+}
 
 void DesktopVibrator::Play(Vibration v) {
     if (!m_Settings->vibrator.hasVibrator) return;
@@ -37,12 +47,14 @@ void DesktopVibrator::Play(Vibration v) {
 }
 
 bool DesktopVibrator::CheckPattern(const Timings& timings, int repeat) const {
-    if (timings.empty() || std::any_of(timings.begin(), timings.end(), [](std::int64_t t) { return t < 0; })) {
+    if (timings.empty() ||
+        std::any_of(timings.begin(), timings.end(), [](std::int64_t t) { return t < 0; })) {
         engine::Log::Error("Vibration pattern needs at least one time and no negative times; not played");
         return false;
     }
     if (repeat < -1 || repeat >= static_cast<int>(timings.size())) {
-        engine::Log::Error("Vibration repeat index {} is outside its {} times; not played", repeat, timings.size());
+        engine::Log::Error("Vibration repeat index {} is outside its {} times; not played", repeat,
+                           timings.size());
         return false;
     }
     return true;
@@ -93,10 +105,16 @@ void DesktopVibrator::VibrateWaveform(const Timings& timings, const Amplitudes& 
     Play(Vibration{Vibration::Kind::Waveform, timings, std::move(checked), repeat});
 }
 
-void DesktopVibrator::VibrateDefault() { Play(Vibration{Vibration::Kind::Default, {}, {}, -1}); }
+void DesktopVibrator::VibrateDefault() {
+    Play(Vibration{Vibration::Kind::Default, {}, {}, -1});
+}
 
-void DesktopVibrator::Cancel() { Play(Vibration{Vibration::Kind::Cancel, {}, {}, -1}); }
+void DesktopVibrator::Cancel() {
+    Play(Vibration{Vibration::Kind::Cancel, {}, {}, -1});
+}
 
-std::vector<Vibration> DesktopVibrator::Played() { return m_Played; }
+std::vector<Vibration> DesktopVibrator::Played() {
+    return m_Played;
+}
 
 }  // namespace platform

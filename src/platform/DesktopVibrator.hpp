@@ -24,7 +24,9 @@ public:
 #undef PLATFORM_CALL
 
 private:
-    bool AmplitudesSupported() const { return m_Settings->application.apiLevel >= kAmplitudeApiLevel; }
+    bool AmplitudesSupported() const {
+        return m_Settings->application.apiLevel >= kAmplitudeApiLevel;
+    }
     bool CheckPattern(const Timings& timings, int repeat) const;
     void Play(Vibration v);
     std::shared_ptr<PlatformSettings> m_Settings;

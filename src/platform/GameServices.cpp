@@ -31,12 +31,18 @@ void to_json(nlohmann::ordered_json& j, const Property& p) {
 
 std::string_view CategoryName(ItemCategory category) {
     switch (category) {
-        case ItemCategory::SoftCurrency: return "soft_currency";
-        case ItemCategory::HardCurrency: return "hard_currency";
-        case ItemCategory::Consumable: return "consumable";
-        case ItemCategory::Persistent: return "persistent";
-        case ItemCategory::Other: return "other";
-        case ItemCategory::Unknown: break;
+        case ItemCategory::SoftCurrency:
+            return "soft_currency";
+        case ItemCategory::HardCurrency:
+            return "hard_currency";
+        case ItemCategory::Consumable:
+            return "consumable";
+        case ItemCategory::Persistent:
+            return "persistent";
+        case ItemCategory::Other:
+            return "other";
+        case ItemCategory::Unknown:
+            break;
     }
     return "unknown";
 }
@@ -66,8 +72,8 @@ void to_json(nlohmann::ordered_json& j, const CustomEvent& e) {
 }
 
 std::string Describe(const DebugPage& page) {
-    return fmt::format("{{\"title\":{},\"order\":{},\"entries\":{}}}", nlohmann::json(page.title).dump(), page.order,
-                       page.entries.size());
+    return fmt::format("{{\"title\":{},\"order\":{},\"entries\":{}}}", nlohmann::json(page.title).dump(),
+                       page.order, page.entries.size());
 }
 
 }  // namespace platform

@@ -33,7 +33,14 @@ struct Property {
 // In the order the game adds them; the analytics lines keep that order.
 using Properties = std::vector<Property>;
 
-enum class ItemCategory { SoftCurrency = 0, HardCurrency = 1, Consumable = 2, Persistent = 3, Other = 4, Unknown = 5 };
+enum class ItemCategory {
+    SoftCurrency = 0,
+    HardCurrency = 1,
+    Consumable = 2,
+    Persistent = 3,
+    Other = 4,
+    Unknown = 5
+};
 enum class TransactionDirection { In = 0, Out = 1 };
 
 // One wallet change. The item and the placement are the economy's enumeration values.
@@ -58,7 +65,17 @@ struct CustomEvent {
     std::optional<std::vector<int>> providers;  // none: the services' default
 };
 
-enum class ScreenAnchor { TopLeft, TopCentre, TopRight, CentreLeft, Centre, CentreRight, BottomLeft, BottomCentre, BottomRight };
+enum class ScreenAnchor {
+    TopLeft,
+    TopCentre,
+    TopRight,
+    CentreLeft,
+    Centre,
+    CentreRight,
+    BottomLeft,
+    BottomCentre,
+    BottomRight
+};
 
 using AnalyticsJournal = std::vector<nlohmann::ordered_json>;
 using InitializationHandler = std::function<void(const InitializationResult&)>;
@@ -74,7 +91,7 @@ nlohmann::ordered_json PropertiesJson(const Properties& properties);
 void to_json(nlohmann::ordered_json& j, const Property& p);
 void to_json(nlohmann::ordered_json& j, const ItemTransaction& t);
 void to_json(nlohmann::ordered_json& j, const CustomEvent& e);
-std::string_view CategoryName(ItemCategory category);      // "soft_currency", ...
+std::string_view CategoryName(ItemCategory category);            // "soft_currency", ...
 std::string_view DirectionName(TransactionDirection direction);  // "In", "Out"
 std::string Describe(const DebugPage& page);
 

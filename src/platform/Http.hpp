@@ -13,10 +13,10 @@
 namespace platform {
 
 struct HttpResponse {
-    bool ok = false;     // a 2xx answer whose body arrived whole
-    long status = 0;     // the HTTP status, 0 when no answer came
+    bool ok = false;  // a 2xx answer whose body arrived whole
+    long status = 0;  // the HTTP status, 0 when no answer came
     std::string body;
-    std::string error;   // why it failed; empty when ok
+    std::string error;  // why it failed; empty when ok
 };
 
 using HttpDone = std::function<void(const HttpResponse&)>;

@@ -103,7 +103,8 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
 bool WritePngFile(const std::string& path, const Image& image) {
     std::vector<std::uint8_t> bytes = EncodePng(image);
     if (bytes.empty()) return false;
-    return WriteTextFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return WriteTextFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 Image CropCentreSquare(const Image& image) {
@@ -129,8 +130,10 @@ Image Halve(const Image& image) {
             int sum[4] = {0, 0, 0, 0}, n = 0;
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx) {
-                    int sx = std::min(2 * x + dx, image.width - 1), sy = std::min(2 * y + dy, image.height - 1);
-                    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(sy) * image.width + sx) * 4];
+                    int sx = std::min(2 * x + dx, image.width - 1),
+                        sy = std::min(2 * y + dy, image.height - 1);
+                    const std::uint8_t* p =
+                        &image.pixels[(static_cast<std::size_t>(sy) * image.width + sx) * 4];
                     for (int c = 0; c < 4; ++c) sum[c] += p[c];
                     ++n;
                 }
@@ -156,12 +159,14 @@ Image Resize(const Image& source, int width, int height) {
     const float sx = static_cast<float>(image.width) / static_cast<float>(width);
     const float sy = static_cast<float>(image.height) / static_cast<float>(height);
     for (int y = 0; y < height; ++y) {
-        float fy = std::clamp((static_cast<float>(y) + 0.5f) * sy - 0.5f, 0.0f, static_cast<float>(image.height - 1));
+        float fy = std::clamp((static_cast<float>(y) + 0.5f) * sy - 0.5f, 0.0f,
+                              static_cast<float>(image.height - 1));
         int y0 = static_cast<int>(fy);
         int y1 = std::min(y0 + 1, image.height - 1);
         float ty = fy - static_cast<float>(y0);
         for (int x = 0; x < width; ++x) {
-            float fx = std::clamp((static_cast<float>(x) + 0.5f) * sx - 0.5f, 0.0f, static_cast<float>(image.width - 1));
+            float fx = std::clamp((static_cast<float>(x) + 0.5f) * sx - 0.5f, 0.0f,
+                                  static_cast<float>(image.width - 1));
             int x0 = static_cast<int>(fx);
             int x1 = std::min(x0 + 1, image.width - 1);
             float tx = fx - static_cast<float>(x0);
@@ -171,8 +176,10 @@ Image Resize(const Image& source, int width, int height) {
             const std::uint8_t* p11 = &image.pixels[(static_cast<std::size_t>(y1) * image.width + x1) * 4];
             std::uint8_t* o = &out.pixels[(static_cast<std::size_t>(y) * width + x) * 4];
             for (int c = 0; c < 4; ++c) {
-                float top = static_cast<float>(p00[c]) + (static_cast<float>(p10[c]) - static_cast<float>(p00[c])) * tx;
-                float bottom = static_cast<float>(p01[c]) + (static_cast<float>(p11[c]) - static_cast<float>(p01[c])) * tx;
+                float top = static_cast<float>(p00[c]) +
+                            (static_cast<float>(p10[c]) - static_cast<float>(p00[c])) * tx;
+                float bottom = static_cast<float>(p01[c]) +
+                               (static_cast<float>(p11[c]) - static_cast<float>(p01[c])) * tx;
                 float v = top + (bottom - top) * ty;
                 o[c] = static_cast<std::uint8_t>(std::clamp(std::nearbyint(v), 0.0f, 255.0f));
             }
@@ -187,13 +194,16 @@ Image FitWithin(const Image& image, int maxSide) {
     if (longer <= maxSide) return image;
     // Round the shorter side, keeping at least one pixel.
     auto scaled = [&](int side) {
-        return std::max(1, static_cast<int>(std::nearbyint(static_cast<float>(side) * static_cast<float>(maxSide) /
-                                                           static_cast<float>(longer))));
+        return std::max(
+            1, static_cast<int>(std::nearbyint(static_cast<float>(side) * static_cast<float>(maxSide) /
+                                               static_cast<float>(longer))));
     };
     return Resize(image, image.width >= image.height ? maxSide : scaled(image.width),
                   image.height > image.width ? maxSide : scaled(image.height));
 }
 
-std::string Describe(const Image& image) { return fmt::format("image {}x{}", image.width, image.height); }
+std::string Describe(const Image& image) {
+    return fmt::format("image {}x{}", image.width, image.height);
+}
 
 }  // namespace platform

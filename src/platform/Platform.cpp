@@ -28,7 +28,9 @@ Platform& Platform::operator=(Platform&& other) noexcept {
     return *this;
 }
 
-Platform::~Platform() { Shutdown(); }
+Platform::~Platform() {
+    Shutdown();
+}
 
 namespace {
 template <class F>

@@ -22,7 +22,7 @@ namespace platform {
 struct Platform {
     std::shared_ptr<PlatformSettings> settings;  // live: the services read it at each request
     std::shared_ptr<PlatformHooks> hooks;
-    std::shared_ptr<CallJournal> calls;          // the recording set's journal; null otherwise
+    std::shared_ptr<CallJournal> calls;  // the recording set's journal; null otherwise
     std::unique_ptr<IGameServices> gameServices;
     std::unique_ptr<IStore> store;
     std::unique_ptr<INotifications> notifications;

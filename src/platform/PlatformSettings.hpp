@@ -46,7 +46,7 @@ struct GameServicesSettings {
 
 struct StoreSettings {
     std::map<std::string, std::string, std::less<>> prices;  // product id -> price text; others have none
-    bool purchasesSucceed = true;  // a product without a price always fails
+    bool purchasesSucceed = true;                            // a product without a price always fails
     int purchaseFrames = 1;
 };
 

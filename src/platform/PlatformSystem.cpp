@@ -20,7 +20,9 @@ void PlatformSystem::Connect() {
     if (!m_Platform.hooks) return;
     engine::Engine* engine = &m_Engine;
     m_Platform.hooks->quit = [engine] { engine->RequestQuit(); };
-    m_Platform.hooks->targetFrameRateChanged = [engine](int fps) { engine->GetTime().SetTargetFrameRate(fps); };
+    m_Platform.hooks->targetFrameRateChanged = [engine](int fps) {
+        engine->GetTime().SetTargetFrameRate(fps);
+    };
 }
 
 void PlatformSystem::Tick(float dt, float unscaledDt) {

@@ -29,9 +29,12 @@ public:
     CallJournal& Calls() { return *m_Journal; }
 
 protected:
-    RecordingService(const char* service, std::unique_ptr<Interface> inner, std::shared_ptr<CallJournal> journal)
+    RecordingService(const char* service, std::unique_ptr<Interface> inner,
+                     std::shared_ptr<CallJournal> journal)
         : m_Service(service), m_Inner(std::move(inner)), m_Journal(std::move(journal)) {}
-    void Note(const char* method, std::vector<std::string> args) { m_Journal->Record(m_Service, method, std::move(args)); }
+    void Note(const char* method, std::vector<std::string> args) {
+        m_Journal->Record(m_Service, method, std::move(args));
+    }
 
     const char* m_Service;
     std::unique_ptr<Interface> m_Inner;
@@ -39,9 +42,9 @@ protected:
 };
 
 #define PLATFORM_RECORDED_CALL(R, N, P, A) \
-    R N P override {                        \
-        Note(#N, DescribeAll A);            \
-        return m_Inner->N A;                \
+    R N P override {                       \
+        Note(#N, DescribeAll A);           \
+        return m_Inner->N A;               \
     }
 
 class RecordingGameServices final : public RecordingService<IGameServices> {

@@ -16,7 +16,8 @@ RemoteConfigItems::RemoteConfigItems(const nlohmann::json& items, const std::str
     try {
         parsed = nlohmann::json::parse(*text);
     } catch (const std::exception& ex) {
-        engine::Log::Error("Remote configuration file {} is not valid JSON ({}); defaults stand", path, ex.what());
+        engine::Log::Error("Remote configuration file {} is not valid JSON ({}); defaults stand", path,
+                           ex.what());
         return;
     }
     Take(parsed, path);
@@ -24,13 +25,14 @@ RemoteConfigItems::RemoteConfigItems(const nlohmann::json& items, const std::str
 
 void RemoteConfigItems::Take(const nlohmann::json& items, std::string_view origin) {
     if (!items.is_object()) {
-        engine::Log::Error("Remote configuration in {} is not a JSON object keyed by item name; defaults stand", origin);
+        engine::Log::Error(
+            "Remote configuration in {} is not a JSON object keyed by item name; defaults stand", origin);
         return;
     }
     for (const auto& [name, item] : items.items()) {
         if (!item.is_object()) {
-            engine::Log::Warning("Remote configuration item {} in {} is not a JSON object; its defaults stand", name,
-                                 origin);
+            engine::Log::Warning(
+                "Remote configuration item {} in {} is not a JSON object; its defaults stand", name, origin);
             m_Items.erase(name);
             continue;
         }

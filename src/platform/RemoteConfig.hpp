@@ -47,15 +47,16 @@ T FetchRemoteConfig(IGameServices& services, std::string_view name, Overwrite&& 
     try {
         if constexpr (std::is_same_v<std::invoke_result_t<Overwrite&, const nlohmann::json&, T&>, bool>) {
             if (!overwrite(std::as_const(*served), record)) {
-                engine::Log::Warning("Remote configuration item {} does not fit its record; its defaults stand", name);
+                engine::Log::Warning(
+                    "Remote configuration item {} does not fit its record; its defaults stand", name);
                 return defaults;
             }
         } else {
             overwrite(std::as_const(*served), record);
         }
     } catch (const std::exception& ex) {
-        engine::Log::Warning("Remote configuration item {} does not fit its record ({}); its defaults stand", name,
-                             ex.what());
+        engine::Log::Warning("Remote configuration item {} does not fit its record ({}); its defaults stand",
+                             name, ex.what());
         return defaults;
     }
     return record;
@@ -70,7 +71,8 @@ T FetchRemoteConfig(IGameServices& services, std::string_view name) {
             return engine::OverwriteFromJsonValue(j, record, name);
         });
     } else {
-        return FetchRemoteConfig<T>(services, name, [](const nlohmann::json& j, T& record) { j.get_to(record); });
+        return FetchRemoteConfig<T>(services, name,
+                                    [](const nlohmann::json& j, T& record) { j.get_to(record); });
     }
 }
 

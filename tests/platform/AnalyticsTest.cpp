@@ -41,10 +41,12 @@ TEST_F(AnalyticsTest, EveryReportIsOneJsonLineInTheGamesOrder) {
     p.Tick();
     gs.ReportGameFinished(true, 120.5f, "1",
                           Properties{{"score", 40.0}, {"completion_percentage", 0.1f}, {"character", "Boy"}});
-    gs.ReportItemTransaction(ItemTransaction{0, platform::ItemCategory::SoftCurrency, platform::TransactionDirection::In,
-                                             50, 150, 3, std::nullopt, "0"});
-    gs.ReportCustomEvent(CustomEvent{"mainview", Properties{{"game_count", 1}, {"coin_balance", -1.0}, {"screen_type", "normal"}},
-                                     "custom", std::vector<int>{1, 2, 0}});
+    gs.ReportItemTransaction(ItemTransaction{0, platform::ItemCategory::SoftCurrency,
+                                             platform::TransactionDirection::In, 50, 150, 3, std::nullopt,
+                                             "0"});
+    gs.ReportCustomEvent(CustomEvent{
+        "mainview", Properties{{"game_count", 1}, {"coin_balance", -1.0}, {"screen_type", "normal"}},
+        "custom", std::vector<int>{1, 2, 0}});
     gs.ReportCustomEvent(CustomEvent{"chestroom_panel_view", std::nullopt, std::nullopt, std::nullopt});
     gs.ReportRewardedButtonShown("more_coin_menu");
 
@@ -96,7 +98,8 @@ TEST_F(AnalyticsTest, CountersGoToTheStoreTheCallerGives) {
 }
 
 TEST_F(AnalyticsTest, DamagedCountersFileStartsFromZero) {
-    platform_test::WriteFile(dir.File("counters.json"), R"({"GamesPlayed": "many", "ApplicationLaunches": 4)");
+    platform_test::WriteFile(dir.File("counters.json"),
+                             R"({"GamesPlayed": "many", "ApplicationLaunches": 4)");
     {
         platform::JsonFileStore store(dir.File("counters.json"));
         EXPECT_FALSE(store.GetInt("ApplicationLaunches").has_value());

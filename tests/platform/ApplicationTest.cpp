@@ -21,9 +21,17 @@ protected:
 
 TEST_F(ApplicationTest, OpensOnlyWebAddressesAndHeadlessRunsOnlyNoteThem) {
     platform::DesktopApplication app(settings, nullptr);
-    const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "intent://scan/#Intent;end", "ftp://host/x",
-                             "mailto:someone@example.com", "/usr/bin/true", "", "https://", "http://host/a b",
-                             "https://host/\n--help", "xdg-open://host"};
+    const char* refused[] = {"file:///etc/passwd",
+                             "javascript:alert(1)",
+                             "intent://scan/#Intent;end",
+                             "ftp://host/x",
+                             "mailto:someone@example.com",
+                             "/usr/bin/true",
+                             "",
+                             "https://",
+                             "http://host/a b",
+                             "https://host/\n--help",
+                             "xdg-open://host"};
     for (const char* url : refused) {
         LogLines().Clear();
         EXPECT_FALSE(app.OpenUrl(url)) << url;
@@ -31,7 +39,8 @@ TEST_F(ApplicationTest, OpensOnlyWebAddressesAndHeadlessRunsOnlyNoteThem) {
     }
     EXPECT_TRUE(app.OpenUrl("https://chat.example.com/invite/abc"));
     EXPECT_TRUE(app.OpenUrl("HTTP://example.com"));
-    EXPECT_EQ(app.OpenedUrls(), (std::vector<std::string>{"https://chat.example.com/invite/abc", "HTTP://example.com"}));
+    EXPECT_EQ(app.OpenedUrls(),
+              (std::vector<std::string>{"https://chat.example.com/invite/abc", "HTTP://example.com"}));
 }
 
 TEST_F(ApplicationTest, QuitAndFrameRateReachTheHooks) {
@@ -54,13 +63,16 @@ TEST_F(ApplicationTest, SystemLanguageComesFromTheSettingElseLang) {
         const char* text;
         std::optional<SystemLanguage> language;
     };
-    for (const Case& c : {Case{"French", SystemLanguage::French}, Case{"chinese traditional", SystemLanguage::ChineseTraditional},
-                          Case{"fr_FR.UTF-8", SystemLanguage::French}, Case{"pt_BR", SystemLanguage::Portuguese},
-                          Case{"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, Case{"zh_TW", SystemLanguage::ChineseTraditional},
-                          Case{"zh", SystemLanguage::Chinese}, Case{"iw_IL", SystemLanguage::Hebrew},
-                          Case{"C.UTF-8", SystemLanguage::English}, Case{"POSIX", SystemLanguage::English},
-                          Case{"sv_SE.UTF-8", SystemLanguage::Unknown}, Case{"de_DE@euro", SystemLanguage::German},
-                          Case{"Klingonese", std::nullopt}, Case{"", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"French", SystemLanguage::French},
+          Case{"chinese traditional", SystemLanguage::ChineseTraditional},
+          Case{"fr_FR.UTF-8", SystemLanguage::French}, Case{"pt_BR", SystemLanguage::Portuguese},
+          Case{"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+          Case{"zh_TW", SystemLanguage::ChineseTraditional}, Case{"zh", SystemLanguage::Chinese},
+          Case{"iw_IL", SystemLanguage::Hebrew}, Case{"C.UTF-8", SystemLanguage::English},
+          Case{"POSIX", SystemLanguage::English}, Case{"sv_SE.UTF-8", SystemLanguage::Unknown},
+          Case{"de_DE@euro", SystemLanguage::German}, Case{"Klingonese", std::nullopt},
+          Case{"", std::nullopt}}) {
         EXPECT_EQ(platform::ParseSystemLanguage(c.text), c.language) << c.text;
     }
 

@@ -29,7 +29,8 @@ TEST_F(GameServicesTest, InitialisationFinishesOnceOnTheFirstFrameAndIsReplayedT
     DesktopGameServices services(settings);
     int early = 0, removed = 0, late = 0;
     services.AddInitializationFinishedListener([&](const platform::InitializationResult&) { ++early; });
-    auto token = services.AddInitializationFinishedListener([&](const platform::InitializationResult&) { ++removed; });
+    auto token =
+        services.AddInitializationFinishedListener([&](const platform::InitializationResult&) { ++removed; });
     services.RemoveInitializationFinishedListener(token);
     EXPECT_FALSE(services.IsInitialized());
     EXPECT_EQ(early, 0);
@@ -87,8 +88,12 @@ TEST_F(GameServicesTest, PlacementOutcomesOverrideTheDefaultAndInterstitialsAlwa
 
     std::vector<std::pair<std::string, long>> order;
     long frame = 0;
-    services.ShowRewardedVideo("double_reward", [&](bool ok) { order.push_back({ok ? "double+" : "double-", frame}); });
-    services.ShowRewardedVideo("revive", [&](bool ok) { order.push_back({ok ? "revive+" : "revive-", frame}); });
+    services.ShowRewardedVideo("double_reward", [&](bool ok) {
+        order.push_back({ok ? "double+" : "double-", frame});
+    });
+    services.ShowRewardedVideo("revive", [&](bool ok) {
+        order.push_back({ok ? "revive+" : "revive-", frame});
+    });
     services.ShowInterstitial("after_death", false, [&] { order.push_back({"after_death", frame}); });
     settings->gameServices.interstitialAvailable = false;
     services.ShowInterstitial("before_game_fs", false, [&] { order.push_back({"before_game_fs", frame}); });
@@ -168,10 +173,11 @@ TEST(AdvertOutcomeText, Parses) {
         const char* text;
         std::optional<std::pair<bool, int>> expected;
     };
-    for (const Case& c : {Case{"success", std::pair{true, 1}}, Case{"failure", std::pair{false, 1}},
-                          Case{"after:30", std::pair{true, 30}}, Case{"failure:4", std::pair{false, 4}},
-                          Case{"success:0", std::nullopt}, Case{"after:", std::nullopt}, Case{"after:x", std::nullopt},
-                          Case{"maybe", std::nullopt}, Case{"", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"success", std::pair{true, 1}}, Case{"failure", std::pair{false, 1}},
+          Case{"after:30", std::pair{true, 30}}, Case{"failure:4", std::pair{false, 4}},
+          Case{"success:0", std::nullopt}, Case{"after:", std::nullopt}, Case{"after:x", std::nullopt},
+          Case{"maybe", std::nullopt}, Case{"", std::nullopt}}) {
         auto got = platform::ParseAdvertOutcome(c.text);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
         if (got) {

@@ -92,8 +92,8 @@ TEST_F(HttpTest, OnlyHttpAndHttpsAreFetched) {
     LoopbackServer server;
     DesktopHttp http(settings);
     const std::string refused = "refused: only http and https addresses are fetched";
-    for (std::string url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "127.0.0.1/country",
-                            "http:/127.0.0.1/", "http://"}) {
+    for (std::string url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/",
+                            "127.0.0.1/country", "http:/127.0.0.1/", "http://"}) {
         HttpResponse r = Fetch(http, url);
         EXPECT_FALSE(r.ok) << url;
         EXPECT_EQ(r.error, refused) << url;
@@ -120,7 +120,8 @@ TEST_F(HttpTest, CountryLookupWithoutAnAddressFailsSoTheGameTakesItsFallback) {
 TEST_F(HttpTest, NetworkOffAnswersOnlyCannedAddresses) {
     LoopbackServer server;
     settings->http.networkAllowed = false;
-    settings->http.canned["https://lookup.test/json"] = HttpResponse{true, 200, R"({"countryCode":"JP"})", {}};
+    settings->http.canned["https://lookup.test/json"] =
+        HttpResponse{true, 200, R"({"countryCode":"JP"})", {}};
     DesktopHttp http(settings);
     EXPECT_EQ(Fetch(http, "https://lookup.test/json").body, R"({"countryCode":"JP"})");
     EXPECT_EQ(Fetch(http, server.Url("/country")).error, "network is off in this run");
@@ -140,7 +141,8 @@ TEST_F(HttpTest, ShutdownFailsWhatIsInFlightOnceAndLaterRequestsAtOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     auto started = std::chrono::steady_clock::now();
     http.Shutdown();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "the transfer was not aborted";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1))
+        << "the transfer was not aborted";
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(got.error, "shut down");
     http.Tick();

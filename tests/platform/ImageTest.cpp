@@ -17,7 +17,9 @@ Image Gradient(int w, int h) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.Set(x, y, Rgba{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, static_cast<std::uint8_t>(255 - x)});
+            img.Set(x, y,
+                    Rgba{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7,
+                         static_cast<std::uint8_t>(255 - x)});
     return img;
 }
 
@@ -58,14 +60,15 @@ TEST_F(ImageTest, CropTakesTheCentreSquare) {
     struct Case {
         int w, h, side, x0, y0;
     };
-    for (const Case& c : {Case{10, 6, 6, 2, 0}, Case{11, 6, 6, 2, 0}, Case{6, 10, 6, 0, 2}, Case{6, 9, 6, 0, 1},
-                          Case{5, 5, 5, 0, 0}, Case{1, 4, 1, 0, 1}}) {
+    for (const Case& c : {Case{10, 6, 6, 2, 0}, Case{11, 6, 6, 2, 0}, Case{6, 10, 6, 0, 2},
+                          Case{6, 9, 6, 0, 1}, Case{5, 5, 5, 0, 0}, Case{1, 4, 1, 0, 1}}) {
         Image src = Gradient(c.w, c.h);
         Image sq = platform::CropCentreSquare(src);
         ASSERT_EQ(sq.width, c.side) << c.w << "x" << c.h;
         ASSERT_EQ(sq.height, c.side);
         for (int y = 0; y < c.side; ++y)
-            for (int x = 0; x < c.side; ++x) ASSERT_EQ(sq.At(x, y), src.At(x + c.x0, y + c.y0)) << c.w << "x" << c.h;
+            for (int x = 0; x < c.side; ++x)
+                ASSERT_EQ(sq.At(x, y), src.At(x + c.x0, y + c.y0)) << c.w << "x" << c.h;
     }
     EXPECT_TRUE(platform::CropCentreSquare(Image{}).Empty());
 }

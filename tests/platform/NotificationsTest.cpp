@@ -30,7 +30,8 @@ TEST_F(NotificationsTest, TheScheduleIsKeptInTheDataFolderAndReadBack) {
         platform::DesktopNotifications n(settings);
         EXPECT_EQ(n.SchedulePath(), File());
         n.RegisterChannel(channel);
-        n.Schedule(LocalNotification{200, "channel_id", "Free Gems available!", "Claim them", "small_icon", at});
+        n.Schedule(
+            LocalNotification{200, "channel_id", "Free Gems available!", "Claim them", "small_icon", at});
         n.Schedule(LocalNotification{201, "channel_id", "Second", "b", "small_icon", at + minutes(10080)});
         n.Schedule(LocalNotification{200, "channel_id", "Replaced", "a", "small_icon", at + minutes(4320)});
     }
@@ -81,7 +82,8 @@ TEST_F(NotificationsTest, PermissionIsAnsweredOnALaterFrameAndRemembered) {
 
 TEST_F(NotificationsTest, ADamagedFileStartsAnEmptySchedule) {
     std::filesystem::create_directories(dir.File("data"));
-    platform_test::WriteFile(File(), R"({"scheduled": [{"id": "two hundred"}, {"id": 7, "channel": "c", "title": "t",
+    platform_test::WriteFile(File(),
+                             R"({"scheduled": [{"id": "two hundred"}, {"id": 7, "channel": "c", "title": "t",
         "text": "x", "smallIcon": "i", "fireTimeUnix": 5}]})");
     {
         platform::DesktopNotifications n(settings);

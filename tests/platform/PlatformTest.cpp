@@ -24,7 +24,8 @@ TEST_F(PlatformTest, RecordingSetNotesCallsWithTheirArgumentsAndForwardsThem) {
     p.gameServices->ShowInterstitial("glider_fs", true, nullptr);
     p.vibrator->VibrateWaveform({0, 20}, {0, 40}, -1);
     p.application->OpenUrl("https://example.com/chat");
-    p.gameServices->ReportCustomEvent({"skipit_used", platform::Properties{{"placement", "skipit_revive"}}, "custom", {}});
+    p.gameServices->ReportCustomEvent(
+        {"skipit_used", platform::Properties{{"placement", "skipit_revive"}}, "custom", {}});
     p.Tick();
     p.Tick();
 
@@ -63,7 +64,8 @@ TEST_F(PlatformTest, EngineTicksThePlatformAndQuittingFailsWhatIsPending) {
     ASSERT_EQ(&p, &system.Get());
 
     int initialised = 0;
-    p.gameServices->AddInitializationFinishedListener([&](const platform::InitializationResult&) { ++initialised; });
+    p.gameServices->AddInitializationFinishedListener(
+        [&](const platform::InitializationResult&) { ++initialised; });
     Frames(1);
     EXPECT_EQ(initialised, 1);
 
@@ -92,16 +94,17 @@ TEST_F(PlatformTest, DebugPagesAreListedByOrderAndRun) {
     int level = 3, coins = 0;
     std::string lastInput = "none";
     gs.RegisterDebugPage(DebugPage{"Options", 5, {DebugEntry::Button("Nothing", [] {})}});
-    gs.RegisterDebugPage(DebugPage{"Cheats",
-                                   0,
-                                   {DebugEntry::Label([&] { return "Level " + std::to_string(level); }),
-                                    DebugEntry::Button("Complete Level", [&] { ++level; }),
-                                    DebugEntry::Input("Add Coins", "100",
-                                                      [&](std::string_view in) {
-                                                          lastInput = std::string(in);
-                                                          coins += in.empty() ? 100 : std::stoi(std::string(in));
-                                                      }),
-                                    DebugEntry::Button("Broken", [] { throw std::runtime_error("cheat failed"); })}});
+    gs.RegisterDebugPage(
+        DebugPage{"Cheats",
+                  0,
+                  {DebugEntry::Label([&] { return "Level " + std::to_string(level); }),
+                   DebugEntry::Button("Complete Level", [&] { ++level; }),
+                   DebugEntry::Input("Add Coins", "100",
+                                     [&](std::string_view in) {
+                                         lastInput = std::string(in);
+                                         coins += in.empty() ? 100 : std::stoi(std::string(in));
+                                     }),
+                   DebugEntry::Button("Broken", [] { throw std::runtime_error("cheat failed"); })}});
     EXPECT_EQ(gs.DebugPageTitles(), (std::vector<std::string>{"Cheats", "Options"}));
 
     auto entries = gs.DebugPageEntries("Cheats");
@@ -122,9 +125,10 @@ TEST_F(PlatformTest, DebugPagesAreListedByOrderAndRun) {
     EXPECT_TRUE(gs.DebugPageEntries("Nope").empty());
 
     platform::DebugMenu menu;
-    menu.Register(DebugPage{"Cheats", 0, {DebugEntry::Input("Add Card Count", "Boy 10", [&](std::string_view in) {
-                                lastInput = std::string(in);
-                            })}});
+    menu.Register(
+        DebugPage{"Cheats", 0, {DebugEntry::Input("Add Card Count", "Boy 10", [&](std::string_view in) {
+                      lastInput = std::string(in);
+                  })}});
     EXPECT_TRUE(menu.RunCommand("Cheats/Add Card Count=Girl 3"));
     EXPECT_EQ(lastInput, "Girl 3");
     EXPECT_FALSE(menu.RunCommand("no slash"));

@@ -26,7 +26,8 @@ struct engine::JsonFields<RaceTuning> {
     static constexpr auto fields =
         std::make_tuple(engine::Field("FSBeforeGame", &RaceTuning::fsBeforeGame),
                         engine::Field("KillHelper", &RaceTuning::killHelper),
-                        engine::Field("FSBeforeGameMinGames", &RaceTuning::minGames), engine::Field("Label", &RaceTuning::label));
+                        engine::Field("FSBeforeGameMinGames", &RaceTuning::minGames),
+                        engine::Field("Label", &RaceTuning::label));
 };
 
 namespace {
@@ -79,7 +80,8 @@ TEST_F(RemoteConfigTest, MalformedFilesAreLoggedAndServeNothing) {
 }
 
 TEST_F(RemoteConfigTest, BadItemsKeepTheirDefaultsAndGoodOnesStillServe) {
-    auto p = WithFile(R"({"GeneralConfig": 5, "Good": {"KillHelper": 3}, "Typed": {"KillHelper": "fast", "Label": "x"}})");
+    auto p = WithFile(
+        R"({"GeneralConfig": 5, "Good": {"KillHelper": 3}, "Typed": {"KillHelper": "fast", "Label": "x"}})");
     EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Warning, "GeneralConfig"));
     EXPECT_EQ(FetchRemoteConfig<RaceTuning>(*p.gameServices, "GeneralConfig").killHelper, 1.0f);
     EXPECT_EQ(FetchRemoteConfig<RaceTuning>(*p.gameServices, "Good").killHelper, 3.0f);
@@ -110,7 +112,8 @@ TEST_F(RemoteConfigTest, AnItemThatDoesNotFitIsNeverHalfApplied) {
 TEST_F(RemoteConfigTest, FileItemsWinOverItemsGivenInCode) {
     platform_test::WriteFile(dir.File("remote.json"), R"({"GeneralConfig": {"KillHelper": 4}})");
     platform::PlatformSettings s;
-    s.gameServices.remoteConfig = {{"GeneralConfig", {{"KillHelper", 2}, {"Label", "code"}}}, {"Other", {{"Label", "o"}}}};
+    s.gameServices.remoteConfig = {{"GeneralConfig", {{"KillHelper", 2}, {"Label", "code"}}},
+                                   {"Other", {{"Label", "o"}}}};
     s.gameServices.remoteConfigPath = dir.File("remote.json");
     auto p = platform::MakeHeadlessPlatform(s);
     RaceTuning t = FetchRemoteConfig<RaceTuning>(*p.gameServices, "GeneralConfig");

@@ -90,7 +90,9 @@ void LoopbackServer::Answer(int client) {
     if (auto sp = request.find(' '); sp != std::string::npos)
         path = request.substr(sp + 1, request.find(' ', sp + 1) - sp - 1);
 
-    auto bytes = [](const std::string& p, const char* prefix) { return std::stoul(p.substr(std::string(prefix).size())); };
+    auto bytes = [](const std::string& p, const char* prefix) {
+        return std::stoul(p.substr(std::string(prefix).size()));
+    };
     std::string response;
     if (path == "/country") {
         std::string body = R"({"country":"France","countryCode":"FR"})";
@@ -108,9 +110,12 @@ void LoopbackServer::Answer(int client) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         response = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nlate";
     } else if (path == "/to-file") {
-        response = "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        response =
+            "HTTP/1.1 302 Found\r\nLocation: file:///etc/hostname\r\nContent-Length: 0\r\nConnection: "
+            "close\r\n\r\n";
     } else if (path == "/to-country") {
-        response = "HTTP/1.1 302 Found\r\nLocation: /country\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        response =
+            "HTTP/1.1 302 Found\r\nLocation: /country\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     } else {
         response = "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
     }
@@ -122,7 +127,8 @@ void LoopbackServer::Answer(int client) {
     }
 }
 
-bool PumpUntil(const std::function<void()>& tick, const std::function<bool()>& done, std::chrono::milliseconds limit) {
+bool PumpUntil(const std::function<void()>& tick, const std::function<bool()>& done,
+               std::chrono::milliseconds limit) {
     auto until = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
