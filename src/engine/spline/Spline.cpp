@@ -211,6 +211,10 @@ Mat4 Spline::CurrentMatrix() const {
     return Attached() ? GetTransform().LocalToWorldMatrix() : Mat4(1.0f);
 }
 
+void Spline::Awake() {
+    if (m_Space == SplineSpace::Local) Rebuild();
+}
+
 void Spline::Update() {
     if (m_Space != SplineSpace::Local || !Attached()) return;
     if (CurrentMatrix() != m_BuiltMatrix) Rebuild();

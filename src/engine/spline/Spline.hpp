@@ -21,8 +21,9 @@
 // possible, starting from point 0's up (a closed loop may not meet itself without a twist).
 //
 // Space: control points are world positions by default. In Local space they are relative to the
-// owning object's transform and follow it; the world shape is recomputed by Rebuild() and,
-// while the spline is enabled, in Update() whenever the transform has moved. A disabled spline
+// owning object's transform and follow it; the world shape is recomputed by Rebuild(), when
+// the spline wakes (so a fresh copy of a template starts where it was placed) and, while the
+// spline is enabled, in Update() whenever the transform has moved. A disabled spline
 // keeps the shape it had (evaluation never depends on the enabled flag).
 //
 // Every edit rebuilds at once. Evaluation, length, distance and nearest-point queries never
@@ -115,6 +116,7 @@ public:
     float NearestPercent(Vec3 worldPoint) const;
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:
