@@ -1,0 +1,167 @@
+#include "engine/canvas/CanvasSystem.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/canvas/Canvas.hpp"
+#include "engine/canvas/Graphic.hpp"
+#include "engine/canvas/LayoutUtility.hpp"
+#include "engine/canvas/RectTransform.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/render/Camera.hpp"
+
+namespace engine {
+
+Vec2 CanvasSystem::ScreenSize() const {
+    const Input& in = m_Engine.GetInput();
+    return Vec2(static_cast<float>(in.ScreenWidth()), static_cast<float>(in.ScreenHeight()));
+}
+
+float CanvasSystem::Dpi() const { return m_Engine.GetInput().Dpi(); }
+
+UiRect CanvasSystem::SafeArea() const {
+    if (m_SafeArea) return *m_SafeArea;
+    const Vec2 s = ScreenSize();
+    return UiRect{0, 0, s.x, s.y};
+}
+
+Vec3 CanvasSystem::ScreenToWorld(Vec2 screen) const {
+    const Vec2 half = ScreenSize() * 0.5f;
+    return Vec3(screen - half, 0.0f);
+}
+
+Vec2 CanvasSystem::WorldToScreen(Vec3 world) const { return Vec2(world.x, world.y) + ScreenSize() * 0.5f; }
+
+Vec2 CanvasSystem::WorldToScreen(const Canvas* root, Vec3 world) const {
+    if (root && root->GetRenderMode() == RenderMode::WorldSpace) {
+        if (Camera* cam = root->WorldCamera()) {
+            const Vec3 s = cam->WorldToScreenPoint(world, ScreenSize());
+            return Vec2(s.x, s.y);
+        }
+    }
+    return WorldToScreen(world);
+}
+
+bool CanvasSystem::ScreenRay(const Canvas* root, Vec2 screen, Ray& out) const {
+    if (root && root->GetRenderMode() == RenderMode::WorldSpace) {
+        Camera* cam = root->WorldCamera();
+        if (!cam) return false;
+        out = cam->ScreenPointToRay(screen, ScreenSize());
+        return true;
+    }
+    out.origin = ScreenToWorld(screen);
+    out.direction = Vec3(0, 0, 1);
+    return true;
+}
+
+std::vector<Canvas*> CanvasSystem::RootCanvases() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : m_Engine.FindObjectsOfType<Canvas>())
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
+    auto rank = [](const Canvas* c) {
+        switch (c->GetRenderMode()) {
+            case RenderMode::WorldSpace: return 0;
+            case RenderMode::ScreenSpaceCamera: return 1;
+            case RenderMode::ScreenSpaceOverlay: return 2;
+        }
+        return 2;
+    };
+    std::stable_sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) {
+        return std::make_tuple(rank(a), a->SortingOrder(), a->CreationIndex()) <
+               std::make_tuple(rank(b), b->SortingOrder(), b->CreationIndex());
+    });
+    return roots;
+}
+
+namespace {
+
+struct SortGroup {
+    int order = 0;
+    std::vector<CanvasSystem::DrawItem> items;
+};
+
+void Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sorting, int depth, SortGroup& group,
+          std::vector<SortGroup>& nested) {
+    GameObject& go = rt.GetGameObject();
+    if (!go.ActiveInHierarchy()) return;
+    SortGroup* target = &group;
+    std::size_t nestedIndex = 0;
+    bool ownGroup = false;
+    if (Canvas* c = go.GetComponent<Canvas>(); c && c != root) {
+        if (!c->IsEnabled()) return;  // a disabled canvas hides its tree
+        nearest = c;
+        if (c->OverrideSorting()) {
+            sorting = c;
+            nested.push_back(SortGroup{c->SortingOrder(), {}});
+            nestedIndex = nested.size() - 1;
+            ownGroup = true;
+        }
+    }
+    Graphic* graphic = nullptr;
+    for (Graphic* g : go.GetComponents<Graphic>())
+        if (g->IsEnabled()) {
+            graphic = g;
+            break;
+        }
+    CanvasSystem::DrawItem item{&rt, nearest, sorting, root, graphic, depth};
+    std::vector<Transform*> children = rt.Children();
+    if (ownGroup) {
+        // Collected apart (the vector may grow under us), then handed over.
+        SortGroup own{nested[nestedIndex].order, {}};
+        own.items.push_back(item);
+        for (Transform* child : children)
+            if (auto* crt = dynamic_cast<RectTransform*>(child)) Walk(*crt, root, nearest, sorting, depth + 1, own, nested);
+        nested[nestedIndex].items = std::move(own.items);
+        return;
+    }
+    target->items.push_back(item);
+    for (Transform* child : children)
+        if (auto* crt = dynamic_cast<RectTransform*>(child)) Walk(*crt, root, nearest, sorting, depth + 1, *target, nested);
+}
+
+}  // namespace
+
+std::vector<CanvasSystem::DrawItem> CanvasSystem::DrawOrder() {
+    ForceUpdateCanvases();
+    std::vector<DrawItem> out;
+    const std::vector<Canvas*> roots = RootCanvases();
+    // Canvases of one render mode share one sort-order space; nested canvases that override
+    // sorting join it with their own order.
+    std::size_t i = 0;
+    while (i < roots.size()) {
+        const RenderMode mode = roots[i]->GetRenderMode();
+        std::vector<SortGroup> groups;
+        for (; i < roots.size() && roots[i]->GetRenderMode() == mode; ++i) {
+            Canvas* root = roots[i];
+            SortGroup g{root->SortingOrder(), {}};
+            std::vector<SortGroup> nested;
+            Walk(root->GetRectTransform(), root, root, root, 0, g, nested);
+            groups.push_back(std::move(g));
+            for (auto& n : nested) groups.push_back(std::move(n));
+        }
+        std::stable_sort(groups.begin(), groups.end(), [](const SortGroup& a, const SortGroup& b) { return a.order < b.order; });
+        for (auto& g : groups) out.insert(out.end(), g.items.begin(), g.items.end());
+    }
+    return out;
+}
+
+void CanvasSystem::ForceUpdateCanvases() {
+    for (Canvas* c : m_Engine.FindObjectsOfType<Canvas>())
+        if (c->IsRootCanvas()) c->SyncToScreen();
+    // Re-place every rect tree from its top, so moves of parents reach the plain transforms of
+    // their children before anyone reads world positions this frame.
+    for (GameObject* go : m_Engine.AllObjects()) {
+        auto* rt = dynamic_cast<RectTransform*>(&go->GetTransform());
+        if (rt && !rt->ParentRect()) rt->SyncSubtree();
+    }
+    for (Canvas* c : RootCanvases()) LayoutUtility::RunLayout(c->GetRectTransform(), false);
+}
+
+void CanvasSystem::RebuildLayout(RectTransform& root) {
+    root.SyncSubtree();
+    LayoutUtility::RunLayout(root, true);
+}
+
+void CanvasSystem::Tick(float, float) { ForceUpdateCanvases(); }
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The per-engine canvas service: the screen the canvases cover (size and DPI from engine Input,
+// plus a settable safe area), the mapping between screen points and canvas world space, the
+// draw order of every active canvas element, and the frame's canvas update.
+//
+// Screen points are pixels from the bottom-left corner. For screen-space canvases world space
+// is screen pixels with the origin at the screen centre, so screen (x, y) is world
+// (x - width / 2, y - height / 2, 0).
+//
+// Once a frame (frame step 4, before tweens) and before every hit test, layout query or dump,
+// the service drives screen-space canvases to the screen, re-places every rect transform from
+// its anchors, and runs the layout pass (layout groups, size fitters, safe-area panels).
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/canvas/UiRect.hpp"
+#include "engine/core/EngineSystem.hpp"
+#include "engine/math/Math.hpp"
+#include "engine/render/Ray.hpp"
+
+namespace engine {
+
+class Canvas;
+class Engine;
+class Graphic;
+class RectTransform;
+
+class CanvasSystem : public EngineSystem {
+public:
+    explicit CanvasSystem(Engine& engine) : m_Engine(engine) {}
+
+    Engine& GetEngine() const { return m_Engine; }
+
+    Vec2 ScreenSize() const;
+    float Dpi() const;
+    // The part of the screen not covered by notches and rounded corners, in screen pixels.
+    // Unset, it is the whole screen (and follows screen changes).
+    UiRect SafeArea() const;
+    void SetSafeArea(UiRect area) { m_SafeArea = area; }
+    void ResetSafeArea() { m_SafeArea.reset(); }
+
+    // Screen-space mapping (overlay and camera canvases).
+    Vec3 ScreenToWorld(Vec2 screen) const;
+    Vec2 WorldToScreen(Vec3 world) const;
+    // Through the canvas a rect belongs to: world canvases use their event camera; no canvas
+    // counts as screen space. ScreenRay is false for a world canvas without a camera.
+    Vec2 WorldToScreen(const Canvas* root, Vec3 world) const;
+    bool ScreenRay(const Canvas* root, Vec2 screen, Ray& out) const;
+
+    struct DrawItem {
+        RectTransform* rect = nullptr;
+        Canvas* canvas = nullptr;         // nearest canvas on the element or above it
+        const Canvas* sorting = nullptr;  // the canvas whose sort order it draws under
+        Canvas* root = nullptr;
+        Graphic* graphic = nullptr;       // first enabled graphic on the element, if any
+        int depth = 0;                    // below its root canvas's object
+    };
+    // Every active element of every enabled canvas, first drawn first (so last is topmost).
+    std::vector<DrawItem> DrawOrder();
+    // Enabled root canvases on active objects, in draw order.
+    std::vector<Canvas*> RootCanvases() const;
+
+    // Bring every canvas up to date now: screen, rect placement, layout.
+    void ForceUpdateCanvases();
+    // Lay out the tree under `root` now, even where nothing seems to have changed.
+    void RebuildLayout(RectTransform& root);
+
+    std::uint64_t NextCanvasIndex() { return ++m_CanvasCounter; }
+
+    void Tick(float dt, float unscaledDt) override;
+    int Order() const override { return -200; }
+
+private:
+    Engine& m_Engine;
+    std::optional<UiRect> m_SafeArea;
+    std::uint64_t m_CanvasCounter = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/canvas/ContentSizeFitter.hpp"
+
+#include "engine/canvas/RectTransform.hpp"
+
+namespace engine {
+
+void ContentSizeFitter::SetLayout(int axis, bool) {
+    const int a = axis == 0 ? 0 : 1;
+    auto* rt = dynamic_cast<RectTransform*>(&GetTransform());
+    if (!rt || m_Fit[a] == FitMode::Unconstrained) return;
+    const LayoutValues v = LayoutUtility::GetSizes(*rt, a);
+    const float size = m_Fit[a] == FitMode::MinSize ? v.min : v.preferred;
+    if (rt->Size()[a] != size) rt->SetSizeWithCurrentAnchors(a, size);
+}
+
+}  // namespace engine

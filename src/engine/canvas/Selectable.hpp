@@ -1,0 +1,59 @@
+#pragma once
+// Base of the controls (button, toggle, slider, input field): an interactable flag, a target
+// graphic (the one set, else the graphic on the same object) and the pointer state the
+// control is in. A control is interactable when its own flag is on and every canvas group
+// above it allows interaction; controls that are not ignore pointers but still take the hit,
+// so nothing behind them reacts either. Pressing an interactable control selects it.
+#include "engine/canvas/EventHandlers.hpp"
+#include "engine/canvas/Graphic.hpp"
+#include "engine/core/Component.hpp"
+
+namespace engine {
+
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
+public:
+    enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+
+    Selectable() = default;
+    Selectable(const Selectable& other)
+        : Component(other), m_Interactable(other.m_Interactable), m_TargetGraphic(other.m_TargetGraphic) {}
+
+    bool Interactable() const { return m_Interactable; }
+    void SetInteractable(bool on) { m_Interactable = on; }
+    bool IsInteractable() const;
+
+    Graphic* TargetGraphic() const;
+    void SetTargetGraphic(Graphic* g) { m_TargetGraphic = g; }
+
+    bool IsPressed() const { return m_PointerDown && m_PointerInside && IsInteractable(); }
+    bool IsHighlighted() const { return m_PointerInside && IsInteractable(); }
+    SelectionState CurrentSelectionState() const;
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void OnPointerEnter(PointerEventData& e) override;
+    void OnPointerExit(PointerEventData& e) override;
+    void OnSelect(BaseEventData& e) override;
+    void OnDeselect(BaseEventData& e) override;
+
+    void OnCloned(const std::function<Object*(Object*)>& map) override;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    bool m_Interactable = true;
+    Ref<Graphic> m_TargetGraphic;
+    bool m_PointerDown = false;
+    bool m_PointerInside = false;
+    bool m_Selected = false;
+};
+
+}  // namespace engine
