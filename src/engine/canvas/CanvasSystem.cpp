@@ -85,16 +85,19 @@ void Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sortin
     GameObject& go = rt.GetGameObject();
     if (!go.ActiveInHierarchy()) return;
     SortGroup* target = &group;
-    std::size_t nestedIndex = 0;
-    bool ownGroup = false;
+    SortGroup own;
+    std::size_t slot = 0;
     if (Canvas* c = go.GetComponent<Canvas>(); c && c != root) {
         if (!c->IsEnabled()) return;  // a disabled canvas hides its tree
         nearest = c;
         if (c->OverrideSorting()) {
+            // Its own group, with its slot taken now so groups of equal order keep the order
+            // they were found in; filled apart because `nested` may grow while it is walked.
             sorting = c;
             nested.push_back(SortGroup{c->SortingOrder(), {}});
-            nestedIndex = nested.size() - 1;
-            ownGroup = true;
+            slot = nested.size() - 1;
+            own.order = c->SortingOrder();
+            target = &own;
         }
     }
     Graphic* graphic = nullptr;
@@ -103,20 +106,11 @@ void Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sortin
             graphic = g;
             break;
         }
-    CanvasSystem::DrawItem item{&rt, nearest, sorting, root, graphic, depth};
-    std::vector<Transform*> children = rt.Children();
-    if (ownGroup) {
-        // Collected apart (the vector may grow under us), then handed over.
-        SortGroup own{nested[nestedIndex].order, {}};
-        own.items.push_back(item);
-        for (Transform* child : children)
-            if (auto* crt = dynamic_cast<RectTransform*>(child)) Walk(*crt, root, nearest, sorting, depth + 1, own, nested);
-        nested[nestedIndex].items = std::move(own.items);
-        return;
-    }
-    target->items.push_back(item);
+    target->items.push_back(CanvasSystem::DrawItem{&rt, nearest, sorting, root, graphic, depth});
+    const std::vector<Transform*> children = rt.Children();
     for (Transform* child : children)
         if (auto* crt = dynamic_cast<RectTransform*>(child)) Walk(*crt, root, nearest, sorting, depth + 1, *target, nested);
+    if (target == &own) nested[slot].items = std::move(own.items);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "CanvasFixture.hpp"
 #include "engine/canvas/CanvasScaler.hpp"
+#include "engine/canvas/SafeAreaPanel.hpp"
 #include "engine/core/Engine.hpp"
 
 using namespace engine;
@@ -115,4 +116,19 @@ TEST_F(CanvasTest, ScreenPointsMapThroughTheCanvasScale) {
     EXPECT_FALSE(button.ContainsScreenPoint({270 + 99, 480}, {0, 0, 10, 0}));
     EXPECT_TRUE(button.ContainsScreenPoint({270 + 101, 480}, {0, 0, -10, 0}));
     EXPECT_EQ(button.ScreenRect(), (UiRect{270, 455, 100, 50}));
+}
+
+TEST_F(CanvasTest, SafeAreaPanelKeepsClearOfTheNotch) {
+    RectTransform& safe = Element("Safe", root, {0, 0}, {10, 10});
+    safe.GetGameObject().AddComponent<SafeAreaPanel>();
+    Canvases().SetSafeArea(UiRect{0, 60, 1080, 1780});  // 60 px at the bottom, 80 at the top
+    Canvases().ForceUpdateCanvases();
+    ExpectVec(safe.WorldCorners()[0], {-540, -900, 0}, "bottom-left");
+    ExpectVec(safe.WorldCorners()[2], {540, 880, 0}, "top-right");
+
+    // Unset, it is the whole screen again, and follows the screen.
+    Canvases().ResetSafeArea();
+    E().GetInput().SetScreen(720, 1280);
+    Frames(1);
+    EXPECT_EQ(safe.ScreenRect(), (UiRect{0, 0, 720, 1280}));
 }
