@@ -63,23 +63,31 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 // ---- PoseWatch -------------------------------------------------------------------------------
 
-bool PoseWatch::Changed(const Transform& from, const Transform* stop) const {
-    if (!m_Captured) return true;
+PoseWatch::Change PoseWatch::Compare(const Transform& from, const Transform* stop) const {
+    if (!m_Captured) return Change::Reparented;
+    if (m_TooDeep) return Change::Moved;
     std::size_t i = 0;
+    Change change = Change::None;
     for (const Transform* t = &from; t && t != stop; t = t->Parent(), ++i) {
-        if (i >= m_Chain.size()) return true;
+        if (i >= m_Count) return Change::Reparented;
         const Entry& e = m_Chain[i];
-        if (e.transform != t || e.parent != t->Parent() || e.position != t->LocalPosition() ||
-            e.rotation != t->LocalRotation() || e.scale != t->LocalScale())
-            return true;
+        if (e.transform != t || e.parent != t->Parent()) return Change::Reparented;
+        if (e.position != t->LocalPosition() || e.rotation != t->LocalRotation() || e.scale != t->LocalScale())
+            change = Change::Moved;
     }
-    return i != m_Chain.size();
+    return i != m_Count ? Change::Reparented : change;
 }
 
 void PoseWatch::Capture(const Transform& from, const Transform* stop) {
-    m_Chain.clear();
-    for (const Transform* t = &from; t && t != stop; t = t->Parent())
-        m_Chain.push_back({t, t->Parent(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+    m_Count = 0;
+    m_TooDeep = false;
+    for (const Transform* t = &from; t && t != stop; t = t->Parent()) {
+        if (m_Count == kDepth) {
+            m_TooDeep = true;
+            break;
+        }
+        m_Chain[m_Count++] = {t, t->Parent(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
+    }
     m_Captured = true;
 }
 
@@ -121,6 +129,7 @@ void WorldImpl::AddCollider(Collider& c) {
     s->id = nextId++;
     s->collider = &c;
     s->ref = &c;
+    s->transform = &c.GetTransform();
     s->body = FindAttachedBody(c);
     colliderIndex[&c] = s.get();
     colliders.push_back(std::move(s));
@@ -132,6 +141,7 @@ void WorldImpl::AddBody(Rigidbody& r) {
     b->id = nextId++;
     b->rigidbody = &r;
     b->ref = &r;
+    b->transform = &r.GetTransform();
     bodyIndex[&r] = b.get();
     bodies.push_back(std::move(b));
     attachDirty = true;

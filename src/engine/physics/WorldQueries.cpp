@@ -40,7 +40,7 @@ public:
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* s = m_World.Resolve(r.m_collisionObject, index);
         if (!p || !s || !Accepts(*s)) return m_closestHitFraction;
-        const bool mesh = s->ref && s->ref->ShapeKind() == Collider::Shape::Mesh;
+        const bool mesh = s->collider->ShapeKind() == Collider::Shape::Mesh;
         // A ray that starts inside a solid convex shape does not hit it.
         if (!mesh && r.m_hitFraction <= 0) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal

@@ -222,8 +222,8 @@ void WorldImpl::ApplyMass(BodyState& b, const Rigidbody& r) {
 }
 
 void WorldImpl::RebuildBody(BodyState& b) {
-    Rigidbody* r = b.ref.Get();
-    if (!r) return;
+    Rigidbody* r = b.rigidbody;
+    if (!r->IsAlive()) return;
     RemoveBodyFromWorld(b);
     auto compound = std::make_unique<btCompoundShape>(b.solids.size() > 8, static_cast<int>(b.solids.size()));
     for (std::size_t i = 0; i < b.solids.size(); ++i) {
@@ -245,7 +245,7 @@ void WorldImpl::RebuildBody(BodyState& b) {
     // turn a body about an axis its constraints freeze.
     b.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
     b.body->forceActivationState(DISABLE_DEACTIVATION);
-    const Transform& t = r->GetTransform();
+    const Transform& t = *b.transform;
     const btTransform pose = PoseOf(t);
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
@@ -255,13 +255,14 @@ void WorldImpl::RebuildBody(BodyState& b) {
     world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
     b.structureDirty = false;
+    b.posed = true;
     b.watch.Capture(t, nullptr);
 }
 
 void WorldImpl::SyncBodyPose(BodyState& b, bool forStep) {
-    Rigidbody& r = *b.ref.Get();
+    Rigidbody& r = *b.rigidbody;
     btRigidBody& body = *b.body;
-    Transform& t = r.GetTransform();
+    const Transform& t = *b.transform;
     bool moved = false;
     if (b.movedExternally) {
         // A Transform write teleports: no velocity is derived from it.
@@ -288,12 +289,13 @@ void WorldImpl::SyncBodyPose(BodyState& b, bool forStep) {
     if (moved) {
         if (!b.kinematic) body.updateInertiaTensor();
         world.updateSingleAabb(&body);
+        b.posed = true;
     }
 }
 
 void WorldImpl::PushDynamics(BodyState& b, float dt) {
-    Rigidbody* r = b.ref.Get();
-    if (!r || !b.body) return;
+    Rigidbody* r = b.rigidbody;
+    if (!b.body) return;
     btRigidBody& body = *b.body;
     if (!b.kinematic) {
         if (r->Mass() != b.builtMass) ApplyMass(b, *r);
@@ -322,9 +324,9 @@ void WorldImpl::PushDynamics(BodyState& b, float dt) {
 }
 
 void WorldImpl::PullDynamics(BodyState& b) {
-    Rigidbody* r = b.ref.Get();
-    if (!r || !b.body || !b.inWorld) return;
-    Transform& t = r->GetTransform();
+    Rigidbody* r = b.rigidbody;
+    if (!b.body || !b.inWorld) return;
+    Transform& t = *b.transform;
     if (!b.kinematic) {
         const btTransform& pose = b.body->getWorldTransform();
         t.SetPositionAndRotation(ToVec(pose.getOrigin()), ToQuat(pose.getRotation()));
@@ -333,6 +335,7 @@ void WorldImpl::PullDynamics(BodyState& b) {
     } else if (b.hasMove) {
         t.SetPositionAndRotation(ToVec(b.moveTarget.getOrigin()), ToQuat(b.moveTarget.getRotation()));
     }
+    if (!b.kinematic || b.hasMove) b.posed = true;
     b.hasMove = false;
     // Our own write is not a teleport.
     b.watch.Capture(t, nullptr);
@@ -340,11 +343,14 @@ void WorldImpl::PullDynamics(BodyState& b) {
 
 // ---- colliders -------------------------------------------------------------------------------
 
-void WorldImpl::SyncCollider(ColliderState& s) {
-    Collider& c = *s.ref.Get();
-    const Transform& t = c.GetTransform();
-    const Transform* stop = s.body ? &s.body->rigidbody->GetTransform() : nullptr;
-    s.poseChanged = s.watch.Changed(t, stop) || (s.body && s.body->movedExternally) || !s.built;
+void WorldImpl::SyncCollider(ColliderState& s, bool forStep) {
+    Collider& c = *s.collider;
+    const Transform& t = *s.transform;
+    const Transform* stop = s.body ? s.body->transform : nullptr;
+    const PoseWatch::Change change = s.watch.Compare(t, stop);
+    // Moved under another parent: it may belong to another body now.
+    if (change == PoseWatch::Change::Reparented && s.built) attachDirty = true;
+    s.poseChanged = change != PoseWatch::Change::None || (s.body && s.body->movedExternally) || !s.built;
     bool rebuild = !s.built || c.ShapeVersion() != s.builtVersion || c.IsTrigger() != s.trigger;
     Vec3 scale = s.builtScale;
     if (s.poseChanged || rebuild) {
@@ -353,19 +359,22 @@ void WorldImpl::SyncCollider(ColliderState& s) {
     }
     if (rebuild) {
         Build(s, c, scale);
-    } else {
+    } else if (forStep) {
+        // Layers change by explicit calls, rarely: read before steps, not before every query.
         const int layer = LayerOf(s, c.GetGameObject());
         if (layer != s.layer) {
             s.layer = layer;
             if (s.object) world.refreshBroadphaseProxy(s.object.get());
         }
+    }
+    if (!rebuild) {
         if (s.poseChanged && s.body && s.shape) {
             s.relative = RelativePose(s, c);
             if (s.solidOfBody && !s.body->structureDirty && s.childIndex >= 0)
                 s.body->compound->updateChildTransform(s.childIndex, s.relative);
         }
     }
-    s.watch.Capture(t, stop);
+    if (s.poseChanged) s.watch.Capture(t, stop);
 }
 
 // ---- the whole sync --------------------------------------------------------------------------
@@ -374,19 +383,24 @@ void WorldImpl::Sync(bool forStep, float dt) {
     FreeDead();
     // Components destroyed this frame read as gone at once; their hooks come at the frame's end.
     for (std::size_t i = 0; i < bodies.size();)
-        if (!bodies[i]->ref)
+        if (!bodies[i]->rigidbody->IsAlive())
             RemoveBody(*bodies[i]);
         else
             ++i;
     for (std::size_t i = 0; i < colliders.size();)
-        if (!colliders[i]->ref)
+        if (!colliders[i]->collider->IsAlive())
             RemoveCollider(*colliders[i]);
         else
             ++i;
+    if (forStep) {
+        // A derived transform (a rect) may have replaced an object's plain one.
+        for (auto& b : bodies) b->transform = &b->rigidbody->GetTransform();
+        for (auto& s : colliders) s->transform = &s->collider->GetTransform();
+    }
 
     if (attachDirty) {
         for (auto& s : colliders) {
-            BodyState* body = FindAttachedBody(*s->ref.Get());
+            BodyState* body = FindAttachedBody(*s->collider);
             if (body == s->body) continue;
             Unbuild(*s);
             s->body = body;
@@ -395,9 +409,10 @@ void WorldImpl::Sync(bool forStep, float dt) {
     }
 
     for (auto& b : bodies) {
-        Rigidbody& r = *b->ref.Get();
-        b->movedExternally = b->watch.Changed(r.GetTransform(), nullptr);
+        Rigidbody& r = *b->rigidbody;
+        b->movedExternally = b->watch.Changed(*b->transform, nullptr);
         if (r.IsKinematic() != b->kinematic || !b->body) b->structureDirty = true;
+        if (!forStep) continue;
         const int layer = LayerOf(*b, r.GetGameObject());
         if (layer != b->layer) {
             b->layer = layer;
@@ -405,7 +420,7 @@ void WorldImpl::Sync(bool forStep, float dt) {
         }
     }
 
-    for (auto& s : colliders) SyncCollider(*s);
+    for (auto& s : colliders) SyncCollider(*s, forStep);
 
     for (auto& b : bodies) {
         if (b->structureDirty) RebuildBody(*b);
@@ -414,11 +429,11 @@ void WorldImpl::Sync(bool forStep, float dt) {
 
     // Own objects last: triggers riding a body take the body's pose of this sync.
     for (auto& s : colliders) {
-        if (!s->object) continue;
-        if (!s->body && !s->poseChanged) continue;
-        s->object->setWorldTransform(OwnPose(*s, *s->ref.Get()));
+        if (!s->object || !(s->body ? s->body->posed || s->poseChanged : s->poseChanged)) continue;
+        s->object->setWorldTransform(OwnPose(*s, *s->collider));
         world.updateSingleAabb(s->object.get());
     }
+    for (auto& b : bodies) b->posed = false;
 
     if (proxiesDirty) {
         for (auto& b : bodies)

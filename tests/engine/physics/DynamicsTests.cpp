@@ -146,3 +146,27 @@ TEST_F(DynamicsTest, MovePositionLandsAfterTheStepAndTransformWritesTeleport) {
     Frames(1);
     EXPECT_NEAR(ball.GetTransform().Position().x, 100.0f + kStep, 1e-4f);
 }
+
+// Colliders on child objects are parts of the parent's body: they collide, land and are hit by
+// rays as the body; a trigger on a child rides along.
+TEST_F(DynamicsTest, ChildCollidersMoveWithTheirBody) {
+    Box("ground", {0, -0.5f, 0}, {10, 1, 10}, Body::None);
+    GameObject& body = Make("body", {0, 5, 0}, Body::Dynamic);
+    body.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    GameObject& foot = E().CreateObject("foot", &body.GetTransform());
+    foot.GetTransform().SetLocalPosition({0, -1, 0});
+    foot.AddComponent<SphereCollider>();
+    GameObject& sensor = E().CreateObject("sensor", &body.GetTransform());
+    sensor.GetTransform().SetLocalPosition({3, 0, 0});
+    sensor.AddComponent<SphereCollider>().SetIsTrigger(true);
+    Frames(150);
+    EXPECT_NEAR(body.GetTransform().Position().y, 1.5f, 0.03f);
+    auto hit = World().Raycast({0, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->gameObject->Name(), "foot");
+    EXPECT_EQ(hit->rigidbody.Get(), body.GetComponent<Rigidbody>());
+    auto sensed = World().Raycast({3, 10, 0}, {0, -1, 0}, 20, PhysicsWorld::AllLayers, true);
+    ASSERT_TRUE(sensed);
+    EXPECT_EQ(sensed->gameObject->Name(), "sensor");
+    EXPECT_NEAR(sensed->point.y, 2.0f, 0.05f);
+}

@@ -33,7 +33,9 @@ inline Quat ToQuat(const btQuaternion& q) {
 // anywhere in the chain without computing world poses every step.
 class PoseWatch {
 public:
-    bool Changed(const Transform& from, const Transform* stop) const;
+    enum class Change { None, Moved, Reparented };
+    Change Compare(const Transform& from, const Transform* stop) const;
+    bool Changed(const Transform& from, const Transform* stop) const { return Compare(from, stop) != Change::None; }
     void Capture(const Transform& from, const Transform* stop);
 
 private:
@@ -44,8 +46,12 @@ private:
         Quat rotation;
         Vec3 scale;
     };
-    std::vector<Entry> m_Chain;
+    // Inline, as every query compares every collider's chain; deeper chains always read as moved.
+    static constexpr std::size_t kDepth = 6;
+    std::array<Entry, kDepth> m_Chain{};
+    std::size_t m_Count = 0;
     bool m_Captured = false;
+    bool m_TooDeep = false;
 };
 
 struct BodyState;
@@ -64,7 +70,10 @@ struct Proxy {
 
 struct ColliderState : Proxy {
     ColliderState() : Proxy(Kind::Collider) {}
-    Collider* collider = nullptr;  // only read through `ref`, which empties on destroy
+    // Valid while registered: the component unregisters in OnDisable, before it is freed. A
+    // destroy requested this frame shows as !IsAlive() until then.
+    Collider* collider = nullptr;
+    Transform* transform = nullptr;  // its object's, rechecked before each step
     Ref<Collider> ref;
     BodyState* body = nullptr;     // the attached body, if any
     bool trigger = false;          // as built
@@ -85,7 +94,8 @@ struct ColliderState : Proxy {
 
 struct BodyState : Proxy {
     BodyState() : Proxy(Kind::Body) {}
-    Rigidbody* rigidbody = nullptr;
+    Rigidbody* rigidbody = nullptr;  // valid while registered, as for colliders
+    Transform* transform = nullptr;
     Ref<Rigidbody> ref;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -100,6 +110,7 @@ struct BodyState : Proxy {
     PoseWatch watch;
     bool movedExternally = true;  // this sync: its Transform chain was written
     bool hasMove = false;         // a MovePosition / MoveRotation is being stepped
+    bool posed = true;            // moved since its riding triggers were last placed
     btTransform moveTarget = btTransform::getIdentity();
 };
 
@@ -160,7 +171,7 @@ struct WorldImpl {
     void ApplyMass(BodyState& b, const Rigidbody& r);
     void RemoveBodyFromWorld(BodyState& b);
     void SyncBodyPose(BodyState& b, bool forStep);
-    void SyncCollider(ColliderState& s);
+    void SyncCollider(ColliderState& s, bool forStep);
     void PushDynamics(BodyState& b, float dt);
     void PullDynamics(BodyState& b);
     int LayerOf(Proxy& p, const GameObject& go);
