@@ -18,7 +18,9 @@ void Canvas::Awake() {
     m_CreationIndex = canvases.NextCanvasIndex();
 }
 
-void Canvas::OnEnable() { SyncToScreen(); }
+void Canvas::OnEnable() {
+    SyncToScreen();
+}
 
 void Canvas::SetRenderMode(RenderMode mode) {
     m_RenderMode = mode;
@@ -44,19 +46,27 @@ void Canvas::SetScaleFactor(float scale) {
 
 Vec2 Canvas::ReferenceResolution() const {
     const Canvas* root = RootCanvas();
-    if (auto* scaler = root->GetComponent<CanvasScaler>(); scaler && scaler->IsEnabled() &&
-                                                           scaler->GetScaleMode() == ScaleMode::ScaleWithScreenSize)
+    if (auto* scaler = root->GetComponent<CanvasScaler>();
+        scaler && scaler->IsEnabled() && scaler->GetScaleMode() == ScaleMode::ScaleWithScreenSize)
         return scaler->ReferenceResolution();
     return GetEngine().GetSystem<CanvasSystem>().ScreenSize();
 }
 
-int Canvas::EffectiveSortingOrder() const { return SortingCanvas()->m_SortingOrder; }
+int Canvas::EffectiveSortingOrder() const {
+    return SortingCanvas()->m_SortingOrder;
+}
 
-Camera* Canvas::WorldCamera() const { return m_WorldCamera.Get(); }
+Camera* Canvas::WorldCamera() const {
+    return m_WorldCamera.Get();
+}
 
-void Canvas::SetWorldCamera(Camera* camera) { m_WorldCamera = camera; }
+void Canvas::SetWorldCamera(Camera* camera) {
+    m_WorldCamera = camera;
+}
 
-bool Canvas::IsRootCanvas() const { return RootCanvas() == this; }
+bool Canvas::IsRootCanvas() const {
+    return RootCanvas() == this;
+}
 
 Canvas* Canvas::RootCanvas() const {
     const Canvas* root = this;
@@ -90,7 +100,8 @@ void Canvas::SyncToScreen() {
     if (rt.Size() != size) rt.SetSizeWithCurrentAnchors(RectTransform::Vertical, size.y);
     const Vec3 parentScale = rt.Parent() ? rt.Parent()->LossyScale() : Vec3(1.0f);
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-    const Vec3 localScale(safeDiv(scale, parentScale.x), safeDiv(scale, parentScale.y), safeDiv(scale, parentScale.z));
+    const Vec3 localScale(safeDiv(scale, parentScale.x), safeDiv(scale, parentScale.y),
+                          safeDiv(scale, parentScale.z));
     if (rt.LocalScale() != localScale) rt.SetLocalScale(localScale);
     if (rt.Rotation() != Quaternions::Identity) rt.SetRotation(Quaternions::Identity);
     if (rt.Position() != Vec3(0.0f)) {

@@ -10,7 +10,8 @@ float CanvasScaler::ComputeScale(Vec2 screen, float dpi) const {
         case ScaleMode::ConstantPixelSize:
             return m_ScaleFactor;
         case ScaleMode::ScaleWithScreenSize: {
-            if (m_ReferenceResolution.x <= 0 || m_ReferenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+            if (m_ReferenceResolution.x <= 0 || m_ReferenceResolution.y <= 0 || screen.x <= 0 ||
+                screen.y <= 0)
                 return 1.0f;
             const float rx = screen.x / m_ReferenceResolution.x;
             const float ry = screen.y / m_ReferenceResolution.y;

@@ -17,7 +17,9 @@ Vec2 CanvasSystem::ScreenSize() const {
     return Vec2(static_cast<float>(in.ScreenWidth()), static_cast<float>(in.ScreenHeight()));
 }
 
-float CanvasSystem::Dpi() const { return m_Engine.GetInput().Dpi(); }
+float CanvasSystem::Dpi() const {
+    return m_Engine.GetInput().Dpi();
+}
 
 UiRect CanvasSystem::SafeArea() const {
     if (m_SafeArea) return *m_SafeArea;
@@ -30,7 +32,9 @@ Vec3 CanvasSystem::ScreenToWorld(Vec2 screen) const {
     return Vec3(screen - half, 0.0f);
 }
 
-Vec2 CanvasSystem::WorldToScreen(Vec3 world) const { return Vec2(world.x, world.y) + ScreenSize() * 0.5f; }
+Vec2 CanvasSystem::WorldToScreen(Vec3 world) const {
+    return Vec2(world.x, world.y) + ScreenSize() * 0.5f;
+}
 
 Vec2 CanvasSystem::WorldToScreen(const Canvas* root, Vec3 world) const {
     if (root && root->GetRenderMode() == RenderMode::WorldSpace) {
@@ -60,9 +64,12 @@ std::vector<Canvas*> CanvasSystem::RootCanvases() const {
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
     auto rank = [](const Canvas* c) {
         switch (c->GetRenderMode()) {
-            case RenderMode::WorldSpace: return 0;
-            case RenderMode::ScreenSpaceCamera: return 1;
-            case RenderMode::ScreenSpaceOverlay: return 2;
+            case RenderMode::WorldSpace:
+                return 0;
+            case RenderMode::ScreenSpaceCamera:
+                return 1;
+            case RenderMode::ScreenSpaceOverlay:
+                return 2;
         }
         return 2;
     };
@@ -80,8 +87,8 @@ struct SortGroup {
     std::vector<CanvasSystem::DrawItem> items;
 };
 
-void Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sorting, int depth, SortGroup& group,
-          std::vector<SortGroup>& nested) {
+void Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sorting, int depth,
+          SortGroup& group, std::vector<SortGroup>& nested) {
     GameObject& go = rt.GetGameObject();
     if (!go.ActiveInHierarchy()) return;
     SortGroup* target = &group;
@@ -109,7 +116,8 @@ void Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sortin
     target->items.push_back(CanvasSystem::DrawItem{&rt, nearest, sorting, root, graphic, depth});
     const std::vector<Transform*> children = rt.Children();
     for (Transform* child : children)
-        if (auto* crt = dynamic_cast<RectTransform*>(child)) Walk(*crt, root, nearest, sorting, depth + 1, *target, nested);
+        if (auto* crt = dynamic_cast<RectTransform*>(child))
+            Walk(*crt, root, nearest, sorting, depth + 1, *target, nested);
     if (target == &own) nested[slot].items = std::move(own.items);
 }
 
@@ -133,7 +141,8 @@ std::vector<CanvasSystem::DrawItem> CanvasSystem::DrawOrder() {
             groups.push_back(std::move(g));
             for (auto& n : nested) groups.push_back(std::move(n));
         }
-        std::stable_sort(groups.begin(), groups.end(), [](const SortGroup& a, const SortGroup& b) { return a.order < b.order; });
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const SortGroup& a, const SortGroup& b) { return a.order < b.order; });
         for (auto& g : groups) out.insert(out.end(), g.items.begin(), g.items.end());
     }
     return out;
@@ -156,6 +165,8 @@ void CanvasSystem::RebuildLayout(RectTransform& root) {
     LayoutUtility::RunLayout(root, true);
 }
 
-void CanvasSystem::Tick(float, float) { ForceUpdateCanvases(); }
+void CanvasSystem::Tick(float, float) {
+    ForceUpdateCanvases();
+}
 
 }  // namespace engine

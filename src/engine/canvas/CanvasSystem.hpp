@@ -53,8 +53,8 @@ public:
         Canvas* canvas = nullptr;         // nearest canvas on the element or above it
         const Canvas* sorting = nullptr;  // the canvas whose sort order it draws under
         Canvas* root = nullptr;
-        Graphic* graphic = nullptr;       // first enabled graphic on the element, if any
-        int depth = 0;                    // below its root canvas's object
+        Graphic* graphic = nullptr;  // first enabled graphic on the element, if any
+        int depth = 0;               // below its root canvas's object
     };
     // Every active element of every enabled canvas, first drawn first (so last is topmost).
     std::vector<DrawItem> DrawOrder();

@@ -81,7 +81,8 @@ bool Execute(GameObject* obj, F&& f) {
     if (!obj || !obj->IsAlive()) return false;
     std::vector<Ref<Component>> targets;
     for (const auto& c : obj->Components())
-        if (c->IsAlive() && c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
+        if (c->IsAlive() && c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get()))
+            targets.emplace_back(c.get());
     for (auto& r : targets)
         if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) f(*dynamic_cast<I*>(c));
     return !targets.empty();

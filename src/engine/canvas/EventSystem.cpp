@@ -71,7 +71,8 @@ RaycastResult EventSystem::Raycast(Vec2 screen) {
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
-    return std::any_of(m_Pointers.begin(), m_Pointers.end(), [](const auto& p) { return !p.second.pointerEnter.IsEmpty(); });
+    return std::any_of(m_Pointers.begin(), m_Pointers.end(),
+                       [](const auto& p) { return !p.second.pointerEnter.IsEmpty(); });
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -87,7 +88,8 @@ void EventSystem::SetSelectedGameObject(GameObject* obj) {
     GameObject* old = m_Selected.Get();
     m_Selected = obj;
     ExecuteEvents::Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(e); });
-    if (m_Selected.Get() == obj) ExecuteEvents::Execute<ISelectHandler>(obj, [&](ISelectHandler& h) { h.OnSelect(e); });
+    if (m_Selected.Get() == obj)
+        ExecuteEvents::Execute<ISelectHandler>(obj, [&](ISelectHandler& h) { h.OnSelect(e); });
 }
 
 void EventSystem::DeselectIfSelectionChanged(GameObject* currentOver) {
@@ -114,7 +116,8 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& e, GameObject* new
         std::vector<Ref<GameObject>> hovered = e.hovered;
         e.hovered.clear();
         for (auto& h : hovered)
-            ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(e); });
+            ExecuteEvents::Execute<IPointerExitHandler>(h.Get(),
+                                                        [&](IPointerExitHandler& x) { x.OnPointerExit(e); });
         if (!newEnter) {
             e.pointerEnter = nullptr;
             return;
@@ -126,7 +129,8 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& e, GameObject* new
         for (Transform* t = &old->GetTransform(); t; t = t->Parent()) {
             GameObject* go = &t->GetGameObject();
             if (go == commonRoot) break;
-            ExecuteEvents::Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& x) { x.OnPointerExit(e); });
+            ExecuteEvents::Execute<IPointerExitHandler>(go,
+                                                        [&](IPointerExitHandler& x) { x.OnPointerExit(e); });
             std::erase_if(e.hovered, [&](const Ref<GameObject>& h) { return h.Get() == go || h.IsEmpty(); });
         }
     }
@@ -134,7 +138,8 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& e, GameObject* new
     for (Transform* t = &newEnter->GetTransform(); t; t = t->Parent()) {
         GameObject* go = &t->GetGameObject();
         if (go == commonRoot) break;
-        ExecuteEvents::Execute<IPointerEnterHandler>(go, [&](IPointerEnterHandler& x) { x.OnPointerEnter(e); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(go,
+                                                     [&](IPointerEnterHandler& x) { x.OnPointerEnter(e); });
         e.hovered.emplace_back(go);
     }
 }
@@ -151,8 +156,8 @@ void EventSystem::ProcessPress(PointerEventData& e) {
     DeselectIfSelectionChanged(over);
     if (e.pointerEnter.Get() != over) HandlePointerExitAndEnter(e, over);
 
-    GameObject* pressed =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
 
     const float now = m_Engine.GetTime().UnscaledTime();
@@ -173,10 +178,12 @@ void EventSystem::ProcessPress(PointerEventData& e) {
 
 void EventSystem::ProcessRelease(PointerEventData& e, bool exitAfter) {
     GameObject* over = e.pointerCurrentRaycast.gameObject.Get();
-    ExecuteEvents::Execute<IPointerUpHandler>(e.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    ExecuteEvents::Execute<IPointerUpHandler>(e.pointerPress.Get(),
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     if (e.eligibleForClick && e.pointerPress.Get() && e.pointerPress.Get() == clickHandler) {
-        ExecuteEvents::Execute<IPointerClickHandler>(e.pointerPress.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        ExecuteEvents::Execute<IPointerClickHandler>(e.pointerPress.Get(),
+                                                     [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     } else if (e.pointerDrag.Get() && e.dragging) {
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, [&](IDropHandler& h) { h.OnDrop(e); });
     }
@@ -207,7 +214,8 @@ void EventSystem::ProcessMoveAndDrag(PointerEventData& e) {
     }
     if (!e.dragging) return;
     if (e.pointerPress.Get() != drag) {
-        ExecuteEvents::Execute<IPointerUpHandler>(e.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        ExecuteEvents::Execute<IPointerUpHandler>(e.pointerPress.Get(),
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
         e.eligibleForClick = false;
         e.pointerPress = nullptr;
         e.rawPointerPress = nullptr;
@@ -253,7 +261,8 @@ void EventSystem::Click(Vec2 screen, int pointer) {
 void EventSystem::Drag(Vec2 from, Vec2 to, int steps, int pointer) {
     Press(from, pointer);
     const int n = steps < 1 ? 1 : steps;
-    for (int i = 1; i <= n; ++i) Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)), pointer);
+    for (int i = 1; i <= n; ++i)
+        Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)), pointer);
     Release(to, pointer);
 }
 
@@ -273,8 +282,9 @@ bool EventSystem::ClickObject(std::string_view path) {
     const RaycastResult hit = Raycast(centre);
     GameObject* top = hit.gameObject.Get();
     if (!top || !top->GetTransform().IsChildOf(*rt)) {
-        Log::Warning("Cannot click \"{}\" at ({}, {}): {}.", path, centre.x, centre.y,
-                     top ? "\"" + top->Name() + "\" is on top there" : std::string("nothing there takes hits"));
+        Log::Warning(
+            "Cannot click \"{}\" at ({}, {}): {}.", path, centre.x, centre.y,
+            top ? "\"" + top->Name() + "\" is on top there" : std::string("nothing there takes hits"));
         return false;
     }
     // A pointer of its own, so a scripted tap never disturbs a test's held pointer.

@@ -6,14 +6,18 @@
 
 namespace engine {
 
-void Graphic::Awake() { GetGameObject().UseTransform<RectTransform>(); }
+void Graphic::Awake() {
+    GetGameObject().UseTransform<RectTransform>();
+}
 
 RectTransform& Graphic::GetRectTransform() const {
     if (auto* rt = dynamic_cast<RectTransform*>(&GetTransform())) return *rt;
     return GetGameObject().UseTransform<RectTransform>();
 }
 
-Canvas* Graphic::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::GetCanvas() const {
+    return GetGameObject().GetComponentInParent<Canvas>();
+}
 
 VertexBuffer Graphic::GenerateMesh() const {
     VertexBuffer vb;

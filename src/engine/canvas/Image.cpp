@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-const SpriteLibrary* Library(const Component& c) { return c.GetEngine().FindSystem<SpriteLibrary>(); }
+const SpriteLibrary* Library(const Component& c) {
+    return c.GetEngine().FindSystem<SpriteLibrary>();
+}
 
 }  // namespace
 
@@ -23,7 +25,8 @@ Vec2 Image::SpriteSize() const {
 void Image::SetNativeSize() {
     const Vec2 size = SpriteSize();
     if (size == Vec2(0.0f)) {
-        Log::Warning("Image \"{}\" has no sprite size to take its native size from (sprite \"{}\").", Name(), m_Sprite);
+        Log::Warning("Image \"{}\" has no sprite size to take its native size from (sprite \"{}\").", Name(),
+                     m_Sprite);
         return;
     }
     RectTransform& rt = GetRectTransform();
@@ -37,7 +40,8 @@ LayoutValues Image::GetLayoutValues(int axis) const {
     if (!m_Sprite.empty()) {
         if (m_Type == Type::Sliced || m_Type == Type::Tiled) {
             if (const SpriteLibrary* lib = Library(*this))
-                if (auto info = lib->Find(m_Sprite)) preferred = a == 0 ? info->border.x + info->border.z : info->border.y + info->border.w;
+                if (auto info = lib->Find(m_Sprite))
+                    preferred = a == 0 ? info->border.x + info->border.z : info->border.y + info->border.w;
         } else {
             preferred = SpriteSize()[a];
         }
@@ -49,8 +53,8 @@ void Image::OnPopulateMesh(VertexBuffer& vb) const {
     vb.Clear();
     UiRect r = GetRectTransform().Rect();
     const Vec2 sprite = SpriteSize();
-    if (m_PreserveAspect && (m_Type == Type::Simple || m_Type == Type::Filled) && sprite.x > 0 && sprite.y > 0 &&
-        r.width > 0 && r.height > 0) {
+    if (m_PreserveAspect && (m_Type == Type::Simple || m_Type == Type::Filled) && sprite.x > 0 &&
+        sprite.y > 0 && r.width > 0 && r.height > 0) {
         // Fit inside the rectangle around the pivot, as the editor's toolkit did.
         const float spriteRatio = sprite.x / sprite.y;
         const float rectRatio = r.width / r.height;
@@ -66,7 +70,8 @@ void Image::OnPopulateMesh(VertexBuffer& vb) const {
         }
     }
     Vec2 uvMin(0, 0), uvMax(1, 1);
-    if (m_Type == Type::Filled && (m_FillMethod == FillMethod::Horizontal || m_FillMethod == FillMethod::Vertical)) {
+    if (m_Type == Type::Filled &&
+        (m_FillMethod == FillMethod::Horizontal || m_FillMethod == FillMethod::Vertical)) {
         if (m_FillAmount <= 0) return;
         const int axis = m_FillMethod == FillMethod::Horizontal ? 0 : 1;
         const float size = axis == 0 ? r.width : r.height;
@@ -74,12 +79,18 @@ void Image::OnPopulateMesh(VertexBuffer& vb) const {
         const float uvCut = 1.0f - m_FillAmount;
         // Origin 0 keeps the low side (left or bottom), origin 1 the high side.
         if (m_FillOrigin == 1) {
-            if (axis == 0) r.x += cut; else r.y += cut;
+            if (axis == 0)
+                r.x += cut;
+            else
+                r.y += cut;
             uvMin[axis] += uvCut;
         } else {
             uvMax[axis] -= uvCut;
         }
-        if (axis == 0) r.width -= cut; else r.height -= cut;
+        if (axis == 0)
+            r.width -= cut;
+        else
+            r.height -= cut;
     }
     // Radial fills, slicing and tiling are drawn by the window from these values; the mesh
     // here is their bounding quad.

@@ -8,7 +8,9 @@ namespace engine {
 
 namespace {
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // The first `limit` UTF-8 characters.
 std::string Truncate(std::string text, int limit) {
@@ -34,14 +36,18 @@ int InputField::CharacterCount(std::string_view text) {
     return n;
 }
 
-Text* InputField::TextComponent() const { return m_TextComponent.Get(); }
+Text* InputField::TextComponent() const {
+    return m_TextComponent.Get();
+}
 
 void InputField::SetTextComponent(Text* t) {
     m_TextComponent = t;
     Show();
 }
 
-Graphic* InputField::Placeholder() const { return m_Placeholder.Get(); }
+Graphic* InputField::Placeholder() const {
+    return m_Placeholder.Get();
+}
 
 void InputField::SetPlaceholder(Graphic* g) {
     m_Placeholder = g;

@@ -19,8 +19,11 @@ class InputField : public Selectable, public IPointerClickHandler {
 public:
     InputField() = default;
     InputField(const InputField& other)
-        : Selectable(other), m_Text(other.m_Text), m_CharacterLimit(other.m_CharacterLimit),
-          m_TextComponent(other.m_TextComponent), m_Placeholder(other.m_Placeholder) {}
+        : Selectable(other),
+          m_Text(other.m_Text),
+          m_CharacterLimit(other.m_CharacterLimit),
+          m_TextComponent(other.m_TextComponent),
+          m_Placeholder(other.m_Placeholder) {}
 
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-void PushFloat(std::vector<std::uint32_t>& out, float v) { out.push_back(std::bit_cast<std::uint32_t>(v)); }
+void PushFloat(std::vector<std::uint32_t>& out, float v) {
+    out.push_back(std::bit_cast<std::uint32_t>(v));
+}
 
 void PushPointer(std::vector<std::uint32_t>& out, const void* p) {
     const auto bits = reinterpret_cast<std::uintptr_t>(p);
@@ -22,7 +24,9 @@ void PushPointer(std::vector<std::uint32_t>& out, const void* p) {
 
 // ---- LayoutGroup ---------------------------------------------------------------------------
 
-void LayoutGroup::Awake() { GetGameObject().UseTransform<RectTransform>(); }
+void LayoutGroup::Awake() {
+    GetGameObject().UseTransform<RectTransform>();
+}
 
 RectTransform& LayoutGroup::GetRectTransform() const {
     if (auto* rt = dynamic_cast<RectTransform*>(&GetTransform())) return *rt;
@@ -73,7 +77,8 @@ void LayoutGroup::SetLayout(int axis, bool force) {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required = requiredSpaceWithoutPadding + (axis == 0 ? m_Padding.Horizontal() : m_Padding.Vertical());
+    const float required =
+        requiredSpaceWithoutPadding + (axis == 0 ? m_Padding.Horizontal() : m_Padding.Vertical());
     const float available = GetRectTransform().Size()[axis];
     const float surplus = available - required;
     return (axis == 0 ? m_Padding.left : m_Padding.top) + surplus * AlignmentOnAxis(m_ChildAlignment, axis);
@@ -101,8 +106,8 @@ void HorizontalOrVerticalLayoutGroup::AppendSettings(std::vector<std::uint32_t>&
                   (m_ControlSize[1] ? 8u : 0u) | (m_Reverse ? 16u : 0u) | (IsVertical() ? 32u : 0u));
 }
 
-HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child,
-                                                                                         int axis) const {
+HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(
+    const RectTransform& child, int axis) const {
     ChildSizes s{};
     if (!m_ControlSize[axis]) {
         s.min = child.SizeDelta()[axis];
@@ -185,7 +190,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayoutAlongAxis(int axis) {
             itemFlexibleMultiplier = surplus / totals.flexible;
     }
     float minMaxLerp = 0;
-    if (totals.min != totals.preferred) minMaxLerp = Mathf::Clamp01((size - totals.min) / (totals.preferred - totals.min));
+    if (totals.min != totals.preferred)
+        minMaxLerp = Mathf::Clamp01((size - totals.min) / (totals.preferred - totals.min));
 
     for (RectTransform* child : children) {
         const ChildSizes s = GetChildSizes(*child, axis);

@@ -44,7 +44,8 @@ protected:
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
     // Anchor the child to the top-left corner and put it at `pos` (from the padding edge, down
     // for the vertical axis), resizing it to `size` when one is given.
-    static void SetChildAlongAxis(RectTransform& child, int axis, float pos, std::optional<float> size = std::nullopt);
+    static void SetChildAlongAxis(RectTransform& child, int axis, float pos,
+                                  std::optional<float> size = std::nullopt);
 
 private:
     // What this axis's layout depends on: own size, settings, and each child's values on it.

@@ -12,11 +12,14 @@ namespace LayoutUtility {
 
 namespace {
 
-bool Counts(const Component* c) { return c->IsActiveAndEnabled(); }
+bool Counts(const Component* c) {
+    return c->IsActiveAndEnabled();
+}
 
 // Of the elements with an opinion on a value, the highest priority wins; ties take the largest.
 template <class Pick>
-float Resolve(const std::vector<std::pair<const ILayoutElement*, LayoutValues>>& elements, Pick pick, float fallback) {
+float Resolve(const std::vector<std::pair<const ILayoutElement*, LayoutValues>>& elements, Pick pick,
+              float fallback) {
     float value = fallback;
     int best = -2147483647;
     bool any = false;
@@ -46,15 +49,24 @@ LayoutValues GetSizes(const RectTransform& rect, int axis) {
         elements.emplace_back(e, e->GetLayoutValues(axis));
     }
     LayoutValues out;
-    out.min = Resolve(elements, [](const LayoutValues& v) { return v.min; }, 0.0f);
-    out.preferred = std::max(out.min, Resolve(elements, [](const LayoutValues& v) { return v.preferred; }, 0.0f));
-    out.flexible = Resolve(elements, [](const LayoutValues& v) { return v.flexible; }, 0.0f);
+    out.min = Resolve(
+        elements, [](const LayoutValues& v) { return v.min; }, 0.0f);
+    out.preferred = std::max(out.min, Resolve(
+                                          elements, [](const LayoutValues& v) { return v.preferred; }, 0.0f));
+    out.flexible = Resolve(
+        elements, [](const LayoutValues& v) { return v.flexible; }, 0.0f);
     return out;
 }
 
-float GetMinSize(const RectTransform& rect, int axis) { return GetSizes(rect, axis).min; }
-float GetPreferredSize(const RectTransform& rect, int axis) { return GetSizes(rect, axis).preferred; }
-float GetFlexibleSize(const RectTransform& rect, int axis) { return GetSizes(rect, axis).flexible; }
+float GetMinSize(const RectTransform& rect, int axis) {
+    return GetSizes(rect, axis).min;
+}
+float GetPreferredSize(const RectTransform& rect, int axis) {
+    return GetSizes(rect, axis).preferred;
+}
+float GetFlexibleSize(const RectTransform& rect, int axis) {
+    return GetSizes(rect, axis).flexible;
+}
 
 bool IgnoresLayout(const RectTransform& rect) {
     for (const auto& c : rect.GetGameObject().Components()) {
@@ -74,7 +86,8 @@ void Pass(RectTransform& rt, int axis, bool force) {
     std::vector<ILayoutController*> self, others;
     for (const auto& c : go.Components()) {
         if (!c->IsAlive() || !Counts(c.get())) continue;
-        if (auto* lc = dynamic_cast<ILayoutController*>(c.get())) (lc->IsSelfController() ? self : others).push_back(lc);
+        if (auto* lc = dynamic_cast<ILayoutController*>(c.get()))
+            (lc->IsSelfController() ? self : others).push_back(lc);
     }
     for (ILayoutController* lc : self) lc->SetLayout(axis, force);
     for (ILayoutController* lc : others) lc->SetLayout(axis, force);

@@ -43,7 +43,7 @@ struct PointerEventData : BaseEventData {
     Ref<GameObject> pointerPress;     // object that took the press (down handler, else click handler)
     Ref<GameObject> rawPointerPress;  // object that was hit by the press
     Ref<GameObject> lastPress;
-    Ref<GameObject> pointerDrag;      // nearest drag handler of the press
+    Ref<GameObject> pointerDrag;  // nearest drag handler of the press
     std::vector<Ref<GameObject>> hovered;
 
     RaycastResult pointerCurrentRaycast;

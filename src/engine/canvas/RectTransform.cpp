@@ -32,7 +32,9 @@ void RectTransform::ChangeGeometry(F&& change) {
     for (const RectTransform* r : subtree) r->Sync();
 }
 
-RectTransform* RectTransform::ParentRect() const { return dynamic_cast<RectTransform*>(Parent()); }
+RectTransform* RectTransform::ParentRect() const {
+    return dynamic_cast<RectTransform*>(Parent());
+}
 
 Vec2 RectTransform::Size() const {
     const RectTransform* parent = ParentRect();
@@ -145,9 +147,13 @@ void RectTransform::SetAnchoredPosition3D(Vec3 v) {
     Sync();
 }
 
-Vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - m_SizeDelta * m_Pivot; }
+Vec2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - m_SizeDelta * m_Pivot;
+}
 
-Vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + m_SizeDelta * (Vec2(1.0f) - m_Pivot); }
+Vec2 RectTransform::OffsetMax() const {
+    return AnchoredPosition() + m_SizeDelta * (Vec2(1.0f) - m_Pivot);
+}
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     const Vec2 offset = v - OffsetMin();
@@ -182,7 +188,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
         m_AnchorMin[axis] = anchor;
         m_AnchorMax[axis] = anchor;
         m_SizeDelta[axis] = size;
-        m_AnchoredPosition[axis] = end ? -inset - size * (1.0f - m_Pivot[axis]) : inset + size * m_Pivot[axis];
+        m_AnchoredPosition[axis] =
+            end ? -inset - size * (1.0f - m_Pivot[axis]) : inset + size * m_Pivot[axis];
     });
 }
 
@@ -201,7 +208,9 @@ std::array<Vec3, 4> RectTransform::WorldCorners() const {
     return corners;
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+    return GetGameObject().GetComponentInParent<Canvas>();
+}
 
 Canvas* RectTransform::GetRootCanvas() const {
     Canvas* c = GetCanvas();
@@ -227,7 +236,8 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen, Vec4 padding) const {
     Vec2 local;
     if (!ScreenPointToLocalPoint(screen, local)) return false;
     const UiRect r = Rect();
-    const UiRect shrunk = UiRect::MinMax(r.Min() + Vec2(padding.x, padding.y), r.Max() - Vec2(padding.z, padding.w));
+    const UiRect shrunk =
+        UiRect::MinMax(r.Min() + Vec2(padding.x, padding.y), r.Max() - Vec2(padding.z, padding.w));
     return shrunk.Contains(local);
 }
 

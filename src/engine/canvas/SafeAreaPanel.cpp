@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void SafeAreaPanel::Awake() { GetGameObject().UseTransform<RectTransform>(); }
+void SafeAreaPanel::Awake() {
+    GetGameObject().UseTransform<RectTransform>();
+}
 
 void SafeAreaPanel::SetLayout(int axis, bool) {
     auto* rt = dynamic_cast<RectTransform*>(&GetTransform());

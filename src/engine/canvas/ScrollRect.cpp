@@ -14,21 +14,28 @@ namespace {
 // How far an over-stretched drag shows: less and less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize == 0) return 0;
-    return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * Mathf::Sign(overStretching);
+    return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
+           Mathf::Sign(overStretching);
 }
 
 }  // namespace
 
-void ScrollRect::Awake() { GetGameObject().UseTransform<RectTransform>(); }
+void ScrollRect::Awake() {
+    GetGameObject().UseTransform<RectTransform>();
+}
 
-void ScrollRect::OnEnable() { m_HasPrev = false; }
+void ScrollRect::OnEnable() {
+    m_HasPrev = false;
+}
 
 void ScrollRect::OnDisable() {
     m_Dragging = false;
     m_Velocity = Vec2(0.0f);
 }
 
-RectTransform* ScrollRect::Content() const { return m_Content.Get(); }
+RectTransform* ScrollRect::Content() const {
+    return m_Content.Get();
+}
 
 RectTransform* ScrollRect::Viewport() const {
     if (RectTransform* v = m_Viewport.Get()) return v;
@@ -181,8 +188,8 @@ void ScrollRect::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             if (m_Movement == MovementType::Elastic && offset[axis] != 0) {
                 float speed = m_Velocity[axis];
-                position[axis] = Mathf::SmoothDamp(position[axis], position[axis] + offset[axis], speed, m_Elasticity,
-                                                   std::numeric_limits<float>::infinity(), dt);
+                position[axis] = Mathf::SmoothDamp(position[axis], position[axis] + offset[axis], speed,
+                                                   m_Elasticity, std::numeric_limits<float>::infinity(), dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 m_Velocity[axis] = speed;
             } else if (m_Inertia) {
@@ -193,7 +200,8 @@ void ScrollRect::LateUpdate() {
                 m_Velocity[axis] = 0;
             }
         }
-        if (m_Movement == MovementType::Clamped) position += CalculateOffset(position - content->AnchoredPosition());
+        if (m_Movement == MovementType::Clamped)
+            position += CalculateOffset(position - content->AnchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (m_Dragging && m_Inertia && dt > 0) {
@@ -201,7 +209,8 @@ void ScrollRect::LateUpdate() {
         m_Velocity = glm::mix(m_Velocity, fresh, Mathf::Clamp01(dt * 10.0f));
     }
     const Vec2 now = content->AnchoredPosition();
-    if (!m_HasPrev || ViewBounds() != m_PrevViewBounds || ContentBounds() != m_PrevContentBounds || now != m_PrevPosition) {
+    if (!m_HasPrev || ViewBounds() != m_PrevViewBounds || ContentBounds() != m_PrevContentBounds ||
+        now != m_PrevPosition) {
         const bool report = m_HasPrev;
         RememberState();
         if (report) onValueChanged.Invoke(NormalizedPosition());

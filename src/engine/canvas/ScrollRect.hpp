@@ -24,9 +24,15 @@ public:
 
     ScrollRect() = default;
     ScrollRect(const ScrollRect& other)
-        : Component(other), m_Content(other.m_Content), m_Viewport(other.m_Viewport), m_Horizontal(other.m_Horizontal),
-          m_Vertical(other.m_Vertical), m_Movement(other.m_Movement), m_Elasticity(other.m_Elasticity),
-          m_Inertia(other.m_Inertia), m_DecelerationRate(other.m_DecelerationRate) {}
+        : Component(other),
+          m_Content(other.m_Content),
+          m_Viewport(other.m_Viewport),
+          m_Horizontal(other.m_Horizontal),
+          m_Vertical(other.m_Vertical),
+          m_Movement(other.m_Movement),
+          m_Elasticity(other.m_Elasticity),
+          m_Inertia(other.m_Inertia),
+          m_DecelerationRate(other.m_DecelerationRate) {}
 
     Event<Vec2> onValueChanged;
 

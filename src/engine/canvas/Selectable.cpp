@@ -8,14 +8,18 @@
 
 namespace engine {
 
-void Selectable::Awake() { GetGameObject().UseTransform<RectTransform>(); }
+void Selectable::Awake() {
+    GetGameObject().UseTransform<RectTransform>();
+}
 
 void Selectable::OnDisable() {
     m_PointerDown = false;
     m_PointerInside = false;
 }
 
-bool Selectable::IsInteractable() const { return m_Interactable && CanvasGroup::AllowsInteraction(GetGameObject()); }
+bool Selectable::IsInteractable() const {
+    return m_Interactable && CanvasGroup::AllowsInteraction(GetGameObject());
+}
 
 Graphic* Selectable::TargetGraphic() const {
     if (Graphic* g = m_TargetGraphic.Get()) return g;
@@ -41,13 +45,21 @@ void Selectable::OnPointerUp(PointerEventData& e) {
     m_PointerDown = false;
 }
 
-void Selectable::OnPointerEnter(PointerEventData&) { m_PointerInside = true; }
+void Selectable::OnPointerEnter(PointerEventData&) {
+    m_PointerInside = true;
+}
 
-void Selectable::OnPointerExit(PointerEventData&) { m_PointerInside = false; }
+void Selectable::OnPointerExit(PointerEventData&) {
+    m_PointerInside = false;
+}
 
-void Selectable::OnSelect(BaseEventData&) { m_Selected = true; }
+void Selectable::OnSelect(BaseEventData&) {
+    m_Selected = true;
+}
 
-void Selectable::OnDeselect(BaseEventData&) { m_Selected = false; }
+void Selectable::OnDeselect(BaseEventData&) {
+    m_Selected = false;
+}
 
 void Selectable::OnCloned(const std::function<Object*(Object*)>& map) {
     if (Graphic* g = m_TargetGraphic.Get()) m_TargetGraphic = dynamic_cast<Graphic*>(map(g));

@@ -6,8 +6,12 @@
 
 namespace engine {
 
-RectTransform* Slider::FillRect() const { return m_FillRect.Get(); }
-RectTransform* Slider::HandleRect() const { return m_HandleRect.Get(); }
+RectTransform* Slider::FillRect() const {
+    return m_FillRect.Get();
+}
+RectTransform* Slider::HandleRect() const {
+    return m_HandleRect.Get();
+}
 
 void Slider::SetFillRect(RectTransform* rt) {
     m_FillRect = rt;
@@ -61,14 +65,17 @@ float Slider::NormalizedValue() const {
     return Mathf::InverseLerp(m_Min, m_Max, m_Value);
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(Mathf::Lerp(m_Min, m_Max, v)); }
+void Slider::SetNormalizedValue(float v) {
+    SetValue(Mathf::Lerp(m_Min, m_Max, v));
+}
 
 void Slider::UpdateVisuals() {
     const int axis = Axis();
     const float n = NormalizedValue();
     if (RectTransform* fill = m_FillRect.Get()) {
         Vec2 min(0.0f), max(1.0f);
-        if (auto* img = fill->GetGameObject().GetComponent<Image>(); img && img->GetType() == Image::Type::Filled) {
+        if (auto* img = fill->GetGameObject().GetComponent<Image>();
+            img && img->GetType() == Image::Type::Filled) {
             img->SetFillAmount(n);
         } else if (Reversed()) {
             min[axis] = 1.0f - n;
@@ -112,7 +119,9 @@ void Slider::OnDrag(PointerEventData& e) {
     UpdateDrag(e);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 void Slider::OnCloned(const std::function<Object*(Object*)>& map) {
     Selectable::OnCloned(map);

@@ -17,8 +17,13 @@ public:
 
     Slider() = default;
     Slider(const Slider& other)
-        : Selectable(other), m_Min(other.m_Min), m_Max(other.m_Max), m_WholeNumbers(other.m_WholeNumbers),
-          m_Value(other.m_Value), m_Direction(other.m_Direction), m_FillRect(other.m_FillRect),
+        : Selectable(other),
+          m_Min(other.m_Min),
+          m_Max(other.m_Max),
+          m_WholeNumbers(other.m_WholeNumbers),
+          m_Value(other.m_Value),
+          m_Direction(other.m_Direction),
+          m_FillRect(other.m_FillRect),
           m_HandleRect(other.m_HandleRect) {}
 
     Event<float> onValueChanged;
@@ -52,8 +57,12 @@ private:
     float ClampValue(float v) const;
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& e);
-    int Axis() const { return m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft ? 0 : 1; }
-    bool Reversed() const { return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom; }
+    int Axis() const {
+        return m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft ? 0 : 1;
+    }
+    bool Reversed() const {
+        return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom;
+    }
 
     float m_Min = 0;
     float m_Max = 1;

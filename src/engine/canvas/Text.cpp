@@ -11,9 +11,9 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, 23> kTags = {
-    "b", "i", "u", "s", "color", "alpha", "size", "font", "material", "mark", "sup", "sub",
-    "voffset", "cspace", "nobr", "lowercase", "uppercase", "smallcaps", "noparse", "align",
-    "line-height", "indent", "br"};
+    "b",         "i",         "u",       "s",     "color",       "alpha",  "size", "font",
+    "material",  "mark",      "sup",     "sub",   "voffset",     "cspace", "nobr", "lowercase",
+    "uppercase", "smallcaps", "noparse", "align", "line-height", "indent", "br"};
 
 struct Tag {
     std::string_view name;
@@ -37,7 +37,8 @@ Tag ParseTag(std::string_view text, std::size_t pos) {
     if (eq != std::string_view::npos) tag.value = inner.substr(eq + 1);
     if (name.find_first_of(" <") != std::string_view::npos) return tag;
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     for (std::string_view known : kTags)
         if (lower == known) {
             tag.name = known;
@@ -131,24 +132,29 @@ float Text::MeasureWidth(std::string_view text, float fontSize, bool richText) {
 int Text::LineCount(std::string_view text, bool richText) {
     if (text.empty()) return 0;
     int lines = 1;
-    Walk(text, 0, richText, [](std::string_view, float) {}, [&] { ++lines; });
+    Walk(
+        text, 0, richText, [](std::string_view, float) {}, [&] { ++lines; });
     return lines;
 }
 
 std::string Text::StripTags(std::string_view text) {
     std::string out;
-    Walk(text, 0, true, [&](std::string_view ch, float) { out.append(ch); }, [&] { out.push_back('\n'); });
+    Walk(
+        text, 0, true, [&](std::string_view ch, float) { out.append(ch); }, [&] { out.push_back('\n'); });
     return out;
 }
 
 std::string Text::VisibleText() const {
     if (m_RichText) return StripTags(m_Text);
     std::string out;
-    Walk(m_Text, 0, false, [&](std::string_view ch, float) { out.append(ch); }, [&] { out.push_back('\n'); });
+    Walk(
+        m_Text, 0, false, [&](std::string_view ch, float) { out.append(ch); }, [&] { out.push_back('\n'); });
     return out;
 }
 
-float Text::PreferredWidth() const { return MeasureWidth(m_Text, static_cast<float>(m_FontSize), m_RichText); }
+float Text::PreferredWidth() const {
+    return MeasureWidth(m_Text, static_cast<float>(m_FontSize), m_RichText);
+}
 
 float Text::PreferredHeight() const {
     return static_cast<float>(LineCount(m_Text, m_RichText)) * static_cast<float>(m_FontSize) * m_LineSpacing;

@@ -9,7 +9,9 @@ namespace engine {
 
 // ---- Toggle ------------------------------------------------------------------------------------
 
-ToggleGroup* Toggle::Group() const { return m_Group.Get(); }
+ToggleGroup* Toggle::Group() const {
+    return m_Group.Get();
+}
 
 void Toggle::SetGroup(ToggleGroup* group) {
     if (ToggleGroup* old = m_Group.Get()) old->UnregisterToggle(*this);
@@ -20,7 +22,9 @@ void Toggle::SetGroup(ToggleGroup* group) {
     }
 }
 
-Graphic* Toggle::CheckGraphic() const { return m_Graphic.Get(); }
+Graphic* Toggle::CheckGraphic() const {
+    return m_Graphic.Get();
+}
 
 void Toggle::SetCheckGraphic(Graphic* g) {
     m_Graphic = g;

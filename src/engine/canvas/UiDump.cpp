@@ -37,15 +37,26 @@ std::string Quote(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    std::snprintf(buf, sizeof buf, "\\x%02x",
+                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
                     out += buf;
                 } else {
                     out.push_back(c);
@@ -58,15 +69,19 @@ std::string Quote(std::string_view text) {
 
 std::string PathOf(const GameObject& go) {
     std::string path = go.Name();
-    for (const Transform* t = go.GetTransform().Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
+    for (const Transform* t = go.GetTransform().Parent(); t; t = t->Parent())
+        path = t->GetGameObject().Name() + "/" + path;
     return path;
 }
 
 std::string_view ModeName(RenderMode m) {
     switch (m) {
-        case RenderMode::ScreenSpaceOverlay: return "overlay";
-        case RenderMode::ScreenSpaceCamera: return "camera";
-        case RenderMode::WorldSpace: return "world";
+        case RenderMode::ScreenSpaceOverlay:
+            return "overlay";
+        case RenderMode::ScreenSpaceCamera:
+            return "camera";
+        case RenderMode::WorldSpace:
+            return "world";
     }
     return "overlay";
 }
@@ -104,7 +119,8 @@ std::string DumpUi(Engine& engine) {
                    std::to_string(c->EffectiveSortingOrder());
         if (auto* img = go.GetComponent<Image>(); img && img->IsEnabled() && img->HasSprite())
             out += " sprite=" + Quote(img->SpriteName());
-        if (auto* txt = go.GetComponent<Text>(); txt && txt->IsEnabled()) out += " text=" + Quote(txt->GetText());
+        if (auto* txt = go.GetComponent<Text>(); txt && txt->IsEnabled())
+            out += " text=" + Quote(txt->GetText());
         if (auto* tg = go.GetComponent<Toggle>()) out += tg->IsOn() ? " toggle=on" : " toggle=off";
         if (auto* sl = go.GetComponent<Slider>()) out += " slider=" + Num(sl->Value());
         if (auto* in = go.GetComponent<InputField>()) out += " input=" + Quote(in->GetText());

@@ -13,26 +13,31 @@ namespace engine {
 namespace UiTweens {
 
 Tween Color(Graphic& g, engine::Color end, float duration) {
-    return Tweens::To(g, [&g] { return g.GetColor(); }, [&g](engine::Color c) { g.SetColor(c); }, end, duration);
+    return Tweens::To(
+        g, [&g] { return g.GetColor(); }, [&g](engine::Color c) { g.SetColor(c); }, end, duration);
 }
 
 Tween Fade(Graphic& g, float endAlpha, float duration) {
-    return Tweens::To(g, [&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, endAlpha, duration);
+    return Tweens::To(
+        g, [&g] { return g.Alpha(); }, [&g](float a) { g.SetAlpha(a); }, endAlpha, duration);
 }
 
 Tween Fade(CanvasGroup& group, float endAlpha, float duration) {
-    return Tweens::To(group, [&group] { return group.Alpha(); }, [&group](float a) { group.SetAlpha(a); }, endAlpha,
-                      duration);
+    return Tweens::To(
+        group, [&group] { return group.Alpha(); }, [&group](float a) { group.SetAlpha(a); }, endAlpha,
+        duration);
 }
 
 Tween FillAmount(Image& image, float end, float duration) {
-    return Tweens::To(image, [&image] { return image.FillAmount(); }, [&image](float v) { image.SetFillAmount(v); },
-                      Mathf::Clamp01(end), duration);
+    return Tweens::To(
+        image, [&image] { return image.FillAmount(); }, [&image](float v) { image.SetFillAmount(v); },
+        Mathf::Clamp01(end), duration);
 }
 
 Tween AnchorPos(RectTransform& rt, Vec2 end, float duration) {
-    return Tweens::To(rt, [&rt] { return rt.AnchoredPosition(); }, [&rt](Vec2 p) { rt.SetAnchoredPosition(p); }, end,
-                      duration);
+    return Tweens::To(
+        rt, [&rt] { return rt.AnchoredPosition(); }, [&rt](Vec2 p) { rt.SetAnchoredPosition(p); }, end,
+        duration);
 }
 
 Tween AnchorPosX(RectTransform& rt, float end, float duration) {
@@ -48,12 +53,14 @@ Tween AnchorPosY(RectTransform& rt, float end, float duration) {
 }
 
 Tween SizeDelta(RectTransform& rt, Vec2 end, float duration) {
-    return Tweens::To(rt, [&rt] { return rt.SizeDelta(); }, [&rt](Vec2 s) { rt.SetSizeDelta(s); }, end, duration);
+    return Tweens::To(
+        rt, [&rt] { return rt.SizeDelta(); }, [&rt](Vec2 s) { rt.SetSizeDelta(s); }, end, duration);
 }
 
 Tween Value(Slider& slider, float end, float duration) {
-    return Tweens::To(slider, [&slider] { return slider.Value(); }, [&slider](float v) { slider.SetValue(v); }, end,
-                      duration);
+    return Tweens::To(
+        slider, [&slider] { return slider.Value(); }, [&slider](float v) { slider.SetValue(v); }, end,
+        duration);
 }
 
 Tween NormalizedPos(ScrollRect& scroll, Vec2 end, float duration) {

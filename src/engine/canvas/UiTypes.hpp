@@ -4,9 +4,15 @@ namespace engine {
 
 // Rows top to bottom, columns left to right, as the editor listed them.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // Horizontal fraction (0 left, 0.5 centre, 1 right) and vertical fraction measured downwards

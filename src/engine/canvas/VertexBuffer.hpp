@@ -53,7 +53,9 @@ public:
     int CurrentIndexCount() const { return static_cast<int>(m_Indices.size()); }
 
     void AddVert(const UiVertex& v) { m_Vertices.push_back(v); }
-    void AddVert(Vec3 position, Color32 color, Vec2 uv) { m_Vertices.push_back(UiVertex::Simple(position, color, uv)); }
+    void AddVert(Vec3 position, Color32 color, Vec2 uv) {
+        m_Vertices.push_back(UiVertex::Simple(position, color, uv));
+    }
     void AddTriangle(int a, int b, int c) { m_Indices.insert(m_Indices.end(), {a, b, c}); }
     // Replaces the contents with a ready list of vertices and indices.
     void AddUIVertexStream(std::span<const UiVertex> vertices, std::span<const int> indices) {

@@ -16,7 +16,9 @@ using canvas_test::CanvasTest;
 
 namespace {
 
-Vec2 Screen(Vec2 world) { return world + Vec2(540, 960); }
+Vec2 Screen(Vec2 world) {
+    return world + Vec2(540, 960);
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ TEST_F(CanvasTest, ToggleGroupTurnsTheOldOneOffBeforeTheNewOneOn) {
         auto& t = rt.GetGameObject().AddComponent<Toggle>();
         t.SetIsOnWithoutNotify(i == 0);
         t.SetGroup(&group);
-        t.onValueChanged.Add([&log, i](bool on) { log.push_back("Tab" + std::to_string(i) + (on ? ":on" : ":off")); });
+        t.onValueChanged.Add(
+            [&log, i](bool on) { log.push_back("Tab" + std::to_string(i) + (on ? ":on" : ":off")); });
         tabs.push_back(&t);
     }
 

@@ -19,11 +19,17 @@ using canvas_test::CanvasTest;
 namespace {
 
 // Screen point of a world point on a screen-space canvas of the fixture's 1080 x 1920 screen.
-Vec2 Screen(Vec2 world) { return world + Vec2(540, 960); }
+Vec2 Screen(Vec2 world) {
+    return world + Vec2(540, 960);
+}
 
 // Records the pointer events its object receives.
-class Recorder : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler,
-                 public IPointerEnterHandler, public IPointerExitHandler {
+class Recorder : public Component,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler,
+                 public IPointerEnterHandler,
+                 public IPointerExitHandler {
 public:
     std::vector<std::string>* log = nullptr;
     void OnPointerDown(PointerEventData&) override { Add("down"); }
@@ -122,7 +128,7 @@ TEST_F(EventTest, PressReleaseOrderAndEnterExitReachTheHandlers) {
 
     Events().Click(Screen({0, 0}));
     const std::vector<std::string> expected = {"Item:enter", "Panel:enter", "Item:down", "Item:up",
-                                               "Item:click", "Item:exit",  "Panel:exit"};
+                                               "Item:click", "Item:exit",   "Panel:exit"};
     EXPECT_EQ(log, expected);
 
     // Press on the item, release away from it: no click.
@@ -143,7 +149,8 @@ TEST_F(EventTest, ADragInsideAScrollViewScrollsItAndCancelsTheClick) {
     scroll.SetHorizontal(false);
     scroll.SetInertia(false);
     int clicks = 0;
-    RectTransform& item = Element("Item", &content, {0, -100}, {300, 100}, {0.5f, 1}, {0.5f, 1});  // world (0, 100)
+    RectTransform& item =
+        Element("Item", &content, {0, -100}, {300, 100}, {0.5f, 1}, {0.5f, 1});  // world (0, 100)
     item.GetGameObject().AddComponent<Image>();
     item.GetGameObject().AddComponent<Button>().onClick.Add([&] { ++clicks; });
     std::vector<Vec2> reported;

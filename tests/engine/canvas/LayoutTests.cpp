@@ -97,7 +97,8 @@ TEST_F(CanvasTest, GridFillsRowsFromTheStartCorner) {
     grid.SetCellSize({100, 50});
     grid.SetSpacing({5, 5});
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 5; ++i) cells.push_back(&Element("Cell" + std::to_string(i), &gridRect, {0, 0}, {1, 1}));
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(&Element("Cell" + std::to_string(i), &gridRect, {0, 0}, {1, 1}));
     Canvases().ForceUpdateCanvases();
 
     // Two columns fit in 300 px: (100 + 5) x 2 - 5.
@@ -126,7 +127,8 @@ TEST_F(CanvasTest, SizeFitterGrowsAColumnToItsChildren) {
     column.SetPadding({0, 0, 20, 20});
     column.SetSpacing(10);
     column.SetChildForceExpandHeight(false);
-    list.GetGameObject().AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    list.GetGameObject().AddComponent<ContentSizeFitter>().SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     for (int i = 0; i < 3; ++i) {
         RectTransform& item = Element("Item" + std::to_string(i), &list, {0, 0}, {1, 1});
         item.GetGameObject().AddComponent<LayoutElement>().SetPreferredHeight(100);

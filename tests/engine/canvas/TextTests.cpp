@@ -22,11 +22,11 @@ TEST(TextMetric, EachVisibleCharacterIsHalfTheCurrentSizeWide) {
         {"<size=50%>Lvl<size=100%> 5", 40, true, 3 * 10 + 2 * 20},
         {"<size=30>AB</size>C", 10, true, 2 * 15 + 5},
         {"<size=+10>A</size>", 10, true, 10},
-        {"a<unknown>b", 10, true, 11 * 5},     // not a tag: shown as written
-        {"a<b", 10, true, 3 * 5},              // unclosed bracket is text
-        {"<b>x</b>", 10, false, 8 * 5},        // rich text off: tags are text
-        {"h\xC3\xA9llo", 10, true, 5 * 5},     // one character per code point
-        {"ab\ncdef", 10, true, 4 * 5},         // the widest line
+        {"a<unknown>b", 10, true, 11 * 5},  // not a tag: shown as written
+        {"a<b", 10, true, 3 * 5},           // unclosed bracket is text
+        {"<b>x</b>", 10, false, 8 * 5},     // rich text off: tags are text
+        {"h\xC3\xA9llo", 10, true, 5 * 5},  // one character per code point
+        {"ab\ncdef", 10, true, 4 * 5},      // the widest line
         {"ab<br>cdef", 10, true, 4 * 5},
         {"<noparse><b></noparse>", 10, true, 3 * 5},
     };

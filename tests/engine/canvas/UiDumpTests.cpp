@@ -32,7 +32,8 @@ TEST_F(CanvasTest, DumpListsActiveElementsInDrawOrder) {
     const std::string expected =
         "Canvas rect=(0,0,1080,1920) alpha=1 interactable=yes canvas=overlay:0\n"
         "Canvas/Panel rect=(240,760,600,400) alpha=0.5 interactable=no\n"
-        "Canvas/Panel/Title rect=(340,1080,400,60) alpha=0.5 interactable=no text=\"Level <b>3</b>\\n\\\"go\\\"\"\n"
+        "Canvas/Panel/Title rect=(340,1080,400,60) alpha=0.5 interactable=no text=\"Level "
+        "<b>3</b>\\n\\\"go\\\"\"\n"
         "Canvas/Panel/Coin rect=(308,928,64,64) alpha=0.25 interactable=no sprite=\"coin_icon\"\n"
         "Popup rect=(0,0,1080,1920) alpha=1 interactable=yes canvas=overlay:3\n"
         "Popup/Ok rect=(440,110,200,100) alpha=1 interactable=yes\n";
