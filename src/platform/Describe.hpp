@@ -31,7 +31,10 @@ struct IsFunction<std::function<R(A...)>> : std::true_type {};
 
 template <class T>
 std::string Describe(const T& value) {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, nlohmann::json> || std::is_same_v<T, nlohmann::ordered_json>) {
+        // Before the text case: a JSON value converts to a string_view (and throws unless a string).
+        return value.dump();
+    } else if constexpr (std::is_same_v<T, bool>) {
         return value ? "true" : "false";
     } else if constexpr (std::is_enum_v<T>) {
         return std::to_string(static_cast<long long>(value));
