@@ -1,6 +1,6 @@
 // Physics costs of a race: one fixed step with 21 racers (16 carried by the tube, kinematic,
 // and 5 flying, dynamic, each with a solid sphere and a trigger sphere) among 300 trigger
-// volumes along a 2 km chain of tube pieces; and the 150 ray casts a step of racers might make
+// volumes along a 2 km chain of tube sections; and the 150 ray casts a step of racers might make
 // against the tube wall, each with the sync from the scene that precedes every query.
 #include <benchmark/benchmark.h>
 
@@ -21,24 +21,24 @@ using namespace engine;
 
 namespace {
 
-constexpr float kPieceLength = 100;  // 20 pieces make the 2 km chain
-constexpr int kPieces = 20;
+constexpr float kSectionLength = 100;  // 20 sections make the 2 km chain
+constexpr int kSections = 20;
 constexpr float kRadius = 4;
 constexpr float kPi = 3.14159265f;
 
-// Centre line of a piece in its own space: a gentle S-bend going downhill.
-Vec3 PieceCentre(float z) { return {3 * std::sin(2 * kPi * z / kPieceLength), -0.1f * z, z}; }
+// Centre line of a section in its own space: a gentle S-bend going downhill.
+Vec3 SectionCentre(float z) { return {3 * std::sin(2 * kPi * z / kSectionLength), -0.1f * z, z}; }
 Vec3 ChainCentre(float z) {
-    const float piece = std::floor(z / kPieceLength);
-    const float local = z - piece * kPieceLength;
-    return PieceCentre(local) + Vec3{0, -0.1f * kPieceLength * piece, kPieceLength * piece};
+    const float section = std::floor(z / kSectionLength);
+    const float local = z - section * kSectionLength;
+    return SectionCentre(local) + Vec3{0, -0.1f * kSectionLength * section, kSectionLength * section};
 }
 
-std::shared_ptr<const Mesh> PieceMesh() {
+std::shared_ptr<const Mesh> SectionMesh() {
     std::vector<TubeFrame> frames;
     for (int i = 0; i <= 100; ++i) {
-        const float z = kPieceLength * static_cast<float>(i) / 100;
-        frames.push_back({PieceCentre(z), PieceCentre(z + 0.01f) - PieceCentre(z), {0, 1, 0}});
+        const float z = kSectionLength * static_cast<float>(i) / 100;
+        frames.push_back({SectionCentre(z), SectionCentre(z + 0.01f) - SectionCentre(z), {0, 1, 0}});
     }
     TubeSettings s;
     s.radius = kRadius;
@@ -56,13 +56,13 @@ struct Race {
     Race() {
         Log::SetConsoleEnabled(false);
         world = &engine.GetSystem<PhysicsWorld>();
-        auto mesh = PieceMesh();
-        for (int k = 0; k < kPieces; ++k) {
-            GameObject& piece = engine.CreateObject("piece");
-            piece.SetTag("tube");
-            piece.GetTransform().SetPosition({0, -0.1f * kPieceLength * static_cast<float>(k),
-                                              kPieceLength * static_cast<float>(k)});
-            piece.AddComponent<MeshCollider>().SetMesh(mesh);
+        auto mesh = SectionMesh();
+        for (int k = 0; k < kSections; ++k) {
+            GameObject& section = engine.CreateObject("tube section");
+            section.SetTag("tube");
+            section.GetTransform().SetPosition({0, -0.1f * kSectionLength * static_cast<float>(k),
+                                              kSectionLength * static_cast<float>(k)});
+            section.AddComponent<MeshCollider>().SetMesh(mesh);
         }
         for (int i = 0; i < 300; ++i) {
             const float z = 2000.0f * (static_cast<float>(i) + 0.5f) / 300;
@@ -141,5 +141,18 @@ void BM_TubeRaycasts150(benchmark::State& state) {
     state.counters["hit rate"] = static_cast<double>(hits) / (150.0 * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TubeRaycasts150)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Race set-up: building the colliders of the chain, the trigger volumes and the racers.
+void BM_BuildRaceColliders(benchmark::State& state) {
+    for (auto _ : state) {
+        Race race;
+        benchmark::DoNotOptimize(race.world);
+    }
+}
+BENCHMARK(BM_BuildRaceColliders)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,7 +15,8 @@
 //
 // Queries (ray casts) sync from the scene first, so a Transform written inside a callback is
 // seen by the next query in the same callback. Layers 0..31; every pair of layers collides until
-// IgnoreLayerCollision says otherwise.
+// IgnoreLayerCollision says otherwise. An object's layer is read before each step (layers change
+// rarely; poses are what queries must see at once).
 #include <cstdint>
 #include <limits>
 #include <memory>

@@ -102,6 +102,25 @@ Vec3 Rigidbody::Position() const { return m_MovePosition ? *m_MovePosition : Get
 
 Quat Rigidbody::Rotation() const { return m_MoveRotation ? *m_MoveRotation : GetTransform().Rotation(); }
 
+void Rigidbody::SetPosition(Vec3 position) {
+    if (!Finite(position)) {
+        Log::Warning("Rigidbody on \"{}\": a position that is not finite was ignored.", Name());
+        return;
+    }
+    m_MovePosition.reset();
+    GetTransform().SetPosition(position);
+}
+
+void Rigidbody::SetRotation(Quat rotation) {
+    const float len = glm::length(rotation);
+    if (!(len > 1e-6f) || !std::isfinite(len)) {
+        Log::Warning("Rigidbody on \"{}\": a degenerate rotation was ignored.", Name());
+        return;
+    }
+    m_MoveRotation.reset();
+    GetTransform().SetRotation(rotation / len);
+}
+
 void Rigidbody::OnEnable() { GetEngine().GetSystem<PhysicsWorld>().AddBody(*this); }
 
 void Rigidbody::OnDisable() {

@@ -81,6 +81,9 @@ public:
     // The body's pose: the pending move's target if there is one, else the Transform's.
     Vec3 Position() const;
     Quat Rotation() const;
+    // Teleports, through the Transform: no sweep, velocity kept.
+    void SetPosition(Vec3 position);
+    void SetRotation(Quat rotation);
 
 protected:
     void OnEnable() override;

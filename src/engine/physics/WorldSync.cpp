@@ -95,29 +95,45 @@ bool WorldImpl::BuildShape(ColliderState& s, Collider& c, Vec3 scale) {
                 return false;
             }
             s.meshWarned = false;
-            s.mesh = mesh;
-            btIndexedMesh part;
-            part.m_numTriangles = static_cast<int>(mesh->TriangleCount());
-            part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
-            part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
-            part.m_numVertices = static_cast<int>(mesh->VertexCount());
-            part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->positions.data());
-            part.m_vertexStride = sizeof(Vec3);
-            part.m_indexType = PHY_INTEGER;
-            part.m_vertexType = PHY_FLOAT;
-            s.meshArrays = std::make_unique<btTriangleIndexVertexArray>();
-            s.meshArrays->addIndexedMesh(part, PHY_INTEGER);
-            auto shape = std::make_unique<btBvhTriangleMeshShape>(s.meshArrays.get(), true, false);
-            const Vec3 safe = glm::max(scale, Vec3{kMinSize});
-            if (safe != Vec3{1, 1, 1})
-                shape->setLocalScaling(ToBt(safe));  // builds the tree at this scale
-            else
-                shape->buildOptimizedBvh();
-            s.shape = std::move(shape);
+            s.shape = MeshShape(mesh, glm::max(scale, Vec3{kMinSize}));
             return true;
         }
     }
     return false;
+}
+
+std::shared_ptr<btCollisionShape> WorldImpl::MeshShape(const std::shared_ptr<const Mesh>& mesh, Vec3 scale) {
+    const auto key = std::make_tuple(mesh.get(), scale.x, scale.y, scale.z);
+    if (auto it = meshShapes.find(key); it != meshShapes.end())
+        if (auto shared = it->second.lock()) return shared;
+    std::erase_if(meshShapes, [](const auto& entry) { return entry.second.expired(); });
+
+    // The tree reads the mesh's own arrays, so the holder keeps the mesh alive with it.
+    struct Holder {
+        std::shared_ptr<const Mesh> mesh;
+        btTriangleIndexVertexArray arrays;
+        std::unique_ptr<btBvhTriangleMeshShape> shape;
+    };
+    auto holder = std::make_shared<Holder>();
+    holder->mesh = mesh;
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(mesh->TriangleCount());
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+    part.m_numVertices = static_cast<int>(mesh->VertexCount());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->positions.data());
+    part.m_vertexStride = sizeof(Vec3);
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    holder->arrays.addIndexedMesh(part, PHY_INTEGER);
+    holder->shape = std::make_unique<btBvhTriangleMeshShape>(&holder->arrays, true, false);
+    if (scale != Vec3{1, 1, 1})
+        holder->shape->setLocalScaling(ToBt(scale));  // builds the tree at this scale
+    else
+        holder->shape->buildOptimizedBvh();
+    std::shared_ptr<btCollisionShape> shape(holder, holder->shape.get());
+    meshShapes[key] = shape;
+    return shape;
 }
 
 btTransform WorldImpl::RelativePose(const ColliderState& s, const Collider& c) const {
@@ -166,7 +182,7 @@ void WorldImpl::Unbuild(ColliderState& s) {
         std::erase(b->triggers, &s);
     }
     // The body's compound may still point at the old shape until it is rebuilt in this sync.
-    if (s.shape) retired.push_back({std::move(s.mesh), std::move(s.meshArrays), std::move(s.shape)});
+    if (s.shape) retired.push_back(std::move(s.shape));
     s.solidOfBody = false;
     s.childIndex = -1;
     s.built = false;

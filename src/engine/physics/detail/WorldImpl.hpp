@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -82,9 +84,8 @@ struct ColliderState : Proxy {
     int childIndex = -1;
     std::uint64_t builtVersion = 0;
     Vec3 builtScale{1, 1, 1};
-    std::shared_ptr<const Mesh> mesh;  // keeps the triangle arrays alive for Bullet
-    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
-    std::unique_ptr<btCollisionShape> shape;
+    // Shared for triangle meshes: colliders of one mesh at one scale use one tree.
+    std::shared_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     btTransform relative = btTransform::getIdentity();  // pose in its body's frame
     PoseWatch watch;
@@ -208,12 +209,10 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderState>> deadColliders;
     std::vector<std::unique_ptr<BodyState>> deadBodies;
     // Shapes replaced during a sync, kept until their bodies' compounds are rebuilt.
-    struct RetiredShape {
-        std::shared_ptr<const Mesh> mesh;
-        std::unique_ptr<btTriangleIndexVertexArray> arrays;
-        std::unique_ptr<btCollisionShape> shape;
-    };
-    std::vector<RetiredShape> retired;
+    std::vector<std::shared_ptr<btCollisionShape>> retired;
+    // Triangle-mesh shapes by mesh and scale; a tube template's copies share one tree.
+    std::map<std::tuple<const Mesh*, float, float, float>, std::weak_ptr<btCollisionShape>> meshShapes;
+    std::shared_ptr<btCollisionShape> MeshShape(const std::shared_ptr<const Mesh>& mesh, Vec3 scale);
 
     // Touching pairs after the last step, sorted; contacts of the collision pairs.
     std::vector<PairRecord> triggerPairs, collisionPairs;
