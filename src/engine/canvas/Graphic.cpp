@@ -19,13 +19,13 @@ Canvas* Graphic::GetCanvas() const {
     return GetGameObject().GetComponentInParent<Canvas>();
 }
 
-VertexBuffer Graphic::GenerateMesh() const {
+VertexBuffer Graphic::GenerateMesh() {
     VertexBuffer vb;
     OnPopulateMesh(vb);
     return vb;
 }
 
-void Graphic::OnPopulateMesh(VertexBuffer& vb) const {
+void Graphic::OnPopulateMesh(VertexBuffer& vb) {
     vb.Clear();
     const UiRect r = GetRectTransform().Rect();
     const Color32 c = Color32::FromColor(m_Color);

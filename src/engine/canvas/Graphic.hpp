@@ -43,12 +43,16 @@ public:
     RectTransform& GetRectTransform() const;
     Canvas* GetCanvas() const;
 
-    // The mesh as it stands now.
-    VertexBuffer GenerateMesh() const;
+    // The mesh as it stands now, built on demand.
+    VertexBuffer GenerateMesh();
+    // Nothing is cached to invalidate (see GenerateMesh); graphics that change shape may still
+    // say so, which keeps ported drawing code as it was written.
+    void SetVerticesDirty() {}
 
 protected:
     void Awake() override;
-    virtual void OnPopulateMesh(VertexBuffer& vb) const;
+    // Not const: custom graphics may keep their vertex lists between rebuilds.
+    virtual void OnPopulateMesh(VertexBuffer& vb);
 
 private:
     Color m_Color{1, 1, 1, 1};

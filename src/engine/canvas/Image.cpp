@@ -49,7 +49,7 @@ LayoutValues Image::GetLayoutValues(int axis) const {
     return LayoutValues{0, preferred, -1};
 }
 
-void Image::OnPopulateMesh(VertexBuffer& vb) const {
+void Image::OnPopulateMesh(VertexBuffer& vb) {
     vb.Clear();
     UiRect r = GetRectTransform().Rect();
     const Vec2 sprite = SpriteSize();

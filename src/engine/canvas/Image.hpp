@@ -53,7 +53,7 @@ public:
     LayoutValues GetLayoutValues(int axis) const override;
 
 protected:
-    void OnPopulateMesh(VertexBuffer& vb) const override;
+    void OnPopulateMesh(VertexBuffer& vb) override;
 
 private:
     std::string m_Sprite;
