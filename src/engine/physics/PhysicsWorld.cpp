@@ -175,14 +175,6 @@ void WorldImpl::RemoveCollider(ColliderState& s) {
 void WorldImpl::RemoveBody(BodyState& b) {
     RemoveBodyFromWorld(b);
     // Its colliders stay and become static (or find another body) at the next sync.
-    for (ColliderState* s : b.solids) {
-        s->body = nullptr;
-        s->built = false;
-    }
-    for (ColliderState* s : b.triggers) {
-        s->body = nullptr;
-        s->built = false;
-    }
     for (auto& c : colliders)
         if (c->body == &b) {
             c->body = nullptr;
