@@ -1,6 +1,9 @@
 #pragma once
 // Inside of PhysicsWorld, shared by its .cpp files only: the Bullet objects and the bookkeeping
 // that ties them to components. Bullet headers stay out of every public header.
+// btScalar is float: find_package(Bullet) gives the single-precision libraries and no
+// BT_USE_DOUBLE_PRECISION. Compiling against the other precision fails to link (Bullet's
+// signatures carry btScalar), and the falling-sphere test guards the rest at run time.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
