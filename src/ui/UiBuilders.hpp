@@ -1,0 +1,69 @@
+#pragma once
+// Builders of the generic pieces of the game's "UI" scene, made in code where the original had
+// editor templates: the UI root (overlay canvas and the UI manager at the centre of the screen),
+// a full-screen view element, the loading curtain, the navigation bar, the settings popup and the
+// launch canvas of the first scene. Scene builders call these; each returns the component the
+// caller wires further.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/canvas/Canvas.hpp"
+#include "engine/canvas/RectTransform.hpp"
+#include "engine/core/Engine.hpp"
+
+class CircularTransition;
+namespace Game {
+class LoadingCanvas;
+}
+namespace Pelmar::Features::MainMenu {
+class SettingsPopup;
+}
+namespace Pelmar::Common::View {
+class LoadingView;
+}
+namespace Pelmar::UISystem {
+class UIManager;
+class UIScreen;
+namespace Transitions {
+class UITransition;
+}
+namespace Navigation {
+class NavigationBar;
+}
+}  // namespace Pelmar::UISystem
+
+namespace Pelmar::UISystem::Builders {
+
+struct UiRoot {
+    engine::Canvas* canvas = nullptr;   // the overlay canvas every view sits under
+    UIManager* manager = nullptr;       // on its own object at the screen's centre
+};
+
+// The overlay canvas (reference height 1920) and the UI manager.
+UiRoot BuildUiRoot(engine::Engine& engine);
+
+// A full-screen element under `parent` with its own canvas and canvas group, ready for a view
+// component (AddComponent<T>() on the returned object).
+engine::GameObject& CreateViewObject(engine::Engine& engine, const std::string& name, engine::Transform* parent);
+
+// The curtain: a full-screen view with the wipe image and its loading transition.
+Pelmar::Common::View::LoadingView& BuildLoadingCurtain(engine::Engine& engine, engine::Transform* parent,
+                                                       float duration = 0.5f);
+
+struct NavigationTabSpec {
+    std::string name;
+    UIScreen* screen = nullptr;
+    bool activateOnStart = false;
+};
+// The bottom bar: one tab per spec, left to right, in one toggle group, with the highlight.
+Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Transform* parent,
+                                              const std::vector<NavigationTabSpec>& tabs);
+
+// The settings popup with its four switches, privacy and chat buttons and the popup transition.
+Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& engine, engine::Transform* parent);
+
+// The first scene's canvas: progress slider and version label.
+Game::LoadingCanvas& BuildLaunchCanvas(engine::Engine& engine);
+
+}  // namespace Pelmar::UISystem::Builders
