@@ -11,9 +11,12 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/canvas/UiDump.hpp"
 #include "engine/core/SceneDump.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
+#include "platform/CommandLine.hpp"
+#include "platform/PlatformSystem.hpp"
 
 namespace {
 
@@ -23,6 +26,8 @@ struct Options {
     std::uint32_t seed = 0;
     std::string dataDir;
     bool dumpScene = false;
+    bool dumpUi = false;
+    platform::PlatformSettings platform;
 };
 
 // The scene the runner starts in until the game's own scenes are registered.
@@ -35,12 +40,17 @@ int Run(const Options& options) {
 
     auto dir = engine::DataDir(options.dataDir.empty() ? std::nullopt : std::optional<std::string>(options.dataDir));
     engine.SetSystem(std::make_unique<engine::Preferences>(engine::Preferences::FileIn(dir)));
+    platform::PlatformSettings settings = options.platform;
+    settings.dataDir = dir.string();
+    settings.headless = options.headless;
+    platform::PlatformSystem::Install(engine, platform::MakeHeadlessPlatform(settings));
 
     engine.Scenes().RegisterBuilder("Empty", BuildEmptyScene);
     engine.Scenes().LoadScene("Empty");
 
     engine.RunFrames(options.frames);
 
+    if (options.dumpUi) std::cout << engine::DumpUi(engine);
     if (options.dumpScene) std::cout << engine::DumpScene(engine);
     engine.Quit();
     if (auto* prefs = engine.FindSystem<engine::Preferences>()) prefs->Flush();
@@ -56,7 +66,9 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "Frames to run before exiting")->check(CLI::Range(0L, 100000000L));
     app.add_option("--seed", options.seed, "Seed of the random source");
     app.add_option("--data-dir", options.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/floatrace)");
+    app.add_flag("--dump-ui", options.dumpUi, "Print every active canvas element when the run ends");
     app.add_flag("--dump-scene", options.dumpScene, "Print every live object when the run ends");
+    platform::AddPlatformOptions(app, options.platform);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -64,6 +64,8 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // After this object's or an ancestor's parent changed (a rect re-reads its anchors).
+    virtual void OnTransformParentChanged() {}
 
 public:
     // Contact hooks, called by the physics world.
@@ -76,6 +78,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Transform;
     GameObject* m_GameObject = nullptr;
     bool m_Enabled = true;
     bool m_Awoken = false;

@@ -125,8 +125,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto safeDiv = [](float a, float s) { return s != 0.0f ? a / s : a; };
         m_LocalScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
     }
+    NotifyParentChanged();
     bool nowActive = GetGameObject().ActiveInHierarchy();
     if (wasActive != nowActive) GetGameObject().PropagateActive(nowActive);
+}
+
+void Transform::NotifyParentChanged() {
+    for (const auto& c : GetGameObject().Components())
+        if (c->IsAlive()) c->OnTransformParentChanged();
+    for (Transform* child : m_Children) child->NotifyParentChanged();
 }
 
 int Transform::SiblingIndex() const {

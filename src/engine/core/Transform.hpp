@@ -78,6 +78,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    void NotifyParentChanged();
     Vec3 m_LocalPosition{0, 0, 0};
     Quat m_LocalRotation{1, 0, 0, 0};
     Vec3 m_LocalScale{1, 1, 1};
