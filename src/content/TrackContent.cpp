@@ -1,0 +1,303 @@
+#include "content/TrackContent.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "engine/mesh/MeshBuilder.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/spline/Spline.hpp"
+#include "engine/spline/TubeGenerator.hpp"
+#include "race/ColorManager.hpp"
+#include "race/FullPolishBuildManager.hpp"
+#include "race/LevelManager.hpp"
+#include "race/LirrowSceneManager.hpp"
+#include "race/TubeSceneController.hpp"
+
+namespace content {
+
+using engine::Vec3;
+
+namespace {
+
+constexpr float kPi = engine::Mathf::PI;
+
+// A turtle that lays a centre line from the local origin, heading +z (yaw 0; positive yaw turns
+// right, towards +x). Height changes ease in and out, so every piece starts and ends level and
+// the next one, which keeps only the heading, joins without a kink.
+struct Path {
+    std::vector<Vec3> points{Vec3{0, 0, 0}};
+    Vec3 pos{0, 0, 0};
+    float yaw = 0;  // degrees
+
+    Vec3 Forward() const { return {std::sin(yaw * engine::Mathf::Deg2Rad), 0, std::cos(yaw * engine::Mathf::Deg2Rad)}; }
+    Vec3 Right() const { return {std::cos(yaw * engine::Mathf::Deg2Rad), 0, -std::sin(yaw * engine::Mathf::Deg2Rad)}; }
+
+    static float Ease(float t) { return (1 - std::cos(kPi * t)) * 0.5f; }
+
+    Path& Straight(float length, float drop = 0, float step = 8) {
+        const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
+        const Vec3 start = pos, f = Forward();
+        for (int i = 1; i <= n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n);
+            points.push_back(start + f * (length * t) - Vec3{0, drop * Ease(t), 0});
+        }
+        pos = points.back();
+        return *this;
+    }
+
+    // Signed turn: negative turns left.
+    Path& Arc(float degrees, float radius, float drop = 0, float stepDegrees = 15) {
+        const float s = degrees < 0 ? -1.0f : 1.0f;
+        const float total = std::fabs(degrees);
+        const int n = std::max(2, static_cast<int>(std::ceil(total / stepDegrees)));
+        const Vec3 start = pos, f = Forward(), r = Right();
+        for (int i = 1; i <= n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n);
+            const float th = total * t * engine::Mathf::Deg2Rad;
+            points.push_back(start + r * (s * radius * (1 - std::cos(th))) + f * (radius * std::sin(th)) -
+                             Vec3{0, drop * Ease(t), 0});
+        }
+        pos = points.back();
+        yaw += degrees;
+        return *this;
+    }
+};
+
+struct PieceSpec {
+    std::string name;
+    Path path;
+    TubeType type = TubeType::Forward;
+    int kind = -1;  // TubeSceneIndex
+    bool backward = false;
+    bool first = false, finish = false, is360 = false, cut = false, booster = false, brake = false;
+    bool obstacles = true;
+    std::shared_ptr<engine::Material> ownMaterial;  // fixedMaterial when set
+    Vec3 connector{0, 0, 0};                        // cut tube: where the next piece begins
+};
+
+engine::Quat HeadingAt(const std::vector<Vec3>& pts, bool atEnd) {
+    const Vec3 d = atEnd ? pts[pts.size() - 1] - pts[pts.size() - 2] : pts[1] - pts[0];
+    return engine::Quaternions::LookRotation(Vec3{d.x, 0, d.z});
+}
+
+engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec, const std::shared_ptr<engine::Material>& baseMaterial) {
+    engine::GameObject& go = e.CreateTemplate(spec.name);
+    go.SetTag("tubeScene");
+
+    // Ride order: a backward piece lists its points from its exit to its entry, and is ridden
+    // from percent 1 (the entry, at the local origin) down to 0.
+    std::vector<Vec3> ride = spec.path.points;
+    const Vec3 exitLocal = ride.back();
+    const engine::Quat exitHeading = HeadingAt(ride, true);
+    std::vector<Vec3> stored = ride;
+    if (spec.backward) std::reverse(stored.begin(), stored.end());
+
+    auto& spline = go.AddComponent<engine::Spline>();
+    spline.SetSpace(engine::SplineSpace::Local);
+    spline.SetPoints(stored);
+
+    auto& gen = go.AddComponent<engine::TubeGenerator>();
+    engine::TubeSettings settings;
+    settings.radius = kTubeRadius;
+    settings.sides = 16;
+    settings.uvScale = {1, 1};
+    gen.SetSettings(settings);
+    gen.SetColliderTag("tube");
+    gen.Rebuild();
+
+    auto& renderer = go.AddComponent<engine::MeshRenderer>();
+    renderer.SetMesh(gen.GetMesh());
+    renderer.SetSharedMaterial(spec.ownMaterial ? spec.ownMaterial : baseMaterial);
+
+    auto& tube = go.AddComponent<TubeSceneController>();
+    tube.splineComputer = &spline;
+    tube.meshRenderer = &renderer;
+    tube.followDirection = spec.backward ? engine::SplineDirection::Backward : engine::SplineDirection::Forward;
+    tube.Type = spec.type;
+    tube.TubeSceneIndex = spec.kind;
+    tube.isFirstScene = spec.first;
+    tube.isFinishScene = spec.finish;
+    tube.is360Tube = spec.is360;
+    tube.isCutTube = spec.cut;
+    tube.isBooster = spec.booster;
+    tube.isBrake = spec.brake;
+    tube.ObstaclesAvailable = spec.obstacles;
+    tube.fixedMaterial = spec.ownMaterial != nullptr;
+    tube.m_Length = spline.Length();
+
+    // The exit volume racers cross when they leave the piece.
+    engine::GameObject& exitObj = e.CreateObject("TubeExit", &go.GetTransform());
+    exitObj.SetTag("tubeExit");
+    exitObj.GetTransform().SetLocalPosition(exitLocal);
+    exitObj.GetTransform().SetLocalRotation(exitHeading);
+    auto& exitBox = exitObj.AddComponent<engine::BoxCollider>();
+    exitBox.SetIsTrigger(true);
+    exitBox.SetSize({2 * kTubeRadius + 1, 2 * kTubeRadius + 1, 1});
+
+    if (spec.cut) {
+        engine::GameObject& c = e.CreateObject("Connector", &go.GetTransform());
+        c.GetTransform().SetLocalPosition(spec.connector);
+        tube.useConnector = true;
+        tube.connectorTransform = &c.GetTransform();
+    }
+    if (spec.finish) {
+        engine::GameObject& pool = e.CreateObject("Pool", &go.GetTransform());
+        pool.SetTag("poolWater");
+        pool.GetTransform().SetLocalPosition(exitLocal + Vec3{0, -4, 14});
+        auto& water = pool.AddComponent<engine::BoxCollider>();
+        water.SetIsTrigger(true);
+        water.SetSize({28, 4, 28});
+        auto& surface = pool.AddComponent<engine::MeshRenderer>();
+        surface.SetMesh(std::make_shared<const engine::Mesh>(engine::MeshBuilder::Plane(28, 28)));
+        auto waterMat = engine::Material::Create("Pool Water");
+        waterMat->SetMainColor({0.2f, 0.6f, 0.9f, 0.8f});
+        surface.SetSharedMaterial(waterMat);
+    }
+    return go;
+}
+
+std::shared_ptr<engine::Material> TubeMaterial(const std::string& name, engine::Color color, bool polished) {
+    auto m = engine::Material::Create(polished ? name + " Polished" : name, polished ? "Tube/Polished" : "Tube/Standard");
+    m->SetMainColor(color);
+    m->SetMainTextureScale({1, 1});
+    m->SetFloat("_Glossiness", polished ? 0.9f : 0.3f);
+    return m;
+}
+
+}  // namespace
+
+TrackTemplates BuildTrackTemplates(engine::Engine& e) {
+    TrackTemplates t;
+    const std::pair<const char*, engine::Color> colours[] = {
+        {"Tube Blue", {0.15f, 0.45f, 0.95f, 1}}, {"Tube Red", {0.9f, 0.2f, 0.2f, 1}},
+        {"Tube Green", {0.2f, 0.8f, 0.35f, 1}}, {"Tube Purple", {0.6f, 0.3f, 0.85f, 1}},
+        {"Tube Yellow", {0.98f, 0.8f, 0.15f, 1}}};
+    for (const auto& [name, colour] : colours) {
+        t.tubeMaterials.push_back(TubeMaterial(name, colour, false));
+        t.polishedTubeMaterials.push_back(TubeMaterial(name, colour, true));
+    }
+    const auto& base = t.tubeMaterials[4];
+    auto booster = TubeMaterial("Tube Booster", {1, 0.55f, 0.1f, 1}, false);
+    auto brake = TubeMaterial("Tube Brake", {0.35f, 0.35f, 0.4f, 1}, false);
+
+    auto piece = [&](std::string name, Path path, TubeType type, int kind) {
+        PieceSpec s;
+        s.name = std::move(name);
+        s.path = std::move(path);
+        s.type = type;
+        s.kind = kind;
+        return s;
+    };
+
+    {
+        PieceSpec s = piece("StartTube", Path{}.Straight(30), TubeType::Forward, -1);
+        s.first = true;
+        s.obstacles = false;
+        t.start = &BuildPiece(e, s, base);
+    }
+    {
+        PieceSpec s = piece("FinishTube", Path{}.Straight(30, 2), TubeType::Down, -1);
+        s.finish = true;
+        s.obstacles = false;
+        t.finish = &BuildPiece(e, s, base);
+    }
+
+    std::vector<PieceSpec> middle;
+    middle.push_back(piece("Left45", Path{}.Straight(4).Arc(-45, 40).Straight(4), TubeType::Left45, 0));
+    middle.push_back(piece("Right45", Path{}.Straight(4).Arc(45, 40).Straight(4), TubeType::Right45, 1));
+    middle.push_back(piece("Straight", Path{}.Straight(40), TubeType::Forward, 2));
+    middle.push_back(piece("Down", Path{}.Straight(4).Straight(36, 6).Straight(4), TubeType::Down, 3));
+    middle.push_back(piece("DownLeft45", Path{}.Straight(4).Arc(-45, 40, 5).Straight(4), TubeType::DownLeft45, 4));
+    middle.push_back(piece("DownRight45", Path{}.Straight(4).Arc(45, 40, 5).Straight(4), TubeType::DownRight45, 5));
+    middle.push_back(piece("Left90", Path{}.Straight(4).Arc(-90, 30).Straight(4), TubeType::Left90, 6));
+    middle.push_back(piece("Right90", Path{}.Straight(4).Arc(90, 30).Straight(4), TubeType::Right90, 7));
+    {
+        PieceSpec s = piece("SnakeLeft", Path{}.Straight(4).Arc(-30, 40, 2).Arc(30, 40, 2).Straight(4), TubeType::SnakeLeft, 8);
+        s.backward = true;
+        middle.push_back(s);
+    }
+    {
+        PieceSpec s = piece("BrakeTube", Path{}.Straight(35), TubeType::Forward, 9);
+        s.brake = true;
+        s.obstacles = false;
+        s.ownMaterial = brake;
+        middle.push_back(s);
+    }
+    {
+        PieceSpec s = piece("Spiral360", Path{}.Straight(4).Arc(-360, 14, 8, 12).Straight(4), TubeType::DownSnakeLeft, 10);
+        s.is360 = true;
+        s.obstacles = false;
+        middle.push_back(s);
+    }
+    {
+        // Ridden backwards so that the next piece starts at the connector, 12 m on and 3 m down:
+        // the gap racers jump across.
+        PieceSpec s = piece("CutTube", Path{}.Straight(2).Straight(26, 1.5f).Straight(2), TubeType::Down, 11);
+        s.backward = true;
+        s.cut = true;
+        s.obstacles = false;
+        s.connector = s.path.points.back() + Vec3{0, -3, 12};
+        middle.push_back(s);
+    }
+    {
+        PieceSpec s = piece("BoosterTube", Path{}.Straight(40), TubeType::Forward, 12);
+        s.booster = true;
+        s.obstacles = false;
+        s.ownMaterial = booster;
+        middle.push_back(s);
+    }
+    for (auto& s : middle) t.middle.emplace_back(&BuildPiece(e, s, base));
+
+    using namespace Piece;
+    t.firstLevelScene = {Straight, Left45, Right45, Down, Straight, Right90, DownLeft45, Booster,
+                         Left90, DownRight45, Straight, Down, Right45, Left45, Straight};
+    // Race 1 runs 1200 m: the layout is long enough to reach it before it runs out.
+    t.secondLevelScene = {Straight, Right45, Left45, Down,     CutTube, Straight,   Left90,      DownRight45,
+                          Booster,  Right90, DownLeft45, Spiral360, Down,  Brake,      Straight,    Left45,
+                          Right45,  Down,    Straight,   Left90,    Right90, DownLeft45, DownRight45, SnakeLeft,
+                          Straight, Booster, Down,       Left45,    Right45, Straight,   CutTube,     Down,
+                          Left90,   Right90, Straight,   Down};
+    t.levelPatterns = {0, 1, 3, 0, 2, 4, 5, 0, 3};
+    t.levelPatterns360 = {5, 0, 5, 1, 5, 2};
+    return t;
+}
+
+void Configure(Lirrow::SceneManager& generator, const TrackTemplates& t) {
+    generator.m_FirstTubeObject = t.start;
+    generator.m_FinishTubeObject = t.finish;
+    generator.m_TubeObjects = t.middle;
+    generator.FirstLevelScene = t.firstLevelScene;
+    generator.SecondLevelScene = t.secondLevelScene;
+    generator.LevelPatterns = t.levelPatterns;
+    generator.LevelPatterns360 = t.levelPatterns360;
+    generator.BoosterSpawnTimerSeconds = t.boosterSpawnTimerSeconds;
+    generator.AccelerationCurve = engine::AnimationCurve({{0, 0}, {0.2f, 1}, {1, 0}});
+    generator.MaxAcceleration = 20;
+    generator.AccelerationDuration = 3;
+}
+
+void Configure(ColorManager& colors, const TrackTemplates& t) { colors.TubeMaterials = t.tubeMaterials; }
+
+TrackRig CreateTrackRig(engine::Engine& e, const TrackTemplates& t) {
+    TrackRig rig;
+    // One batch, so the polish swap at wake-up sees the colour manager already filled.
+    e.BeginBatch();
+    engine::GameObject& go = e.CreateObject("Track");
+    auto& generator = go.AddComponent<Lirrow::SceneManager>();
+    Configure(generator, t);
+    auto& colors = go.AddComponent<ColorManager>();
+    Configure(colors, t);
+    auto& polish = go.AddComponent<FullPolishBuildManager>();
+    polish._tubeMaterials = t.polishedTubeMaterials;
+    auto& levels = go.AddComponent<LevelManager>();
+    levels.DefaultController = &generator;
+    e.EndBatch();
+    rig.object = &go;
+    rig.generator = &generator;
+    rig.levels = &levels;
+    rig.colors = &colors;
+    return rig;
+}
+
+}  // namespace content
