@@ -5,6 +5,7 @@
 #include "engine/canvas/Image.hpp"
 #include "ui/CircularTransition.hpp"
 #include "ui/LoadingView.hpp"
+#include "ui/NavigationBar.hpp"
 #include "ui/Transitions.hpp"
 #include "ui/UIManager.hpp"
 
@@ -53,6 +54,83 @@ Pelmar::Common::View::LoadingView& BuildLoadingCurtain(engine::Engine& engine, e
     view._transition = &wipe;
     engine.EndBatch();
     return view;
+}
+
+Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Transform* parent,
+                                              const std::vector<NavigationTabSpec>& tabs) {
+    using namespace Navigation;
+    engine.BeginBatch();
+    engine::GameObject& barObj = engine::CreateUiObject(engine, "NavigationBar", parent);
+    auto& barRect = RectOf(barObj);
+    barRect.SetAnchors({0, 0}, {1, 0});
+    barRect.SetPivot({0.5f, 0});
+    barRect.SetSizeDelta({0, 200});
+    barRect.SetAnchoredPosition({0, 0});
+    barObj.AddComponent<engine::Canvas>();
+    barObj.AddComponent<engine::CanvasGroup>();
+    auto& group = barObj.AddComponent<engine::ToggleGroup>();
+    barObj.AddComponent<NavigationBarHeightAdjuster>();
+
+    // The highlight goes first so it draws under the tabs.
+    engine::GameObject& selObj = engine::CreateUiObject(engine, "Selection", &barObj.GetTransform());
+    RectOf(selObj).SetSizeDelta({200, 200});
+    selObj.AddComponent<engine::Image>();
+    auto& selection = selObj.AddComponent<NavigationBarSelection>();
+    selection.LeftArrow = &engine::CreateUiObject(engine, "LeftArrow", &selObj.GetTransform());
+    selection.RightArrow = &engine::CreateUiObject(engine, "RightArrow", &selObj.GetTransform());
+
+    // The tab opened first starts switched on, so the group's own check finds one on and
+    // switches nothing else.
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        if (tabs[i].activateOnStart) {
+            first = i;
+            break;
+        }
+
+    std::vector<NavigationSet> sets;
+    const float n = static_cast<float>(tabs.empty() ? 1 : tabs.size());
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        engine::GameObject& tabObj = engine::CreateUiObject(engine, tabs[i].name + "Tab", &barObj.GetTransform());
+        auto& rt = RectOf(tabObj);
+        const float u = (static_cast<float>(i) + 0.5f) / n;
+        rt.SetAnchors({u, 0.5f}, {u, 0.5f});
+        rt.SetSizeDelta({1080.0f / n, 200});
+        auto& background = tabObj.AddComponent<engine::Image>();
+        background.SetColor({1, 1, 1, 0});
+        auto& toggle = tabObj.AddComponent<engine::Toggle>();
+        toggle.SetTargetGraphic(&background);
+        if (i == first) toggle.SetIsOnWithoutNotify(true);
+        toggle.SetGroup(&group);
+        auto child = [&](const char* name) -> engine::GameObject& {
+            return engine::CreateUiObject(engine, name, &tabObj.GetTransform());
+        };
+        engine::GameObject& unlocked = child("Unlocked");
+        engine::GameObject& icon = engine::CreateUiObject(engine, "Icon", &unlocked.GetTransform());
+        auto& iconImage = icon.AddComponent<engine::Image>();
+        iconImage.SetRaycastTarget(false);
+        engine::GameObject& locked = child("Locked");
+        locked.AddComponent<engine::Image>().SetRaycastTarget(false);
+        engine::GameObject& dot = child("Notification");
+        auto& dotImage = dot.AddComponent<engine::Image>();
+        dotImage.SetRaycastTarget(false);
+        engine::GameObject& titleObj = child("Title");
+        auto& title = titleObj.AddComponent<engine::Text>();
+        title.SetRaycastTarget(false);
+
+        auto& tab = tabObj.AddComponent<NavigationTab>();
+        tab.image = &iconImage;
+        tab.notification = &dotImage;
+        tab.title = &title;
+        tab.unlockedState = &unlocked;
+        tab.lockedState = &locked;
+        sets.push_back(NavigationSet{tabs[i].name, tabs[i].activateOnStart, &tab, tabs[i].screen});
+    }
+    auto& bar = barObj.AddComponent<NavigationBar>();
+    bar.navigationSets = std::move(sets);
+    bar.selection = &selection;
+    engine.EndBatch();
+    return bar;
 }
 
 }  // namespace Pelmar::UISystem::Builders
