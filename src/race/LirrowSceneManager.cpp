@@ -351,7 +351,9 @@ void SceneManager::SpawnPowerups() {
     const bool gate = HybridMetaOn() ? (!race.PowerupGateOpen || race.PowerupGateOpen()) : false;
     if (!race.canSpawnPowerup || !gate || isSpawningBoxes) return;
     isSpawningBoxes = true;
-    race.allPowerups.clear();
+    // Boxes still on the track from before a revive stay listed, so the next generation removes
+    // them with the rest instead of leaving them behind.
+    std::erase_if(race.allPowerups, [](const engine::Ref<engine::GameObject>& b) { return b.IsEmpty(); });
     race.hasAllPowerups = true;
     spawniningPowerups = StartRoutine(PowerupSpawnTimer());
 }
