@@ -5,7 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/Features.hpp"
-#include "foundation/GameServicesLink.hpp"
+#include "foundation/PlatformServices.hpp"
 #include "foundation/JsonOverride.hpp"
 #include "foundation/StartupHooks.hpp"
 #include "platform/RemoteConfig.hpp"
@@ -27,13 +27,13 @@ void ABTestLoader::Fetch(platform::IGameServices& services, std::string_view nam
 }
 
 bool GeneralConfig::CanTriggerFSBeforeGame() const {
-    platform::IGameServices* services = GameServicesLink::CurrentGameServices();
+    platform::IGameServices* services = foundation::CurrentGameServices();
     if (!services) return CanTriggerFSBeforeGame(0, 0);
     return CanTriggerFSBeforeGame(services->GamesPlayed(), services->ApplicationLaunches());
 }
 
 void ABTestLoader::LoadRemoteConfigs() {
-    platform::IGameServices* services = GameServicesLink::CurrentGameServices();
+    platform::IGameServices* services = foundation::CurrentGameServices();
     if (!services) {
         engine::Log::Error("No game services: remote configuration keeps its defaults");
         return;
@@ -58,7 +58,7 @@ void ABTestLoader::LoadRemoteConfigs() {
 void ABTestLoader::InitializeFeatures() {
     using Pelmar::Features::FeatureManager;
     FeatureManager::Initialize([] { return DataManager::GetRaceSettings().RaceNum + 1; });
-    platform::IGameServices* services = GameServicesLink::CurrentGameServices();
+    platform::IGameServices* services = foundation::CurrentGameServices();
     Pelmar::Features::FeatureConfiguration* features = FeatureManager::Configuration();
     if (!services || !features) return;
     auto fetchInto = [&](auto& feature, std::string_view name) {
@@ -76,7 +76,7 @@ void ABTestLoader::InitializeFeatures() {
 }
 
 void ABTestLoader::Start() {
-    platform::IGameServices* services = GameServicesLink::CurrentGameServices();
+    platform::IGameServices* services = foundation::CurrentGameServices();
     if (!services) {
         engine::Log::Error("No game services: the start-up loader waits for nothing and never starts");
         return;
@@ -88,8 +88,9 @@ void ABTestLoader::Start() {
 }
 
 void ABTestLoader::OnDestroy() {
-    if (platform::IGameServices* services = GameServicesLink::CurrentGameServices(); services && m_InitToken)
-        services->RemoveInitializationFinishedListener(m_InitToken);
+    platform::Platform* installed = foundation::InstalledPlatform();
+    if (installed && installed->gameServices && m_InitToken)
+        installed->gameServices->RemoveInitializationFinishedListener(m_InitToken);
 }
 
 void ABTestLoader::OnCaldrixInitFinished(const platform::InitializationResult&) {
@@ -141,7 +142,7 @@ void ABTestLoader::FinalizeLoading() {
         auto& scenes = self->GetEngine().Scenes();
         if (engine::Scene* game = scenes.GetSceneByName(std::string(SceneName(SceneType::Game)))) scenes.SetActiveScene(game);
         scenes.UnloadSceneAsync(std::string(SceneName(SceneType::Preload)));
-        if (platform::IGameServices* services = GameServicesLink::CurrentGameServices()) services->ReportGameInteractive();
+        if (platform::IGameServices* services = foundation::CurrentGameServices()) services->ReportGameInteractive();
         if (StartupHooks* hooks = StartupHooks::Current(); hooks && hooks->applyWorldSky) hooks->applyWorldSky();
         self->m_Finished = true;
     };

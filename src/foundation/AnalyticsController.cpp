@@ -4,7 +4,7 @@
 #include "foundation/ABTestLoader.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/Features.hpp"
-#include "foundation/GameServicesLink.hpp"
+#include "foundation/PlatformServices.hpp"
 
 namespace Tracking {
 std::string_view SubPlacementName(TransactionSubPlacement s) {
@@ -39,7 +39,7 @@ struct AnalyticsState {
 };
 
 platform::IGameServices* Services() {
-    platform::IGameServices* s = GameServicesLink::CurrentGameServices();
+    platform::IGameServices* s = foundation::CurrentGameServices();
     if (!s) engine::Log::Warning("No game services: an analytics report is dropped");
     return s;
 }

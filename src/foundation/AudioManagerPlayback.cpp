@@ -6,6 +6,8 @@
 #include "foundation/ABTestLoader.hpp"
 
 void AudioManager::PlayOneShot(const engine::AudioClipRef& clip, AudioType type, float volumeScale, bool randomPitch) {
+    // A type without a clip plays nothing and leaves the throttle alone.
+    if (!clip) return;
     auto& engine = GetEngine();
     const float now = engine.GetTime().RealtimeSinceStartup();
     if (now - lastPlaybackTime < allAudioMinTimeBetweenPlayback) return;
@@ -16,14 +18,14 @@ void AudioManager::PlayOneShot(const engine::AudioClipRef& clip, AudioType type,
     if (type == AudioType::SFX) {
         if (auto* source = sfxAudioSource.Get()) {
             source->SetPitch(pitch);
-            if (clip) source->PlayOneShot(clip, volumeScale);
+            source->PlayOneShot(clip, volumeScale);
         }
     } else if (type == AudioType::Music) {
         if (auto* source = musicAudioSource.Get()) {
             source->SetClip(clip);
             source->SetVolume(volumeScale);
             source->SetPitch(pitch);
-            if (clip) source->Play();
+            source->Play();
         }
     }
     StartRoutine(ForgetLater(clip));

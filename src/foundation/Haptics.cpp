@@ -2,15 +2,14 @@
 
 #include "engine/core/Engine.hpp"
 #include "foundation/DataManager.hpp"
-#include "foundation/GameServicesLink.hpp"
+#include "foundation/PlatformServices.hpp"
 
 namespace NimbariPackages::Tool::Vibrations {
 
 namespace {
 platform::IVibrator* Device() {
     if (!Vibrations::canVibrate) return nullptr;
-    GameServicesLink* link = GameServicesLink::Current();
-    return link ? link->Vibrator() : nullptr;
+    return foundation::CurrentVibrator();
 }
 }  // namespace
 

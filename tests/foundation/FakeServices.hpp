@@ -6,20 +6,34 @@
 #include <vector>
 
 #include "platform/GameServices.hpp"
+#include "platform/PlatformSystem.hpp"
 
 // The services' list names its types unqualified, so the do-nothing double is built inside the
 // platform's namespace.
 namespace platform::foundation_doubles {
 class NullServices : public IGameServices {
 public:
+// Every call answers its type's default and reads none of its arguments.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #define PLATFORM_CALL(R, N, P, A) \
     R N P override { return R(); }
 #include "platform/GameServices.inc"
 #undef PLATFORM_CALL
+#pragma GCC diagnostic pop
 };
 }  // namespace platform::foundation_doubles
 
 namespace foundation_test {
+
+// Puts a double in the engine's platform in place of one recording service; the platform owns it.
+template <class T, class Service>
+T* Install(engine::Engine& engine, std::unique_ptr<Service> platform::Platform::*slot) {
+    auto owned = std::make_unique<T>();
+    T* raw = owned.get();
+    platform::PlatformSystem::Of(engine).*slot = std::move(owned);
+    return raw;
+}
 
 using NullServices = platform::foundation_doubles::NullServices;
 

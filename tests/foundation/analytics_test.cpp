@@ -6,7 +6,6 @@
 #include "foundation/AnalyticsController.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/Features.hpp"
-#include "foundation/GameServicesLink.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -20,8 +19,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         E().SetSystem(std::make_unique<engine::Preferences>());
-        services = std::make_shared<FakeServices>();
-        E().GetSystem<GameServicesLink>().SetGameServices(services);
+        services = foundation_test::Install<FakeServices>(E(), &platform::Platform::gameServices);
         auto& preload = E().CreateObject("Preload");
         preload.AddComponent<Pelmar::Features::FeatureManager>();
         preload.AddComponent<ABTestLoader>();
@@ -32,7 +30,7 @@ protected:
             return std::nullopt;  // no floatie or glider selected
         };
     }
-    std::shared_ptr<FakeServices> services;
+    FakeServices* services = nullptr;
 };
 
 std::string Text(const platform::Properties& p, std::string_view name) {

@@ -4,7 +4,6 @@
 #include "engine/data/Preferences.hpp"
 #include "foundation/ABTestLoader.hpp"
 #include "foundation/Features.hpp"
-#include "foundation/GameServicesLink.hpp"
 #include "foundation/StartupHooks.hpp"
 #include "foundation/StartupScenes.hpp"
 #include "support/EngineFixture.hpp"
@@ -18,9 +17,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         E().SetSystem(std::make_unique<engine::Preferences>());
-        services = std::make_shared<FakeServices>();
+        services = foundation_test::Install<FakeServices>(E(), &platform::Platform::gameServices);
         services->served = {{"GeneralConfig", {{"KillHelper", 3.0}}}};
-        E().GetSystem<GameServicesLink>().SetGameServices(services);
         foundation::RegisterStartupScenes(E());
         auto& hooks = E().GetSystem<StartupHooks>();
         hooks.setProgress = [this](float p, bool) { shown.push_back(p); };
@@ -29,7 +27,7 @@ protected:
         Frames(1);  // the loader subscribes on its first frame
         loader = ABTestLoader::Instance();
     }
-    std::shared_ptr<FakeServices> services;
+    FakeServices* services = nullptr;
     std::vector<float> shown;
     bool worldReady = false;
     ABTestLoader* loader = nullptr;
@@ -53,8 +51,9 @@ TEST_F(LoaderTest, ProgressHoldsGameUntilUIIsDoneThenWaitsForTheWorld) {
             sawHeldGame = sawHeldGame || game.Progress() >= 0.9f;
         }
         Frames(1);
-        if (!(game.IsDone() && ui.IsDone()))
+        if (!(game.IsDone() && ui.IsDone())) {
             EXPECT_FLOAT_EQ(shown.back(), std::max(0.2f, 0.5f * game.Progress() + 0.5f * ui.Progress()));
+        }
     }
     ASSERT_TRUE(loader->GameLoad()->IsDone());
     for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], 0.2f);

@@ -6,7 +6,6 @@
 #include "foundation/DataManager.hpp"
 #include "foundation/Features.hpp"
 #include "foundation/FlowController.hpp"
-#include "foundation/GameServicesLink.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -21,8 +20,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         E().SetSystem(std::make_unique<engine::Preferences>());
-        services = std::make_shared<FakeServices>();
-        E().GetSystem<GameServicesLink>().SetGameServices(services);
+        services = foundation_test::Install<FakeServices>(E(), &platform::Platform::gameServices);
         auto& preload = E().CreateObject("Preload");
         features = &preload.AddComponent<FeatureManager>();
         loader = &preload.AddComponent<ABTestLoader>();
@@ -32,7 +30,7 @@ protected:
         r.RaceNum = raceNum;
         DataManager::SetRaceSettings(r);
     }
-    std::shared_ptr<FakeServices> services;
+    FakeServices* services = nullptr;
     FeatureManager* features = nullptr;
     ABTestLoader* loader = nullptr;
 };

@@ -7,18 +7,24 @@
 #include "foundation/AudioLibrary.hpp"
 #include "foundation/AudioManager.hpp"
 #include "foundation/DataManager.hpp"
-#include "foundation/GameServicesLink.hpp"
 #include "foundation/Haptics.hpp"
+#include "foundation/LoadingSound.hpp"
+#include "foundation/SoundEffect.hpp"
+#include "foundation/SoundEffectHooks.hpp"
 #include "platform/Vibrator.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace platform::foundation_doubles {
 class CountingVibrator : public IVibrator {
 public:
+// Every call answers its type's default and reads none of its arguments.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 #define PLATFORM_CALL(R, N, P, A) \
     R N P override { return R(); }
 #include "platform/Vibrator.inc"
 #undef PLATFORM_CALL
+#pragma GCC diagnostic pop
 };
 }  // namespace platform::foundation_doubles
 
@@ -37,6 +43,8 @@ protected:
         EngineTest::SetUp();
         E().SetSystem(std::make_unique<engine::Preferences>());
         E().GetSystem<engine::AudioSystem>().SetBackend(std::make_unique<engine::RecordingAudioBackend>());
+        // Services that never report having started: the remote switches stay as the test sets them.
+        foundation_test::Install<foundation_test::NullServices>(E(), &platform::Platform::gameServices);
         auto& managers = E().CreateObject("Managers");
         loader = &managers.AddComponent<ABTestLoader>();
         audio = &managers.AddComponent<AudioManager>();
@@ -67,6 +75,7 @@ TEST_F(SoundTest, LibraryEffectsAreSilentUntilRemoteConfigTurnsThemOn) {
 
 TEST_F(SoundTest, PlaysAreThrottledOverallAndPerClip) {
     loader->generalConfig.UseSoundFX = true;
+    audio->PlayOneShot(nullptr, AudioManager::AudioType::SFX, false);  // no clip: the throttle is untouched
     library->PlaySFX(SFXAudioType::jumpOffTube);
     library->PlaySFX(SFXAudioType::jumpOnTube);  // inside the overall gap: dropped
     EXPECT_EQ(Shots("jump"), 1u);
@@ -95,13 +104,126 @@ TEST_F(SoundTest, MuteKeysAreReappliedAtLaunch) {
     EXPECT_EQ(E().FindSystem<engine::Preferences>()->GetInt("MusicMuted"), 1);
 }
 
+engine::AudioClipRef Clip(const char* name) { return std::make_shared<engine::AudioClip>(engine::AudioClip{name, 0.5f}); }
+
+class SoundEffectTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        E().SetSystem(std::make_unique<engine::Preferences>());
+        E().GetSystem<engine::AudioSystem>().SetBackend(std::make_unique<engine::RecordingAudioBackend>());
+        sounds = &E().CreateObject("Sounds").AddComponent<SoundEffect>();
+        sounds->freeze = Clip("freeze");
+        sounds->countdown = Clip("countdown");
+        sounds->ChestOpen = Clip("chest");
+        sounds->DuckHitSFX = Clip("duck");
+        sounds->ElectrocutedEnemy = Clip("zap");
+        sounds->win = Clip("win");
+        sounds->claps = Clip("claps");
+        sounds->cheers = Clip("cheers");
+        sounds->victoryBannerFirst = Clip("first");
+        sounds->victoryBannerSecond = Clip("second");
+        sounds->victoryBannerThird = Clip("third");
+        sounds->victoryBannerLose = Clip("lost");
+        sounds->opponentScream = {Clip("scream")};
+        sounds->opponentIceBreak = {Clip("ice")};
+    }
+    engine::RecordingAudioBackend& Audio() { return *E().GetSystem<engine::AudioSystem>().Recording(); }
+    std::size_t Shots(std::string_view clip) { return Audio().Count(engine::AudioCall::PlayOneShot, clip); }
+    void SetMuted(int value) { E().FindSystem<engine::Preferences>()->SetInt("SFXMuted", value); }
+    SoundEffect* sounds = nullptr;
+};
+
+TEST_F(SoundEffectTest, TheMutedFlagSilencesAllButTheDuckHitAndTheElectricSounds) {
+    SetMuted(1);
+    sounds->Play_Countdown();
+    sounds->PlayChestOpen(0.5f);
+    sounds->PLayeElectrocutedEnemy();
+    sounds->PlayDuckHitSFX();
+    EXPECT_EQ(Shots("countdown") + Shots("chest"), 0u);
+    EXPECT_EQ(Shots("zap"), 1u);
+    EXPECT_EQ(Audio().Count(engine::AudioCall::Play, "duck"), 1u);  // the source's own clip, not a one-shot
+
+    SetMuted(0);
+    sounds->PlayChestOpen(0.5f);
+    auto chest = Audio().Entries(engine::AudioCall::PlayOneShot, "chest");
+    ASSERT_EQ(chest.size(), 1u);
+    EXPECT_FLOAT_EQ(chest[0].voice.volumeScale, 0.5f);
+}
+
+TEST_F(SoundEffectTest, PowerUpSoundsNeedARunningRaceAndFrozenOpponentsBreakIce) {
+    sounds->Play_Freeze();
+    EXPECT_EQ(Shots("freeze"), 0u);  // no race manager says a race runs
+    bool frozen = false;
+    auto& hooks = E().GetSystem<SoundEffectHooks>();
+    hooks.gameStarted = [] { return true; };
+    hooks.opponentsFrozen = [&] { return frozen; };
+    sounds->Play_Freeze();
+    EXPECT_EQ(Shots("freeze"), 1u);
+
+    sounds->Play_OpponentScream();
+    frozen = true;
+    sounds->Play_OpponentScream();
+    EXPECT_EQ(Shots("scream"), 1u);
+    EXPECT_EQ(Shots("ice"), 1u);
+    sounds->opponentScream.clear();
+    frozen = false;
+    sounds->Play_OpponentScream();  // an empty list: logged, nothing plays
+    EXPECT_TRUE(LogLines().Contains("empty clip list"));
+}
+
+TEST_F(SoundEffectTest, EachPlaceHasItsBannerAndEveryOtherPlaceLoses) {
+    for (int pos : {0, 1, 2, 3, 7, -1}) sounds->Play_WinPosition(pos);
+    EXPECT_EQ(Shots("first"), 1u);
+    EXPECT_EQ(Shots("second"), 1u);
+    EXPECT_EQ(Shots("third"), 1u);
+    EXPECT_EQ(Shots("lost"), 3u);
+}
+
+TEST_F(SoundEffectTest, CheersFollowAWinInGameTimeUnlessTheFlagHoldsAnythingButZero) {
+    sounds->Play_Win();
+    EXPECT_EQ(Shots("win"), 1u);
+    Seconds(1.4f);
+    EXPECT_EQ(Shots("claps"), 0u);
+    Seconds(0.15f);
+    EXPECT_EQ(Shots("claps"), 1u);
+    EXPECT_EQ(Shots("cheers"), 0u);
+    Seconds(0.25f);
+    EXPECT_EQ(Shots("cheers"), 1u);
+
+    SetMuted(2);  // not "muted" for the win itself, but the crowd stays quiet
+    sounds->Play_Win();
+    Seconds(2);
+    EXPECT_EQ(Shots("win"), 2u);
+    EXPECT_EQ(Shots("claps"), 1u);
+}
+
+TEST_F(SoundEffectTest, LoadingSoundLoopsOnASourceItAddsOnce) {
+    auto& bar = E().CreateObject("Bar").AddComponent<LoadingSound>();
+    bar._environmentBarLoading = Clip("bar");
+    SetMuted(1);
+    bar.Play_EnvironmentBarLoading(true);
+    EXPECT_EQ(bar.LoopSource(), nullptr);
+
+    SetMuted(0);
+    bar.Play_EnvironmentBarLoading(true);
+    ASSERT_NE(bar.LoopSource(), nullptr);
+    EXPECT_TRUE(bar.LoopSource()->Loop());
+    EXPECT_FALSE(bar.LoopSource()->PlayOnAwake());
+    Seconds(1);  // past the clip's length: still looping
+    EXPECT_TRUE(bar.LoopSource()->IsPlaying());
+    bar.Play_EnvironmentBarLoading(false);
+    EXPECT_FALSE(bar.LoopSource()->IsPlaying());
+    bar.Play_EnvironmentBarLoading(true);
+    EXPECT_EQ(bar.GetGameObject().GetComponents<engine::AudioSource>().size(), 1u);
+}
+
 class HapticsTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         E().SetSystem(std::make_unique<engine::Preferences>());
-        vibrator = std::make_shared<CountingVibrator>();
-        E().GetSystem<GameServicesLink>().SetVibrator(vibrator);
+        vibrator = foundation_test::Install<CountingVibrator>(E(), &platform::Platform::vibrator);
         haptics = &E().CreateObject("Haptics").AddComponent<Haptic::HapticManager>();
         using NimbariPackages::Tool::Vibrations::HapticTypes;
         haptics->_hapticsSettings._haptics = {{Haptic::HapticEvent::PlayerLanded, false, 0.5f, HapticTypes::HeavyImpact},
@@ -110,7 +232,7 @@ protected:
                                               {Haptic::HapticEvent::GameOver, true, 1, HapticTypes::Failure},
                                               {Haptic::HapticEvent::PlayerImpact, false, 0, HapticTypes::None}};
     }
-    std::shared_ptr<CountingVibrator> vibrator;
+    CountingVibrator* vibrator = nullptr;
     Haptic::HapticManager* haptics = nullptr;
 };
 

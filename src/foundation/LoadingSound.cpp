@@ -1,0 +1,22 @@
+#include "foundation/LoadingSound.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "foundation/PrefsStore.hpp"
+#include "foundation/SaveKeys.hpp"
+
+void LoadingSound::Play_EnvironmentBarLoading(bool isPlay) {
+    if (foundation::PrefsStore().GetInt(SaveKeys::SFXMuted.name, 0) == 1) return;
+    if (!_audioSourceLoop) {
+        engine::AudioSource* source = GetComponent<engine::AudioSource>();
+        if (!source) {
+            source = &GetGameObject().AddComponent<engine::AudioSource>();
+            source->SetPlayOnAwake(false);
+            source->SetLoop(true);
+        }
+        _audioSourceLoop = source;
+    }
+    engine::AudioSource* source = _audioSourceLoop.Get();
+    if (!isPlay) return source->Stop();
+    source->SetClip(_environmentBarLoading);
+    if (_environmentBarLoading) source->Play();
+}

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "FakeServices.hpp"
+#include "foundation/AppInfo.hpp"
+#include "platform/Application.hpp"
+#include "platform/BuildInfo.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace platform::foundation_doubles {
+class StoreBuild : public IApplication {
+public:
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define PLATFORM_CALL(R, N, P, A) \
+    R N P override { return R(); }
+#include "platform/Application.inc"
+#undef PLATFORM_CALL
+#pragma GCC diagnostic pop
+};
+}  // namespace platform::foundation_doubles
+
+namespace {
+
+class StoreBuild : public platform::foundation_doubles::StoreBuild {
+public:
+    std::string Version() override { return "2.3.1"; }
+    int VersionCode() override { return 20301; }
+};
+
+using AppInfoTest = testing_support::EngineTest;
+
+TEST_F(AppInfoTest, VersionComesFromTheApplicationService) {
+    EXPECT_EQ(AppInfo::GetVersionCode(), platform::kVersionCode);  // the desktop build's own
+    foundation_test::Install<StoreBuild>(E(), &platform::Platform::application);
+    EXPECT_EQ(AppInfo::GetVersionCode(), 20301);
+    EXPECT_EQ(AppInfo::GetVersion(), "2.3.1");
+}
+
+}  // namespace
