@@ -5,16 +5,19 @@
 #include "engine/core/Log.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/Features.hpp"
-#include "foundation/PlatformServices.hpp"
 #include "foundation/JsonOverride.hpp"
+#include "foundation/PlatformServices.hpp"
 #include "foundation/StartupHooks.hpp"
 #include "platform/RemoteConfig.hpp"
 
 std::string_view ABTestLoader::SceneName(SceneType type) {
     switch (type) {
-        case SceneType::Preload: return "Preload";
-        case SceneType::Game: return "Game";
-        case SceneType::UI: return "UI";
+        case SceneType::Preload:
+            return "Preload";
+        case SceneType::Game:
+            return "Game";
+        case SceneType::UI:
+            return "UI";
     }
     return "";
 }
@@ -82,9 +85,10 @@ void ABTestLoader::Start() {
         return;
     }
     engine::Ref<ABTestLoader> self(this);
-    m_InitToken = services->AddInitializationFinishedListener([self](const platform::InitializationResult& r) {
-        if (self) self->OnCaldrixInitFinished(r);
-    });
+    m_InitToken =
+        services->AddInitializationFinishedListener([self](const platform::InitializationResult& r) {
+            if (self) self->OnCaldrixInitFinished(r);
+        });
 }
 
 void ABTestLoader::OnDestroy() {
@@ -103,12 +107,14 @@ void ABTestLoader::OnCaldrixInitFinished(const platform::InitializationResult&) 
     const engine::ThreadPriority previous = scenes.BackgroundLoadingPriority();
     scenes.SetBackgroundLoadingPriority(engine::ThreadPriority::High);
     StartRoutine(LoadGame());
-    scenes.SetBackgroundLoadingPriority(previous == engine::ThreadPriority::High ? engine::ThreadPriority::Normal : previous);
+    scenes.SetBackgroundLoadingPriority(
+        previous == engine::ThreadPriority::High ? engine::ThreadPriority::Normal : previous);
 }
 
 void ABTestLoader::OnLoadingProgressUpdate(float progress) {
     m_LastProgress = progress;
-    if (StartupHooks* hooks = StartupHooks::Current(); hooks && hooks->setProgress) hooks->setProgress(progress, true);
+    if (StartupHooks* hooks = StartupHooks::Current(); hooks && hooks->setProgress)
+        hooks->setProgress(progress, true);
 }
 
 engine::Routine ABTestLoader::LoadGame() {
@@ -116,7 +122,8 @@ engine::Routine ABTestLoader::LoadGame() {
     OnLoadingProgressUpdate(m_MinimumProgress);
     auto& scenes = GetEngine().Scenes();
     m_UILoad = scenes.LoadSceneAsync(std::string(SceneName(SceneType::UI)), engine::LoadSceneMode::Additive);
-    m_GameLoad = scenes.LoadSceneAsync(std::string(SceneName(SceneType::Game)), engine::LoadSceneMode::Additive);
+    m_GameLoad =
+        scenes.LoadSceneAsync(std::string(SceneName(SceneType::Game)), engine::LoadSceneMode::Additive);
     if (!m_UILoad || !m_GameLoad) {
         engine::Log::Error("Start-up cannot load the \"UI\" and \"Game\" scenes; loading stops");
         co_return;
@@ -125,7 +132,8 @@ engine::Routine ABTestLoader::LoadGame() {
     while (!m_GameLoad->IsDone() || !m_UILoad->IsDone()) {
         // A held load reports at most 0.9.
         if (m_UILoad->IsDone() && m_GameLoad->Progress() >= 0.9f) m_GameLoad->SetAllowSceneActivation(true);
-        OnLoadingProgressUpdate(std::max(m_MinimumProgress, 0.5f * m_GameLoad->Progress() + 0.5f * m_UILoad->Progress()));
+        OnLoadingProgressUpdate(
+            std::max(m_MinimumProgress, 0.5f * m_GameLoad->Progress() + 0.5f * m_UILoad->Progress()));
         co_await engine::NextFrame{};
     }
     StartupHooks* hooks = StartupHooks::Current();
@@ -140,13 +148,18 @@ void ABTestLoader::FinalizeLoading() {
     auto work = [self] {
         if (!self) return;
         auto& scenes = self->GetEngine().Scenes();
-        if (engine::Scene* game = scenes.GetSceneByName(std::string(SceneName(SceneType::Game)))) scenes.SetActiveScene(game);
+        if (engine::Scene* game = scenes.GetSceneByName(std::string(SceneName(SceneType::Game))))
+            scenes.SetActiveScene(game);
         scenes.UnloadSceneAsync(std::string(SceneName(SceneType::Preload)));
-        if (platform::IGameServices* services = foundation::CurrentGameServices()) services->ReportGameInteractive();
-        if (StartupHooks* hooks = StartupHooks::Current(); hooks && hooks->applyWorldSky) hooks->applyWorldSky();
+        if (platform::IGameServices* services = foundation::CurrentGameServices())
+            services->ReportGameInteractive();
+        if (StartupHooks* hooks = StartupHooks::Current(); hooks && hooks->applyWorldSky)
+            hooks->applyWorldSky();
         self->m_Finished = true;
     };
     StartupHooks* hooks = StartupHooks::Current();
-    if (hooks && hooks->showLoadingView) hooks->showLoadingView(work);
-    else work();
+    if (hooks && hooks->showLoadingView)
+        hooks->showLoadingView(work);
+    else
+        work();
 }

@@ -8,17 +8,23 @@
 
 namespace Tracking {
 std::string_view SubPlacementName(TransactionSubPlacement s) {
-    static constexpr std::string_view names[] = {"NULL", "shopSkinsCommon", "shopSkinsRare", "shopSkinsLegendary",
-                                                 "shopSkinsCommonVisualUpgraded", "shopSkinsRareVisualUpgraded",
-                                                 "shopSkinsLegendaryVisualUpgraded", "glider_shop", "buoy_shop"};
+    static constexpr std::string_view names[] = {"NULL",
+                                                 "shopSkinsCommon",
+                                                 "shopSkinsRare",
+                                                 "shopSkinsLegendary",
+                                                 "shopSkinsCommonVisualUpgraded",
+                                                 "shopSkinsRareVisualUpgraded",
+                                                 "shopSkinsLegendaryVisualUpgraded",
+                                                 "glider_shop",
+                                                 "buoy_shop"};
     const auto i = static_cast<std::size_t>(s);
     return i < std::size(names) ? names[i] : "NULL";
 }
 }  // namespace Tracking
 
-platform::ItemTransaction TransactionInfo::GetItemTransactionParameters(TransactionItem item, platform::ItemCategory itemType,
-                                                                        platform::TransactionDirection direction, int units,
-                                                                        int balance) const {
+platform::ItemTransaction TransactionInfo::GetItemTransactionParameters(
+    TransactionItem item, platform::ItemCategory itemType, platform::TransactionDirection direction,
+    int units, int balance) const {
     platform::ItemTransaction t;
     t.item = static_cast<int>(item);
     t.category = itemType;
@@ -45,7 +51,9 @@ platform::IGameServices* Services() {
 }
 
 bool HybridMetaOn() {
-    auto* config = Pelmar::Features::FeatureManager::Instance() ? Pelmar::Features::FeatureManager::Configuration() : nullptr;
+    auto* config = Pelmar::Features::FeatureManager::Instance()
+                       ? Pelmar::Features::FeatureManager::Configuration()
+                       : nullptr;
     return config && static_cast<bool>(config->HybridMeta);
 }
 
@@ -63,7 +71,9 @@ bool SharkUsed() {
     AnalyticsContext* c = AnalyticsContext::Current();
     return c && c->sharkUsed ? c->sharkUsed() : false;
 }
-int RaceNum() { return DataManager::GetRaceSettings().RaceNum; }
+int RaceNum() {
+    return DataManager::GetRaceSettings().RaceNum;
+}
 
 }  // namespace
 
@@ -125,7 +135,8 @@ void AnalyticsController::GameEnd(bool win) {
              {"ice_used", r.iceUsed},
              {"electric_used", r.electricUsed}};
     }
-    if (auto* s = Services()) s->ReportGameFinished(win, static_cast<float>(r.bonusCoins), std::to_string(RaceNum() + 1), p);
+    if (auto* s = Services())
+        s->ReportGameFinished(win, static_cast<float>(r.bonusCoins), std::to_string(RaceNum() + 1), p);
 }
 
 void AnalyticsController::SendCustom(std::string name, platform::Properties properties) {
@@ -144,27 +155,33 @@ void AnalyticsController::SharkModeFinished(float startTime, int kills) {
 
 platform::ItemCategory AnalyticsController::GetItemType(TransactionItem item) {
     switch (item) {
-        case TransactionItem::coins: return platform::ItemCategory::SoftCurrency;
-        case TransactionItem::gems: return platform::ItemCategory::HardCurrency;
-        case TransactionItem::skipits: return platform::ItemCategory::Other;
+        case TransactionItem::coins:
+            return platform::ItemCategory::SoftCurrency;
+        case TransactionItem::gems:
+            return platform::ItemCategory::HardCurrency;
+        case TransactionItem::skipits:
+            return platform::ItemCategory::Other;
     }
     return platform::ItemCategory::Unknown;
 }
 
 void AnalyticsController::Track(TransactionItem item, int amount, Tracking::TransactionPlacement placement,
-                                Tracking::TransactionSubPlacement subPlacement, platform::TransactionDirection direction) {
+                                Tracking::TransactionSubPlacement subPlacement,
+                                platform::TransactionDirection direction) {
     TransactionInfo info(placement, subPlacement);
     AnalyticsContext* c = AnalyticsContext::Current();
     const int balance = c && c->balance ? c->balance(item) : 0;
     OnItemTransaction(info.GetItemTransactionParameters(item, GetItemType(item), direction, amount, balance));
 }
 
-void AnalyticsController::TrackCurrencyReceived(TransactionItem item, int amount, Tracking::TransactionPlacement placement,
+void AnalyticsController::TrackCurrencyReceived(TransactionItem item, int amount,
+                                                Tracking::TransactionPlacement placement,
                                                 Tracking::TransactionSubPlacement subPlacement) {
     Track(item, amount, placement, subPlacement, platform::TransactionDirection::In);
 }
 
-void AnalyticsController::TrackCurrencySpent(TransactionItem item, int amount, Tracking::TransactionPlacement placement,
+void AnalyticsController::TrackCurrencySpent(TransactionItem item, int amount,
+                                             Tracking::TransactionPlacement placement,
                                              Tracking::TransactionSubPlacement subPlacement) {
     Track(item, amount, placement, subPlacement, platform::TransactionDirection::Out);
 }
@@ -178,9 +195,12 @@ void AnalyticsController::OnItemTransaction(platform::ItemTransaction record) {
     if (auto* s = Services()) s->ReportItemTransaction(record);
 }
 
-void AnalyticsController::TrackSkipItUsed(const std::string& placement) { SendCustom(std::string(SkipItUsed), {{"placement", placement}}); }
+void AnalyticsController::TrackSkipItUsed(const std::string& placement) {
+    SendCustom(std::string(SkipItUsed), {{"placement", placement}});
+}
 
-void AnalyticsController::TrackCardCollected(const AnalyticsCard& card, int cardCount, const std::string& placement) {
+void AnalyticsController::TrackCardCollected(const AnalyticsCard& card, int cardCount,
+                                             const std::string& placement) {
     SendCustom(std::string(CardCollected), {{"card_name", card.name},
                                             {"card_type", card.type},
                                             {"card_rarity", card.rarity},
@@ -207,7 +227,8 @@ void AnalyticsController::mainview() {
         const auto& boost = loader->startBoostRVConfig;
         if (boost.Shark_Enabled && RaceNum() + 1 >= boost.ActivateFromMinRaceNum) screen = "shark_boost";
     }
-    SendCustom("mainview", {{"game_count", games}, {"coin_balance", DataManager::GetCoins()}, {"screen_type", screen}});
+    SendCustom("mainview",
+               {{"game_count", games}, {"coin_balance", DataManager::GetCoins()}, {"screen_type", screen}});
 }
 
 void AnalyticsController::RVButtonDisplayed(std::string_view placement) {

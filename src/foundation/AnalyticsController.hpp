@@ -17,13 +17,35 @@ enum class TransactionItem { coins = 0, gems = 1, skipits = 2 };
 
 namespace Tracking {
 enum class TransactionPlacement {
-    NULL_ = 0, cheat = 1, shop = 2, shop_free_deal = 3, shop_rv = 4, shop_special_offer = 5, skins_shop = 6,
-    skins_shop_rv = 7, level_end = 8, level_end_rv = 9, chestroom = 10, transport_shop = 11, in_game = 12,
-    card_upgrade = 13, powerup_upgrade = 14, skipit_introduction = 15, skipit = 16, reward_bubble = 17
+    NULL_ = 0,
+    cheat = 1,
+    shop = 2,
+    shop_free_deal = 3,
+    shop_rv = 4,
+    shop_special_offer = 5,
+    skins_shop = 6,
+    skins_shop_rv = 7,
+    level_end = 8,
+    level_end_rv = 9,
+    chestroom = 10,
+    transport_shop = 11,
+    in_game = 12,
+    card_upgrade = 13,
+    powerup_upgrade = 14,
+    skipit_introduction = 15,
+    skipit = 16,
+    reward_bubble = 17
 };
 enum class TransactionSubPlacement {
-    NULL_ = 0, shopSkinsCommon = 1, shopSkinsRare = 2, shopSkinsLegendary = 3, shopSkinsCommonVisualUpgraded = 4,
-    shopSkinsRareVisualUpgraded = 5, shopSkinsLegendaryVisualUpgraded = 6, glider_shop = 7, buoy_shop = 8
+    NULL_ = 0,
+    shopSkinsCommon = 1,
+    shopSkinsRare = 2,
+    shopSkinsLegendary = 3,
+    shopSkinsCommonVisualUpgraded = 4,
+    shopSkinsRareVisualUpgraded = 5,
+    shopSkinsLegendaryVisualUpgraded = 6,
+    glider_shop = 7,
+    buoy_shop = 8
 };
 std::string_view SubPlacementName(TransactionSubPlacement s);
 }  // namespace Tracking
@@ -34,11 +56,13 @@ struct TransactionInfo {
     Tracking::TransactionSubPlacement subPlacement = Tracking::TransactionSubPlacement::NULL_;
     std::string level;
     TransactionInfo() = default;
-    TransactionInfo(Tracking::TransactionPlacement p, Tracking::TransactionSubPlacement s) : placement(p), subPlacement(s) {}
+    TransactionInfo(Tracking::TransactionPlacement p, Tracking::TransactionSubPlacement s)
+        : placement(p), subPlacement(s) {}
     TransactionInfo Copy() const { return TransactionInfo(placement, subPlacement); }
-    platform::ItemTransaction GetItemTransactionParameters(TransactionItem item, platform::ItemCategory itemType,
-                                                           platform::TransactionDirection direction, int units,
-                                                           int balance) const;
+    platform::ItemTransaction GetItemTransactionParameters(TransactionItem item,
+                                                           platform::ItemCategory itemType,
+                                                           platform::TransactionDirection direction,
+                                                           int units, int balance) const;
 };
 
 // What the card reports say of a card.
@@ -53,13 +77,13 @@ struct AnalyticsCard {
 
 // The race's readings at its end.
 struct RaceEndReading {
-    double score = 0;                 // the position bonus coins
+    double score = 0;  // the position bonus coins
     float completionPercentage = 0;
     int kills = 0, sharkKills = 0, leaderboardPosition = 0;
     int gliderUsed = 0, speedBoostUsed = 0, jetstreamUsed = 0, freeJumps = 0, hitJumps = 0, obstaclesHit = 0;
     float timeOnTube = 0, timeInAir = 0;
     int itemBoxUsed = 0, duckUsed = 0, buoyUsed = 0, iceUsed = 0, electricUsed = 0;
-    double bonusCoins = 0;            // the finished report's score
+    double bonusCoins = 0;  // the finished report's score
 };
 
 struct AnalyticsContext {
@@ -97,7 +121,8 @@ public:
     static void GameStart();
     static void GameEnd(bool win);
     static void SharkModeFinished(float startTime, int kills);
-    static void TrackCurrencyReceived(TransactionItem item, int amount, Tracking::TransactionPlacement placement,
+    static void TrackCurrencyReceived(TransactionItem item, int amount,
+                                      Tracking::TransactionPlacement placement,
                                       Tracking::TransactionSubPlacement subPlacement);
     static void TrackCurrencySpent(TransactionItem item, int amount, Tracking::TransactionPlacement placement,
                                    Tracking::TransactionSubPlacement subPlacement);
@@ -118,5 +143,6 @@ public:
 private:
     static void SendCustom(std::string name, platform::Properties properties);
     static void Track(TransactionItem item, int amount, Tracking::TransactionPlacement placement,
-                      Tracking::TransactionSubPlacement subPlacement, platform::TransactionDirection direction);
+                      Tracking::TransactionSubPlacement subPlacement,
+                      platform::TransactionDirection direction);
 };

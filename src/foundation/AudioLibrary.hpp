@@ -7,9 +7,30 @@
 #include "foundation/SingletonMB.hpp"
 
 enum class SFXAudioType {
-    buttonClick = 0, bumpBotSide, jumpOffTube, jumpOnTube, boosterPick, bumpBotBack, bumpBox, waterJetTrigger,
-    bumpPlayerBack, finishWaterSplash, die, gliderPickup, specialOfferBuy, specialOfferPopUp, revive, fallOnGround,
-    packReveal, movementSwoosh, cardReveal, cardPlace, pop, gliderJump, floatieLand, upgrade
+    buttonClick = 0,
+    bumpBotSide,
+    jumpOffTube,
+    jumpOnTube,
+    boosterPick,
+    bumpBotBack,
+    bumpBox,
+    waterJetTrigger,
+    bumpPlayerBack,
+    finishWaterSplash,
+    die,
+    gliderPickup,
+    specialOfferBuy,
+    specialOfferPopUp,
+    revive,
+    fallOnGround,
+    packReveal,
+    movementSwoosh,
+    cardReveal,
+    cardPlace,
+    pop,
+    gliderJump,
+    floatieLand,
+    upgrade
 };
 enum class SFXAudioType_Sprint1 { leaderboardOne = 0, leaderboardPositionSwitch = 1, leaderboardEmpty = 2 };
 

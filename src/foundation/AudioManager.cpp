@@ -17,36 +17,50 @@ void AudioManager::SetSFXMuted(bool muted) {
 
 engine::AudioSource* AudioManager::SourceOf(AudioType type) const {
     switch (type) {
-        case AudioType::Music: return musicAudioSource.Get();
-        case AudioType::SFX: return sfxAudioSource.Get();
+        case AudioType::Music:
+            return musicAudioSource.Get();
+        case AudioType::SFX:
+            return sfxAudioSource.Get();
     }
     return nullptr;
 }
 
 void AudioManager::Mute(AudioType type) {
-    if (type == AudioType::Music) SetMusicMuted(true);
-    else if (type == AudioType::SFX) SetSFXMuted(true);
-    else return;
+    if (type == AudioType::Music)
+        SetMusicMuted(true);
+    else if (type == AudioType::SFX)
+        SetSFXMuted(true);
+    else
+        return;
     if (auto* source = SourceOf(type)) source->SetMute(true);
 }
 
 void AudioManager::UnMute(AudioType type) {
-    if (type == AudioType::Music) SetMusicMuted(false);
-    else if (type == AudioType::SFX) SetSFXMuted(false);
-    else return;
+    if (type == AudioType::Music)
+        SetMusicMuted(false);
+    else if (type == AudioType::SFX)
+        SetSFXMuted(false);
+    else
+        return;
     if (auto* source = SourceOf(type)) source->SetMute(false);
 }
 
 void AudioManager::ToggleMute(AudioType type) {
-    if (type == AudioType::SFX) sfxMuted ? UnMute(type) : Mute(type);
-    else if (type == AudioType::Music) musicMuted ? UnMute(type) : Mute(type);
+    if (type == AudioType::SFX)
+        sfxMuted ? UnMute(type) : Mute(type);
+    else if (type == AudioType::Music)
+        musicMuted ? UnMute(type) : Mute(type);
 }
 
 void AudioManager::Awake() {
     SingletonMB::Awake();
     // Both keys are written again at every launch.
-    if (PrefsStore().GetInt(SaveKeys::MusicMuted.name, 0) == 1) MuteMusic();
-    else UnMuteMusic();
-    if (PrefsStore().GetInt(SaveKeys::SFXMuted.name, 0) == 1) MuteSFX();
-    else UnMuteSFX();
+    if (PrefsStore().GetInt(SaveKeys::MusicMuted.name, 0) == 1)
+        MuteMusic();
+    else
+        UnMuteMusic();
+    if (PrefsStore().GetInt(SaveKeys::SFXMuted.name, 0) == 1)
+        MuteSFX();
+    else
+        UnMuteSFX();
 }

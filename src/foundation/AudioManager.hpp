@@ -46,8 +46,8 @@ public:
     void PlayOneShotMusic(const engine::AudioClipRef& clip);
 
     // Cross-fade: half the time fading out what plays, half fading the new clip in (real time).
-    void PlayFading(engine::AudioSource& source, float fadeTime, const engine::AudioClipRef& clip, float delayTime,
-                    float volumeScale);
+    void PlayFading(engine::AudioSource& source, float fadeTime, const engine::AudioClipRef& clip,
+                    float delayTime, float volumeScale);
     void PlayFading(AudioType type, float fadeTime, const engine::AudioClipRef& clip, float delayTime = 0);
     // Plays the pack's clips one after another, forever.
     void PlayAudioPack(AudioPack& pack, AudioType type);

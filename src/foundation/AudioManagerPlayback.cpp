@@ -1,17 +1,19 @@
 #include <algorithm>
 
 #include "engine/core/Log.hpp"
+#include "foundation/ABTestLoader.hpp"
 #include "foundation/AudioManager.hpp"
 #include "foundation/AudioPack.hpp"
-#include "foundation/ABTestLoader.hpp"
 
-void AudioManager::PlayOneShot(const engine::AudioClipRef& clip, AudioType type, float volumeScale, bool randomPitch) {
+void AudioManager::PlayOneShot(const engine::AudioClipRef& clip, AudioType type, float volumeScale,
+                               bool randomPitch) {
     // A type without a clip plays nothing and leaves the throttle alone.
     if (!clip) return;
     auto& engine = GetEngine();
     const float now = engine.GetTime().RealtimeSinceStartup();
     if (now - lastPlaybackTime < allAudioMinTimeBetweenPlayback) return;
-    if (std::find(recentlyPlayedAudioClips.begin(), recentlyPlayedAudioClips.end(), clip) != recentlyPlayedAudioClips.end())
+    if (std::find(recentlyPlayedAudioClips.begin(), recentlyPlayedAudioClips.end(), clip) !=
+        recentlyPlayedAudioClips.end())
         return;
     lastPlaybackTime = now;
     const float pitch = randomPitch ? engine.GetRandom().Range(0.9f, 1.1f) : 1.0f;
@@ -51,7 +53,9 @@ void AudioManager::PlayOneShotSFXWithRandomPitch(const engine::AudioClipRef& cli
     if (SoundEffectsOn()) PlayOneShot(clip, AudioType::SFX, true);
 }
 
-void AudioManager::PlayOneShotMusic(const engine::AudioClipRef& clip) { PlayOneShot(clip, AudioType::Music, false); }
+void AudioManager::PlayOneShotMusic(const engine::AudioClipRef& clip) {
+    PlayOneShot(clip, AudioType::Music, false);
+}
 
 engine::Routine AudioManager::ForgetLater(engine::AudioClipRef clip) {
     recentlyPlayedAudioClips.push_back(clip);
@@ -66,12 +70,13 @@ void AudioManager::PlayFading(engine::AudioSource& source, float fadeTime, const
     _playFadingProcess = StartRoutine(Fade(&source, fadeTime, clip, delayTime, volumeScale));
 }
 
-void AudioManager::PlayFading(AudioType type, float fadeTime, const engine::AudioClipRef& clip, float delayTime) {
+void AudioManager::PlayFading(AudioType type, float fadeTime, const engine::AudioClipRef& clip,
+                              float delayTime) {
     if (auto* source = SourceOf(type)) PlayFading(*source, fadeTime, clip, delayTime, source->Volume());
 }
 
-engine::Routine AudioManager::Fade(engine::Ref<engine::AudioSource> source, float fadeTime, engine::AudioClipRef clip,
-                                   float delayTime, float volumeScale) {
+engine::Routine AudioManager::Fade(engine::Ref<engine::AudioSource> source, float fadeTime,
+                                   engine::AudioClipRef clip, float delayTime, float volumeScale) {
     const float half = fadeTime / 2;
     float progress = 0;
     if (source && source->IsPlaying()) {
@@ -97,7 +102,9 @@ engine::Routine AudioManager::Fade(engine::Ref<engine::AudioSource> source, floa
     if (source) source->SetVolume(volumeScale);
 }
 
-void AudioManager::PlayAudioPack(AudioPack& pack, AudioType type) { StartRoutine(PackLoop(&pack, type)); }
+void AudioManager::PlayAudioPack(AudioPack& pack, AudioType type) {
+    StartRoutine(PackLoop(&pack, type));
+}
 
 engine::Routine AudioManager::PackLoop(AudioPack* pack, AudioType type) {
     while (true) {

@@ -40,7 +40,9 @@ std::vector<std::uint8_t> CompressionUtils::Compress(std::string_view text) {
                 std::memcmp(in + ref, in + i, 3) == 0) {
                 const std::size_t off = i - static_cast<std::size_t>(ref) - 1;
                 std::size_t len = 3;
-                while (i + len < n && len < kMaxRef && in[ref + static_cast<std::int64_t>(len)] == in[i + len]) ++len;
+                while (i + len < n && len < kMaxRef &&
+                       in[ref + static_cast<std::int64_t>(len)] == in[i + len])
+                    ++len;
                 flushLiteral();
                 const std::size_t l = len - 2;  // encoded length
                 if (l < 7) {
@@ -81,7 +83,8 @@ std::string CompressionUtils::Uncompress(const std::vector<std::uint8_t>& bytes)
             len += 2;
             if (i >= n) return engine::Log::Error("Compressed text is cut short"), std::string();
             const std::size_t back = ((ctrl & 0x1f) << 8) + bytes[i++] + 1;
-            if (back > out.size()) return engine::Log::Error("Compressed text refers before its start"), std::string();
+            if (back > out.size())
+                return engine::Log::Error("Compressed text refers before its start"), std::string();
             std::size_t from = out.size() - back;
             for (std::size_t k = 0; k < len; ++k) out.push_back(out[from + k]);
         }

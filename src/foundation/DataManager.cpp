@@ -41,10 +41,18 @@ void DataManager::SetNickName(const std::string& name) {
     PrefsStore().Flush();
 }
 
-bool DataManager::IsHapticActive() { return State()._hapticActive; }
-bool DataManager::IsSFXActive() { return State()._sfxActive; }
-bool DataManager::IsMusicActive() { return State()._musicActive; }
-bool DataManager::IsNotificationActive() { return State()._notificationActive; }
+bool DataManager::IsHapticActive() {
+    return State()._hapticActive;
+}
+bool DataManager::IsSFXActive() {
+    return State()._sfxActive;
+}
+bool DataManager::IsMusicActive() {
+    return State()._musicActive;
+}
+bool DataManager::IsNotificationActive() {
+    return State()._notificationActive;
+}
 
 void DataManager::SetHaptic(bool on) {
     State()._hapticActive = on;
@@ -101,7 +109,8 @@ void DataManager::LoadRaceSettings() {
     } else {
         nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
         if (document.is_discarded() || !document.is_object()) {
-            engine::Log::Error("Saved RaceSettings is not a record; starting from a fresh one (the saved text is kept)");
+            engine::Log::Error(
+                "Saved RaceSettings is not a record; starting from a fresh one (the saved text is kept)");
             storedTextIsSound = false;
             s.raceSettings = RaceSettings{};
             hasLast10Plays = false;
@@ -123,7 +132,9 @@ void DataManager::LoadRaceSettings() {
     if (storedTextIsSound) PrefsStore().SetString(key, engine::ToJson(r));
 }
 
-void DataManager::ClearData() { PrefsStore().DeleteAll(); }
+void DataManager::ClearData() {
+    PrefsStore().DeleteAll();
+}
 
 void DataManager::Awake() {
     SingletonMB::Awake();

@@ -31,8 +31,10 @@ public:
     // The hub of the running engine; a detached hub (logged) when no engine runs.
     static EventHub& Hub();
 
-#define EVENTBUS_EVENT(name, ...) \
-    static engine::Event<__VA_ARGS__>& name() { return Hub().name; }
+#define EVENTBUS_EVENT(name, ...)               \
+    static engine::Event<__VA_ARGS__>& name() { \
+        return Hub().name;                      \
+    }
 #include "foundation/EventBus.inc"
 #undef EVENTBUS_EVENT
 };

@@ -54,7 +54,8 @@ std::shared_ptr<FeatureConfig> GetConfigOfType(const std::type_info& type,
 
 namespace {
 template <class T>
-void Wire(Feature<T>& feature, const char* className, const std::vector<std::shared_ptr<FeatureConfig>>& configs) {
+void Wire(Feature<T>& feature, const char* className,
+          const std::vector<std::shared_ptr<FeatureConfig>>& configs) {
     auto item = GetConfigOfType(typeid(T), configs);
     if (!item) {
         engine::Log::Error("No configuration loaded for feature type {}", className);
@@ -64,7 +65,8 @@ void Wire(Feature<T>& feature, const char* className, const std::vector<std::sha
 }
 }  // namespace
 
-void FeatureManager::Initialize(std::function<int()> levelFunc, const std::vector<std::shared_ptr<FeatureConfig>>& configs) {
+void FeatureManager::Initialize(std::function<int()> levelFunc,
+                                const std::vector<std::shared_ptr<FeatureConfig>>& configs) {
     Initialize(std::move(levelFunc));
     FeatureConfiguration* c = Configuration();
     if (!c) return;

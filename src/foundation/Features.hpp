@@ -27,7 +27,8 @@ public:
     static int CurrentLevel();
     static void Initialize(std::function<int()> levelFunc);
     // Wires each feature of the configuration to the item of its exact class in `configs`.
-    static void Initialize(std::function<int()> levelFunc, const std::vector<std::shared_ptr<FeatureConfig>>& configs);
+    static void Initialize(std::function<int()> levelFunc,
+                           const std::vector<std::shared_ptr<FeatureConfig>>& configs);
     static FeatureManager* Instance();
 
     // The asset, set when the scene is built.
@@ -46,8 +47,10 @@ public:
     void Initialize(const T& config) { _config = std::make_shared<T>(config); }
     // Replaced by the item when it is a T, else by none.
     void Initialize(const std::shared_ptr<FeatureConfig>& config) {
-        if (auto* item = dynamic_cast<T*>(config.get())) _config = std::make_shared<T>(*item);
-        else _config.reset();
+        if (auto* item = dynamic_cast<T*>(config.get()))
+            _config = std::make_shared<T>(*item);
+        else
+            _config.reset();
     }
 
     bool IsEnabled() const {

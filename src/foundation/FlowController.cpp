@@ -16,7 +16,9 @@ const FlowLevel* FlowController::GetFlowLevel(int level) const {
     return nullptr;
 }
 
-int FlowController::GetCurrentLevel() const { return FeatureManager::CurrentLevel(); }
+int FlowController::GetCurrentLevel() const {
+    return FeatureManager::CurrentLevel();
+}
 
 namespace {
 template <class F>
@@ -26,11 +28,21 @@ bool Flag(const FlowController& c, F pick) {
 }
 }  // namespace
 
-bool FlowController::IsShopEnabled() const { return Flag(*this, [](const FlowLevel& r) { return r.Shop; }); }
-bool FlowController::IsCardsEnabled() const { return Flag(*this, [](const FlowLevel& r) { return r.Cards; }); }
-bool FlowController::IsPowerupsEnabled() const { return Flag(*this, [](const FlowLevel& r) { return r.Powerups; }); }
-bool FlowController::IsCupsEnabled() const { return Flag(*this, [](const FlowLevel& r) { return r.Cups; }); }
-bool FlowController::IsStartBoostEnabled() const { return Flag(*this, [](const FlowLevel& r) { return r.StartBoost; }); }
+bool FlowController::IsShopEnabled() const {
+    return Flag(*this, [](const FlowLevel& r) { return r.Shop; });
+}
+bool FlowController::IsCardsEnabled() const {
+    return Flag(*this, [](const FlowLevel& r) { return r.Cards; });
+}
+bool FlowController::IsPowerupsEnabled() const {
+    return Flag(*this, [](const FlowLevel& r) { return r.Powerups; });
+}
+bool FlowController::IsCupsEnabled() const {
+    return Flag(*this, [](const FlowLevel& r) { return r.Cups; });
+}
+bool FlowController::IsStartBoostEnabled() const {
+    return Flag(*this, [](const FlowLevel& r) { return r.StartBoost; });
+}
 
 void FlowController::Awake() {
     SingletonMB::Awake();

@@ -48,9 +48,9 @@ protected:
 template <>
 struct engine::JsonFields<Pelmar::Features::FTUE::FlowLevel> {
     using L = Pelmar::Features::FTUE::FlowLevel;
-    static constexpr auto fields = std::make_tuple(Field("Level", &L::Level), Field("Shop", &L::Shop),
-                                                   Field("Cards", &L::Cards), Field("Powerups", &L::Powerups),
-                                                   Field("Cups", &L::Cups), Field("StartBoost", &L::StartBoost));
+    static constexpr auto fields = std::make_tuple(
+        Field("Level", &L::Level), Field("Shop", &L::Shop), Field("Cards", &L::Cards),
+        Field("Powerups", &L::Powerups), Field("Cups", &L::Cups), Field("StartBoost", &L::StartBoost));
 };
 template <>
 struct engine::JsonFields<Pelmar::Features::FTUE::FlowConfiguration> {

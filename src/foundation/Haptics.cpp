@@ -19,15 +19,22 @@ void Vibrations::Haptic(HapticTypes type, bool defaultToRegularVibrate) {
     if (defaultToRegularVibrate) return v->VibrateDefault();
     // The vibrator drops the amplitudes itself on devices that cannot play them.
     switch (type) {
-        case HapticTypes::Selection: return v->VibrateOneShot(LightDuration, LightAmplitude);
-        case HapticTypes::Success: return v->VibrateWaveform({0, 20, 20, 80}, {0, 40, 0, 255}, -1);
-        case HapticTypes::Warning: return v->VibrateWaveform({0, 80, 20, 40}, {0, 255, 0, 120}, -1);
+        case HapticTypes::Selection:
+            return v->VibrateOneShot(LightDuration, LightAmplitude);
+        case HapticTypes::Success:
+            return v->VibrateWaveform({0, 20, 20, 80}, {0, 40, 0, 255}, -1);
+        case HapticTypes::Warning:
+            return v->VibrateWaveform({0, 80, 20, 40}, {0, 255, 0, 120}, -1);
         case HapticTypes::Failure:
             return v->VibrateWaveform({0, 40, 20, 40, 20, 80, 20, 20}, {0, 120, 0, 120, 0, 255, 0, 40}, -1);
-        case HapticTypes::LightImpact: return v->VibrateWaveform({0, 20}, {0, 40}, -1);
-        case HapticTypes::MediumImpact: return v->VibrateWaveform({0, 40}, {0, 120}, -1);
-        case HapticTypes::HeavyImpact: return v->VibrateWaveform({0, 80}, {0, 255}, -1);
-        case HapticTypes::None: return;
+        case HapticTypes::LightImpact:
+            return v->VibrateWaveform({0, 20}, {0, 40}, -1);
+        case HapticTypes::MediumImpact:
+            return v->VibrateWaveform({0, 40}, {0, 120}, -1);
+        case HapticTypes::HeavyImpact:
+            return v->VibrateWaveform({0, 80}, {0, 255}, -1);
+        case HapticTypes::None:
+            return;
     }
 }
 
@@ -56,8 +63,10 @@ void HapticManager::ApplyHaptic(HapticEvent e) {
     const HapticData* data = _hapticsSettings.GetHaptic(e);
     if (!data) return;
     _hapticDictionary[e] = data->_timeBetweenHaptics;
-    if (data->_isContinuous) StartContinuousHaptic(e);
-    else Vibrations::Haptic(data->_type, false);
+    if (data->_isContinuous)
+        StartContinuousHaptic(e);
+    else
+        Vibrations::Haptic(data->_type, false);
 }
 
 void HapticManager::ApplyHaptic(const HapticData& data) {
@@ -95,8 +104,10 @@ void HapticManager::Update() {
     const float dt = GetEngine().GetTime().DeltaTime();
     for (auto it = _hapticDictionary.begin(); it != _hapticDictionary.end();) {
         it->second -= dt;
-        if (it->second <= 0) it = _hapticDictionary.erase(it);
-        else ++it;
+        if (it->second <= 0)
+            it = _hapticDictionary.erase(it);
+        else
+            ++it;
     }
 }
 

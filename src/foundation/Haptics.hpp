@@ -12,15 +12,32 @@
 namespace Haptic {
 
 enum class HapticEvent {
-    PlayerImpact = 0, PlayerStartJump = 1, PlayerFinishJump = 2, PlayerLanded = 3, PlayerKilledSomeone = 4,
-    GameOver = 5, ButtonUI = 6, BoosterPickUp = 7, SkinCollected = 8, CharacterAbilities = 9
+    PlayerImpact = 0,
+    PlayerStartJump = 1,
+    PlayerFinishJump = 2,
+    PlayerLanded = 3,
+    PlayerKilledSomeone = 4,
+    GameOver = 5,
+    ButtonUI = 6,
+    BoosterPickUp = 7,
+    SkinCollected = 8,
+    CharacterAbilities = 9
 };
 
 }  // namespace Haptic
 
 namespace NimbariPackages::Tool::Vibrations {
 
-enum class HapticTypes { Selection = 0, Success = 1, Warning = 2, Failure = 3, LightImpact = 4, MediumImpact = 5, HeavyImpact = 6, None = 7 };
+enum class HapticTypes {
+    Selection = 0,
+    Success = 1,
+    Warning = 2,
+    Failure = 3,
+    LightImpact = 4,
+    MediumImpact = 5,
+    HeavyImpact = 6,
+    None = 7
+};
 
 // The device patterns; every call does nothing without a vibrator service or while canVibrate is off.
 struct Vibrations {
@@ -40,8 +57,10 @@ struct HapticData {
     HapticEvent _event = HapticEvent::PlayerImpact;
     bool _isContinuous = false;
     float _timeBetweenHaptics = 0;
-    NimbariPackages::Tool::Vibrations::HapticTypes _type = NimbariPackages::Tool::Vibrations::HapticTypes::None;
-    void Setup(HapticEvent e, bool continuous, float timeBetween, NimbariPackages::Tool::Vibrations::HapticTypes t) {
+    NimbariPackages::Tool::Vibrations::HapticTypes _type =
+        NimbariPackages::Tool::Vibrations::HapticTypes::None;
+    void Setup(HapticEvent e, bool continuous, float timeBetween,
+               NimbariPackages::Tool::Vibrations::HapticTypes t) {
         _event = e, _isContinuous = continuous, _timeBetweenHaptics = timeBetween, _type = t;
     }
 };

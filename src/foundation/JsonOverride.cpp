@@ -36,7 +36,8 @@ std::string ShapeMismatch(const nlohmann::json& document, const nlohmann::ordere
     } else if (reference.is_array() && !reference.empty()) {
         // Every new element must fit the shape of the record's elements.
         for (std::size_t i = 0; i < document.size(); ++i) {
-            std::string bad = ShapeMismatch(document[i], reference.front(), path + "[" + std::to_string(i) + "]");
+            std::string bad =
+                ShapeMismatch(document[i], reference.front(), path + "[" + std::to_string(i) + "]");
             if (!bad.empty()) return bad;
         }
     }

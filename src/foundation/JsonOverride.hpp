@@ -27,7 +27,8 @@ bool OverrideFromJsonValue(const nlohmann::json& document, T& record, std::strin
     }
     const std::string mismatch = ShapeMismatch(document, engine::ToJsonValue(record));
     if (!mismatch.empty()) {
-        engine::Log::Error("JSON override for {} has a member of the wrong type at {}; kept as it was", source, mismatch);
+        engine::Log::Error("JSON override for {} has a member of the wrong type at {}; kept as it was",
+                           source, mismatch);
         return false;
     }
     return engine::OverwriteFromJsonValue(document, record, source);

@@ -26,19 +26,31 @@ template class PlayerPrefsVar<engine::Vec3>;
 bool PlayerPrefsBool::Get(const std::string& key) const {
     return PrefsStore().GetInt(key, _defaultValue ? 1 : 0) == 1;
 }
-void PlayerPrefsBool::Set(const std::string& key, const bool& value) { PrefsStore().SetInt(key, value ? 1 : 0); }
+void PlayerPrefsBool::Set(const std::string& key, const bool& value) {
+    PrefsStore().SetInt(key, value ? 1 : 0);
+}
 
-int PlayerPrefsInt::Get(const std::string& key) const { return PrefsStore().GetInt(key, _defaultValue); }
-void PlayerPrefsInt::Set(const std::string& key, const int& value) { PrefsStore().SetInt(key, value); }
+int PlayerPrefsInt::Get(const std::string& key) const {
+    return PrefsStore().GetInt(key, _defaultValue);
+}
+void PlayerPrefsInt::Set(const std::string& key, const int& value) {
+    PrefsStore().SetInt(key, value);
+}
 
-float PlayerPrefsFloat::Get(const std::string& key) const { return PrefsStore().GetFloat(key, _defaultValue); }
-void PlayerPrefsFloat::Set(const std::string& key, const float& value) { PrefsStore().SetFloat(key, value); }
+float PlayerPrefsFloat::Get(const std::string& key) const {
+    return PrefsStore().GetFloat(key, _defaultValue);
+}
+void PlayerPrefsFloat::Set(const std::string& key, const float& value) {
+    PrefsStore().SetFloat(key, value);
+}
 
 std::string PlayerPrefsString::Get(const std::string& key) const {
     if (!PrefsStore().HasKey(key)) return _defaultValue;
     return PrefsStore().GetString(key, _defaultValue);
 }
-void PlayerPrefsString::Set(const std::string& key, const std::string& value) { PrefsStore().SetString(key, value); }
+void PlayerPrefsString::Set(const std::string& key, const std::string& value) {
+    PrefsStore().SetString(key, value);
+}
 
 // ---- date and time ----
 
@@ -109,7 +121,8 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
         !ReadInt(text, d.year, 4) || !Expect(text, ' ') || !ReadInt(text, d.hour, 2) || !Expect(text, ':') ||
         !ReadInt(text, d.minute, 2) || !Expect(text, ':') || !ReadInt(text, d.second, 2) || !text.empty())
         return std::nullopt;
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 || d.second > 59)
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 ||
+        d.second > 59)
         return std::nullopt;
     return d;
 }
@@ -124,11 +137,15 @@ DateTime PlayerPrefsDateTime::Get(const std::string& key) const {
     engine::Log::Warning("Saved date under {} does not parse (\"{}\"); using the default", key, text);
     return _defaultValue;
 }
-void PlayerPrefsDateTime::Set(const std::string& key, const DateTime& value) { PrefsStore().SetString(key, value.ToString()); }
+void PlayerPrefsDateTime::Set(const std::string& key, const DateTime& value) {
+    PrefsStore().SetString(key, value.ToString());
+}
 
 // ---- vectors ----
 
-std::string PlayerPrefsVector2::Format(engine::Vec2 v) { return FormatNumbers({v.x, v.y}); }
+std::string PlayerPrefsVector2::Format(engine::Vec2 v) {
+    return FormatNumbers({v.x, v.y});
+}
 std::optional<engine::Vec2> PlayerPrefsVector2::Parse(std::string_view text) {
     auto n = ParseNumbers(text, 2);
     if (!n) {
@@ -141,9 +158,13 @@ engine::Vec2 PlayerPrefsVector2::Get(const std::string& key) const {
     if (!PrefsStore().HasKey(key)) return _defaultValue;
     return Parse(PrefsStore().GetString(key)).value_or(_defaultValue);
 }
-void PlayerPrefsVector2::Set(const std::string& key, const engine::Vec2& value) { PrefsStore().SetString(key, Format(value)); }
+void PlayerPrefsVector2::Set(const std::string& key, const engine::Vec2& value) {
+    PrefsStore().SetString(key, Format(value));
+}
 
-std::string PlayerPrefsVector3::Format(engine::Vec3 v) { return FormatNumbers({v.x, v.y, v.z}); }
+std::string PlayerPrefsVector3::Format(engine::Vec3 v) {
+    return FormatNumbers({v.x, v.y, v.z});
+}
 std::optional<engine::Vec3> PlayerPrefsVector3::Parse(std::string_view text) {
     auto n = ParseNumbers(text, 3);
     if (!n) {
@@ -156,6 +177,8 @@ engine::Vec3 PlayerPrefsVector3::Get(const std::string& key) const {
     if (!PrefsStore().HasKey(key)) return _defaultValue;
     return Parse(PrefsStore().GetString(key)).value_or(_defaultValue);
 }
-void PlayerPrefsVector3::Set(const std::string& key, const engine::Vec3& value) { PrefsStore().SetString(key, Format(value)); }
+void PlayerPrefsVector3::Set(const std::string& key, const engine::Vec3& value) {
+    PrefsStore().SetString(key, Format(value));
+}
 
 }  // namespace PlayerPrefsVars

@@ -22,13 +22,16 @@ struct RaceSettings {
 
 template <>
 struct engine::JsonFields<RaceSettings> {
-    static constexpr auto fields = std::make_tuple(
-        Field("RaceNum", &RaceSettings::RaceNum), Field("EnvironmentProgress", &RaceSettings::EnvironmentProgress),
-        Field("CurrentEnvironment", &RaceSettings::CurrentEnvironment),
-        Field("CompletedEnvironment", &RaceSettings::CompletedEnvironment),
-        Field("LastGeneratedRaceNum", &RaceSettings::LastGeneratedRaceNum),
-        Field("LastSavedColor", &RaceSettings::LastSavedColor), Field("lastSavedScene", &RaceSettings::lastSavedScene),
-        Field("last10Plays", &RaceSettings::last10Plays), Field("isPrevTube360", &RaceSettings::isPrevTube360),
-        Field("isOldLayout", &RaceSettings::isOldLayout),
-        Field("HasCompletedAllEnvironments", &RaceSettings::HasCompletedAllEnvironments));
+    static constexpr auto fields =
+        std::make_tuple(Field("RaceNum", &RaceSettings::RaceNum),
+                        Field("EnvironmentProgress", &RaceSettings::EnvironmentProgress),
+                        Field("CurrentEnvironment", &RaceSettings::CurrentEnvironment),
+                        Field("CompletedEnvironment", &RaceSettings::CompletedEnvironment),
+                        Field("LastGeneratedRaceNum", &RaceSettings::LastGeneratedRaceNum),
+                        Field("LastSavedColor", &RaceSettings::LastSavedColor),
+                        Field("lastSavedScene", &RaceSettings::lastSavedScene),
+                        Field("last10Plays", &RaceSettings::last10Plays),
+                        Field("isPrevTube360", &RaceSettings::isPrevTube360),
+                        Field("isOldLayout", &RaceSettings::isOldLayout),
+                        Field("HasCompletedAllEnvironments", &RaceSettings::HasCompletedAllEnvironments));
 };

@@ -227,7 +227,8 @@ struct LocalNotificationConfig : Pelmar::Features::FeatureConfig {
     bool IsEnabled = false;
     int FirstTimeAppearance = 0;
     std::vector<std::string> Titles{"Free Gems available! \U0001F911"};
-    std::vector<std::string> Bodies{"Claim your Free Gems and Coins before they are gone! \U0001F48E\U0001F4B0"};
+    std::vector<std::string> Bodies{
+        "Claim your Free Gems and Coins before they are gone! \U0001F48E\U0001F4B0"};
     std::vector<int> DelaysInMinutes{4320, 10080, 20160};
     bool GetIsEnabledValue() const override { return IsEnabled; }
     int GetFirstTimeAppearanceValue() const override { return FirstTimeAppearance; }
@@ -300,19 +301,21 @@ struct ImprovedFTUEConfig : Pelmar::Features::FeatureConfig {
 
 // ---- JSON members, in field order ----
 
-#define FOUNDATION_JSON_RECORD(C, ...)                                   \
-    template <>                                                          \
-    struct engine::JsonFields<C> {                                       \
-        static constexpr auto fields = std::make_tuple(__VA_ARGS__);     \
+#define FOUNDATION_JSON_RECORD(C, ...)                               \
+    template <>                                                      \
+    struct engine::JsonFields<C> {                                   \
+        static constexpr auto fields = std::make_tuple(__VA_ARGS__); \
     };
 
 #define F(C, m) FOUNDATION_FIELD(C, m)
 FOUNDATION_JSON_RECORD(GeneralConfig, F(GeneralConfig, SharkModeEnabled), F(GeneralConfig, SharkModeDuration),
-                       F(GeneralConfig, FixGaps), F(GeneralConfig, FSBeforeGame), F(GeneralConfig, FSBeforeLeaderboard),
-                       F(GeneralConfig, KillHelper), F(GeneralConfig, SharkBaseSpeed),
-                       F(GeneralConfig, FSBeforeGameMinSessions), F(GeneralConfig, FSBeforeGameMinGames),
-                       F(GeneralConfig, UseShorterLevels), F(GeneralConfig, ShorterLevelsStartLength),
-                       F(GeneralConfig, ShorterLevelsStartBotsCount), F(GeneralConfig, ShorterLevelsAmountOfLevelsToLerp),
+                       F(GeneralConfig, FixGaps), F(GeneralConfig, FSBeforeGame),
+                       F(GeneralConfig, FSBeforeLeaderboard), F(GeneralConfig, KillHelper),
+                       F(GeneralConfig, SharkBaseSpeed), F(GeneralConfig, FSBeforeGameMinSessions),
+                       F(GeneralConfig, FSBeforeGameMinGames), F(GeneralConfig, UseShorterLevels),
+                       F(GeneralConfig, ShorterLevelsStartLength),
+                       F(GeneralConfig, ShorterLevelsStartBotsCount),
+                       F(GeneralConfig, ShorterLevelsAmountOfLevelsToLerp),
                        F(GeneralConfig, UseFinishMagnetism), F(GeneralConfig, HighlightFinish),
                        F(GeneralConfig, UseSoundFX), F(GeneralConfig, JumpAheadDistance),
                        F(GeneralConfig, JumpAheadDuration), F(GeneralConfig, ShowFSAfterGlider),
@@ -323,11 +326,15 @@ FOUNDATION_JSON_RECORD(StartBoostRVConfig, F(StartBoostRVConfig, ActivateFromMin
 FOUNDATION_JSON_RECORD(MiscImprovementsConfig, F(MiscImprovementsConfig, ActivateBigNotifications),
                        F(MiscImprovementsConfig, RVCoinsMultiplier),
                        F(MiscImprovementsConfig, ActivateNoRVCoinsRewardButtonDelay),
-                       F(MiscImprovementsConfig, ActivateAlternateFlight), F(MiscImprovementsConfig, AlternateFlightGasTime),
-                       F(MiscImprovementsConfig, AlternateFlightRotation), F(MiscImprovementsConfig, NbRevives))
+                       F(MiscImprovementsConfig, ActivateAlternateFlight),
+                       F(MiscImprovementsConfig, AlternateFlightGasTime),
+                       F(MiscImprovementsConfig, AlternateFlightRotation),
+                       F(MiscImprovementsConfig, NbRevives))
 FOUNDATION_JSON_RECORD(FeatureConfig, F(FeatureConfig, NewFlyControl))
-FOUNDATION_JSON_RECORD(RemoteConfigs::OptimizationS2Config, F(RemoteConfigs::OptimizationS2Config, SingularMission),
-                       F(RemoteConfigs::OptimizationS2Config, Chestroom), F(RemoteConfigs::OptimizationS2Config, Upgrade),
+FOUNDATION_JSON_RECORD(RemoteConfigs::OptimizationS2Config,
+                       F(RemoteConfigs::OptimizationS2Config, SingularMission),
+                       F(RemoteConfigs::OptimizationS2Config, Chestroom),
+                       F(RemoteConfigs::OptimizationS2Config, Upgrade),
                        F(RemoteConfigs::OptimizationS2Config, UpgradeV2),
                        F(RemoteConfigs::OptimizationS2Config, PassiveIncome),
                        F(RemoteConfigs::OptimizationS2Config, FirstTimeAppearanceChestRoom),
@@ -335,20 +342,21 @@ FOUNDATION_JSON_RECORD(RemoteConfigs::OptimizationS2Config, F(RemoteConfigs::Opt
 FOUNDATION_JSON_RECORD(RemoteConfigs::PowerupsV1, F(RemoteConfigs::PowerupsV1, ShowingAfterRace))
 FOUNDATION_JSON_RECORD(PowerUpV2, F(PowerUpV2, IsEnabled), F(PowerUpV2, FirstTimeAppearance))
 FOUNDATION_JSON_RECORD(BotV2Feature, F(BotV2Feature, IsEnabled), F(BotV2Feature, FirstTimeAppearance))
-FOUNDATION_JSON_RECORD(IAPShopRemoteConfig, F(IAPShopRemoteConfig, SmallCardPacksQuantity),
-                       F(IAPShopRemoteConfig, MediumCardPacksQuantity), F(IAPShopRemoteConfig, LargeCardPacksQuantity),
-                       F(IAPShopRemoteConfig, SmallCardPacksPrice), F(IAPShopRemoteConfig, MediumCardPacksPrice),
-                       F(IAPShopRemoteConfig, LargeCardPacksPrice), F(IAPShopRemoteConfig, DealGemsQuantity),
-                       F(IAPShopRemoteConfig, DealGemsCooldown), F(IAPShopRemoteConfig, SmallGemsQuantity),
-                       F(IAPShopRemoteConfig, MediumGemsQuantity), F(IAPShopRemoteConfig, LargeGemsQuantity),
-                       F(IAPShopRemoteConfig, ExtraLargeGemsQuantity), F(IAPShopRemoteConfig, SmallSkipItsQuantity),
-                       F(IAPShopRemoteConfig, MediumSkipItsQuantity), F(IAPShopRemoteConfig, LargeSkipItsQuantity),
-                       F(IAPShopRemoteConfig, ExtraLargeSkipItsQuantity), F(IAPShopRemoteConfig, DealCoinsQuantity),
-                       F(IAPShopRemoteConfig, DealCoinsCooldown), F(IAPShopRemoteConfig, SmallCoinsQuantity),
-                       F(IAPShopRemoteConfig, MediumCoinsQuantity), F(IAPShopRemoteConfig, LargeCoinsQuantity),
-                       F(IAPShopRemoteConfig, ExtraLargeCoinsQuantity), F(IAPShopRemoteConfig, SmallCoinsPrice),
-                       F(IAPShopRemoteConfig, MediumCoinsPrice), F(IAPShopRemoteConfig, LargeCoinsPrice),
-                       F(IAPShopRemoteConfig, ExtraLargeCoinsPrice))
+FOUNDATION_JSON_RECORD(
+    IAPShopRemoteConfig, F(IAPShopRemoteConfig, SmallCardPacksQuantity),
+    F(IAPShopRemoteConfig, MediumCardPacksQuantity), F(IAPShopRemoteConfig, LargeCardPacksQuantity),
+    F(IAPShopRemoteConfig, SmallCardPacksPrice), F(IAPShopRemoteConfig, MediumCardPacksPrice),
+    F(IAPShopRemoteConfig, LargeCardPacksPrice), F(IAPShopRemoteConfig, DealGemsQuantity),
+    F(IAPShopRemoteConfig, DealGemsCooldown), F(IAPShopRemoteConfig, SmallGemsQuantity),
+    F(IAPShopRemoteConfig, MediumGemsQuantity), F(IAPShopRemoteConfig, LargeGemsQuantity),
+    F(IAPShopRemoteConfig, ExtraLargeGemsQuantity), F(IAPShopRemoteConfig, SmallSkipItsQuantity),
+    F(IAPShopRemoteConfig, MediumSkipItsQuantity), F(IAPShopRemoteConfig, LargeSkipItsQuantity),
+    F(IAPShopRemoteConfig, ExtraLargeSkipItsQuantity), F(IAPShopRemoteConfig, DealCoinsQuantity),
+    F(IAPShopRemoteConfig, DealCoinsCooldown), F(IAPShopRemoteConfig, SmallCoinsQuantity),
+    F(IAPShopRemoteConfig, MediumCoinsQuantity), F(IAPShopRemoteConfig, LargeCoinsQuantity),
+    F(IAPShopRemoteConfig, ExtraLargeCoinsQuantity), F(IAPShopRemoteConfig, SmallCoinsPrice),
+    F(IAPShopRemoteConfig, MediumCoinsPrice), F(IAPShopRemoteConfig, LargeCoinsPrice),
+    F(IAPShopRemoteConfig, ExtraLargeCoinsPrice))
 FOUNDATION_JSON_RECORD(CupRemoteConfiguration, F(CupRemoteConfiguration, Json))
 FOUNDATION_JSON_RECORD(PowerUpsRemoteConfiguration, F(PowerUpsRemoteConfiguration, FreezeConfigurationJson),
                        F(PowerUpsRemoteConfiguration, GiantConfigurationJson),
@@ -361,21 +369,24 @@ FOUNDATION_JSON_RECORD(CardRemoteConfiguration, F(CardRemoteConfiguration, CardM
                        F(CardRemoteConfiguration, CardUpgradePriceMultiplier),
                        F(CardRemoteConfiguration, RarytyDropChances), F(CardRemoteConfiguration, Json))
 FOUNDATION_JSON_RECORD(ChestRoomRemoteConfig, F(ChestRoomRemoteConfig, ChestsConfigurationJson),
-                       F(ChestRoomRemoteConfig, FirstTimeAppearance), F(ChestRoomRemoteConfig, KeyInRaceInterval))
+                       F(ChestRoomRemoteConfig, FirstTimeAppearance),
+                       F(ChestRoomRemoteConfig, KeyInRaceInterval))
 FOUNDATION_JSON_RECORD(Pelmar::Features::FTUE::FlowRemoteConfiguration,
                        F(Pelmar::Features::FTUE::FlowRemoteConfiguration, Json))
 FOUNDATION_JSON_RECORD(HybridMetaRemoteConfiguration, F(HybridMetaRemoteConfiguration, IsEnabled),
                        F(HybridMetaRemoteConfiguration, FirstTimeAppearance),
                        F(HybridMetaRemoteConfiguration, KillCountEnabled),
                        F(HybridMetaRemoteConfiguration, ReviveCountDownDuration),
-                       F(HybridMetaRemoteConfiguration, RvCardPackCapCount), F(HybridMetaRemoteConfiguration, RvCardCount),
+                       F(HybridMetaRemoteConfiguration, RvCardPackCapCount),
+                       F(HybridMetaRemoteConfiguration, RvCardCount),
                        F(HybridMetaRemoteConfiguration, ChestRoomEnabled),
                        F(HybridMetaRemoteConfiguration, WorldwideLeaderboardEnabled),
                        F(HybridMetaRemoteConfiguration, WorldwideLeaderboardFirstTimeAppearance),
                        F(HybridMetaRemoteConfiguration, ChatInviteLink))
 FOUNDATION_JSON_RECORD(SpecialOffer, F(SpecialOffer, IsEnabled), F(SpecialOffer, FirstTimeAppearance),
-                       F(SpecialOffer, DiscountPercent), F(SpecialOffer, CoinsQuantity), F(SpecialOffer, GemsQuantity),
-                       F(SpecialOffer, CardPackID), F(SpecialOffer, CardsQuantity))
+                       F(SpecialOffer, DiscountPercent), F(SpecialOffer, CoinsQuantity),
+                       F(SpecialOffer, GemsQuantity), F(SpecialOffer, CardPackID),
+                       F(SpecialOffer, CardsQuantity))
 FOUNDATION_JSON_RECORD(Pelmar::RandomRewardBubble::RewardBubbleConfig,
                        F(Pelmar::RandomRewardBubble::RewardBubbleConfig, IsEnabled),
                        F(Pelmar::RandomRewardBubble::RewardBubbleConfig, FirstTimeAppearance),

@@ -47,7 +47,8 @@ public:
         if (!current) return nullptr;
         SingletonSlots::Slot& slot = current->GetSystem<SingletonSlots>().For(typeid(T));
         std::lock_guard guard(slot.lock);
-        if (slot.instance.IsEmpty()) slot.instance = engine::Ref<engine::Component>(current->template FindObjectOfType<T>());
+        if (slot.instance.IsEmpty())
+            slot.instance = engine::Ref<engine::Component>(current->template FindObjectOfType<T>());
         return static_cast<T*>(slot.instance.Get());
     }
 

@@ -7,7 +7,9 @@
 #include "foundation/SaveKeys.hpp"
 #include "foundation/SoundEffectHooks.hpp"
 
-bool SoundEffect::IsMuted() { return foundation::PrefsStore().GetInt(SFXMuted, 0) == 1; }
+bool SoundEffect::IsMuted() {
+    return foundation::PrefsStore().GetInt(SFXMuted, 0) == 1;
+}
 
 void SoundEffect::Awake() {
     SingletonMB::Awake();
@@ -37,7 +39,8 @@ void SoundEffect::ShotIfUnmuted(const engine::AudioClipRef& clip, float volumeSc
 
 void SoundEffect::RandomShotIfUnmuted(const std::vector<engine::AudioClipRef>& clips) {
     if (IsMuted()) return;
-    if (clips.empty()) return engine::Log::Warning("SoundEffect: a random sound was asked of an empty clip list");
+    if (clips.empty())
+        return engine::Log::Warning("SoundEffect: a random sound was asked of an empty clip list");
     Shot(clips[static_cast<std::size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(clips.size())))]);
 }
 
@@ -53,16 +56,21 @@ void SoundEffect::Play_Shield() {
 void SoundEffect::Play_RouletteClick() {
     if (SoundEffectHooks::GameStarted()) ShotIfUnmuted(rouletteClick);
 }
-void SoundEffect::Play_RarityClick() { ShotIfUnmuted(rouletteClick); }
+void SoundEffect::Play_RarityClick() {
+    ShotIfUnmuted(rouletteClick);
+}
 
 void SoundEffect::Play_TouchPlayerFromBehind() {
     // A build switch, on in this game; without a loaded registry the switch keeps its value.
-    auto* features = Pelmar::Features::FeatureManager::Instance() ? Pelmar::Features::FeatureManager::Configuration()
-                                                                   : nullptr;
+    auto* features = Pelmar::Features::FeatureManager::Instance()
+                         ? Pelmar::Features::FeatureManager::Configuration()
+                         : nullptr;
     if (features && !features->SoundEffects()) return;
     RandomShotIfUnmuted(playerReactionsFromBehindTouch);
 }
-void SoundEffect::Play_AIHitBehind() { RandomShotIfUnmuted(aiHitBehinds); }
+void SoundEffect::Play_AIHitBehind() {
+    RandomShotIfUnmuted(aiHitBehinds);
+}
 void SoundEffect::Play_OpponentScream() {
     RandomShotIfUnmuted(SoundEffectHooks::OpponentsFrozen() ? opponentIceBreak : opponentScream);
 }
@@ -77,8 +85,12 @@ void SoundEffect::Stop_SpeedBoost() {
     if (auto* source = Source()) source->Stop();
 }
 
-void SoundEffect::Play_Countdown() { ShotIfUnmuted(countdown); }
-void SoundEffect::Play_CountdownGo() { ShotIfUnmuted(countdownGo); }
+void SoundEffect::Play_Countdown() {
+    ShotIfUnmuted(countdown);
+}
+void SoundEffect::Play_CountdownGo() {
+    ShotIfUnmuted(countdownGo);
+}
 
 void SoundEffect::Play_Win() {
     if (IsMuted()) return;
@@ -95,25 +107,47 @@ engine::Routine SoundEffect::PlayCheers() {
     Shot(cheers);
 }
 
-void SoundEffect::Play_Lose() { ShotIfUnmuted(lose); }
+void SoundEffect::Play_Lose() {
+    ShotIfUnmuted(lose);
+}
 
 void SoundEffect::Play_WinPosition(int pos) {
     switch (pos) {
-        case 0: return ShotIfUnmuted(victoryBannerFirst);
-        case 1: return ShotIfUnmuted(victoryBannerSecond);
-        case 2: return ShotIfUnmuted(victoryBannerThird);
-        default: return ShotIfUnmuted(victoryBannerLose);
+        case 0:
+            return ShotIfUnmuted(victoryBannerFirst);
+        case 1:
+            return ShotIfUnmuted(victoryBannerSecond);
+        case 2:
+            return ShotIfUnmuted(victoryBannerThird);
+        default:
+            return ShotIfUnmuted(victoryBannerLose);
     }
 }
 
-void SoundEffect::Play_VictoryScreenCoinAdd() { ShotIfUnmuted(victoryScreenCoinAdd); }
-void SoundEffect::Play_EnvironmentReach() { ShotIfUnmuted(environmentReach); }
-void SoundEffect::Play_EnvironmentUnlock() { ShotIfUnmuted(environmentUnlock); }
-void SoundEffect::PlayMissionComplete() { ShotIfUnmuted(MissionComplete); }
-void SoundEffect::PlayChestOpen(float ratio) { ShotIfUnmuted(ChestOpen, ratio); }
-void SoundEffect::PlayPassiveClaim() { ShotIfUnmuted(PassiveClaim); }
-void SoundEffect::PlayKeySpawn() { ShotIfUnmuted(KeySpawn); }
-void SoundEffect::PlayUpgrade() { ShotIfUnmuted(Upgrade); }
+void SoundEffect::Play_VictoryScreenCoinAdd() {
+    ShotIfUnmuted(victoryScreenCoinAdd);
+}
+void SoundEffect::Play_EnvironmentReach() {
+    ShotIfUnmuted(environmentReach);
+}
+void SoundEffect::Play_EnvironmentUnlock() {
+    ShotIfUnmuted(environmentUnlock);
+}
+void SoundEffect::PlayMissionComplete() {
+    ShotIfUnmuted(MissionComplete);
+}
+void SoundEffect::PlayChestOpen(float ratio) {
+    ShotIfUnmuted(ChestOpen, ratio);
+}
+void SoundEffect::PlayPassiveClaim() {
+    ShotIfUnmuted(PassiveClaim);
+}
+void SoundEffect::PlayKeySpawn() {
+    ShotIfUnmuted(KeySpawn);
+}
+void SoundEffect::PlayUpgrade() {
+    ShotIfUnmuted(Upgrade);
+}
 
 void SoundEffect::PlayDuckHitSFX() {
     auto* source = Source();
@@ -121,6 +155,12 @@ void SoundEffect::PlayDuckHitSFX() {
     source->SetClip(DuckHitSFX);
     source->Play();
 }
-void SoundEffect::PLayeElectrocutedEnemy() { Shot(ElectrocutedEnemy, 1); }
-void SoundEffect::PlayElectricPowerupActivated() { Shot(ElectricPowerupActivated, 1); }
-void SoundEffect::OtherPlayerReachedFinishLine() { Shot(otherPlayersReachedFinishline, 1); }
+void SoundEffect::PLayeElectrocutedEnemy() {
+    Shot(ElectrocutedEnemy, 1);
+}
+void SoundEffect::PlayElectricPowerupActivated() {
+    Shot(ElectricPowerupActivated, 1);
+}
+void SoundEffect::OtherPlayerReachedFinishLine() {
+    Shot(otherPlayersReachedFinishline, 1);
+}

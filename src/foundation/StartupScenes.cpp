@@ -17,8 +17,10 @@ void RegisterStartupScenes(engine::Engine& engine) {
         root.AddComponent<ABTestLoader>();
         auto& sound = e.CreateObject("Sound");
         auto& audio = sound.AddComponent<AudioManager>();
-        audio.musicAudioSource = &e.CreateObject("Music", &sound.GetTransform()).AddComponent<engine::AudioSource>();
-        audio.sfxAudioSource = &e.CreateObject("SFX", &sound.GetTransform()).AddComponent<engine::AudioSource>();
+        audio.musicAudioSource =
+            &e.CreateObject("Music", &sound.GetTransform()).AddComponent<engine::AudioSource>();
+        audio.sfxAudioSource =
+            &e.CreateObject("SFX", &sound.GetTransform()).AddComponent<engine::AudioSource>();
         sound.AddComponent<AudioLibrary>();
         e.CreateObject("Data").AddComponent<DataManager>();
     });

@@ -41,8 +41,10 @@ struct ExtensionMethodsList {
         if (!list) return engine::Log::Error("Can't shift, the list is null");
         if (std::abs(n) >= static_cast<int>(list->size()) && n != 0)
             return engine::Log::Error("Can't shift, the list does not have enough elements");
-        if (n > 0) std::rotate(list->begin(), list->end() - n, list->end());
-        else if (n < 0) std::rotate(list->begin(), list->begin() + (-n), list->end());
+        if (n > 0)
+            std::rotate(list->begin(), list->end() - n, list->end());
+        else if (n < 0)
+            std::rotate(list->begin(), list->begin() + (-n), list->end());
     }
     template <class T>
     static void Shuffle(std::vector<T>* list) {
@@ -56,7 +58,8 @@ struct ExtensionMethodsList {
         if (!list) return engine::Log::Error("Can't swap indexes, the list is null");
         const int count = static_cast<int>(list->size());
         if (i < 0 || j < 0 || i >= count || j >= count)
-            return engine::Log::Error("Can't swap indexes, the list is out of range : {} > {}", std::max(i, j), count);
+            return engine::Log::Error("Can't swap indexes, the list is out of range : {} > {}",
+                                      std::max(i, j), count);
         std::swap((*list)[i], (*list)[j]);
     }
     // Checks only; nothing in the game swaps ranges.
@@ -66,9 +69,12 @@ struct ExtensionMethodsList {
         const int count = static_cast<int>(list->size());
         const int largest = std::max({a, b, c, d});
         if (largest >= count || std::min({a, b, c, d}) < 0)
-            return engine::Log::Error("Can't swap index range, the list is out of range : {} > {}", largest, count);
+            return engine::Log::Error("Can't swap index range, the list is out of range : {} > {}", largest,
+                                      count);
         if (b < a || d > c)
-            return engine::Log::Error("Can't swap index range, baseFirstIndex < baseSecondIndex OR destFirstIndex < destSecondIndex");
+            return engine::Log::Error(
+                "Can't swap index range, baseFirstIndex < baseSecondIndex OR destFirstIndex < "
+                "destSecondIndex");
     }
 };
 
@@ -77,7 +83,8 @@ struct RandomUtils {
     // Weighted choice: r = uniform [0, 1] × total, the first item whose running sum reaches r.
     // Zero weights never win (not even at r = 0), and biases beyond the items are ignored.
     template <class T>
-    static T BiasedRandomListItem(const std::vector<T>& items, const std::vector<float>& biases, float totalBias = -1) {
+    static T BiasedRandomListItem(const std::vector<T>& items, const std::vector<float>& biases,
+                                  float totalBias = -1) {
         if (items.empty()) return T{};
         const std::size_t n = std::min(items.size(), biases.size());
         if (totalBias < 0) {

@@ -17,7 +17,9 @@ public:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #define PLATFORM_CALL(R, N, P, A) \
-    R N P override { return R(); }
+    R N P override {              \
+        return R();               \
+    }
 #include "platform/GameServices.inc"
 #undef PLATFORM_CALL
 #pragma GCC diagnostic pop
@@ -43,9 +45,17 @@ public:
     std::vector<std::string> calls;  // remote item names and a few other calls, in order
     std::vector<platform::CustomEvent> customEvents;
     std::vector<platform::ItemTransaction> transactions;
-    struct Started { std::string level; platform::Properties properties; };
+    struct Started {
+        std::string level;
+        platform::Properties properties;
+    };
     std::vector<Started> started;
-    struct Finished { bool complete; float score; std::string level; platform::Properties properties; };
+    struct Finished {
+        bool complete;
+        float score;
+        std::string level;
+        platform::Properties properties;
+    };
     std::vector<Finished> finished;
     std::vector<platform::InitializationHandler> initListeners;
     int gamesPlayed = 0;
@@ -73,10 +83,13 @@ public:
     void ReportGameStarted(std::string_view level, const platform::Properties& p) override {
         started.push_back({std::string(level), p});
     }
-    void ReportGameFinished(bool complete, float score, std::string_view level, const platform::Properties& p) override {
+    void ReportGameFinished(bool complete, float score, std::string_view level,
+                            const platform::Properties& p) override {
         finished.push_back({complete, score, std::string(level), p});
     }
-    void ReportRewardedButtonShown(std::string_view placement) override { calls.push_back("rv_shown:" + std::string(placement)); }
+    void ReportRewardedButtonShown(std::string_view placement) override {
+        calls.push_back("rv_shown:" + std::string(placement));
+    }
     int GamesPlayed() override { return gamesPlayed; }
     int ApplicationLaunches() override { return launches; }
 };

@@ -40,11 +40,14 @@ std::string Text(const platform::Properties& p, std::string_view name) {
 }
 
 TEST_F(AnalyticsTest, TransactionsFilterCheatsAndClearNullPlacements) {
-    AnalyticsController::TrackCurrencyReceived(TransactionItem::coins, 50, TransactionPlacement::cheat, TransactionSubPlacement::NULL_);
+    AnalyticsController::TrackCurrencyReceived(TransactionItem::coins, 50, TransactionPlacement::cheat,
+                                               TransactionSubPlacement::NULL_);
     EXPECT_TRUE(services->transactions.empty());
 
-    AnalyticsController::TrackCurrencySpent(TransactionItem::skipits, 1, TransactionPlacement::skipit, TransactionSubPlacement::NULL_);
-    AnalyticsController::TrackCurrencyReceived(TransactionItem::gems, 5, TransactionPlacement::NULL_, TransactionSubPlacement::glider_shop);
+    AnalyticsController::TrackCurrencySpent(TransactionItem::skipits, 1, TransactionPlacement::skipit,
+                                            TransactionSubPlacement::NULL_);
+    AnalyticsController::TrackCurrencyReceived(TransactionItem::gems, 5, TransactionPlacement::NULL_,
+                                               TransactionSubPlacement::glider_shop);
     ASSERT_EQ(services->transactions.size(), 2u);
     const auto& spent = services->transactions[0];
     EXPECT_EQ(spent.direction, platform::TransactionDirection::Out);

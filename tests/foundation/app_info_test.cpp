@@ -12,7 +12,9 @@ public:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #define PLATFORM_CALL(R, N, P, A) \
-    R N P override { return R(); }
+    R N P override {              \
+        return R();               \
+    }
 #include "platform/Application.inc"
 #undef PLATFORM_CALL
 #pragma GCC diagnostic pop

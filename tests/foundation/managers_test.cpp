@@ -56,7 +56,7 @@ TEST_F(ManagersTest, DuplicateRemovesItsWholeObjectAfterItsOwnAwakeWork) {
     });
     E().Scenes().LoadScene("Menu");
     EXPECT_EQ(TestManager::Instance(), first);
-    EXPECT_EQ(duplicate->ownAwakeWork, 1);  // its override ran on the way out
+    EXPECT_EQ(duplicate->ownAwakeWork, 1);   // its override ran on the way out
     EXPECT_EQ(E().Find("Second"), nullptr);  // already gone for lookups
     EXPECT_EQ(first->ownAwakeWork, 1);
     Frames(1);

@@ -48,12 +48,27 @@ TEST_F(RemoteConfigTest, ItemsHoldTheirDefaultsBeforeTheFetch) {
 TEST_F(RemoteConfigTest, FetchOrderPlacesTheAudioAdvertBetweenBotsAndShop) {
     loader->LoadRemoteConfigs();
     loader->InitializeFeatures();
-    const std::vector<std::string> expected{
-        "StartBoostRVConfig", "MiscImprovementsConfig", "GeneralConfig", "FeatureConfig", "OptimizationS2Config",
-        "PowerupsV1", "PowerUpV2", "BotV2Feature", "audio_advert(0,-200)", "IAPShopRemoteConfig",
-        "CupRemoteConfiguration", "PowerUpsRemoteConfiguration", "CardRemoteConfiguration", "ChestRoomRemoteConfig",
-        "FlowRemoteConfiguration", "HybridMetaRemoteConfiguration", "SpecialOffer", "RewardBubbleConfig",
-        "LocalNotificationConfig", "RemoveLevelGliderConfig", "SkipItsRemoteConfiguration"};
+    const std::vector<std::string> expected{"StartBoostRVConfig",
+                                            "MiscImprovementsConfig",
+                                            "GeneralConfig",
+                                            "FeatureConfig",
+                                            "OptimizationS2Config",
+                                            "PowerupsV1",
+                                            "PowerUpV2",
+                                            "BotV2Feature",
+                                            "audio_advert(0,-200)",
+                                            "IAPShopRemoteConfig",
+                                            "CupRemoteConfiguration",
+                                            "PowerUpsRemoteConfiguration",
+                                            "CardRemoteConfiguration",
+                                            "ChestRoomRemoteConfig",
+                                            "FlowRemoteConfiguration",
+                                            "HybridMetaRemoteConfiguration",
+                                            "SpecialOffer",
+                                            "RewardBubbleConfig",
+                                            "LocalNotificationConfig",
+                                            "RemoveLevelGliderConfig",
+                                            "SkipItsRemoteConfiguration"};
     EXPECT_EQ(services->calls, expected);
 }
 
@@ -75,7 +90,10 @@ TEST_F(RemoteConfigTest, ServedItemsOverwriteNamedMembersAndBadOnesKeepDefaults)
 }
 
 TEST_F(RemoteConfigTest, InterstitialBeforeARaceFollowsTheCounters) {
-    struct Case { int minGames, minSessions, games, launches; bool expected; };
+    struct Case {
+        int minGames, minSessions, games, launches;
+        bool expected;
+    };
     for (Case c : {Case{-1, -1, 0, 1, true}, Case{3, -1, 3, 1, false}, Case{3, -1, 4, 1, true},
                    Case{-1, 2, 5, 2, false}, Case{-1, 2, 5, 3, true}}) {
         GeneralConfig g;
@@ -83,18 +101,24 @@ TEST_F(RemoteConfigTest, InterstitialBeforeARaceFollowsTheCounters) {
         g.FSBeforeGameMinSessions = c.minSessions;
         services->gamesPlayed = c.games;
         services->launches = c.launches;
-        EXPECT_EQ(g.CanTriggerFSBeforeGame(), c.expected) << c.minGames << " " << c.minSessions << " " << c.games;
+        EXPECT_EQ(g.CanTriggerFSBeforeGame(), c.expected)
+            << c.minGames << " " << c.minSessions << " " << c.games;
     }
 }
 
 TEST_F(RemoteConfigTest, FeatureGatesCompareTheNextRaceNumber) {
     EXPECT_EQ(FeatureManager::CurrentLevel(), 0);  // no level function yet
-    services->served = {{"HybridMetaRemoteConfiguration", {{"IsEnabled", false}, {"FirstTimeAppearance", 50}}},
-                        {"SkipItsRemoteConfiguration", {{"IsEnabled", true}, {"FirstTimeAppearance", 3}}}};
+    services->served = {
+        {"HybridMetaRemoteConfiguration", {{"IsEnabled", false}, {"FirstTimeAppearance", 50}}},
+        {"SkipItsRemoteConfiguration", {{"IsEnabled", true}, {"FirstTimeAppearance", 3}}}};
     loader->InitializeFeatures();
     auto& config = *FeatureManager::Configuration();
 
-    struct Case { int raceNum; bool bubble; bool skipIts; };
+    struct Case {
+        int raceNum;
+        bool bubble;
+        bool skipIts;
+    };
     for (Case c : {Case{0, false, false}, Case{2, false, true}, Case{6, false, true}, Case{7, true, true}}) {
         SetRaceNum(c.raceNum);
         EXPECT_EQ(FeatureManager::CurrentLevel(), c.raceNum + 1);
@@ -160,8 +184,9 @@ TEST_F(FlowTest, RemoteJsonReplacesTheRowsOrLeavesThemWhenBroken) {
     ASSERT_EQ(flow.flowConfiguration->FlowLevels.size(), 1u);
     EXPECT_TRUE(flow.flowConfiguration->FlowLevels[0].Cups);
     EXPECT_FALSE(flow.flowConfiguration->FlowLevels[0].Shop);  // a new row starts from defaults
-    EXPECT_EQ(flow.flowConfiguration->ExportToJson(),
-              R"({"FlowLevels":[{"Level":1,"Shop":false,"Cards":false,"Powerups":false,"Cups":true,"StartBoost":false}]})");
+    EXPECT_EQ(
+        flow.flowConfiguration->ExportToJson(),
+        R"({"FlowLevels":[{"Level":1,"Shop":false,"Cards":false,"Powerups":false,"Cups":true,"StartBoost":false}]})");
 
     for (const char* broken : {R"({"FlowLevels":[{"Level":"one"}]})", R"({"FlowLevels":)", "[1,2]"}) {
         Pelmar::Features::FTUE::FlowConfiguration asset;

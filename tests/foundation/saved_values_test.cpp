@@ -49,12 +49,16 @@ TEST_F(SavedValuesTest, FirstStartWritesNicknameRecordAndSoundSetting) {
 }
 
 TEST_F(SavedValuesTest, OldSavesMigrateToEnvironmentProgress) {
-    struct Case { int raceNum; int completed, progress, current; };
+    struct Case {
+        int raceNum;
+        int completed, progress, current;
+    };
     for (Case c : {Case{12, 2, 2, 2}, Case{23, 3, 3, 2}, Case{4, 0, 0, 0}, Case{5, 1, 0, 1}}) {
         engine::Engine fresh;  // the record loads once per run
         fresh.SetSystem(std::make_unique<engine::Preferences>());
         auto* store = fresh.FindSystem<engine::Preferences>();
-        store->SetString("RaceSettings", R"({"RaceNum":)" + std::to_string(c.raceNum) + R"(,"CompletedEnvironment":0})");
+        store->SetString("RaceSettings",
+                         R"({"RaceNum":)" + std::to_string(c.raceNum) + R"(,"CompletedEnvironment":0})");
         const RaceSettings& r = DataManager::GetRaceSettings();
         EXPECT_EQ(r.CompletedEnvironment, c.completed) << c.raceNum;
         EXPECT_EQ(r.EnvironmentProgress, c.progress) << c.raceNum;
@@ -126,7 +130,10 @@ TEST_F(SavedValuesTest, TypedValueEncodings) {
 }
 
 TEST_F(SavedValuesTest, MalformedVectorAndDateTextReadAsDefaultsAndStayStored) {
-    struct Case { const char* key; const char* text; };
+    struct Case {
+        const char* key;
+        const char* text;
+    };
     for (Case c : {Case{"V3", "(1.00, 2.00)"}, Case{"V3b", "1, 2, 3"}, Case{"V3c", "(a, b, c)"}}) {
         prefs->SetString(c.key, c.text);
         PlayerPrefsVector3 v(c.key, {4, 5, 6}, true);

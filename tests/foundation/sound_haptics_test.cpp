@@ -21,7 +21,9 @@ public:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #define PLATFORM_CALL(R, N, P, A) \
-    R N P override { return R(); }
+    R N P override {              \
+        return R();               \
+    }
 #include "platform/Vibrator.inc"
 #undef PLATFORM_CALL
 #pragma GCC diagnostic pop
@@ -33,7 +35,9 @@ namespace {
 class CountingVibrator : public platform::foundation_doubles::CountingVibrator {
 public:
     std::vector<platform::Timings> played;
-    void VibrateWaveform(const platform::Timings& t, const platform::Amplitudes&, int) override { played.push_back(t); }
+    void VibrateWaveform(const platform::Timings& t, const platform::Amplitudes&, int) override {
+        played.push_back(t);
+    }
     void VibrateOneShot(std::int64_t ms, int) override { played.push_back({ms}); }
 };
 
@@ -68,8 +72,9 @@ protected:
 TEST_F(SoundTest, LibraryEffectsAreSilentUntilRemoteConfigTurnsThemOn) {
     library->PlaySFX(SFXAudioType::jumpOffTube);
     EXPECT_EQ(Shots("jump"), 0u);
-    audio->PlayOneShot(library->GetSFXAudioClip(SFXAudioType::jumpOnTube), AudioManager::AudioType::SFX, false);
-    EXPECT_EQ(Shots("land"), 1u);  // the race flow's direct plays are not gated
+    audio->PlayOneShot(library->GetSFXAudioClip(SFXAudioType::jumpOnTube), AudioManager::AudioType::SFX,
+                       false);
+    EXPECT_EQ(Shots("land"), 1u);         // the race flow's direct plays are not gated
     library->PlaySFX(SFXAudioType::die);  // no clip: nothing
 }
 
@@ -104,7 +109,9 @@ TEST_F(SoundTest, MuteKeysAreReappliedAtLaunch) {
     EXPECT_EQ(E().FindSystem<engine::Preferences>()->GetInt("MusicMuted"), 1);
 }
 
-engine::AudioClipRef Clip(const char* name) { return std::make_shared<engine::AudioClip>(engine::AudioClip{name, 0.5f}); }
+engine::AudioClipRef Clip(const char* name) {
+    return std::make_shared<engine::AudioClip>(engine::AudioClip{name, 0.5f});
+}
 
 class SoundEffectTest : public testing_support::EngineTest {
 protected:
@@ -226,11 +233,12 @@ protected:
         vibrator = foundation_test::Install<CountingVibrator>(E(), &platform::Platform::vibrator);
         haptics = &E().CreateObject("Haptics").AddComponent<Haptic::HapticManager>();
         using NimbariPackages::Tool::Vibrations::HapticTypes;
-        haptics->_hapticsSettings._haptics = {{Haptic::HapticEvent::PlayerLanded, false, 0.5f, HapticTypes::HeavyImpact},
-                                              {Haptic::HapticEvent::ButtonUI, false, 0.2f, HapticTypes::Selection},
-                                              {Haptic::HapticEvent::BoosterPickUp, true, 1, HapticTypes::LightImpact},
-                                              {Haptic::HapticEvent::GameOver, true, 1, HapticTypes::Failure},
-                                              {Haptic::HapticEvent::PlayerImpact, false, 0, HapticTypes::None}};
+        haptics->_hapticsSettings._haptics = {
+            {Haptic::HapticEvent::PlayerLanded, false, 0.5f, HapticTypes::HeavyImpact},
+            {Haptic::HapticEvent::ButtonUI, false, 0.2f, HapticTypes::Selection},
+            {Haptic::HapticEvent::BoosterPickUp, true, 1, HapticTypes::LightImpact},
+            {Haptic::HapticEvent::GameOver, true, 1, HapticTypes::Failure},
+            {Haptic::HapticEvent::PlayerImpact, false, 0, HapticTypes::None}};
     }
     CountingVibrator* vibrator = nullptr;
     Haptic::HapticManager* haptics = nullptr;
@@ -250,7 +258,7 @@ TEST_F(HapticsTest, EachEventCoolsDownOnItsOwn) {
     haptics->ApplyHaptic(Haptic::HapticEvent::PlayerLanded);
     EXPECT_EQ(vibrator->played.size(), 4u);
 
-    haptics->ApplyHaptic(Haptic::HapticEvent::PlayerImpact);  // kind None plays nothing
+    haptics->ApplyHaptic(Haptic::HapticEvent::PlayerImpact);   // kind None plays nothing
     haptics->ApplyHaptic(Haptic::HapticEvent::SkinCollected);  // no entry
     EXPECT_EQ(vibrator->played.size(), 4u);
 }

@@ -9,8 +9,12 @@ namespace {
 using UtilitiesTest = testing_support::EngineTest;
 
 TEST_F(UtilitiesTest, ShiftRotatesOrLogsWhenTooFar) {
-    struct Case { int n; std::vector<int> expected; };
-    for (const Case& c : {Case{1, {4, 1, 2, 3}}, Case{-1, {2, 3, 4, 1}}, Case{0, {1, 2, 3, 4}}, Case{4, {1, 2, 3, 4}}}) {
+    struct Case {
+        int n;
+        std::vector<int> expected;
+    };
+    for (const Case& c :
+         {Case{1, {4, 1, 2, 3}}, Case{-1, {2, 3, 4, 1}}, Case{0, {1, 2, 3, 4}}, Case{4, {1, 2, 3, 4}}}) {
         std::vector<int> list{1, 2, 3, 4};
         ExtensionMethodsList::Shift(&list, c.n);
         EXPECT_EQ(list, c.expected) << c.n;
@@ -34,7 +38,8 @@ TEST_F(UtilitiesTest, ContainsAllCountsRepeatsAndSwapChecksRange) {
 TEST_F(UtilitiesTest, WeightedChoiceNeverPicksAZeroWeight) {
     std::vector<char> items{'a', 'b', 'c'};
     int counts[3] = {};
-    for (int i = 0; i < 2000; ++i) ++counts[Nimbari::Util::RandomUtils::BiasedRandomListItem(items, {1, 0, 3}) - 'a'];
+    for (int i = 0; i < 2000; ++i)
+        ++counts[Nimbari::Util::RandomUtils::BiasedRandomListItem(items, {1, 0, 3}) - 'a'];
     EXPECT_EQ(counts[1], 0);
     EXPECT_GT(counts[2], counts[0]);
     // A first item of weight zero is skipped even when the draw is 0; extra biases are ignored.
@@ -56,14 +61,16 @@ TEST_F(UtilitiesTest, RangesClamp) {
 }
 
 TEST_F(UtilitiesTest, CompressionRoundTripsAndRejectsCorruptInput) {
-    for (std::string text : {std::string(), std::string("a"), std::string(5000, 'x'),
-                             std::string("ab ab ab ab — les ñandúes ab ab ab abcabcabcabc 0123456789 0123456789")}) {
+    for (std::string text :
+         {std::string(), std::string("a"), std::string(5000, 'x'),
+          std::string("ab ab ab ab — les ñandúes ab ab ab abcabcabcabc 0123456789 0123456789")}) {
         auto packed = Nimbari::Util::CompressionUtils::Compress(text);
         EXPECT_EQ(Nimbari::Util::CompressionUtils::Uncompress(packed), text);
     }
     EXPECT_LT(Nimbari::Util::CompressionUtils::Compress(std::string(5000, 'x')).size(), 200u);
-    EXPECT_EQ(Nimbari::Util::CompressionUtils::Uncompress({0xE0, 0x10, 0x05}), "");  // refers before the start
-    EXPECT_EQ(Nimbari::Util::CompressionUtils::Uncompress({0x05, 'a'}), "");          // literal cut short
+    EXPECT_EQ(Nimbari::Util::CompressionUtils::Uncompress({0xE0, 0x10, 0x05}),
+              "");                                                            // refers before the start
+    EXPECT_EQ(Nimbari::Util::CompressionUtils::Uncompress({0x05, 'a'}), "");  // literal cut short
 }
 
 }  // namespace
