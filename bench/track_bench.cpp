@@ -1,0 +1,69 @@
+// Cost of building a race's track: the 2000 m chain of tube pieces laid inside one Generate
+// call (clearing the previous chain is outside the timing), and the worst nearest-point search
+// on that track, ten full passes that find nothing.
+#include <benchmark/benchmark.h>
+
+#include "content/TrackContent.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/spline/SplineFollower.hpp"
+#include "race/ColorManager.hpp"
+#include "race/LirrowSceneManager.hpp"
+#include "race/PathFollower.hpp"
+#include "race/RaceTrackLink.hpp"
+
+namespace {
+
+struct Track {
+    engine::Engine engine;
+    content::TrackTemplates templates;
+    content::TrackRig rig;
+    Track() {
+        engine::Log::SetConsoleEnabled(false);
+        templates = content::BuildTrackTemplates(engine);
+        rig = content::CreateTrackRig(engine, templates);
+        RaceTrackLink& link = engine.GetSystem<RaceTrackLink>();
+        link.raceNum = 3;
+        link.SceneLength = 2000;
+        link.m_GenerateNewScene = true;
+    }
+    void Build() {
+        rig.colors->Init();
+        rig.generator->Generate();
+    }
+};
+
+void BM_GenerateTrack2000m(benchmark::State& state) {
+    Track t;
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.rig.generator->Clear();
+        t.engine.Step();  // the old pieces go at the end of the frame
+        state.ResumeTiming();
+        t.Build();
+        pieces = t.rig.generator->Tubes().size();
+        benchmark::DoNotOptimize(pieces);
+    }
+    state.counters["pieces"] = static_cast<double>(pieces);
+    state.counters["metres"] = t.rig.generator->SpawnedSceneLength();
+}
+BENCHMARK(BM_GenerateTrack2000m)->Unit(benchmark::kMillisecond);
+
+void BM_NearestSearchNotFound2000m(benchmark::State& state) {
+    Track t;
+    t.Build();
+    engine::GameObject& go = t.engine.CreateObject("Searcher");
+    go.AddComponent<engine::SplineFollower>();
+    auto& follower = go.AddComponent<PathFollower>();
+    follower.InitFollower(0);
+    go.GetTransform().SetPosition({0, 1000, 0});  // nowhere near the track
+    for (auto _ : state) {
+        follower.CurrentSplineIndex = 0;
+        follower.FindNearest();
+        benchmark::DoNotOptimize(follower.CurrentSplineIndex);
+    }
+}
+BENCHMARK(BM_NearestSearchNotFound2000m)->Unit(benchmark::kMillisecond);
+
+}  // namespace
