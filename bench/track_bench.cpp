@@ -50,6 +50,20 @@ void BM_GenerateTrack2000m(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateTrack2000m)->Unit(benchmark::kMillisecond);
 
+// The same, with the frame that follows: the new pieces' tube colliders join the physics world.
+void BM_GenerateTrack2000mWithFirstFrame(benchmark::State& state) {
+    Track t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.rig.generator->Clear();
+        t.engine.Step();
+        state.ResumeTiming();
+        t.Build();
+        t.engine.Step();
+    }
+}
+BENCHMARK(BM_GenerateTrack2000mWithFirstFrame)->Unit(benchmark::kMillisecond);
+
 void BM_NearestSearchNotFound2000m(benchmark::State& state) {
     Track t;
     t.Build();

@@ -30,8 +30,12 @@ struct Path {
     Vec3 pos{0, 0, 0};
     float yaw = 0;  // degrees
 
-    Vec3 Forward() const { return {std::sin(yaw * engine::Mathf::Deg2Rad), 0, std::cos(yaw * engine::Mathf::Deg2Rad)}; }
-    Vec3 Right() const { return {std::cos(yaw * engine::Mathf::Deg2Rad), 0, -std::sin(yaw * engine::Mathf::Deg2Rad)}; }
+    Vec3 Forward() const {
+        return {std::sin(yaw * engine::Mathf::Deg2Rad), 0, std::cos(yaw * engine::Mathf::Deg2Rad)};
+    }
+    Vec3 Right() const {
+        return {std::cos(yaw * engine::Mathf::Deg2Rad), 0, -std::sin(yaw * engine::Mathf::Deg2Rad)};
+    }
 
     static float Ease(float t) { return (1 - std::cos(kPi * t)) * 0.5f; }
 
@@ -81,7 +85,8 @@ engine::Quat HeadingAt(const std::vector<Vec3>& pts, bool atEnd) {
     return engine::Quaternions::LookRotation(Vec3{d.x, 0, d.z});
 }
 
-engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec, const std::shared_ptr<engine::Material>& baseMaterial) {
+engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
+                               const std::shared_ptr<engine::Material>& baseMaterial) {
     engine::GameObject& go = e.CreateTemplate(spec.name);
     go.SetTag("tubeScene");
 
@@ -113,7 +118,8 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec, const std::sha
     auto& tube = go.AddComponent<TubeSceneController>();
     tube.splineComputer = &spline;
     tube.meshRenderer = &renderer;
-    tube.followDirection = spec.backward ? engine::SplineDirection::Backward : engine::SplineDirection::Forward;
+    tube.followDirection =
+        spec.backward ? engine::SplineDirection::Backward : engine::SplineDirection::Forward;
     tube.Type = spec.type;
     tube.TubeSceneIndex = spec.kind;
     tube.isFirstScene = spec.first;
@@ -158,7 +164,8 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec, const std::sha
 }
 
 std::shared_ptr<engine::Material> TubeMaterial(const std::string& name, engine::Color color, bool polished) {
-    auto m = engine::Material::Create(polished ? name + " Polished" : name, polished ? "Tube/Polished" : "Tube/Standard");
+    auto m = engine::Material::Create(polished ? name + " Polished" : name,
+                                      polished ? "Tube/Polished" : "Tube/Standard");
     m->SetMainColor(color);
     m->SetMainTextureScale({1, 1});
     m->SetFloat("_Glossiness", polished ? 0.9f : 0.3f);
@@ -169,10 +176,11 @@ std::shared_ptr<engine::Material> TubeMaterial(const std::string& name, engine::
 
 TrackTemplates BuildTrackTemplates(engine::Engine& e) {
     TrackTemplates t;
-    const std::pair<const char*, engine::Color> colours[] = {
-        {"Tube Blue", {0.15f, 0.45f, 0.95f, 1}}, {"Tube Red", {0.9f, 0.2f, 0.2f, 1}},
-        {"Tube Green", {0.2f, 0.8f, 0.35f, 1}}, {"Tube Purple", {0.6f, 0.3f, 0.85f, 1}},
-        {"Tube Yellow", {0.98f, 0.8f, 0.15f, 1}}};
+    const std::pair<const char*, engine::Color> colours[] = {{"Tube Blue", {0.15f, 0.45f, 0.95f, 1}},
+                                                             {"Tube Red", {0.9f, 0.2f, 0.2f, 1}},
+                                                             {"Tube Green", {0.2f, 0.8f, 0.35f, 1}},
+                                                             {"Tube Purple", {0.6f, 0.3f, 0.85f, 1}},
+                                                             {"Tube Yellow", {0.98f, 0.8f, 0.15f, 1}}};
     for (const auto& [name, colour] : colours) {
         t.tubeMaterials.push_back(TubeMaterial(name, colour, false));
         t.polishedTubeMaterials.push_back(TubeMaterial(name, colour, true));
@@ -208,12 +216,15 @@ TrackTemplates BuildTrackTemplates(engine::Engine& e) {
     middle.push_back(piece("Right45", Path{}.Straight(4).Arc(45, 40).Straight(4), TubeType::Right45, 1));
     middle.push_back(piece("Straight", Path{}.Straight(40), TubeType::Forward, 2));
     middle.push_back(piece("Down", Path{}.Straight(4).Straight(36, 6).Straight(4), TubeType::Down, 3));
-    middle.push_back(piece("DownLeft45", Path{}.Straight(4).Arc(-45, 40, 5).Straight(4), TubeType::DownLeft45, 4));
-    middle.push_back(piece("DownRight45", Path{}.Straight(4).Arc(45, 40, 5).Straight(4), TubeType::DownRight45, 5));
+    middle.push_back(
+        piece("DownLeft45", Path{}.Straight(4).Arc(-45, 40, 5).Straight(4), TubeType::DownLeft45, 4));
+    middle.push_back(
+        piece("DownRight45", Path{}.Straight(4).Arc(45, 40, 5).Straight(4), TubeType::DownRight45, 5));
     middle.push_back(piece("Left90", Path{}.Straight(4).Arc(-90, 30).Straight(4), TubeType::Left90, 6));
     middle.push_back(piece("Right90", Path{}.Straight(4).Arc(90, 30).Straight(4), TubeType::Right90, 7));
     {
-        PieceSpec s = piece("SnakeLeft", Path{}.Straight(4).Arc(-30, 40, 2).Arc(30, 40, 2).Straight(4), TubeType::SnakeLeft, 8);
+        PieceSpec s = piece("SnakeLeft", Path{}.Straight(4).Arc(-30, 40, 2).Arc(30, 40, 2).Straight(4),
+                            TubeType::SnakeLeft, 8);
         s.backward = true;
         middle.push_back(s);
     }
@@ -225,7 +236,8 @@ TrackTemplates BuildTrackTemplates(engine::Engine& e) {
         middle.push_back(s);
     }
     {
-        PieceSpec s = piece("Spiral360", Path{}.Straight(4).Arc(-360, 14, 8, 12).Straight(4), TubeType::DownSnakeLeft, 10);
+        PieceSpec s = piece("Spiral360", Path{}.Straight(4).Arc(-360, 14, 8, 12).Straight(4),
+                            TubeType::DownSnakeLeft, 10);
         s.is360 = true;
         s.obstacles = false;
         middle.push_back(s);
@@ -250,14 +262,14 @@ TrackTemplates BuildTrackTemplates(engine::Engine& e) {
     for (auto& s : middle) t.middle.emplace_back(&BuildPiece(e, s, base));
 
     using namespace Piece;
-    t.firstLevelScene = {Straight, Left45, Right45, Down, Straight, Right90, DownLeft45, Booster,
-                         Left90, DownRight45, Straight, Down, Right45, Left45, Straight};
+    t.firstLevelScene = {Straight, Left45,      Right45,  Down, Straight, Right90, DownLeft45, Booster,
+                         Left90,   DownRight45, Straight, Down, Right45,  Left45,  Straight};
     // Race 1 runs 1200 m: the layout is long enough to reach it before it runs out.
-    t.secondLevelScene = {Straight, Right45, Left45, Down,     CutTube, Straight,   Left90,      DownRight45,
-                          Booster,  Right90, DownLeft45, Spiral360, Down,  Brake,      Straight,    Left45,
-                          Right45,  Down,    Straight,   Left90,    Right90, DownLeft45, DownRight45, SnakeLeft,
-                          Straight, Booster, Down,       Left45,    Right45, Straight,   CutTube,     Down,
-                          Left90,   Right90, Straight,   Down};
+    t.secondLevelScene = {
+        Straight, Right45,    Left45,    Down,       CutTube,     Straight,  Left90,   DownRight45, Booster,
+        Right90,  DownLeft45, Spiral360, Down,       Brake,       Straight,  Left45,   Right45,     Down,
+        Straight, Left90,     Right90,   DownLeft45, DownRight45, SnakeLeft, Straight, Booster,     Down,
+        Left45,   Right45,    Straight,  CutTube,    Down,        Left90,    Right90,  Straight,    Down};
     t.levelPatterns = {0, 1, 3, 0, 2, 4, 5, 0, 3};
     t.levelPatterns360 = {5, 0, 5, 1, 5, 2};
     return t;
@@ -277,7 +289,9 @@ void Configure(Lirrow::SceneManager& generator, const TrackTemplates& t) {
     generator.AccelerationDuration = 3;
 }
 
-void Configure(ColorManager& colors, const TrackTemplates& t) { colors.TubeMaterials = t.tubeMaterials; }
+void Configure(ColorManager& colors, const TrackTemplates& t) {
+    colors.TubeMaterials = t.tubeMaterials;
+}
 
 TrackRig CreateTrackRig(engine::Engine& e, const TrackTemplates& t) {
     TrackRig rig;

@@ -39,8 +39,9 @@ struct TrackTemplates {
 
 // Middle template indices by name, for layouts and tests.
 namespace Piece {
-inline constexpr int Left45 = 0, Right45 = 1, Straight = 2, Down = 3, DownLeft45 = 4, DownRight45 = 5, Left90 = 6,
-                     Right90 = 7, SnakeLeft = 8, Brake = 9, Spiral360 = 10, CutTube = 11, Booster = 12;
+inline constexpr int Left45 = 0, Right45 = 1, Straight = 2, Down = 3, DownLeft45 = 4, DownRight45 = 5,
+                     Left90 = 6, Right90 = 7, SnakeLeft = 8, Brake = 9, Spiral360 = 10, CutTube = 11,
+                     Booster = 12;
 inline constexpr int Count = 13;
 }  // namespace Piece
 

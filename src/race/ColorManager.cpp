@@ -10,7 +10,8 @@ std::shared_ptr<engine::Material> ColorManager::TubeMaterial() {
 }
 
 void ColorManager::SetTubeMaterial(std::shared_ptr<engine::Material> material) {
-    if (engine::Engine* e = engine::Engine::Current()) e->GetSystem<ColorManagerState>().tubeMaterial = std::move(material);
+    if (engine::Engine* e = engine::Engine::Current())
+        e->GetSystem<ColorManagerState>().tubeMaterial = std::move(material);
 }
 
 void ColorManager::Init() {
@@ -34,7 +35,8 @@ void ColorManager::Init() {
     if (CurrentColorIndex >= 0 && CurrentColorIndex < count) {
         SetTubeMaterial(TubeMaterials[CurrentColorIndex]);
     } else {
-        engine::Log::Error("ColorManager has {} tube materials, colour {} cannot be used", count, CurrentColorIndex);
+        engine::Log::Error("ColorManager has {} tube materials, colour {} cannot be used", count,
+                           CurrentColorIndex);
         SetTubeMaterial(count > 0 ? TubeMaterials[0] : nullptr);
     }
 }

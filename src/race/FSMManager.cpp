@@ -1,6 +1,8 @@
 #include "race/FSMManager.hpp"
 
-void FSMManager::Start() { ChangePhase(GamePhase::MAIN_MENU); }
+void FSMManager::Start() {
+    ChangePhase(GamePhase::MAIN_MENU);
+}
 
 void FSMManager::ChangePhase(GamePhase phase) {
     m_CurrentPhase = phase;

@@ -4,7 +4,15 @@
 #include "engine/core/Event.hpp"
 #include "foundation/SingletonMB.hpp"
 
-enum class GamePhase { MAIN_MENU = 0, SHOP = 1, GAME = 2, SUCCESS = 3, FAILURE = 4, SHOP_COINS = 5, MARKETING_OPTIONS = 6 };
+enum class GamePhase {
+    MAIN_MENU = 0,
+    SHOP = 1,
+    GAME = 2,
+    SUCCESS = 3,
+    FAILURE = 4,
+    SHOP_COINS = 5,
+    MARKETING_OPTIONS = 6
+};
 
 class FSMManager : public SingletonMB<FSMManager> {
 public:

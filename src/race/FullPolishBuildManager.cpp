@@ -9,10 +9,11 @@ bool FullPolishBuildManager::IsEnabled() {
     return Pelmar::Features::FeatureConfiguration{}.FullPolish();
 }
 
-void FullPolishBuildManager::ReplacePolishedMaterials(std::vector<std::shared_ptr<engine::Material>>& materials) const {
+void FullPolishBuildManager::ReplacePolishedMaterials(
+    std::vector<std::shared_ptr<engine::Material>>& materials) const {
     if (_tubeMaterials.size() < materials.size())
-        engine::Log::Warning("FullPolishBuildManager has {} polished tube materials for {} colours", _tubeMaterials.size(),
-                             materials.size());
+        engine::Log::Warning("FullPolishBuildManager has {} polished tube materials for {} colours",
+                             _tubeMaterials.size(), materials.size());
     for (std::size_t i = 0; i < materials.size() && i < _tubeMaterials.size(); ++i)
         if (_tubeMaterials[i]) materials[i] = _tubeMaterials[i];
 }
@@ -20,6 +21,8 @@ void FullPolishBuildManager::ReplacePolishedMaterials(std::vector<std::shared_pt
 void FullPolishBuildManager::Awake() {
     SingletonMB<FullPolishBuildManager>::Awake();
     if (!IsEnabled()) return;
-    if (ColorManager* colors = ColorManager::Instance()) ReplacePolishedMaterials(colors->TubeMaterials);
-    else engine::Log::Warning("FullPolishBuildManager found no ColorManager");
+    if (ColorManager* colors = ColorManager::Instance())
+        ReplacePolishedMaterials(colors->TubeMaterials);
+    else
+        engine::Log::Warning("FullPolishBuildManager found no ColorManager");
 }

@@ -15,7 +15,9 @@
 namespace Lirrow {
 
 namespace {
-RaceTrackLink& Link(engine::Engine& e) { return e.GetSystem<RaceTrackLink>(); }
+RaceTrackLink& Link(engine::Engine& e) {
+    return e.GetSystem<RaceTrackLink>();
+}
 
 const GeneralConfig& General() {
     static const GeneralConfig defaults;
@@ -39,7 +41,9 @@ bool SceneManager::HybridMetaOn() {
     return !config || static_cast<bool>(config->HybridMeta);
 }
 
-void SceneManager::Awake() { SingletonMB<SceneManager>::Awake(); }
+void SceneManager::Awake() {
+    SingletonMB<SceneManager>::Awake();
+}
 
 void SceneManager::OnEnable() {
     EventBus::OnRaceStart().Add(this, &SceneManager::SpawnPowerups);
@@ -73,7 +77,8 @@ void SceneManager::AddFollower(PathFollower* follower) {
 }
 
 void SceneManager::RemoveFollower(PathFollower* follower) {
-    std::erase_if(pathFollowers, [&](const engine::Ref<PathFollower>& f) { return f.Get() == follower || f.IsEmpty(); });
+    std::erase_if(pathFollowers,
+                  [&](const engine::Ref<PathFollower>& f) { return f.Get() == follower || f.IsEmpty(); });
 }
 
 // ---- generation -----------------------------------------------------------------------------
@@ -165,9 +170,12 @@ void SceneManager::InstantiateScene(const engine::GameObject* original, bool isF
 }
 
 void SceneManager::SceneLoaded(TubeSceneController& tube) {
-    if (tube.isFirstScene) FirstSceneLoaded(tube);
-    else if (tube.isFinishScene) FinishSceneLoaded(tube);
-    else MiddleSceneLoaded(tube);
+    if (tube.isFirstScene)
+        FirstSceneLoaded(tube);
+    else if (tube.isFinishScene)
+        FinishSceneLoaded(tube);
+    else
+        MiddleSceneLoaded(tube);
 }
 
 void SceneManager::FirstSceneLoaded(TubeSceneController& tube) {
@@ -177,7 +185,8 @@ void SceneManager::FirstSceneLoaded(TubeSceneController& tube) {
     if (General().UseShorterLevels && race.raceNum == 1 && !RemoveLevelGliderOn()) {
         midAirCollectableSpawnTries = 3;
         if (engine::GameObject* glider = midAirCollectable.Get())
-            GetEngine().Instantiate(*glider, tube.GetLastPointPos() + engine::Vec3{0, 2, 0}, engine::Quaternions::Identity);
+            GetEngine().Instantiate(*glider, tube.GetLastPointPos() + engine::Vec3{0, 2, 0},
+                                    engine::Quaternions::Identity);
     }
     m_SpawnedSceneLength += tube.m_Length;
     NextScene();
@@ -233,8 +242,10 @@ void SceneManager::NextScene() {
         const int replacement = GetEngine().GetRandom().Range(std::min(2, templateCount - 1), templateCount);
         engine::Log::Warning("Track template {} does not exist, using {}", index, replacement);
         index = replacement;
-        if (!GenerateNewScene) m_CurrentScene[m_Tubes.size() - 1] = index;
-        else m_CurrentScene.back() = index;
+        if (!GenerateNewScene)
+            m_CurrentScene[m_Tubes.size() - 1] = index;
+        else
+            m_CurrentScene.back() = index;
     }
     InstantiateScene(m_TubeObjects[index].Get(), false);
 }
@@ -258,20 +269,20 @@ int SceneManager::TubePatterns() {
         }
         const int lastPlaced = static_cast<int>(m_Tubes.size()) - 1;
         switch (code) {
-        case 0:
-            return rnd.Range(2, 10);
-        case 1:
-        case 2: {
-            if (n == 1) return rnd.Range(2, 10);
-            if (n == 2) SpawnMidAir(code == 1, lastPlaced);
-            return code == 1 ? 0 : 1;
-        }
-        case 3:
-            return n == 1 ? rnd.Range(2, 10) : len - 2;
-        case 4:
-            return n == 1 ? rnd.Range(2, 10) : len - 1;
-        default:
-            return n == 1 ? rnd.Range(6, 8) : len - 3;
+            case 0:
+                return rnd.Range(2, 10);
+            case 1:
+            case 2: {
+                if (n == 1) return rnd.Range(2, 10);
+                if (n == 2) SpawnMidAir(code == 1, lastPlaced);
+                return code == 1 ? 0 : 1;
+            }
+            case 3:
+                return n == 1 ? rnd.Range(2, 10) : len - 2;
+            case 4:
+                return n == 1 ? rnd.Range(2, 10) : len - 1;
+            default:
+                return n == 1 ? rnd.Range(6, 8) : len - 3;
         }
     }
     return rnd.Range(2, 10);
@@ -281,8 +292,10 @@ void SceneManager::ThreeInARowGliderTest() {
     const int n = static_cast<int>(m_Tubes.size());
     if (n < 4) return;
     auto kind = [&](int i) { return m_Tubes[i] ? m_Tubes[i]->TubeSceneIndex : -1; };
-    if (kind(n - 1) == 0 && kind(n - 2) == 0 && kind(n - 3) == 0) SpawnMidAir(false, n - 3);
-    else if (kind(n - 1) == 1 && kind(n - 2) == 1 && kind(n - 3) == 1) SpawnMidAir(true, n - 3);
+    if (kind(n - 1) == 0 && kind(n - 2) == 0 && kind(n - 3) == 0)
+        SpawnMidAir(false, n - 3);
+    else if (kind(n - 1) == 1 && kind(n - 2) == 1 && kind(n - 3) == 1)
+        SpawnMidAir(true, n - 3);
 }
 
 void SceneManager::SpawnMidAir(bool isLeft, int lastSpawnedTubeindex) {
@@ -295,7 +308,8 @@ void SceneManager::SpawnMidAir(bool isLeft, int lastSpawnedTubeindex) {
     if (!glider) return;
     const TubeSceneController& piece = *m_Tubes[ref].Get();
     const engine::Vec3 offset = isLeft ? engine::Vec3{30, -10, -30} : engine::Vec3{-30, -10, -30};
-    const engine::Vec3 at = piece.GetLastPointPos() + engine::Quaternions::Rotate(piece.GetLastPointRotation(), offset);
+    const engine::Vec3 at =
+        piece.GetLastPointPos() + engine::Quaternions::Rotate(piece.GetLastPointRotation(), offset);
     GetEngine().Instantiate(*glider, at, engine::Quaternions::Identity);
 }
 
@@ -334,14 +348,15 @@ void SceneManager::OnRaceStart(int raceNum) {
 
 engine::Routine SceneManager::BoosterSpawnTimer() {
     for (;;) {
-        const float wait = GetEngine().GetRandom().Range(BoosterSpawnTimerSeconds.x, BoosterSpawnTimerSeconds.y);
+        const float wait =
+            GetEngine().GetRandom().Range(BoosterSpawnTimerSeconds.x, BoosterSpawnTimerSeconds.y);
         co_await engine::WaitForSeconds{wait};
         RaceTrackLink& race = Link(GetEngine());
         if (race.PlayerIsBoosting && race.PlayerIsBoosting()) continue;
         engine::GameObject* prefab = BoosterPrefab.Get();
         if (!prefab) continue;
-        engine::GameObject& pad =
-            GetEngine().Instantiate(*prefab, engine::Vectors::Zero, engine::Quaternions::Identity, &GetTransform());
+        engine::GameObject& pad = GetEngine().Instantiate(*prefab, engine::Vectors::Zero,
+                                                          engine::Quaternions::Identity, &GetTransform());
         if (race.InitBooster) race.InitBooster(pad);
     }
 }
@@ -367,12 +382,13 @@ engine::Routine SceneManager::PowerupSpawnTimer() {
     for (;;) {
         if (!started()) break;
         RaceTrackLink& race = Link(GetEngine());
-        const float wait = GetEngine().GetRandom().Range(race.PowerupSpawnTimerSeconds.x, race.PowerupSpawnTimerSeconds.y);
+        const float wait =
+            GetEngine().GetRandom().Range(race.PowerupSpawnTimerSeconds.x, race.PowerupSpawnTimerSeconds.y);
         co_await engine::WaitForSeconds{wait};
         RaceTrackLink& now = Link(GetEngine());
         if (engine::GameObject* prefab = now.PowerupPrefab.Get()) {
-            engine::GameObject& box =
-                GetEngine().Instantiate(*prefab, engine::Vectors::Zero, engine::Quaternions::Identity, &GetTransform());
+            engine::GameObject& box = GetEngine().Instantiate(*prefab, engine::Vectors::Zero,
+                                                              engine::Quaternions::Identity, &GetTransform());
             if (now.InitPowerup) now.InitPowerup(box);
             now.allPowerups.emplace_back(&box);
         }
@@ -396,11 +412,12 @@ void SceneManager::SpawnGem() {
 
 engine::Routine SceneManager::GemSpawnTimer() {
     RaceTrackLink& race = Link(GetEngine());
-    co_await engine::WaitForSeconds{GetEngine().GetRandom().Range(race.gemSpawnTimeMinMax.x, race.gemSpawnTimeMinMax.y)};
+    co_await engine::WaitForSeconds{
+        GetEngine().GetRandom().Range(race.gemSpawnTimeMinMax.x, race.gemSpawnTimeMinMax.y)};
     RaceTrackLink& now = Link(GetEngine());
     if (engine::GameObject* prefab = now.raceGemPrefab.Get()) {
-        engine::GameObject& gem =
-            GetEngine().Instantiate(*prefab, engine::Vectors::Zero, engine::Quaternions::Identity, &GetTransform());
+        engine::GameObject& gem = GetEngine().Instantiate(*prefab, engine::Vectors::Zero,
+                                                          engine::Quaternions::Identity, &GetTransform());
         if (now.InitGem) now.InitGem(gem);
     }
     gemSpawnTimer = {};

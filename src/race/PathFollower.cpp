@@ -14,7 +14,9 @@ using engine::SplineDirection;
 namespace {
 // The follower's percent lands exactly on 0 or 1 at a piece's end; this is the engine's float
 // comparison, which also accepts a value a rounding step away.
-bool AtPercent(float p, float end) { return engine::Mathf::Approximately(p, end); }
+bool AtPercent(float p, float end) {
+    return engine::Mathf::Approximately(p, end);
+}
 }  // namespace
 
 PathFollower::PathFollower(const PathFollower& other)
@@ -51,14 +53,18 @@ void PathFollower::OnDestroy() {
     if (IPathFallowListener* l = GetPathFallowListener()) l->RemoveFollower(this);
 }
 
-IPathFollowerRider* PathFollower::Rider() const { return dynamic_cast<IPathFollowerRider*>(charController.Get()); }
+IPathFollowerRider* PathFollower::Rider() const {
+    return dynamic_cast<IPathFollowerRider*>(charController.Get());
+}
 
 engine::SplineFollower* PathFollower::Toolkit() {
     if (!splineFollower) splineFollower = GetComponent<engine::SplineFollower>();
     return splineFollower.Get();
 }
 
-ILevelGenerator* PathFollower::GetLevelGenerator() const { return dynamic_cast<ILevelGenerator*>(m_LevelGenerator.Get()); }
+ILevelGenerator* PathFollower::GetLevelGenerator() const {
+    return dynamic_cast<ILevelGenerator*>(m_LevelGenerator.Get());
+}
 
 IPathFallowListener* PathFollower::GetPathFallowListener() const {
     return dynamic_cast<IPathFallowListener*>(m_PathFallowListener.Get());
@@ -193,11 +199,15 @@ void PathFollower::Follow() {
 
     const bool inside = CurrentSplineIndex >= 0 && CurrentSplineIndex < count && tubes[CurrentSplineIndex];
     if (inside && tubes[CurrentSplineIndex]->IsForward()) {
-        if (AtPercent(p, 1)) CharReachedSplineEnd();
-        else FollowerDistancePassed = TotalPassedTubesLength + tubes[CurrentSplineIndex]->m_Length * p;
+        if (AtPercent(p, 1))
+            CharReachedSplineEnd();
+        else
+            FollowerDistancePassed = TotalPassedTubesLength + tubes[CurrentSplineIndex]->m_Length * p;
     } else {
-        if (AtPercent(p, 0)) CharReachedSplineEnd();
-        else if (inside) FollowerDistancePassed = TotalPassedTubesLength + (1 - p) * tubes[CurrentSplineIndex]->m_Length;
+        if (AtPercent(p, 0))
+            CharReachedSplineEnd();
+        else if (inside)
+            FollowerDistancePassed = TotalPassedTubesLength + (1 - p) * tubes[CurrentSplineIndex]->m_Length;
     }
 
     prevPercent = p;
@@ -276,7 +286,8 @@ void PathFollower::FindNearest() {
     auto startPercentOf = [&](int i) { return tubes[i] && !tubes[i]->IsForward() ? 1.0f : 0.0f; };
     findNearestStartSplineIndex = startIndex;
     findNearestStartPercent = startPercentOf(startIndex);
-    findNearestStartComputer = tubes[startIndex] ? tubes[startIndex]->splineComputer : engine::Ref<engine::Spline>();
+    findNearestStartComputer =
+        tubes[startIndex] ? tubes[startIndex]->splineComputer : engine::Ref<engine::Spline>();
 
     const float stepMetres = deltaPosToMove > 0 ? deltaPosToMove : 0.5f;
     for (int m = 1; m <= 10; ++m) {

@@ -78,7 +78,9 @@ public:
     void SetLevelGenerator(ILevelGenerator* generator);
     void SetPathFallowListener(IPathFallowListener* listener);
     void SetFollowerUpdateCallback(FollowerUpdateCallback cb) { followerUpdateCallback = std::move(cb); }
-    void SetReachedLastTubeEndCallback(ReachedLastTubeEndCallback cb) { reachedLastTubeEndCallback = std::move(cb); }
+    void SetReachedLastTubeEndCallback(ReachedLastTubeEndCallback cb) {
+        reachedLastTubeEndCallback = std::move(cb);
+    }
 
     ILevelGenerator* GetLevelGenerator() const;
     IPathFallowListener* GetPathFallowListener() const;

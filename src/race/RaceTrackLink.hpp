@@ -20,10 +20,10 @@ struct RaceTrackLink {
 
     // ---- the race being prepared (race flow, standings and hardness) ----
     int raceNum = 0;
-    float SceneLength = 400;       // metres the chain must reach before the finish piece
+    float SceneLength = 400;         // metres the chain must reach before the finish piece
     bool m_GenerateNewScene = true;  // this race number differs from the last generated one
     bool BoostersEnabled = true;
-    int GameABMode = 0;            // 4 is the 360-degree-piece variant
+    int GameABMode = 0;                      // 4 is the 360-degree-piece variant
     std::function<bool()> GameStarted;       // empty: false
     std::function<bool()> PlayerIsBoosting;  // empty: false
     std::function<void()> AllTubesAreLoaded;

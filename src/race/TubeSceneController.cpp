@@ -49,8 +49,9 @@ void TubeSceneController::SetPosition(int index, const TubeSceneController* prev
             if (auto m = ColorManager::TubeMaterial()) r->SetSharedMaterial(m);
         }
         if (auto shared = r->SharedMaterial()) {
-            engine::Vec2 scale = shared->HasProperty(engine::Material::MainTexture) ? shared->GetMainTextureScale()
-                                                                                    : engine::Vec2{1, 1};
+            engine::Vec2 scale = shared->HasProperty(engine::Material::MainTexture)
+                                     ? shared->GetMainTextureScale()
+                                     : engine::Vec2{1, 1};
             shared->SetMainTextureScale({scale.x, 5});
         }
     }
@@ -61,7 +62,8 @@ void TubeSceneController::SetPosition(int index, const TubeSceneController* prev
         t.SetPositionAndRotation(previous->GetLastPointPos(), HeadingOnly(previous->GetLastPointRotation()));
     }
     engine::Spline* s = splineComputer.Get();
-    if (ABTestLoader* loader = ABTestLoader::Instance(); loader && loader->generalConfig.FixGaps && s) s->SetPrecision(0.98f);
+    if (ABTestLoader* loader = ABTestLoader::Instance(); loader && loader->generalConfig.FixGaps && s)
+        s->SetPrecision(0.98f);
     if (!IsForward()) {
         if (auto* gen = GetComponent<engine::TubeGenerator>()) {
             engine::Vec2 uv = gen->UvScale();
@@ -89,6 +91,33 @@ Quat TubeSceneController::GetLastPointRotation() const {
     return s->EvaluateRotation(0) * engine::Quaternions::AngleAxis(180, engine::Vectors::Up);
 }
 
+namespace {
+// A world point written into a spline that may keep its points in its object's space.
+void SetWorldPoint(engine::Spline& s, std::size_t index, Vec3 world) {
+    if (s.Space() == engine::SplineSpace::Local) world = s.GetTransform().InverseTransformPoint(world);
+    s.SetPoint(index, world);
+}
+}  // namespace
+
+Vec3 TubeSceneController::GetLastPoint() const {
+    const engine::Spline* s = splineComputer.Get();
+    return s && s->PointCount() > 0 ? s->GetPointWorld(0) : GetTransform().Position();
+}
+
+Vec3 TubeSceneController::GetFirstPoint() const {
+    const engine::Spline* s = splineComputer.Get();
+    return s && s->PointCount() > 0 ? s->GetPointWorld(s->PointCount() - 1) : GetTransform().Position();
+}
+
+void TubeSceneController::SetLastPoint(Vec3 world) {
+    if (engine::Spline* s = splineComputer.Get(); s && s->PointCount() > 0) SetWorldPoint(*s, 0, world);
+}
+
+void TubeSceneController::SetFirstPoint(Vec3 world) {
+    if (engine::Spline* s = splineComputer.Get(); s && s->PointCount() > 0)
+        SetWorldPoint(*s, s->PointCount() - 1, world);
+}
+
 void TubeSceneController::PushDown(float distance) {
     engine::Transform& t = GetTransform();
     targetY = t.Position().y;
@@ -96,7 +125,9 @@ void TubeSceneController::PushDown(float distance) {
     if (engine::Spline* s = splineComputer.Get()) s->SetEnabled(false);
 }
 
-bool TubeSceneController::IsStable() const { return GetTransform().Position().y == targetY; }
+bool TubeSceneController::IsStable() const {
+    return GetTransform().Position().y == targetY;
+}
 
 void TubeSceneController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     RemapRef(splineComputer, map);

@@ -15,8 +15,21 @@
 #include "engine/spline/SplineFollower.hpp"
 
 enum class TubeType {
-    None = 0, Forward = 1, Left45 = 2, Right45 = 3, Left90 = 4, Right90 = 5, SnakeLeft = 6, SnakeRight = 7,
-    Down = 8, DownLeft45 = 9, DownRight45 = 10, DownLeft90 = 11, DownRight90 = 12, DownSnakeLeft = 13, DownSnakeRight = 14
+    None = 0,
+    Forward = 1,
+    Left45 = 2,
+    Right45 = 3,
+    Left90 = 4,
+    Right90 = 5,
+    SnakeLeft = 6,
+    SnakeRight = 7,
+    Down = 8,
+    DownLeft45 = 9,
+    DownRight45 = 10,
+    DownLeft90 = 11,
+    DownRight90 = 12,
+    DownSnakeLeft = 13,
+    DownSnakeRight = 14
 };
 
 class TubeSceneController : public engine::Component {
@@ -56,6 +69,11 @@ public:
     engine::Vec3 GetLastPointPos() const;
     engine::Quat GetLastPointRotation() const;
     float GetLength() const { return m_Length; }
+    // End control points in world space, by the editor's names: the "last" point is point 0.
+    engine::Vec3 GetLastPoint() const;
+    engine::Vec3 GetFirstPoint() const;
+    void SetLastPoint(engine::Vec3 world);
+    void SetFirstPoint(engine::Vec3 world);
     void PushDown(float distance);
     bool IsStable() const;
 

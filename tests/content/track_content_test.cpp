@@ -92,9 +92,10 @@ TEST_F(TrackContentTest, PiecesEndLevelSoTheNextOneJoinsWithoutAKink) {
         const engine::Quat exit = Tube(go).GetLastPointRotation();
         const engine::Vec3 f = engine::Quaternions::Rotate(exit, engine::Vectors::Forward);
         EXPECT_LT(std::fabs(f.y), 0.02f);
-        const engine::Quat entry = Tube(go).IsForward() ? Tube(go).splineComputer->EvaluateRotation(0)
-                                                        : Tube(go).splineComputer->EvaluateRotation(1) *
-                                                              engine::Quaternions::AngleAxis(180, engine::Vectors::Up);
+        const engine::Quat entry = Tube(go).IsForward()
+                                       ? Tube(go).splineComputer->EvaluateRotation(0)
+                                       : Tube(go).splineComputer->EvaluateRotation(1) *
+                                             engine::Quaternions::AngleAxis(180, engine::Vectors::Up);
         const engine::Vec3 fe = engine::Quaternions::Rotate(entry, engine::Vectors::Forward);
         EXPECT_GT(fe.z, 0.99f) << "a piece must start heading along its own forward axis";
     }

@@ -13,7 +13,8 @@ TEST_F(TrackTest, FirstTwoRacesUseTheirFixedLayoutsInColourFour) {
         float length;
         const std::vector<int>* layout;
     };
-    for (const Case& c : {Case{0, 400, &templates.firstLevelScene}, Case{1, 1200, &templates.secondLevelScene}}) {
+    for (const Case& c :
+         {Case{0, 400, &templates.firstLevelScene}, Case{1, 1200, &templates.secondLevelScene}}) {
         SCOPED_TRACE(c.race);
         // Asking for a new layout changes nothing in these races.
         Build(c.race, c.length, true);
@@ -49,7 +50,8 @@ TEST_F(TrackTest, PiecesChainFromTheOriginEachAtThePreviousExit) {
         const Vec3 joint = tubes[i - 1]->GetLastPointPos();
         // The ride of a piece begins at its own origin.
         const float entry = tubes[i]->IsForward() ? 0.0f : 1.0f;
-        EXPECT_LT(engine::Vector3f::Distance(tubes[i]->splineComputer->EvaluatePosition(entry), joint), 1e-2f);
+        EXPECT_LT(engine::Vector3f::Distance(tubes[i]->splineComputer->EvaluatePosition(entry), joint),
+                  1e-2f);
         const engine::Quat q = tubes[i]->GetTransform().Rotation();
         EXPECT_NEAR(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z, 1.0f, 1e-5f);
         EXPECT_NEAR(q.x, 0, 1e-6f);
@@ -94,7 +96,10 @@ TEST_F(TrackTest, ChainStopsAtTheFirstPieceThatReachesTheLengthThenTheFinish) {
 }
 
 TEST_F(TrackTest, ReplayedRaceGetsTheSameLayoutAndColour) {
+    int sceneLoads = 0;
+    EventBus::OnSceneLoad().Add([&] { ++sceneLoads; });
     Build(5, 2000, true);
+    EXPECT_EQ(sceneLoads, 1);
     const std::vector<int> first = PlacedKinds();
     const int colour = rig.colors->CurrentColorIndex;
     SaveRace();
@@ -103,6 +108,7 @@ TEST_F(TrackTest, ReplayedRaceGetsTheSameLayoutAndColour) {
     Build(5, 2000, false);
     EXPECT_EQ(PlacedKinds(), first);
     EXPECT_EQ(rig.colors->CurrentColorIndex, colour);
+    EXPECT_EQ(sceneLoads, 1);
 
     // A new race number draws again (the seeded draw differs from the first one).
     Build(6, 2000, true);
@@ -172,9 +178,12 @@ TEST_F(TrackTest, PatternDrawsFollowThePatternTable) {
         gen().currentPatternSpawnedAmount = 0;
         for (int want : c.expected) {
             const int got = gen().TubePatterns();
-            if (want == -1) EXPECT_TRUE(got >= 2 && got <= 9) << got;
-            else if (want == -2) EXPECT_TRUE(got == 6 || got == 7) << got;
-            else EXPECT_EQ(got, want);
+            if (want == -1)
+                EXPECT_TRUE(got >= 2 && got <= 9) << got;
+            else if (want == -2)
+                EXPECT_TRUE(got == 6 || got == 7) << got;
+            else
+                EXPECT_EQ(got, want);
         }
     }
     // A count carried over from an earlier race past its pattern's end moves on, not forever.
@@ -254,4 +263,21 @@ TEST_F(TrackTest, BoosterPadsWaitWhileThePlayerBoosts) {
     gen().Clear();
     Seconds(3);
     EXPECT_EQ(inits, 1);
+}
+
+TEST_F(TrackTest, RaceAfterTheSpiralVariantDrawsAFreshLayout) {
+    link().GameABMode = 4;
+    Build(5, 1000, true);
+    EXPECT_EQ(gen().CurrentLevelPatterns, templates.levelPatterns360);
+    EXPECT_EQ(DataManager::GetRaceSettings().isPrevTube360, 1);
+    SaveRace();
+    const std::vector<int> variant = PlacedKinds();
+
+    // Back in the normal game the same race number would replay, but not a spiral-variant layout.
+    link().GameABMode = 0;
+    Build(5, 1000, false);
+    EXPECT_TRUE(gen().GenerateNewScene);
+    EXPECT_EQ(DataManager::GetRaceSettings().isPrevTube360, 0);
+    EXPECT_EQ(gen().CurrentLevelPatterns, templates.levelPatterns);
+    EXPECT_NE(PlacedKinds(), variant);
 }
