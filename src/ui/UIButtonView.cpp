@@ -38,8 +38,20 @@ void UIButtonView::StopAnimation() {
     Tweens::Kill(GetTransform());
 }
 
-void UIButtonView::PlayHaptic() const {
-    if (UIFeedbackHooks* hooks = UIFeedbackHooks::Current(); hooks && hooks->haptic) hooks->haptic(Settings->Haptic);
+void UIButtonView::PlayHaptic() const { UIFeedbackHooks::PlayHaptic(Settings->Haptic); }
+
+void UIFeedbackHooks::PlayHaptic(Haptic::HapticEvent event) {
+    UIFeedbackHooks* hooks = Current();
+    if (!hooks) return;
+    if (hooks->haptic) hooks->haptic(event);
+    else if (auto* manager = engine::Engine::Current()->FindObjectOfType<Haptic::HapticManager>()) manager->ApplyHaptic(event);
+}
+
+void UIFeedbackHooks::PlaySound(SFXAudioType type) {
+    UIFeedbackHooks* hooks = Current();
+    if (!hooks) return;
+    if (hooks->sfx) hooks->sfx(type);
+    else if (AudioLibrary* library = AudioLibrary::Instance()) library->PlaySFX(type);
 }
 
 void UIButtonView::OnPointerDown(engine::PointerEventData&) {
@@ -56,7 +68,7 @@ void UIButtonView::Release() {
         StopAnimation();
         if (isPointerEnter && !isDragging) {
             PlayHaptic();
-            if (UIFeedbackHooks* hooks = UIFeedbackHooks::Current(); hooks && hooks->sfx) hooks->sfx(Settings->SFX);
+            UIFeedbackHooks::PlaySound(Settings->SFX);
         }
         engine::Transform& t = GetTransform();
         sequence = Tweens::CreateSequence(GetEngine());

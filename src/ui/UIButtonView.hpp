@@ -25,7 +25,7 @@ struct UIButtonViewSettings {
     float ShrinkScale = 0.9f;
     float ReleaseScale = 1.1f;
     engine::Ease Ease = engine::Ease::InOutSine;
-    HapticEvent Haptic = HapticEvent::ButtonUI;
+    Haptic::HapticEvent Haptic = Haptic::HapticEvent::ButtonUI;
     SFXAudioType SFX = SFXAudioType::buttonClick;
 };
 

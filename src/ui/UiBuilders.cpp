@@ -6,6 +6,11 @@
 #include "ui/CircularTransition.hpp"
 #include "ui/LoadingView.hpp"
 #include "ui/NavigationBar.hpp"
+#include "ui/LoadingCanvas.hpp"
+#include "ui/SettingsPopup.hpp"
+#include "engine/canvas/Slider.hpp"
+#include "engine/canvas/Text.hpp"
+#include "engine/canvas/Button.hpp"
 #include "ui/Transitions.hpp"
 #include "ui/UIManager.hpp"
 
@@ -40,8 +45,8 @@ engine::GameObject& CreateViewObject(engine::Engine& engine, const std::string& 
 
 Pelmar::Common::View::LoadingView& BuildLoadingCurtain(engine::Engine& engine, engine::Transform* parent,
                                                        float duration) {
-    engine.BeginBatch();
     engine::GameObject& obj = CreateViewObject(engine, "LoadingView", parent);
+    obj.SetActive(false);
     engine::GameObject& wipeObj = engine::CreateUiObject(engine, "Wipe", &obj.GetTransform());
     Stretch(RectOf(wipeObj));
     auto& image = wipeObj.AddComponent<engine::Image>();
@@ -52,15 +57,15 @@ Pelmar::Common::View::LoadingView& BuildLoadingCurtain(engine::Engine& engine, e
     transition->Duration = duration;
     view.transition = transition;
     view._transition = &wipe;
-    engine.EndBatch();
+    obj.SetActive(true);
     return view;
 }
 
 Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Transform* parent,
                                               const std::vector<NavigationTabSpec>& tabs) {
     using namespace Navigation;
-    engine.BeginBatch();
     engine::GameObject& barObj = engine::CreateUiObject(engine, "NavigationBar", parent);
+    barObj.SetActive(false);
     auto& barRect = RectOf(barObj);
     barRect.SetAnchors({0, 0}, {1, 0});
     barRect.SetPivot({0.5f, 0});
@@ -129,8 +134,77 @@ Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Tr
     auto& bar = barObj.AddComponent<NavigationBar>();
     bar.navigationSets = std::move(sets);
     bar.selection = &selection;
-    engine.EndBatch();
+    barObj.SetActive(true);
     return bar;
+}
+
+Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& engine, engine::Transform* parent) {
+    engine::GameObject& obj = CreateViewObject(engine, "SettingsPopup", parent);
+    obj.SetActive(false);
+    engine::GameObject& panel = engine::CreateUiObject(engine, "Panel", &obj.GetTransform());
+    RectOf(panel).SetSizeDelta({900, 1200});
+    panel.AddComponent<engine::Image>();
+    auto button = [&](const std::string& name, float y) -> engine::Button& {
+        engine::GameObject& b = engine::CreateUiObject(engine, name, &panel.GetTransform());
+        RectOf(b).SetSizeDelta({600, 120});
+        RectOf(b).SetAnchoredPosition({0, y});
+        auto& image = b.AddComponent<engine::Image>();
+        auto& control = b.AddComponent<engine::Button>();
+        control.SetTargetGraphic(&image);
+        return control;
+    };
+    auto toggle = [&](const std::string& name, float y) -> Game::SettingsToggle& {
+        engine::Button& b = button(name, y);
+        auto& t = b.GetGameObject().AddComponent<Game::SettingsToggle>();
+        t.button = &b;
+        t.on = &engine::CreateUiObject(engine, "On", &b.GetTransform());
+        t.off = &engine::CreateUiObject(engine, "Off", &b.GetTransform());
+        return t;
+    };
+    auto& sound = toggle("Sound", 400);
+    auto& music = toggle("Music", 250);
+    auto& vibration = toggle("Vibration", 100);
+    auto& notifications = toggle("Notifications", -50);
+    auto& privacy = button("Privacy", -250);
+    auto& chat = button("Chat", -400);
+    engine::GameObject& profile = engine::CreateUiObject(engine, "PlayerProfile", &panel.GetTransform());
+
+    auto& popup = obj.AddComponent<Pelmar::Features::MainMenu::SettingsPopup>();
+    popup.Popup = &RectOf(panel);
+    popup.soundToggle = &sound;
+    popup.musicToggle = &music;
+    popup.vibrationToggle = &vibration;
+    popup.notificationToggle = &notifications;
+    popup.gdprButton = &privacy;
+    popup.chatButton = &chat;
+    popup.playerProfile = &RectOf(profile);
+    auto transition = std::make_shared<Transitions::UIPopupTransition>();
+    transition->Duration = 0.25f;
+    popup.transition = transition;
+    obj.SetActive(true);
+    return popup;
+}
+
+Game::LoadingCanvas& BuildLaunchCanvas(engine::Engine& engine) {
+    engine::GameObject& root = engine::CreateUiObject(engine, "LoadingCanvas");
+    root.SetActive(false);
+    root.AddComponent<engine::Canvas>();
+    engine::GameObject& sliderObj = engine::CreateUiObject(engine, "Progress", &root.GetTransform());
+    RectOf(sliderObj).SetSizeDelta({800, 40});
+    RectOf(sliderObj).SetAnchoredPosition({0, -600});
+    engine::GameObject& fill = engine::CreateUiObject(engine, "Fill", &sliderObj.GetTransform());
+    fill.AddComponent<engine::Image>();
+    auto& slider = sliderObj.AddComponent<engine::Slider>();
+    slider.SetFillRect(&RectOf(fill));
+    slider.SetInteractable(false);
+    engine::GameObject& versionObj = engine::CreateUiObject(engine, "Version", &root.GetTransform());
+    RectOf(versionObj).SetAnchoredPosition({0, -800});
+    auto& version = versionObj.AddComponent<engine::Text>();
+    auto& canvas = root.AddComponent<Game::LoadingCanvas>();
+    canvas.slider = &slider;
+    canvas.versionText = &version;
+    root.SetActive(true);
+    return canvas;
 }
 
 }  // namespace Pelmar::UISystem::Builders

@@ -3,7 +3,8 @@
 // editor templates: the UI root (overlay canvas and the UI manager at the centre of the screen),
 // a full-screen view element, the loading curtain, the navigation bar, the settings popup and the
 // launch canvas of the first scene. Scene builders call these; each returns the component the
-// caller wires further.
+// caller wires further. Each piece is built with its root inactive and switched on once every
+// reference is set, so the components wake with their fields in place.
 #include <memory>
 #include <string>
 #include <vector>

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         auto* hooks = UIFeedbackHooks::Current();
-        hooks->haptic = [this](HapticEvent) { journal.push_back("haptic"); };
+        hooks->haptic = [this](Haptic::HapticEvent) { journal.push_back("haptic"); };
         hooks->sfx = [this](SFXAudioType) { journal.push_back("click-sound"); };
     }
     template <class Control>
