@@ -15,6 +15,8 @@
 #include "engine/core/SceneDump.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
+#include "foundation/ABTestLoader.hpp"
+#include "foundation/StartupScenes.hpp"
 #include "platform/CommandLine.hpp"
 #include "platform/PlatformSystem.hpp"
 
@@ -30,8 +32,16 @@ struct Options {
     platform::PlatformSettings platform;
 };
 
-// The scene the runner starts in until the game's own scenes are registered.
-void BuildEmptyScene(engine::Engine&, engine::Scene&) {}
+// Prints the launch progress whenever the loader moves it, so a headless run shows its start-up.
+void ReportProgress(float& shown) {
+    auto* loader = ABTestLoader::Instance();
+    if (!loader) return;
+    float now = loader->LastReportedProgress();
+    if (now != shown) {
+        shown = now;
+        std::printf("loading %3d%%\n", static_cast<int>(now * 100.0f + 0.5f));
+    }
+}
 
 int Run(const Options& options) {
     engine::EngineOptions eo;
@@ -45,10 +55,19 @@ int Run(const Options& options) {
     settings.headless = options.headless;
     platform::PlatformSystem::Install(engine, platform::MakeHeadlessPlatform(settings));
 
-    engine.Scenes().RegisterBuilder("Empty", BuildEmptyScene);
-    engine.Scenes().LoadScene("Empty");
+    foundation::RegisterStartupScenes(engine);
+    engine.Scenes().LoadScene("Preload");
 
-    engine.RunFrames(options.frames);
+    float shown = -1;
+    bool announced = false;
+    for (long frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
+        engine.Step();
+        ReportProgress(shown);
+        if (auto* loader = ABTestLoader::Instance(); loader && loader->IsFinished() && !announced) {
+            announced = true;
+            std::printf("loaded at frame %ld\n", engine.GetTime().FrameCount());
+        }
+    }
 
     if (options.dumpUi) std::cout << engine::DumpUi(engine);
     if (options.dumpScene) std::cout << engine::DumpScene(engine);

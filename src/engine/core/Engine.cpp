@@ -50,8 +50,6 @@ GameObject& Engine::NewObject(std::string name, Transform* parent, bool isTempla
     go.AttachComponent(std::move(t), [](const Component& c) -> std::unique_ptr<Component> {
         return std::make_unique<Transform>(static_cast<const Transform&>(c));
     });
-    go.m_Transform->m_Awoken = true;
-    go.m_Transform->m_Started = true;
     go.m_IsTemplate = isTemplate;
     if (parent) {
         go.m_Transform->m_Parent = parent;
@@ -70,11 +68,17 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) { return N
 GameObject& Engine::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
 
 void Engine::RegisterComponent(Component& c) {
-    if (dynamic_cast<Transform*>(&c) == nullptr) m_Behaviours.push_back(&c);
+    if (dynamic_cast<Transform*>(&c) != nullptr) {
+        // A transform has no lifecycle of its own: it is awake and started from birth.
+        c.m_Awoken = true;
+        c.m_Started = true;
+        return;
+    }
+    m_Behaviours.push_back(&c);
     GameObject& go = c.GetGameObject();
     if (go.m_IsTemplate) return;
     if (m_BatchDepth > 0) {
-        m_PendingAwake.push_back(&c);
+        m_PendingAwake.emplace_back(&c);
         return;
     }
     if (go.ActiveInHierarchy()) ActivateComponent(c);
@@ -83,10 +87,9 @@ void Engine::RegisterComponent(Component& c) {
 void Engine::EndBatch() {
     if (m_BatchDepth == 0 || --m_BatchDepth > 0) return;
     // Awake and OnEnable of the whole batch, in creation order; Start waits for the frame.
-    std::vector<Component*> pending;
+    std::vector<Ref<Component>> pending;
     pending.swap(m_PendingAwake);
-    std::vector<Ref<Component>> refs(pending.begin(), pending.end());
-    for (auto& r : refs) {
+    for (auto& r : pending) {
         Component* c = r.Get();
         if (c && c->GetGameObject().ActiveInHierarchy()) ActivateComponent(*c);
     }
@@ -245,7 +248,6 @@ void Engine::DestroyComponentNow(Component& c) {
     m_Routines->StopAll(c);
     std::replace(m_Behaviours.begin(), m_Behaviours.end(), &c, static_cast<Component*>(nullptr));
     std::replace(m_PendingStart.begin(), m_PendingStart.end(), &c, static_cast<Component*>(nullptr));
-    std::replace(m_PendingAwake.begin(), m_PendingAwake.end(), &c, static_cast<Component*>(nullptr));
     m_HasDestroyedBehaviours = true;
 }
 

@@ -123,7 +123,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_Objects;       // owner of every object
     std::vector<Component*> m_Behaviours;                     // creation order; null when gone
     std::vector<Component*> m_PendingStart;
-    std::vector<Component*> m_PendingAwake;                   // inside a batch
+    std::vector<Ref<Component>> m_PendingAwake;               // inside a batch (handles: a batch may replace a component)
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<Component*> m_ComponentDestroyQueue;
     struct Delayed { Ref<Object> target; float at; bool isObject; };

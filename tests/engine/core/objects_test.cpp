@@ -117,3 +117,28 @@ TEST_F(Objects, InstantiateCopiesHierarchyAndMapsInnerReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+struct WideTransform : engine::Transform {};
+struct Waker : engine::Component {
+    int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+
+class Batches : public testing_support::EngineTest {};
+
+TEST_F(Batches, ReplacingATransformInsideABatchLeavesNothingDangling) {
+    Ref<Waker> w;
+    E().Scenes().RegisterBuilder("UI", [&](Engine& e, Scene&) {
+        GameObject& go = e.CreateObject("panel");
+        go.UseTransform<WideTransform>();
+        w = &go.AddComponent<Waker>();
+    });
+    E().Scenes().LoadScene("UI", LoadSceneMode::Additive);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->awakes, 1);
+    EXPECT_NE(dynamic_cast<WideTransform*>(&w->GetTransform()), nullptr);
+}
+
+}  // namespace
