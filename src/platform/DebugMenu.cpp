@@ -1,3 +1,8 @@
+// GCC 12 reports an impossible overlapping copy inside std::string when the entry views below are
+// built with optimisation on (a known false report of that compiler); the copies are plain.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include "platform/DebugMenu.hpp"
 
 #include <algorithm>

@@ -10,6 +10,10 @@
 #include "engine/tween/Tweens.hpp"
 #include "support/EngineFixture.hpp"
 
+// GCC 12 pairs the inlined malloc of the replacement new with the sized delete below and warns
+// of a mismatch that is not there: both sides are this file's malloc and free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<bool> g_Counting{false};
 std::atomic<long> g_Allocations{0};
