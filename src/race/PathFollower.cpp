@@ -221,6 +221,12 @@ void PathFollower::CharReachedSplineEnd() {
     if (!sf || !gen) return;
     auto& tubes = gen->Tubes();
     const int count = static_cast<int>(tubes.size());
+    if (CurrentSplineIndex >= count) {
+        // Already past the last piece: stop again, but the end was reported once already.
+        sf->SetFollow(false);
+        m_IsFollowing = false;
+        return;
+    }
     const engine::Spline* oldSpline = sf->GetSpline().Get();
     const float oldLength = oldSpline ? oldSpline->Length() : 0;
 

@@ -111,6 +111,9 @@ TEST_F(PathFollowerTest, RidingTheWholeTrackCountsEveryPieceOnceAndEndsOnce) {
     Seconds(total / 40 + 2);
 
     EXPECT_EQ(ends, 1);
+    // A stray step after the end does not report it again.
+    pf().Follow();
+    EXPECT_EQ(ends, 1);
     EXPECT_FALSE(pf().IsFollowing());
     EXPECT_EQ(pf().CurrentSplineIndex, static_cast<int>(tubes().size()));
     EXPECT_FALSE(wentBack);

@@ -281,3 +281,27 @@ TEST_F(TrackTest, RaceAfterTheSpiralVariantDrawsAFreshLayout) {
     EXPECT_EQ(gen().CurrentLevelPatterns, templates.levelPatterns);
     EXPECT_NE(PlacedKinds(), variant);
 }
+
+TEST_F(TrackTest, GemWaitingToAppearIsCancelledWithItsRace) {
+    engine::GameObject& gem = E().CreateTemplate("RaceGem");
+    gem.SetTag("raceGem");
+    link().raceGemPrefab = &gem;
+    link().gemSpawnTimeMinMax = {1, 1};
+    int gems = 0, removed = 0;
+    link().InitGem = [&](engine::GameObject&) { ++gems; };
+    link().DestroyCurrentGem = [&] { ++removed; };
+    Build(3, 1000, true);
+
+    EventBus::OnRaceStart().Invoke();
+    EventBus::OnRaceStart().Invoke();  // one gem per race
+    Seconds(1.5f);
+    EXPECT_EQ(gems, 1);
+
+    EventBus::OnGameCompleted().Invoke();
+    EXPECT_EQ(removed, 1);
+    EXPECT_FALSE(gen().IsGemSpawned);
+    EventBus::OnRaceStart().Invoke();
+    EventBus::OnGameCompleted().Invoke();  // the race ends before its gem appears
+    Seconds(1.5f);
+    EXPECT_EQ(gems, 1);
+}
