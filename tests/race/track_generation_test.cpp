@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TrackFixture.hpp"
+#include "engine/spline/TubeGenerator.hpp"
 #include "foundation/EventBus.hpp"
 
 using engine::Vec3;
@@ -304,4 +305,19 @@ TEST_F(TrackTest, GemWaitingToAppearIsCancelledWithItsRace) {
     EventBus::OnGameCompleted().Invoke();  // the race ends before its gem appears
     Seconds(1.5f);
     EXPECT_EQ(gems, 1);
+}
+
+TEST_F(TrackTest, BackwardPiecesRunTheirTextureTheOtherWay) {
+    Build(1, 1200, false);
+    int backward = 0;
+    for (auto& tube : gen().Tubes()) {
+        if (tube->IsForward()) continue;
+        ++backward;
+        EXPECT_EQ(tube->GetComponent<engine::TubeGenerator>()->UvScale().y, -1.0f);
+    }
+    EXPECT_GT(backward, 0);
+    // The templates keep theirs, so the next copy is turned once, not back again.
+    EXPECT_EQ(templates.middle[content::Piece::SnakeLeft]->GetComponent<engine::TubeGenerator>()->UvScale().y,
+              1.0f);
+    EXPECT_EQ(ColorManager::TubeMaterial()->GetMainTextureScale().y, 5.0f);
 }
