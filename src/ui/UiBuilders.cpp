@@ -8,6 +8,7 @@
 #include "ui/NavigationBar.hpp"
 #include "ui/LoadingCanvas.hpp"
 #include "ui/SettingsPopup.hpp"
+#include "ui/TabBarView.hpp"
 #include "engine/canvas/Slider.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/canvas/Button.hpp"
@@ -183,6 +184,55 @@ Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& en
     popup.transition = transition;
     obj.SetActive(true);
     return popup;
+}
+
+Pelmar::Common::View::TabBarView& BuildTabStrip(engine::Engine& engine, engine::Transform* parent,
+                                                const std::vector<std::string>& tabNames) {
+    using namespace Pelmar::Common::View;
+    engine::GameObject& root = engine::CreateUiObject(engine, "TabStrip", parent);
+    root.SetActive(false);
+    Stretch(RectOf(root));
+    engine::GameObject& row = engine::CreateUiObject(engine, "Tabs", &root.GetTransform());
+    RectOf(row).SetAnchors({0, 1}, {1, 1});
+    RectOf(row).SetPivot({0.5f, 1});
+    RectOf(row).SetSizeDelta({0, 160});
+    // The group first, as an editor would lay it out: the strip must still win the first frame.
+    auto& group = row.AddComponent<engine::ToggleGroup>();
+    auto& strip = row.AddComponent<TabBarView>();
+    const float n = static_cast<float>(tabNames.empty() ? 1 : tabNames.size());
+    for (std::size_t i = 0; i < tabNames.size(); ++i) {
+        engine::GameObject& tabObj = engine::CreateUiObject(engine, tabNames[i] + "Tab", &row.GetTransform());
+        const float u = (static_cast<float>(i) + 0.5f) / n;
+        RectOf(tabObj).SetAnchors({u, 0.5f}, {u, 0.5f});
+        RectOf(tabObj).SetSizeDelta({1080.0f / n, 160});
+        auto& background = tabObj.AddComponent<engine::Image>();
+        background.SetColor({1, 1, 1, 0});
+        auto& toggle = tabObj.AddComponent<engine::Toggle>();
+        toggle.SetTargetGraphic(&background);
+        toggle.SetGroup(&group);
+        engine::GameObject& view = engine::CreateUiObject(engine, "View", &tabObj.GetTransform());
+        view.AddComponent<engine::Image>().SetRaycastTarget(false);
+        engine::GameObject& selection = engine::CreateUiObject(engine, "Selection", &tabObj.GetTransform());
+        selection.AddComponent<engine::Image>().SetRaycastTarget(false);
+        engine::GameObject& dot = engine::CreateUiObject(engine, "Notification", &tabObj.GetTransform());
+        dot.AddComponent<engine::Image>().SetRaycastTarget(false);
+        auto& tab = tabObj.AddComponent<TabView>();
+        tab.view = &view;
+        tab.selection = &selection;
+        tab.notification = &dot;
+
+        engine::GameObject& pageObj = engine::CreateUiObject(engine, tabNames[i] + "Page", &root.GetTransform());
+        Stretch(RectOf(pageObj));
+        RectOf(pageObj).SetSizeDelta({0, -160});
+        RectOf(pageObj).SetAnchoredPosition({0, -80});
+        auto& page = pageObj.AddComponent<engine::CanvasGroup>();
+        page.SetAlpha(0);
+        page.SetInteractable(false);
+        page.SetBlocksRaycasts(false);
+        strip.tabBarSets.push_back(TabBarSet{&tab, &page});
+    }
+    root.SetActive(true);
+    return strip;
 }
 
 Game::LoadingCanvas& BuildLaunchCanvas(engine::Engine& engine) {

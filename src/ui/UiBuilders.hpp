@@ -22,6 +22,7 @@ class SettingsPopup;
 }
 namespace Pelmar::Common::View {
 class LoadingView;
+class TabBarView;
 }
 namespace Pelmar::UISystem {
 class UIManager;
@@ -63,6 +64,12 @@ Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Tr
 
 // The settings popup with its four switches, privacy and chat buttons and the popup transition.
 Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& engine, engine::Transform* parent);
+
+// A tab strip under `parent`: one tab per name, left to right, in the strip's toggle group, each
+// with its view, selection mark and dot, and one full-size page per tab (a sibling of the row).
+// Every toggle starts off; the strip switches the first one on on its first frame.
+Pelmar::Common::View::TabBarView& BuildTabStrip(engine::Engine& engine, engine::Transform* parent,
+                                                const std::vector<std::string>& tabNames);
 
 // The first scene's canvas: progress slider and version label.
 Game::LoadingCanvas& BuildLaunchCanvas(engine::Engine& engine);
