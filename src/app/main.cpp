@@ -16,7 +16,7 @@
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
 #include "foundation/ABTestLoader.hpp"
-#include "foundation/StartupScenes.hpp"
+#include "content/GameScenes.hpp"
 #include "platform/CommandLine.hpp"
 #include "platform/PlatformSystem.hpp"
 
@@ -55,7 +55,7 @@ int Run(const Options& options) {
     settings.headless = options.headless;
     platform::PlatformSystem::Install(engine, platform::MakeHeadlessPlatform(settings));
 
-    foundation::RegisterStartupScenes(engine);
+    content::RegisterGameScenes(engine);
     engine.Scenes().LoadScene("Preload");
 
     float shown = -1;

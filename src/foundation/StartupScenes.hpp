@@ -5,5 +5,7 @@
 #include "engine/core/Engine.hpp"
 
 namespace foundation {
+// The foundation's part of "Preload": feature registry, start-up loader, data and sound managers.
+void BuildPreloadScene(engine::Engine& engine, engine::Scene& scene);
 void RegisterStartupScenes(engine::Engine& engine);
-}
+}  // namespace foundation

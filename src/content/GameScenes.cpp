@@ -1,0 +1,47 @@
+#include "content/GameScenes.hpp"
+
+#include "content/TrackContent.hpp"
+#include "foundation/StartupScenes.hpp"
+#include "race/LevelManager.hpp"
+#include "ui/UiBuilders.hpp"
+
+namespace content {
+
+namespace {
+
+namespace Builders = Pelmar::UISystem::Builders;
+
+void BuildPreloadScene(engine::Engine& e, engine::Scene& scene) {
+    foundation::BuildPreloadScene(e, scene);
+    Builders::BuildLaunchCanvas(e);
+}
+
+void BuildUiScene(engine::Engine& e, engine::Scene&) {
+    Builders::UiRoot root = Builders::BuildUiRoot(e);
+    engine::Transform* parent = &root.canvas->GetTransform();
+    Builders::BuildSettingsPopup(e, parent);
+    Builders::BuildLoadingCurtain(e, parent);
+}
+
+void BuildGameScene(engine::Engine& e, engine::Scene&) {
+    TrackTemplates templates = BuildTrackTemplates(e);
+    CreateTrackRig(e, templates);
+}
+
+}  // namespace
+
+void RegisterGameScenes(engine::Engine& engine) {
+    foundation::RegisterStartupScenes(engine);
+    auto& scenes = engine.Scenes();
+    // The foundation's scenes gain the screens and the track; its empty shells are replaced.
+    scenes.RegisterBuilder("Preload", BuildPreloadScene);
+    scenes.RegisterBuilder("UI", BuildUiScene);
+    scenes.RegisterBuilder("Game", BuildGameScene);
+    scenes.sceneLoaded.Add([](engine::Scene& scene, engine::LoadSceneMode) {
+        if (scene.Name() != "Game") return;
+        if (LevelManager* levels = LevelManager::Instance())
+            if (ILevelGenerator* generator = levels->LevelGenerator()) generator->Generate();
+    });
+}
+
+}  // namespace content

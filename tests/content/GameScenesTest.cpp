@@ -1,0 +1,37 @@
+// The game's scenes started as the runner starts them: the loader reaches the game, the UI is up
+// and the first track lies from the starting piece to the finish.
+#include <gtest/gtest.h>
+
+#include "content/GameScenes.hpp"
+#include "foundation/ABTestLoader.hpp"
+#include "race/LevelManager.hpp"
+#include "race/TubeSceneController.hpp"
+#include "support/EngineFixture.hpp"
+#include "ui/UIManager.hpp"
+
+namespace {
+
+class GameScenes : public testing_support::EngineTest {};
+
+TEST_F(GameScenes, StartUpLoadsTheGameAndLaysTheFirstTrack) {
+    content::RegisterGameScenes(E());
+    E().Scenes().LoadScene("Preload");
+    Frames(60);
+
+    auto* loader = ABTestLoader::Instance();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_TRUE(loader->IsFinished());
+    EXPECT_FLOAT_EQ(loader->LastReportedProgress(), 1.0f);
+    EXPECT_EQ(E().Scenes().GetSceneByName("Preload"), nullptr) << "the loader removes its own scene";
+    EXPECT_TRUE(Pelmar::UISystem::UIManager::IsInitialized());
+
+    auto* levels = LevelManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    auto& tubes = levels->Tubes();
+    ASSERT_GE(tubes.size(), 3u);
+    EXPECT_NEAR(tubes.front()->GetTransform().Position().z, -5.78f, 1e-3f);
+    EXPECT_NE(E().FindWithTag("poolWater"), nullptr) << "the chain ends in the finish piece's pool";
+    EXPECT_EQ(LogLines().Count(engine::LogLevel::Error), 0u);
+}
+
+}  // namespace
