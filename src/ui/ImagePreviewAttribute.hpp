@@ -1,0 +1,18 @@
+#pragma once
+// Editor hint on a settings field that holds a sprite: the designers' editor shows a preview of
+// the image with this tooltip. It changes nothing in the running game.
+#include <string>
+#include <utility>
+
+namespace Pelmar::Common::Utils {
+
+class ImagePreviewAttribute {
+public:
+    explicit ImagePreviewAttribute(std::string tooltip) : m_Tooltip(std::move(tooltip)) {}
+    const std::string& Tooltip() const { return m_Tooltip; }
+
+private:
+    std::string m_Tooltip;
+};
+
+}  // namespace Pelmar::Common::Utils
