@@ -1,5 +1,5 @@
 // The settings popup (switches bound to the saved settings, privacy button, chat link) and the
-// launch canvas (version label, progress).
+// launch canvas (version label, progress), and the older settings drawer.
 #include <gtest/gtest.h>
 
 #include "UiFixture.hpp"
@@ -13,6 +13,7 @@
 #include "platform/BuildInfo.hpp"
 #include "ui/LoadingCanvas.hpp"
 #include "ui/SettingsPopup.hpp"
+#include "ui/SettingsBtn.hpp"
 
 using namespace ui_test;
 using Pelmar::Features::MainMenu::SettingsPopup;
@@ -133,6 +134,36 @@ TEST_F(UiTest, TheStartUpLoaderSeesTheManagerAndItsCurtain) {
     EXPECT_FALSE(ran);
     Frames(1);
     EXPECT_TRUE(ran);
+}
+
+TEST_F(UiTest, SettingsDrawerOpensToItsWidthAndClosesToNothing) {
+    engine::GameObject& obj = engine::CreateUiObject(E(), "SettingsButton", CanvasT());
+    engine::GameObject& drawerObj = engine::CreateUiObject(E(), "Drawer", &obj.GetTransform());
+    auto& container = static_cast<engine::RectTransform&>(drawerObj.GetTransform());
+    container.SetSizeDelta({0, 140});
+    auto& drawer = obj.AddComponent<settingsBtn>();
+    drawer.Container = &container;
+    drawer.containerSize = 600;
+    drawer.privacyIcon = &engine::CreateUiObject(E(), "Privacy", &container);
+    Frames(1);
+
+    drawer.ToggleSettings();
+    Seconds(0.25f);
+    const float halfway = container.SizeDelta().x;
+    EXPECT_GT(halfway, 300.0f) << "eases out";
+    EXPECT_LT(halfway, 600.0f);
+    drawer.ToggleSettings();  // closed again before it finished opening
+    Seconds(0.6f);
+    EXPECT_EQ(container.SizeDelta(), (engine::Vec2{0, 140}));
+    drawer.ToggleSettings();
+    Seconds(0.6f);
+    EXPECT_EQ(container.SizeDelta(), (engine::Vec2{600, 140}));
+    EXPECT_TRUE(drawer.isSettingsOpened);
+
+    drawer.ShowHidePrivacy(false);
+    EXPECT_FALSE(drawer.privacyIcon->ActiveSelf());
+    drawer.ShowHidePrivacy(true);
+    EXPECT_TRUE(drawer.privacyIcon->ActiveSelf());
 }
 
 }  // namespace
