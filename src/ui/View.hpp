@@ -14,7 +14,7 @@
 #include "engine/canvas/CanvasGroup.hpp"
 #include "engine/core/GameObject.hpp"
 #include "foundation/SingletonMB.hpp"
-#include "race/FSMManager.hpp"
+#include "foundation/GamePhase.hpp"
 
 template <class T>
 class View : public SingletonMB<T> {
@@ -71,7 +71,6 @@ protected:
     float m_Duration = 0;
     bool m_InTransition = false;
     bool m_InOrOut = false;
-    engine::Ref<FSMManager> m_FsmManager;  // never set in this game
     std::function<void()> m_Callback;
 
 private:
