@@ -6,25 +6,8 @@
 #include <vector>
 
 #include "platform/GameServices.hpp"
+#include "platform/NullServices.hpp"
 #include "platform/PlatformSystem.hpp"
-
-// The services' list names its types unqualified, so the do-nothing double is built inside the
-// platform's namespace.
-namespace platform::foundation_doubles {
-class NullServices : public IGameServices {
-public:
-// Every call answers its type's default and reads none of its arguments.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define PLATFORM_CALL(R, N, P, A) \
-    R N P override {              \
-        return R();               \
-    }
-#include "platform/GameServices.inc"
-#undef PLATFORM_CALL
-#pragma GCC diagnostic pop
-};
-}  // namespace platform::foundation_doubles
 
 namespace foundation_test {
 
@@ -37,7 +20,7 @@ T* Install(engine::Engine& engine, std::unique_ptr<Service> platform::Platform::
     return raw;
 }
 
-using NullServices = platform::foundation_doubles::NullServices;
+using NullServices = platform::NullGameServices;
 
 class FakeServices : public NullServices {
 public:

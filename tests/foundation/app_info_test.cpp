@@ -6,24 +6,9 @@
 #include "platform/BuildInfo.hpp"
 #include "support/EngineFixture.hpp"
 
-namespace platform::foundation_doubles {
-class StoreBuild : public IApplication {
-public:
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define PLATFORM_CALL(R, N, P, A) \
-    R N P override {              \
-        return R();               \
-    }
-#include "platform/Application.inc"
-#undef PLATFORM_CALL
-#pragma GCC diagnostic pop
-};
-}  // namespace platform::foundation_doubles
-
 namespace {
 
-class StoreBuild : public platform::foundation_doubles::StoreBuild {
+class StoreBuild : public platform::NullApplication {
 public:
     std::string Version() override { return "2.3.1"; }
     int VersionCode() override { return 20301; }

@@ -14,25 +14,9 @@
 #include "platform/Vibrator.hpp"
 #include "support/EngineFixture.hpp"
 
-namespace platform::foundation_doubles {
-class CountingVibrator : public IVibrator {
-public:
-// Every call answers its type's default and reads none of its arguments.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define PLATFORM_CALL(R, N, P, A) \
-    R N P override {              \
-        return R();               \
-    }
-#include "platform/Vibrator.inc"
-#undef PLATFORM_CALL
-#pragma GCC diagnostic pop
-};
-}  // namespace platform::foundation_doubles
-
 namespace {
 
-class CountingVibrator : public platform::foundation_doubles::CountingVibrator {
+class CountingVibrator : public platform::NullVibrator {
 public:
     std::vector<platform::Timings> played;
     void VibrateWaveform(const platform::Timings& t, const platform::Amplitudes&, int) override {
