@@ -1,19 +1,8 @@
 #pragma once
 // Small value types the canvas components share: where content sits in a box, and padding.
-namespace engine {
+#include "engine/render/TextAnchor.hpp"
 
-// Rows top to bottom, columns left to right, as the editor listed them.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
+namespace engine {
 
 // Horizontal fraction (0 left, 0.5 centre, 1 right) and vertical fraction measured downwards
 // (0 top, 0.5 middle, 1 bottom), the way layout groups place content.

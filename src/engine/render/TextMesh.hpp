@@ -5,23 +5,12 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/math/Math.hpp"
+#include "engine/render/TextAnchor.hpp"
 
 namespace engine {
 
 class TextMesh : public Component {
 public:
-    // Nested: the canvas has its own TextAnchor for UI text and layout.
-    enum class Anchor {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
     enum class Alignment { Left, Center, Right };
 
     const std::string& Text() const { return m_Text; }
@@ -35,8 +24,8 @@ public:
     void SetFont(std::string font) { m_Font = std::move(font); }
     float CharacterSize() const { return m_CharacterSize; }
     void SetCharacterSize(float s) { m_CharacterSize = s; }
-    Anchor GetAnchor() const { return m_Anchor; }
-    void SetAnchor(Anchor a) { m_Anchor = a; }
+    TextAnchor GetAnchor() const { return m_Anchor; }
+    void SetAnchor(TextAnchor a) { m_Anchor = a; }
     Alignment GetAlignment() const { return m_Alignment; }
     void SetAlignment(Alignment a) { m_Alignment = a; }
     bool RichText() const { return m_RichText; }
@@ -48,7 +37,7 @@ private:
     int m_FontSize = 0;
     std::string m_Font;
     float m_CharacterSize = 1;
-    Anchor m_Anchor = Anchor::UpperLeft;
+    TextAnchor m_Anchor = TextAnchor::UpperLeft;
     Alignment m_Alignment = Alignment::Left;
     bool m_RichText = true;
 };
