@@ -74,6 +74,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     e->hostObject = &host.GetGameObject();
     e->stack.push_back(routine.Release());
     Entry& ref = *e;
+    m_ById.emplace(ref.id, &ref);
     m_Entries.push_back(std::move(e));
     RoutineHandle h(this, ref.id);
     Resume(ref);
@@ -179,9 +180,9 @@ void RoutineScheduler::RunEndOfFrame() {
     for (auto& e : m_Entries)
         if (!e->finished && !e->stack.empty() && e->Top().wait == WaitKind::EndOfFrame) due.push_back(e->id);
     for (std::uint64_t id : due) {
-        auto it = std::find_if(m_Entries.begin(), m_Entries.end(), [id](auto& e) { return e->id == id; });
-        if (it == m_Entries.end() || (*it)->finished) continue;
-        Entry& e = **it;
+        Entry* found = Find(id);
+        if (!found || found->finished) continue;
+        Entry& e = *found;
         if (!HostAlive(e)) {
             e.Finish();
             continue;
@@ -191,16 +192,19 @@ void RoutineScheduler::RunEndOfFrame() {
     Purge();
 }
 
+RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const {
+    auto it = m_ById.find(id);
+    return it == m_ById.end() ? nullptr : it->second;
+}
+
 void RoutineScheduler::Stop(RoutineHandle h) {
     if (h.m_Scheduler != this) return;
-    for (auto& e : m_Entries)
-        if (e->id == h.m_Id && !e->finished) {
-            if (e->running)
-                e->stopRequested = true;  // it is on the call stack: finish when it suspends
-            else
-                e->Finish();
-            return;
-        }
+    Entry* e = Find(h.m_Id);
+    if (!e || e->finished) return;
+    if (e->running)
+        e->stopRequested = true;  // it is on the call stack: finish when it suspends
+    else
+        e->Finish();
 }
 
 void RoutineScheduler::StopAll(const Component& host) {
@@ -235,9 +239,8 @@ void RoutineScheduler::StopEverything() {
 }
 
 bool RoutineScheduler::IsRunning(std::uint64_t id) const {
-    for (auto& e : m_Entries)
-        if (e->id == id) return !e->finished && !e->stopRequested;
-    return false;
+    const Entry* e = Find(id);
+    return e && !e->finished && !e->stopRequested;
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
@@ -247,7 +250,11 @@ std::size_t RoutineScheduler::RunningCount() const {
 
 void RoutineScheduler::Purge() {
     if (m_Running > 0) return;
-    std::erase_if(m_Entries, [](const std::unique_ptr<Entry>& e) { return e->finished; });
+    std::erase_if(m_Entries, [this](const std::unique_ptr<Entry>& e) {
+        if (!e->finished) return false;
+        m_ById.erase(e->id);
+        return true;
+    });
 }
 
 }  // namespace engine

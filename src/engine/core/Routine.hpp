@@ -18,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.hpp"
@@ -137,7 +138,9 @@ private:
     void Purge();
 
     Engine& m_Engine;
-    std::vector<std::unique_ptr<Entry>> m_Entries;
+    Entry* Find(std::uint64_t id) const;
+    std::vector<std::unique_ptr<Entry>> m_Entries;     // start order: the order routines resume in
+    std::unordered_map<std::uint64_t, Entry*> m_ById;  // handles look their routine up here
     std::uint64_t m_NextId = 0;
     long m_FixedCounter = 0;
     int m_Running = 0;  // depth of resumes in progress
