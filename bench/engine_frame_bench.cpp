@@ -43,13 +43,16 @@ void BM_EngineFrame(benchmark::State& state) {
         go.AddComponent<Spinner>();
         go.AddComponent<Mover>();
         Idle& idle = go.AddComponent<Idle>();
-        if (i < 500) idle.StartRoutine(Ticker(counter));
-        else Tweens::LocalMoveY(go.GetTransform(), 2.0f, 1.5f).SetLoops(-1, LoopType::Yoyo);
+        if (i < 500)
+            idle.StartRoutine(Ticker(counter));
+        else
+            Tweens::LocalMoveY(go.GetTransform(), 2.0f, 1.5f).SetLoops(-1, LoopType::Yoyo);
     }
     engine.Step();
     for (auto _ : state) engine.Step();
-    state.counters["seconds_per_component_update"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 3000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_component_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 3000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(counter);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);

@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "content/GameScenes.hpp"
+#include "engine/canvas/UiDump.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/canvas/UiDump.hpp"
 #include "engine/core/SceneDump.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
 #include "foundation/ABTestLoader.hpp"
-#include "content/GameScenes.hpp"
 #include "platform/CommandLine.hpp"
 #include "platform/PlatformSystem.hpp"
 
@@ -48,7 +48,8 @@ int Run(const Options& options) {
     eo.seed = options.seed;
     engine::Engine engine(eo);
 
-    auto dir = engine::DataDir(options.dataDir.empty() ? std::nullopt : std::optional<std::string>(options.dataDir));
+    auto dir =
+        engine::DataDir(options.dataDir.empty() ? std::nullopt : std::optional<std::string>(options.dataDir));
     engine.SetSystem(std::make_unique<engine::Preferences>(engine::Preferences::FileIn(dir)));
     platform::PlatformSettings settings = options.platform;
     settings.dataDir = dir.string();
@@ -82,9 +83,11 @@ int main(int argc, char** argv) {
     CLI::App app{"floatrace: ride floaties down water-slide tubes against up to twenty bots."};
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window, on the fixed clock");
-    app.add_option("--frames", options.frames, "Frames to run before exiting")->check(CLI::Range(0L, 100000000L));
+    app.add_option("--frames", options.frames, "Frames to run before exiting")
+        ->check(CLI::Range(0L, 100000000L));
     app.add_option("--seed", options.seed, "Seed of the random source");
-    app.add_option("--data-dir", options.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/floatrace)");
+    app.add_option("--data-dir", options.dataDir,
+                   "Folder for saved progress (default: $XDG_DATA_HOME/floatrace)");
     app.add_flag("--dump-ui", options.dumpUi, "Print every active canvas element when the run ends");
     app.add_flag("--dump-scene", options.dumpScene, "Print every live object when the run ends");
     platform::AddPlatformOptions(app, options.platform);

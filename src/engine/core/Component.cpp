@@ -4,9 +4,13 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_GameObject->GetTransform();
+}
 
-const std::string& Component::Name() const { return m_GameObject->Name(); }
+const std::string& Component::Name() const {
+    return m_GameObject->Name();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return m_Enabled && IsAlive() && m_GameObject->ActiveInHierarchy();
@@ -22,10 +26,16 @@ void Component::SetEnabled(bool enabled) {
         GetEngine().DeactivateComponent(*this);
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return GetEngine().Routines().Start(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return GetEngine().Routines().Start(*this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineHandle handle) { GetEngine().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetEngine().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { GetEngine().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    GetEngine().Routines().StopAll(*this);
+}
 
 }  // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 
 Engine* Engine::s_Current = nullptr;
 
-const ObjectRegistry* RegistryOf(const Engine* engine) { return &engine->Registry(); }
+const ObjectRegistry* RegistryOf(const Engine* engine) {
+    return &engine->Registry();
+}
 
 Engine::Engine(EngineOptions options) : m_Options(options), m_Random(options.seed) {
     m_Previous = s_Current;
@@ -63,9 +65,13 @@ GameObject& Engine::NewObject(std::string name, Transform* parent, bool isTempla
     return go;
 }
 
-GameObject& Engine::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, false); }
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), parent, false);
+}
 
-GameObject& Engine::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
+GameObject& Engine::CreateTemplate(std::string name) {
+    return NewObject(std::move(name), nullptr, true);
+}
 
 void Engine::RegisterComponent(Component& c) {
     if (dynamic_cast<Transform*>(&c) != nullptr) {
@@ -148,7 +154,8 @@ GameObject& Engine::CopyHierarchy(const GameObject& original, Transform* parent,
     for (const auto& c : original.m_Components) {
         if (c.get() == original.m_Transform || !c->IsAlive()) continue;
         if (!c->m_Cloner) {
-            Log::Warning("Component on \"{}\" cannot be copied and was left out of the clone.", original.Name());
+            Log::Warning("Component on \"{}\" cannot be copied and was left out of the clone.",
+                         original.Name());
             continue;
         }
         auto fresh = c->m_Cloner(*c);
@@ -281,7 +288,8 @@ void Engine::FlushDestroys() {
             if (p && gone.contains(&p->GetGameObject())) continue;
             DestroyNow(*o);
         }
-        std::erase_if(m_Objects, [&](const std::unique_ptr<GameObject>& p) { return gone.contains(p.get()); });
+        std::erase_if(m_Objects,
+                      [&](const std::unique_ptr<GameObject>& p) { return gone.contains(p.get()); });
     }
     if (m_HasDestroyedBehaviours) {
         std::erase(m_Behaviours, nullptr);

@@ -52,7 +52,8 @@ public:
     // Copy a template and its children; the copy is named "<name>(Clone)". References inside
     // the template are mapped onto the copy through Component::OnCloned.
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
-    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
     // Deferred to the end of the frame (or `delay` scaled seconds later); reads as destroyed at once.
     void Destroy(GameObject& obj, float delay = 0);
     void Destroy(Component& c, float delay = 0);
@@ -66,20 +67,20 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     GameObject* FindWithTag(std::string_view tag) const;  // active objects only
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
-    GameObject* Find(std::string_view name) const;        // an active object by name or path
-    std::vector<GameObject*> AllObjects() const;          // live objects, creation order
+    GameObject* Find(std::string_view name) const;  // an active object by name or path
+    std::vector<GameObject*> AllObjects() const;    // live objects, creation order
 
     // ---- the loop ----
-    void Step();                 // one frame, in the order written above its definition
+    void Step();  // one frame, in the order written above its definition
     void RunFrames(long frames);
-    void Quit();                 // OnApplicationQuit everywhere, then destroy everything
+    void Quit();  // OnApplicationQuit everywhere, then destroy everything
     bool QuitRequested() const { return m_QuitRequested; }
     void RequestQuit() { m_QuitRequested = true; }
     Event<> applicationQuitting;
 
     // ---- engine systems ----
     template <class T>
-    T& GetSystem();              // created on first use with T(Engine&)
+    T& GetSystem();  // created on first use with T(Engine&)
     template <class T>
     T* FindSystem() const;
     template <class T>
@@ -105,7 +106,8 @@ private:
     void DestroyComponentNow(Component& c);
     void MarkDestroyed(GameObject& obj);
     GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
-    GameObject& CopyHierarchy(const GameObject& original, Transform* parent, std::vector<std::pair<Object*, Object*>>& map);
+    GameObject& CopyHierarchy(const GameObject& original, Transform* parent,
+                              std::vector<std::pair<Object*, Object*>>& map);
     void RunDelayedDestroys();
     template <class F>
     void ForEachBehaviour(F&& f);
@@ -120,17 +122,25 @@ private:
     Input m_Input;
     Random m_Random;
     ObjectRegistry m_Registry;
-    std::vector<std::unique_ptr<GameObject>> m_Objects;       // owner of every object
-    std::vector<Component*> m_Behaviours;                     // creation order; null when gone
+    std::vector<std::unique_ptr<GameObject>> m_Objects;  // owner of every object
+    std::vector<Component*> m_Behaviours;                // creation order; null when gone
     std::vector<Component*> m_PendingStart;
-    std::vector<Ref<Component>> m_PendingAwake;               // inside a batch (handles: a batch may replace a component)
+    std::vector<Ref<Component>> m_PendingAwake;  // inside a batch (handles: a batch may replace a component)
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<Component*> m_ComponentDestroyQueue;
-    struct Delayed { Ref<Object> target; float at; bool isObject; };
+    struct Delayed {
+        Ref<Object> target;
+        float at;
+        bool isObject;
+    };
     std::vector<Delayed> m_Delayed;
     std::unique_ptr<SceneManager> m_Scenes;
     std::unique_ptr<RoutineScheduler> m_Routines;
-    struct SystemSlot { std::type_index type; std::shared_ptr<void> any; EngineSystem* system; };
+    struct SystemSlot {
+        std::type_index type;
+        std::shared_ptr<void> any;
+        EngineSystem* system;
+    };
     std::vector<SystemSlot> m_Systems;
     int m_BatchDepth = 0;
     bool m_QuitRequested = false;

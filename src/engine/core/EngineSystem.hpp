@@ -14,7 +14,10 @@ public:
     // Frame step 2, once per fixed step, after every FixedUpdate (the physics step and its contacts).
     virtual void FixedStep(float dt) { (void)dt; }
     // Frame step 4 (tweens): scaled and unscaled frame time.
-    virtual void Tick(float dt, float unscaledDt) { (void)dt; (void)unscaledDt; }
+    virtual void Tick(float dt, float unscaledDt) {
+        (void)dt;
+        (void)unscaledDt;
+    }
     // Frame step 7 (presentation): after LateUpdate.
     virtual void Present() {}
     // An object is being destroyed now (end of frame) or deactivated: forget what belongs to it.

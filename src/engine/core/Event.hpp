@@ -95,9 +95,10 @@ class Connection {
 public:
     Connection() = default;
     template <class... Args>
-    Connection(Event<Args...>& ev, EventToken token)
-        : m_Disconnect([&ev, token] { ev.Remove(token); }) {}
-    Connection(Connection&& o) noexcept : m_Disconnect(std::move(o.m_Disconnect)) { o.m_Disconnect = nullptr; }
+    Connection(Event<Args...>& ev, EventToken token) : m_Disconnect([&ev, token] { ev.Remove(token); }) {}
+    Connection(Connection&& o) noexcept : m_Disconnect(std::move(o.m_Disconnect)) {
+        o.m_Disconnect = nullptr;
+    }
     Connection& operator=(Connection&& o) noexcept {
         if (this != &o) {
             Disconnect();

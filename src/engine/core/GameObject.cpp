@@ -43,8 +43,10 @@ void GameObject::PropagateActive(bool becameActive) {
     std::vector<Transform*> children = m_Transform->Children();
     for (Transform* child : children) {
         GameObject& go = child->GetGameObject();
-        if (go.IsAlive() && go.m_ActiveSelf) go.PropagateActive(becameActive);
-        else go.RecomputeActive();
+        if (go.IsAlive() && go.m_ActiveSelf)
+            go.PropagateActive(becameActive);
+        else
+            go.RecomputeActive();
     }
 }
 
@@ -70,7 +72,8 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> c, Component::
     return ref;
 }
 
-void GameObject::ReplaceTransformComponent(std::unique_ptr<Component> fresh, Component::Cloner cloner, Transform* old) {
+void GameObject::ReplaceTransformComponent(std::unique_ptr<Component> fresh, Component::Cloner cloner,
+                                           Transform* old) {
     Engine& engine = GetEngine();
     engine.Registry().Register(engine, *fresh);
     fresh->m_GameObject = this;

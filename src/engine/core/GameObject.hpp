@@ -74,7 +74,8 @@ private:
     void PropagateActive(bool becameActive);
     void OnParentChanged();  // scene, template flag and cached activity follow the new parent
     void RecomputeActive();
-    void ReplaceTransformComponent(std::unique_ptr<Component> fresh, Component::Cloner cloner, Transform* old);
+    void ReplaceTransformComponent(std::unique_ptr<Component> fresh, Component::Cloner cloner,
+                                   Transform* old);
 
     std::string m_Name;
     std::string m_Tag = "Untagged";

@@ -4,16 +4,34 @@
 
 namespace engine {
 
-bool Input::GetMouseButton(int b) const { return b >= 0 && b < 3 && m_Mouse[b]; }
-bool Input::GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && m_Mouse[b] && !m_MousePrev[b]; }
-bool Input::GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && !m_Mouse[b] && m_MousePrev[b]; }
-bool Input::GetKey(const std::string& k) const { return m_Keys.contains(k); }
-bool Input::GetKeyDown(const std::string& k) const { return m_Keys.contains(k) && !m_KeysPrev.contains(k); }
-bool Input::GetKeyUp(const std::string& k) const { return !m_Keys.contains(k) && m_KeysPrev.contains(k); }
+bool Input::GetMouseButton(int b) const {
+    return b >= 0 && b < 3 && m_Mouse[b];
+}
+bool Input::GetMouseButtonDown(int b) const {
+    return b >= 0 && b < 3 && m_Mouse[b] && !m_MousePrev[b];
+}
+bool Input::GetMouseButtonUp(int b) const {
+    return b >= 0 && b < 3 && !m_Mouse[b] && m_MousePrev[b];
+}
+bool Input::GetKey(const std::string& k) const {
+    return m_Keys.contains(k);
+}
+bool Input::GetKeyDown(const std::string& k) const {
+    return m_Keys.contains(k) && !m_KeysPrev.contains(k);
+}
+bool Input::GetKeyUp(const std::string& k) const {
+    return !m_Keys.contains(k) && m_KeysPrev.contains(k);
+}
 
-void Input::TouchDown(int id, Vec2 p) { m_PendingTouches.push_back({id, p, true}); }
-void Input::TouchMove(int id, Vec2 p) { m_PendingTouches.push_back({id, p, true}); }
-void Input::TouchUp(int id, Vec2 p) { m_PendingTouches.push_back({id, p, false}); }
+void Input::TouchDown(int id, Vec2 p) {
+    m_PendingTouches.push_back({id, p, true});
+}
+void Input::TouchMove(int id, Vec2 p) {
+    m_PendingTouches.push_back({id, p, true});
+}
+void Input::TouchUp(int id, Vec2 p) {
+    m_PendingTouches.push_back({id, p, false});
+}
 void Input::SetMouseButton(int b, bool down) {
     if (b >= 0 && b < 3) m_MousePending[b] = down;
 }
@@ -40,7 +58,8 @@ void Input::Snapshot() {
         next.push_back(s);
     }
     for (const PendingTouch& p : m_PendingTouches) {
-        auto it = std::find_if(next.begin(), next.end(), [&](const Touch& t) { return t.fingerId == p.fingerId; });
+        auto it =
+            std::find_if(next.begin(), next.end(), [&](const Touch& t) { return t.fingerId == p.fingerId; });
         if (it == next.end()) {
             if (!p.down) continue;
             next.push_back(Touch{p.fingerId, p.position, {0, 0}, TouchPhase::Began});

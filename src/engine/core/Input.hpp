@@ -26,9 +26,9 @@ public:
     const Touch& GetTouch(int i) const { return m_Touches.at(static_cast<std::size_t>(i)); }
     const std::vector<Touch>& Touches() const { return m_Touches; }
     Vec2 MousePosition() const { return m_MousePosition; }
-    bool GetMouseButton(int button) const;       // held
-    bool GetMouseButtonDown(int button) const;   // pressed this frame
-    bool GetMouseButtonUp(int button) const;     // released this frame
+    bool GetMouseButton(int button) const;      // held
+    bool GetMouseButtonDown(int button) const;  // pressed this frame
+    bool GetMouseButtonUp(int button) const;    // released this frame
     bool GetKey(const std::string& key) const;
     bool GetKeyDown(const std::string& key) const;
     bool GetKeyUp(const std::string& key) const;

@@ -52,7 +52,8 @@ struct LogState {
 
     LogState() {
         // The game's messages go to standard error so a run's standard output stays for dumps.
-        console = std::make_shared<spdlog::logger>("floatrace", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        console = std::make_shared<spdlog::logger>("floatrace",
+                                                   std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         console->set_pattern("[%l] %v");
         console->set_level(spdlog::level::info);
     }
@@ -75,18 +76,30 @@ void Write(LogLevel level, std::string_view text) {
     if (capture) capture->Add(level, std::string(text));
     if (!toConsole) return;
     switch (level) {
-        case LogLevel::Info: s.console->info("{}", text); break;
-        case LogLevel::Warning: s.console->warn("{}", text); break;
-        case LogLevel::Error: s.console->error("{}", text); break;
+        case LogLevel::Info:
+            s.console->info("{}", text);
+            break;
+        case LogLevel::Warning:
+            s.console->warn("{}", text);
+            break;
+        case LogLevel::Error:
+            s.console->error("{}", text);
+            break;
     }
 }
 
 }  // namespace
 
 namespace Log {
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void SetCapture(std::shared_ptr<CapturedLog> capture) {
     std::lock_guard lock(State().mutex);

@@ -9,7 +9,9 @@
 
 #include <spdlog/fmt/fmt.h>
 
-namespace spdlog { class logger; }
+namespace spdlog {
+class logger;
+}
 
 namespace engine {
 
@@ -40,14 +42,17 @@ void Info(std::string_view text);
 void Warning(std::string_view text);
 void Error(std::string_view text);
 template <class... Args>
-    requires(sizeof...(Args) > 0)
-void Info(fmt::format_string<Args...> f, Args&&... args) { Info(std::string_view(fmt::format(f, std::forward<Args>(args)...))); }
+requires(sizeof...(Args) > 0) void Info(fmt::format_string<Args...> f, Args&&... args) {
+    Info(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
+}
 template <class... Args>
-    requires(sizeof...(Args) > 0)
-void Warning(fmt::format_string<Args...> f, Args&&... args) { Warning(std::string_view(fmt::format(f, std::forward<Args>(args)...))); }
+requires(sizeof...(Args) > 0) void Warning(fmt::format_string<Args...> f, Args&&... args) {
+    Warning(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
+}
 template <class... Args>
-    requires(sizeof...(Args) > 0)
-void Error(fmt::format_string<Args...> f, Args&&... args) { Error(std::string_view(fmt::format(f, std::forward<Args>(args)...))); }
+requires(sizeof...(Args) > 0) void Error(fmt::format_string<Args...> f, Args&&... args) {
+    Error(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
+}
 
 // Attach a capture (tests); only one at a time; nullptr detaches.
 void SetCapture(std::shared_ptr<CapturedLog> capture);

@@ -3,8 +3,8 @@
 // ObjectRegistry; a Ref<T> holds (slot, generation) and reads empty as soon as the object is
 // destroyed (Destroy bumps the generation at once, the memory goes at the end of the frame).
 // Game code holds Ref<T>, never an owning raw pointer.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>

@@ -51,14 +51,22 @@ std::suspend_always Routine::promise_type::await_transform(Routine&& r) {
     return {};
 }
 
-bool RoutineHandle::IsRunning() const { return m_Scheduler && m_Scheduler->IsRunning(m_Id); }
+bool RoutineHandle::IsRunning() const {
+    return m_Scheduler && m_Scheduler->IsRunning(m_Id);
+}
 
 RoutineScheduler::RoutineScheduler(Engine& engine) : m_Engine(engine) {}
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
-float RoutineScheduler::Now() const { return m_Engine.GetTime().GameTime(); }
-float RoutineScheduler::RealNow() const { return m_Engine.GetTime().UnscaledTime(); }
+float RoutineScheduler::Now() const {
+    return m_Engine.GetTime().GameTime();
+}
+float RoutineScheduler::RealNow() const {
+    return m_Engine.GetTime().UnscaledTime();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     if (!routine.Valid()) return {};
@@ -95,7 +103,8 @@ void RoutineScheduler::Resume(Entry& e) {
             try {
                 std::rethrow_exception(h.promise().error);
             } catch (const std::exception& ex) {
-                Log::Error("Routine on '{}' failed: {}", e.hostPtr && e.host ? e.host->Name() : std::string("?"), ex.what());
+                Log::Error("Routine on '{}' failed: {}",
+                           e.hostPtr && e.host ? e.host->Name() : std::string("?"), ex.what());
             } catch (...) {
                 Log::Error("Routine failed with an unknown error.");
             }
@@ -136,13 +145,20 @@ bool RoutineScheduler::Due(Entry& e) const {
     auto& p = e.Top();
     switch (p.wait) {
         case WaitKind::None:
-        case WaitKind::Frame: return true;
-        case WaitKind::Seconds: return Now() + 1e-6f >= p.until;
-        case WaitKind::Realtime: return RealNow() + 1e-6f >= p.until;
-        case WaitKind::Until: return !p.condition || p.condition();
-        case WaitKind::While: return !p.condition || !p.condition();
-        case WaitKind::Routine: return !p.awaited.IsRunning();
-        default: return false;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::Seconds:
+            return Now() + 1e-6f >= p.until;
+        case WaitKind::Realtime:
+            return RealNow() + 1e-6f >= p.until;
+        case WaitKind::Until:
+            return !p.condition || p.condition();
+        case WaitKind::While:
+            return !p.condition || !p.condition();
+        case WaitKind::Routine:
+            return !p.awaited.IsRunning();
+        default:
+            return false;
     }
 }
 

@@ -29,10 +29,18 @@ class Component;
 class RoutineScheduler;
 
 struct NextFrame {};
-struct WaitForSeconds { float seconds; };
-struct WaitForSecondsRealtime { float seconds; };
-struct WaitUntil { std::function<bool()> condition; };
-struct WaitWhile { std::function<bool()> condition; };
+struct WaitForSeconds {
+    float seconds;
+};
+struct WaitForSecondsRealtime {
+    float seconds;
+};
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+struct WaitWhile {
+    std::function<bool()> condition;
+};
 struct EndOfFrame {};
 struct NextFixedStep {};
 
@@ -64,20 +72,43 @@ public:
         std::coroutine_handle<promise_type> parent;  // set when this runs nested in another
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always await_transform(NextFrame) { wait = WaitKind::Frame; return {}; }
+        std::suspend_always await_transform(NextFrame) {
+            wait = WaitKind::Frame;
+            return {};
+        }
         std::suspend_always await_transform(WaitForSeconds w);
         std::suspend_always await_transform(WaitForSecondsRealtime w);
-        std::suspend_always await_transform(WaitUntil w) { wait = WaitKind::Until; condition = std::move(w.condition); return {}; }
-        std::suspend_always await_transform(WaitWhile w) { wait = WaitKind::While; condition = std::move(w.condition); return {}; }
-        std::suspend_always await_transform(EndOfFrame) { wait = WaitKind::EndOfFrame; return {}; }
-        std::suspend_always await_transform(NextFixedStep) { wait = WaitKind::FixedStep; return {}; }
-        std::suspend_always await_transform(RoutineHandle h) { wait = WaitKind::Routine; awaited = h; return {}; }
+        std::suspend_always await_transform(WaitUntil w) {
+            wait = WaitKind::Until;
+            condition = std::move(w.condition);
+            return {};
+        }
+        std::suspend_always await_transform(WaitWhile w) {
+            wait = WaitKind::While;
+            condition = std::move(w.condition);
+            return {};
+        }
+        std::suspend_always await_transform(EndOfFrame) {
+            wait = WaitKind::EndOfFrame;
+            return {};
+        }
+        std::suspend_always await_transform(NextFixedStep) {
+            wait = WaitKind::FixedStep;
+            return {};
+        }
+        std::suspend_always await_transform(RoutineHandle h) {
+            wait = WaitKind::Routine;
+            awaited = h;
+            return {};
+        }
         // Awaiting an unstarted routine runs it in place (same host) until it finishes.
         std::suspend_always await_transform(Routine&& r);
     };
@@ -122,13 +153,13 @@ public:
     void StopEverything();
     bool IsRunning(std::uint64_t id) const;
     std::size_t RunningCount() const;
-    float Now() const;       // scaled game time
-    float RealNow() const;   // unscaled time
+    float Now() const;      // scaled game time
+    float RealNow() const;  // unscaled time
 
     // Engine loop hooks.
-    void RunFrameWaits();   // frame step 5
-    void RunFixedWaits();   // end of each fixed step
-    void RunEndOfFrame();   // frame step 8
+    void RunFrameWaits();  // frame step 5
+    void RunFixedWaits();  // end of each fixed step
+    void RunEndOfFrame();  // frame step 8
 
 private:
     struct Entry;

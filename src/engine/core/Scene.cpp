@@ -47,7 +47,8 @@ bool SceneManager::HasBuilder(const std::string& name) const {
 Scene* SceneManager::Build(const std::string& name) {
     auto it = std::find_if(m_Builders.begin(), m_Builders.end(), [&](auto& p) { return p.first == name; });
     if (it == m_Builders.end()) {
-        Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.", name);
+        Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.",
+                   name);
         return nullptr;
     }
     auto scene = std::make_unique<Scene>();
@@ -69,7 +70,8 @@ Scene* SceneManager::Build(const std::string& name) {
 
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!HasBuilder(name)) {
-        Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.", name);
+        Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.",
+                   name);
         return nullptr;
     }
     if (mode == LoadSceneMode::Single) {
@@ -86,7 +88,8 @@ Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 }
 
 void SceneManager::UnloadScene(const std::string& name) {
-    auto it = std::find_if(m_Scenes.begin(), m_Scenes.end(), [&](auto& s) { return s->m_Name == name && s->m_Loaded; });
+    auto it = std::find_if(m_Scenes.begin(), m_Scenes.end(),
+                           [&](auto& s) { return s->m_Name == name && s->m_Loaded; });
     if (it == m_Scenes.end()) return;
     Scene* s = it->get();
     for (GameObject* o : s->RootObjects()) m_Engine.Destroy(*o);
@@ -99,10 +102,14 @@ void SceneManager::UnloadScene(const std::string& name) {
 
 int SceneManager::LoadFrames() const {
     switch (m_Priority) {
-        case ThreadPriority::Low: return 8;
-        case ThreadPriority::BelowNormal: return 6;
-        case ThreadPriority::Normal: return 4;
-        case ThreadPriority::High: return 2;
+        case ThreadPriority::Low:
+            return 8;
+        case ThreadPriority::BelowNormal:
+            return 6;
+        case ThreadPriority::Normal:
+            return 4;
+        case ThreadPriority::High:
+            return 2;
     }
     return 4;
 }
@@ -113,7 +120,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     op->m_Mode = mode;
     op->m_FramesTotal = op->m_FramesLeft = LoadFrames();
     if (!HasBuilder(name)) {
-        Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.", name);
+        Log::Error("Scene '{}' couldn't be loaded because it has not been added to the build settings.",
+                   name);
         return nullptr;
     }
     m_Ops.push_back(op);
@@ -139,7 +147,8 @@ void SceneManager::Tick() {
         } else {
             if (op->m_FramesLeft > 0) {
                 --op->m_FramesLeft;
-                op->m_Progress = 0.9f * (1.0f - static_cast<float>(op->m_FramesLeft) / static_cast<float>(op->m_FramesTotal));
+                op->m_Progress = 0.9f * (1.0f - static_cast<float>(op->m_FramesLeft) /
+                                                    static_cast<float>(op->m_FramesTotal));
                 continue;
             }
             if (!op->m_AllowActivation) continue;  // held at 0.9

@@ -62,7 +62,6 @@ private:
     LoadSceneMode m_Mode = LoadSceneMode::Additive;
 };
 
-
 class SceneManager {
 public:
     explicit SceneManager(Engine& engine);
@@ -73,7 +72,8 @@ public:
 
     // Build a scene at once (single mode unloads the other scenes first, except survivors).
     Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                   LoadSceneMode mode = LoadSceneMode::Additive);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
     void UnloadScene(const std::string& name);
 
@@ -102,7 +102,8 @@ private:
     Engine& m_Engine;
     std::vector<std::pair<std::string, SceneBuilder>> m_Builders;
     std::vector<std::unique_ptr<Scene>> m_Scenes;
-    std::vector<std::unique_ptr<Scene>> m_Unloaded;  // kept so objects being destroyed still point somewhere valid
+    std::vector<std::unique_ptr<Scene>>
+        m_Unloaded;  // kept so objects being destroyed still point somewhere valid
     std::unique_ptr<Scene> m_Survivors;
     Scene* m_Active = nullptr;
     Scene* m_Building = nullptr;

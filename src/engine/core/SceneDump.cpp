@@ -12,8 +12,8 @@ namespace engine {
 
 std::string ComponentTypeName(const Component& c) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status), std::free);
     std::string full = status == 0 && name ? name.get() : typeid(c).name();
     if (auto colon = full.rfind("::"); colon != std::string::npos) return full.substr(colon + 2);
     return full;
@@ -21,7 +21,8 @@ std::string ComponentTypeName(const Component& c) {
 
 namespace {
 
-void DumpObject(std::ostringstream& out, const std::string& scene, const GameObject& go, const std::string& parentPath) {
+void DumpObject(std::ostringstream& out, const std::string& scene, const GameObject& go,
+                const std::string& parentPath) {
     std::string path = parentPath.empty() ? go.Name() : parentPath + "/" + go.Name();
     Vec3 p = go.GetTransform().Position();
     char pos[96];

@@ -49,7 +49,9 @@ Mat4 Transform::LocalToWorldMatrix() const {
     return m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = m_LocalPosition + Quaternions::Rotate(m_LocalRotation, local * m_LocalScale);
@@ -63,7 +65,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {safeDiv(r.x, m_LocalScale.x), safeDiv(r.y, m_LocalScale.y), safeDiv(r.z, m_LocalScale.z)};
 }
 
-Vec3 Transform::TransformDirection(Vec3 local) const { return Quaternions::Rotate(Rotation(), local); }
+Vec3 Transform::TransformDirection(Vec3 local) const {
+    return Quaternions::Rotate(Rotation(), local);
+}
 
 Vec3 Transform::InverseTransformDirection(Vec3 world) const {
     return Quaternions::Rotate(Quaternions::Inverse(Rotation()), world);

@@ -48,9 +48,9 @@ public:
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
-    Vec3 TransformDirection(Vec3 local) const;       // rotation only
+    Vec3 TransformDirection(Vec3 local) const;  // rotation only
     Vec3 InverseTransformDirection(Vec3 world) const;
-    Vec3 TransformVector(Vec3 local) const;          // rotation and scale
+    Vec3 TransformVector(Vec3 local) const;  // rotation and scale
 
     void Translate(Vec3 delta, bool worldSpace = false);
     // Rotate by Euler degrees, about the local axes by default.

@@ -21,7 +21,11 @@ TEST_F(Events, OrderSnapshotAndRemoval) {
     Event<int> ev;
     std::vector<int> order;
     EventToken second = 0;
-    ev.Add([&](int) { order.push_back(1); ev.Remove(second); ev.Add([&](int) { order.push_back(9); }); });
+    ev.Add([&](int) {
+        order.push_back(1);
+        ev.Remove(second);
+        ev.Add([&](int) { order.push_back(9); });
+    });
     second = ev.Add([&](int) { order.push_back(2); });
     ev.Invoke(0);
     EXPECT_EQ(order, (std::vector<int>{1, 2})) << "changes made while raising apply next time";
