@@ -1,6 +1,6 @@
 // Cost of building a race's track: the 2000 m chain of tube pieces laid inside one Generate
-// call (clearing the previous chain is outside the timing), and the worst nearest-point search
-// on that track, ten full passes that find nothing.
+// call (clearing the previous chain is outside the timing), the worst nearest-point search on
+// that track (ten full passes that find nothing), and the distance query riders ask every step.
 #include <benchmark/benchmark.h>
 
 #include "content/TrackContent.hpp"
@@ -11,6 +11,7 @@
 #include "race/LirrowSceneManager.hpp"
 #include "race/PathFollower.hpp"
 #include "race/RaceTrackLink.hpp"
+#include "race/TrackQuery.hpp"
 
 namespace {
 
@@ -81,3 +82,43 @@ void BM_NearestSearchNotFound2000m(benchmark::State& state) {
 BENCHMARK(BM_NearestSearchNotFound2000m)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Where a distance along the track is, the way riders found it before the track kept its own
+// index: walk the pieces summing lengths, then evaluate the piece's spline.
+void BM_DistanceQueryByFollower2000m(benchmark::State& state) {
+    Track t;
+    t.Build();
+    engine::GameObject& go = t.engine.CreateObject("Placer");
+    go.AddComponent<engine::SplineFollower>();
+    auto& follower = go.AddComponent<PathFollower>();
+    follower.InitFollower(0);
+    const float total = t.rig.generator->SpawnedSceneLength();
+    float d = 0;
+    for (auto _ : state) {
+        d += 37.3f;
+        if (d >= total) d -= total;
+        follower.SetFollowOffsetDistance(d);
+        engine::SplineFollower& sf = *follower.splineFollower;
+        benchmark::DoNotOptimize(sf.GetSpline()->EvaluatePosition(sf.Percent()));
+    }
+}
+BENCHMARK(BM_DistanceQueryByFollower2000m);
+
+// The same question asked of the track's own index: a search over the piece starts kept at build
+// time and one spline evaluation.
+void BM_DistanceQuery2000m(benchmark::State& state) {
+    Track t;
+    t.Build();
+    const TrackQuery& track = t.rig.generator->Track();
+    const float total = track.TotalLength();
+    float d = 0;
+    TrackPoint p;
+    for (auto _ : state) {
+        d += 37.3f;
+        if (d >= total) d -= total;
+        track.Locate(d, p);
+        benchmark::DoNotOptimize(p);
+    }
+    state.counters["pieces"] = track.PieceCount();
+}
+BENCHMARK(BM_DistanceQuery2000m);

@@ -2,6 +2,7 @@
 
 #include "content/TrackContent.hpp"
 #include "foundation/StartupScenes.hpp"
+#include "race/ColorManager.hpp"
 #include "race/LevelManager.hpp"
 #include "ui/UiBuilders.hpp"
 
@@ -39,6 +40,9 @@ void RegisterGameScenes(engine::Engine& engine) {
     scenes.RegisterBuilder("Game", BuildGameScene);
     scenes.sceneLoaded.Add([](engine::Scene& scene, engine::LoadSceneMode) {
         if (scene.Name() != "Game") return;
+        // The race flow's order: the colour first, so the first track is coloured like every
+        // later one.
+        if (ColorManager* colors = ColorManager::Instance()) colors->Init();
         if (LevelManager* levels = LevelManager::Instance())
             if (ILevelGenerator* generator = levels->LevelGenerator()) generator->Generate();
     });

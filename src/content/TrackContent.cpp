@@ -131,6 +131,7 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
     tube.ObstaclesAvailable = spec.obstacles;
     tube.fixedMaterial = spec.ownMaterial != nullptr;
     tube.m_Length = spline.Length();
+    tube.tubeRadius = kTubeRadius;
 
     // The exit volume racers cross when they leave the piece.
     engine::GameObject& exitObj = e.CreateObject("TubeExit", &go.GetTransform());

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.hpp"
 #include "engine/tween/AnimationCurve.hpp"
+#include "race/TrackQuery.hpp"
 #include "race/TubeSceneController.hpp"
 
 namespace engine {
@@ -36,6 +37,8 @@ public:
     virtual engine::Transform& GetTransform() const = 0;
     virtual TubeSceneController* StartingTube() const = 0;
     virtual TubeSceneController* FinishTube() const = 0;
+    // The placed pieces as one line in metres (see TrackQuery.hpp); filled as pieces are placed.
+    virtual const TrackQuery& Track() const = 0;
 };
 
 class ILevelSettingProvider {

@@ -37,6 +37,11 @@ ILevelGenerator* LevelManager::LevelGenerator() const {
     return dynamic_cast<ILevelGenerator*>(m_LevelGenerator.Get());
 }
 
+const TrackQuery* LevelManager::Track() const {
+    const ILevelGenerator* generator = LevelGenerator();
+    return generator ? &generator->Track() : nullptr;
+}
+
 ILevelSettingProvider* LevelManager::LevelSettingProvider() const {
     if (m_LevelSettingProvider.IsEmpty()) const_cast<LevelManager*>(this)->SetNormal();
     return dynamic_cast<ILevelSettingProvider*>(m_LevelSettingProvider.Get());

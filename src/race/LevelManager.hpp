@@ -25,6 +25,8 @@ public:
     std::vector<engine::Ref<TubeSceneController>>& Tubes();
 
     ILevelGenerator* LevelGenerator() const;
+    // The active generator's track (see TrackQuery.hpp), or none without a generator.
+    const TrackQuery* Track() const;
     ILevelSettingProvider* LevelSettingProvider() const;
     IPathFallowListener* PathFallowListener() const;
 

@@ -95,6 +95,7 @@ void SceneManager::Generate() {
     race.hasAllPowerups = true;
 
     m_Tubes.clear();
+    m_Track.Clear();
     m_SpawnedSceneLength = 0;
     currentPatternIndex = 0;
     midAirCollectableSpawnTries = 0;
@@ -181,6 +182,7 @@ void SceneManager::SceneLoaded(TubeSceneController& tube) {
 void SceneManager::FirstSceneLoaded(TubeSceneController& tube) {
     tube.SetPosition(0, nullptr);
     m_Tubes.emplace_back(&tube);
+    m_Track.Append(tube);
     RaceTrackLink& race = Link(GetEngine());
     if (General().UseShorterLevels && race.raceNum == 1 && !RemoveLevelGliderOn()) {
         midAirCollectableSpawnTries = 3;
@@ -196,6 +198,7 @@ void SceneManager::FirstSceneLoaded(TubeSceneController& tube) {
 void SceneManager::MiddleSceneLoaded(TubeSceneController& tube) {
     tube.SetPosition(static_cast<int>(m_Tubes.size()), m_Tubes.empty() ? nullptr : m_Tubes.back().Get());
     m_Tubes.emplace_back(&tube);
+    m_Track.Append(tube);
     m_SpawnedSceneLength += tube.m_Length;
     ThreeInARowGliderTest();
     NextScene();
@@ -204,6 +207,7 @@ void SceneManager::MiddleSceneLoaded(TubeSceneController& tube) {
 void SceneManager::FinishSceneLoaded(TubeSceneController& tube) {
     tube.SetPosition(static_cast<int>(m_Tubes.size()), m_Tubes.empty() ? nullptr : m_Tubes.back().Get());
     m_Tubes.emplace_back(&tube);
+    m_Track.Append(tube);
     m_FinishTube = &tube;
     m_SpawnedSceneLength += tube.m_Length;
     ChainEnded();
@@ -334,6 +338,7 @@ void SceneManager::Clear() {
     for (std::size_t i = 1; i < m_Tubes.size(); ++i)
         if (TubeSceneController* t = m_Tubes[i].Get()) e.Destroy(t->GetGameObject());
     m_Tubes.clear();
+    m_Track.Clear();
     m_FinishTube.Reset();
 }
 

@@ -64,6 +64,7 @@ public:
     engine::Transform& GetTransform() const override { return engine::Component::GetTransform(); }
     TubeSceneController* StartingTube() const override { return m_StartingTube.Get(); }
     TubeSceneController* FinishTube() const override { return m_FinishTube.Get(); }
+    const TrackQuery& Track() const override { return m_Track; }
 
     // ---- ILevelSettingProvider ----
     LevelSetting GetSetting() const override;
@@ -106,6 +107,7 @@ private:
     static bool HybridMetaOn();
 
     std::vector<engine::Ref<TubeSceneController>> m_Tubes;
+    TrackQuery m_Track;
     std::vector<int> m_CurrentScene;
     float m_SpawnedSceneLength = 0;
     engine::Ref<TubeSceneController> m_StartingTube;

@@ -96,11 +96,11 @@ void PathFollower::CountPiecesBefore(int index) {
     ILevelGenerator* gen = GetLevelGenerator();
     if (!gen) return;
     auto& tubes = gen->Tubes();
-    for (int i = 0; i < index && i < static_cast<int>(tubes.size()); ++i) {
-        if (!tubes[i]) continue;
-        TotalPassedTubesLength += tubes[i]->m_Length;
-        AlreadyPassedTubeScenes.push_back(tubes[i]);
-    }
+    const int n = std::min(index, static_cast<int>(tubes.size()));
+    for (int i = 0; i < n; ++i)
+        if (tubes[i]) AlreadyPassedTubeScenes.push_back(tubes[i]);
+    // The start of each piece was kept when the track was built.
+    TotalPassedTubesLength = gen->Track().PieceStart(n);
 }
 
 void PathFollower::InitFollower(int index) {
@@ -128,6 +128,12 @@ void PathFollower::CheckFollowing360Tube(const TubeSceneController* tube, bool f
 }
 
 bool PathFollower::SetFollowOffsetDistance(float offset) {
+    // A distance that is not a number would otherwise fall through every comparison and leave
+    // the follower counted past the whole track: refuse it and leave the follower as it was.
+    if (!std::isfinite(offset)) {
+        engine::Log::Warning("PathFollower {}: cannot be placed at distance {}", Name(), offset);
+        return false;
+    }
     AlreadyPassedTubeScenes.clear();
     TakeGeneratorFromLevelManager();
     // Placement behind the player can come out below the track's start: that is the start.
@@ -135,25 +141,25 @@ bool PathFollower::SetFollowOffsetDistance(float offset) {
     ILevelGenerator* gen = GetLevelGenerator();
     if (!gen) return false;
     auto& tubes = gen->Tubes();
-    float a = 0;
-    for (int i = 0; i < static_cast<int>(tubes.size()); ++i) {
-        TubeSceneController* tube = tubes[i].Get();
-        if (!tube) continue;
-        const float b = a + tube->m_Length;
-        if (offset < b) {
-            CurrentSplineIndex = i;
-            TotalPassedTubesLength = a;
-            TakePiece(*tube);
-            CheckFollowing360Tube(tube, false);
-            const float local = tube->m_Length > 0 ? (offset - a) / tube->m_Length : 0;
-            if (engine::SplineFollower* sf = Toolkit()) sf->SetPercent(tube->IsForward() ? local : 1 - local);
-            return true;
-        }
-        AlreadyPassedTubeScenes.emplace_back(tube);
-        a = b;
+    const TrackQuery& track = gen->Track();
+    const int i = track.PieceIndexAt(offset);
+    if (i < 0 || i >= static_cast<int>(tubes.size())) {
+        CountPiecesBefore(static_cast<int>(tubes.size()));
+        return false;
     }
-    TotalPassedTubesLength = a;
-    return false;
+    CountPiecesBefore(i);
+    TubeSceneController* tube = tubes[i].Get();
+    if (!tube) {
+        engine::Log::Error("PathFollower {}: piece {} of the track is gone", Name(), i);
+        return false;
+    }
+    CurrentSplineIndex = i;
+    TakePiece(*tube);
+    CheckFollowing360Tube(tube, false);
+    const float length = track.PieceLength(i);
+    const float local = length > 0 ? (offset - track.PieceStart(i)) / length : 0;
+    if (engine::SplineFollower* sf = Toolkit()) sf->SetPercent(tube->IsForward() ? local : 1 - local);
+    return true;
 }
 
 void PathFollower::StartFollow() {
@@ -272,6 +278,46 @@ void PathFollower::CharReachedSplineEnd() {
     }
 }
 
+namespace {
+struct LandingPoint {
+    int index = -1;
+    float percent = 0;
+    float distance = 0;
+};
+
+// One pass of the landing search from piece `from` to the end of the track, sampling every
+// `stepMetres` along the direction of travel. A sample is a landing point when it comes just
+// after a local minimum of the distance to the body (three samples in at least) and lies within
+// `tolerance`. `firstOnly` takes the first such point, else the nearest of them all.
+LandingPoint ScanForLanding(const std::vector<engine::Ref<TubeSceneController>>& tubes, engine::Vec3 body,
+                            int from, float stepMetres, float tolerance, bool firstOnly) {
+    LandingPoint best;
+    const int count = static_cast<int>(tubes.size());
+    float dPrev = 0;
+    int i = 0;
+    for (int index = from; index < count; ++index) {
+        const TubeSceneController* tube = tubes[index].Get();
+        const engine::Spline* spline = tube ? tube->splineComputer.Get() : nullptr;
+        if (!spline || spline->Length() <= 0) continue;
+        const float step = stepMetres / spline->Length();
+        const bool forward = tube->IsForward();
+        float q = forward ? 0.0f : 1.0f;
+        for (;;) {
+            q += forward ? step : -step;
+            if (q < 0 || q > 1) break;
+            const float d = engine::Vector3f::Distance(body, spline->EvaluatePosition(q));
+            if (i >= 3 && d > dPrev && d < tolerance && (best.index < 0 || d < best.distance)) {
+                best = {index, q, d};
+                if (firstOnly) return best;
+            }
+            ++i;
+            dPrev = d;
+        }
+    }
+    return best;
+}
+}  // namespace
+
 void PathFollower::FindNearest() {
     ILevelGenerator* gen = GetLevelGenerator();
     engine::SplineFollower* sf = Toolkit();
@@ -289,49 +335,31 @@ void PathFollower::FindNearest() {
     // once, at the point it finds, so nothing of a follow step (a cut-tube jump, the end
     // callback) can fire in the middle of a landing.
     const int startIndex = std::clamp(CurrentSplineIndex - 2, 0, count - 1);
-    auto startPercentOf = [&](int i) { return tubes[i] && !tubes[i]->IsForward() ? 1.0f : 0.0f; };
     findNearestStartSplineIndex = startIndex;
-    findNearestStartPercent = startPercentOf(startIndex);
+    findNearestStartPercent = tubes[startIndex] && !tubes[startIndex]->IsForward() ? 1.0f : 0.0f;
     findNearestStartComputer =
         tubes[startIndex] ? tubes[startIndex]->splineComputer : engine::Ref<engine::Spline>();
 
+    // The first pass takes the first close point from two pieces back. Each later pass widens
+    // the tolerance by 10 m and starts two more pieces back, taking the nearest point it finds
+    // rather than the first: a track that passes below itself must not pull a racer onto a piece
+    // far from where it flew. The last pass covers the whole track.
     const float stepMetres = deltaPosToMove > 0 ? deltaPosToMove : 0.5f;
-    for (int m = 1; m <= 10; ++m) {
-        // Every pass starts clean: the first one two pieces back, later ones from the start.
-        int index = m == 1 ? startIndex : 0;
-        float q = startPercentOf(index);
-        float dPrev = 0;
-        int i = 0;
-        while (index < count) {
-            TubeSceneController* tube = tubes[index].Get();
-            const engine::Spline* spline = tube ? tube->splineComputer.Get() : nullptr;
-            if (!spline || spline->Length() <= 0) {
-                ++index;
-                if (index < count) q = startPercentOf(index);
-                continue;
-            }
-            const float step = stepMetres / spline->Length();
-            const bool forward = tube->IsForward();
-            q += forward ? step : -step;
-            if (q < 0 || q > 1) {
-                ++index;
-                if (index < count) q = startPercentOf(index);
-                continue;
-            }
-            const float d = engine::Vector3f::Distance(body, spline->EvaluatePosition(q));
-            if (i >= 3 && d > dPrev && d < 10.0f * static_cast<float>(m)) {
-                CurrentSplineIndex = index;
-                CountPiecesBefore(index);
-                TakePiece(*tube);
-                CheckFollowing360Tube(tube, false);
-                m_CurrentSplineLength = tube->m_Length;
-                sf->SetPercent(q);
-                if (rider) rider->NearestPositionFound();
-                return;
-            }
-            ++i;
-            dPrev = d;
-        }
+    constexpr int kPasses = 10;
+    for (int m = 1; m <= kPasses; ++m) {
+        const int from = m == kPasses ? 0 : std::max(0, startIndex - 2 * (m - 1));
+        const LandingPoint at =
+            ScanForLanding(tubes, body, from, stepMetres, 10.0f * static_cast<float>(m), m == 1);
+        if (at.index < 0) continue;
+        TubeSceneController& tube = *tubes[at.index].Get();
+        CurrentSplineIndex = at.index;
+        CountPiecesBefore(at.index);
+        TakePiece(tube);
+        CheckFollowing360Tube(&tube, false);
+        m_CurrentSplineLength = tube.m_Length;
+        sf->SetPercent(at.percent);
+        if (rider) rider->NearestPositionFound();
+        return;
     }
     if (rider) rider->NearestPositionNotFound();
 }

@@ -53,6 +53,9 @@ public:
     bool isCutTube = false;
     bool isCutTubeEnd = false;
     float m_Length = 0;
+    // Radius of the piece's tube, metres: what riders keep inside and what the track query hands
+    // out. The content sets it with the mesh.
+    float tubeRadius = 2.5f;
     bool init = false;
     float targetY = 0;
 

@@ -4,6 +4,7 @@
 
 #include "content/GameScenes.hpp"
 #include "foundation/ABTestLoader.hpp"
+#include "race/ColorManager.hpp"
 #include "race/LevelManager.hpp"
 #include "race/TubeSceneController.hpp"
 #include "support/EngineFixture.hpp"
@@ -31,6 +32,12 @@ TEST_F(GameScenes, StartUpLoadsTheGameAndLaysTheFirstTrack) {
     ASSERT_GE(tubes.size(), 3u);
     EXPECT_NEAR(tubes.front()->GetTransform().Position().z, -5.78f, 1e-3f);
     EXPECT_NE(E().FindWithTag("poolWater"), nullptr) << "the chain ends in the finish piece's pool";
+    // The first race's colour, polished like every later track, not the template's own material.
+    auto* colors = ColorManager::Instance();
+    ASSERT_NE(colors, nullptr);
+    ASSERT_EQ(colors->TubeMaterials.size(), 5u);
+    EXPECT_EQ(tubes[1]->meshRenderer->SharedMaterial(), colors->TubeMaterials[4]);
+    EXPECT_NE(colors->TubeMaterials[4]->ShaderName().find("Polished"), std::string::npos);
     EXPECT_EQ(LogLines().Count(engine::LogLevel::Error), 0u);
 }
 

@@ -174,6 +174,39 @@ TEST_F(PathFollowerTest, NearestSearchFindsTheLandingPointWithoutSideEffects) {
     EXPECT_EQ(rider.jumps, 0);
 }
 
+TEST_F(PathFollowerTest, LandingFarFromTheFollowerPicksThePieceUnderTheBody) {
+    RiderStub& rider = AttachRider();
+    // The body floats 15 m above the track (beyond the first pass's 10 m) while the follower
+    // was left far ahead or behind: the landing must be the track point nearest the body, not
+    // the first point within the widened tolerance from the start of the track.
+    for (int race : {3, 4, 5}) {
+        Build(race, 2000, true);
+        const int count = static_cast<int>(tubes().size());
+        for (int k = 2; k + 1 < count; k += 5) {
+            const TubeSceneController& piece = *tubes()[k];
+            if (piece.isCutTube) continue;
+            rider.body = piece.splineComputer->EvaluatePosition(0.5f) + Vec3{0, 15, 0};
+            float nearest = 1e9f;
+            for (const auto& t : tubes())
+                for (float q = 0; q <= 1; q += 0.002f)
+                    nearest = std::min(nearest, engine::Vector3f::Distance(
+                                                    rider.body, t->splineComputer->EvaluatePosition(q)));
+            for (int from : {std::min(k + 8, count - 1), 0}) {
+                SCOPED_TRACE(testing::Message() << "race " << race << " piece " << k << " from " << from);
+                rider.found = 0;
+                pf().CurrentSplineIndex = from;
+                pf().FindNearest();
+                ASSERT_EQ(rider.found, 1);
+                const engine::SplineFollower& sf = *pf().splineFollower;
+                const float d =
+                    engine::Vector3f::Distance(rider.body, sf.GetSpline()->EvaluatePosition(sf.Percent()));
+                EXPECT_LT(d, nearest + 1.0f);
+                EXPECT_EQ(sf.GetSpline(), tubes()[pf().CurrentSplineIndex]->splineComputer);
+            }
+        }
+    }
+}
+
 TEST_F(PathFollowerTest, RegistryHoldsEachFollowerOnceAndForgetsDestroyedOnes) {
     engine::GameObject& other = E().CreateObject("Pad");
     other.AddComponent<engine::SplineFollower>();
