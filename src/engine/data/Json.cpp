@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
+#include "engine/data/OutsideJson.hpp"
 
 namespace engine::json_detail {
 
@@ -27,10 +28,22 @@ std::string Render(const Path& path) {
     return out.empty() ? std::string("(root)") : out;
 }
 
-std::string_view SourceOf(const Path& path) {
+const Path& RootOf(const Path& path) {
     const Path* p = &path;
     while (p->parent) p = p->parent;
-    return p->source;
+    return *p;
+}
+
+std::string_view SourceOf(const Path& path) {
+    return RootOf(path).source;
+}
+
+// Counts the problem on the root's report; true when it should not be logged.
+bool Recorded(const Path& path, const std::string& what) {
+    ReadReport* report = RootOf(path).report;
+    if (!report) return false;
+    if (report->problems++ == 0) report->first = what;
+    return report->quiet;
 }
 
 std::string Where(const Path& path) {
@@ -43,12 +56,16 @@ std::string Where(const Path& path) {
 }  // namespace
 
 void WarnWrongType(const Path& path, std::string_view expected, const nlohmann::json& found) {
+    if (Recorded(path, fmt::format("{} has the wrong type: expected {}, found {} {}", Render(path), expected,
+                                   found.type_name(), JsonExcerpt(found))))
+        return;
     Log::Warning("{} has the wrong type: expected {}, found {} {}; keeping its value", Where(path), expected,
-                 found.type_name(), found.dump());
+                 found.type_name(), JsonExcerpt(found));
 }
 
 void WarnOutOfRange(const Path& path, const nlohmann::json& found) {
-    Log::Warning("{} is out of range: {}; keeping its value", Where(path), found.dump());
+    if (Recorded(path, fmt::format("{} is out of range: {}", Render(path), JsonExcerpt(found)))) return;
+    Log::Warning("{} is out of range: {}; keeping its value", Where(path), JsonExcerpt(found));
 }
 
 double FloatForOutput(float v) {
@@ -69,16 +86,16 @@ double FloatForOutput(float v) {
 }
 
 bool ParseDocument(std::string_view text, std::string_view source, nlohmann::json& out) {
-    try {
-        out = nlohmann::json::parse(text.begin(), text.end());
-        return true;
-    } catch (const nlohmann::json::exception& e) {
+    OutsideJson parsed = ParseOutsideJson(text);
+    if (!parsed) {
         if (source.empty())
-            Log::Error("Malformed JSON: {}", e.what());
+            Log::Error("Malformed JSON: {}", parsed.Describe());
         else
-            Log::Error("Malformed JSON in {}: {}", source, e.what());
+            Log::Error("Malformed JSON in {}: {}", source, parsed.Describe());
         return false;
     }
+    out = std::move(parsed.value);
+    return true;
 }
 
 }  // namespace engine::json_detail

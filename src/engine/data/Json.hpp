@@ -12,8 +12,11 @@
 // - members present in the JSON overwrite, absent ones keep their value, unknown ones are ignored;
 // - lists are replaced whole, and each new element starts from its type's defaults;
 // - nested records recurse with the same rule; enums are integers; vectors are {"x":..,"y":..,"z":..};
-// - a member of the wrong type is logged as a warning naming it and keeps its value (a list element
-//   of the wrong type stays at its default).
+// - a member of the wrong type or out of its type's range is logged as a warning naming it and keeps
+//   its value (a list element of the wrong type stays at its default); a log line shows at most
+//   200 characters of the offending value.
+// OverwriteAllOrNothing is the strict form for served data: the document is checked whole (types
+// and ranges, recursively, list rows against the element type) and applied only if all of it fits.
 // Supported members: integers, float, double, bool, std::string, enums, records, std::vector of
 // any of these, glm vec2 / vec3 / vec4 and engine::Color.
 #include <cmath>
@@ -61,11 +64,20 @@ namespace json_detail {
 
 // Where a value sits in the document, built on the stack as the reader descends and only turned
 // into text ("cups[2].name") when something has to be logged.
+// What did not fit, when the caller asked to know; `quiet` keeps the problems out of the log (the
+// caller reports them in its own line).
+struct ReadReport {
+    bool quiet = false;
+    int problems = 0;
+    std::string first;  // "cups[2].name has the wrong type: expected a string, found number 3"
+};
+
 struct Path {
     const Path* parent = nullptr;
     std::string_view member;  // empty for a list element
     std::size_t index = 0;
-    std::string_view source;  // the document's name, on the root only
+    std::string_view source;       // the document's name, on the root only
+    ReadReport* report = nullptr;  // on the root only
 };
 
 void WarnWrongType(const Path& path, std::string_view expected, const nlohmann::json& found);
@@ -120,6 +132,8 @@ bool ReadInteger(const nlohmann::json& in, I& value, const Path& path) {
             value = static_cast<I>(d);
             return true;
         }
+        // 1e20 is a whole number, just not one this member can hold.
+        if (std::isfinite(d) && std::trunc(d) == d) return WarnOutOfRange(path, in), false;
     }
     WarnWrongType(path, "an integer", in);
     return false;
@@ -157,7 +171,11 @@ bool Read(const nlohmann::json& in, T& value, const Path& path) {
         return ReadInteger(in, value, path);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!in.is_number()) return WarnWrongType(path, "a number", in), false;
-        value = static_cast<T>(in.get<double>());
+        const double d = in.get<double>();
+        // Beyond this a float would round to infinity (3.4028235e38 itself still rounds to the largest).
+        if (std::is_same_v<T, float> && std::fabs(d) >= 0x1.ffffffp+127)
+            return WarnOutOfRange(path, in), false;
+        value = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!in.is_string()) return WarnWrongType(path, "a string", in), false;
         value = in.get_ref<const std::string&>();
@@ -237,7 +255,32 @@ bool OverwriteFromJsonValue(const nlohmann::json& document, T& value, std::strin
     return json_detail::Read(document, value, json_detail::Path{nullptr, {}, 0, source});
 }
 
-// Parses and overwrites. Malformed text is logged as an error and leaves `value` untouched.
+using JsonReadReport = json_detail::ReadReport;
+
+// The same, and `report` counts the members that did not fit (they are logged unless the report is
+// quiet).
+template <class T>
+bool OverwriteFromJsonValue(const nlohmann::json& document, T& value, std::string_view source,
+                            JsonReadReport& report) {
+    return json_detail::Read(document, value, json_detail::Path{nullptr, {}, 0, source, &report});
+}
+
+// Applies `document` only when every member it names fits its member (type and range, recursively;
+// list rows against the element type, so a list that starts empty is checked too). Logs nothing.
+// Empty when applied; else the first place that did not fit, and `value` is untouched.
+template <class T>
+std::string OverwriteAllOrNothing(const nlohmann::json& document, T& value) {
+    json_detail::ReadReport report;
+    report.quiet = true;
+    T copy = value;
+    const bool rightKind = OverwriteFromJsonValue(document, copy, {}, report);
+    if (!rightKind || report.problems > 0) return report.first.empty() ? "the document" : report.first;
+    value = std::move(copy);
+    return {};
+}
+
+// Parses and overwrites. Text that is malformed, larger than 1 MiB or nested deeper than 64 levels
+// is logged as an error and leaves `value` untouched.
 template <class T>
 bool OverwriteFromJson(std::string_view text, T& value, std::string_view source = {}) {
     nlohmann::json document;
