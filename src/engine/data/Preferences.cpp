@@ -59,24 +59,49 @@ Preferences::Preferences() = default;
 Preferences::Preferences(std::filesystem::path file) : m_File(std::move(file)) {
     std::error_code ec;
     if (m_File.has_parent_path()) std::filesystem::create_directories(m_File.parent_path(), ec);
-
     std::string error;
     OpenResult result = Open(error);
-    if (result == OpenResult::Busy) {
+    switch (result) {
+        case OpenResult::Ok:
+            return;
+        case OpenResult::Busy:
+            Log::Error(
+                "Preferences store {} is in use by another process ({}); settings will not be saved this run",
+                m_File.string(), error);
+            return;
+        case OpenResult::Unavailable:
+            Log::Error(
+                "Preferences store {} cannot be opened ({}); it is left as it is and settings will not be "
+                "saved this run",
+                m_File.string(), error);
+            return;
+        case OpenResult::ReadOnly:
+            Log::Error(
+                "Preferences store {} is read-only; settings are loaded but will not be saved this run",
+                m_File.string());
+            return;
+        case OpenResult::Broken:
+            break;
+    }
+    m_Values.clear();
+    const std::string moved = MoveAside();
+    if (moved.empty()) {
         Log::Error(
-            "Preferences store {} is in use by another process ({}); settings will not be saved this run",
+            "Preferences store {} cannot be read ({}) nor moved aside; settings will not be saved this run",
             m_File.string(), error);
         return;
     }
-    if (result == OpenResult::Broken) {
-        Log::Error("Preferences store {} cannot be read ({}); starting with empty preferences",
-                   m_File.string(), error);
-        MoveAside();
+    std::string again;
+    if (Open(again) != OpenResult::Ok) {
         m_Values.clear();
-        if (Open(error) != OpenResult::Ok)
-            Log::Error("Cannot create the preferences store {} ({}); settings will not be saved this run",
-                       m_File.string(), error);
+        Log::Error(
+            "Preferences store {} cannot be read ({}); moved it to {}, and a new one cannot be created ({}); "
+            "settings will not be saved this run",
+            m_File.string(), error, moved, again);
+        return;
     }
+    Log::Error("Preferences store {} cannot be read ({}); moved it to {} and starting with empty preferences",
+               m_File.string(), error, moved);
 }
 
 Preferences::~Preferences() {
@@ -85,31 +110,54 @@ Preferences::~Preferences() {
 }
 
 void Preferences::Close() {
-    if (m_Db) sqlite3_close(m_Db);
+    if (!m_Db) return;
+    // Every statement is finalized by the time this runs; a close that still fails would leave the
+    // file open, so say so.
+    if (int rc = sqlite3_close(m_Db); rc != SQLITE_OK)
+        Log::Error("Preferences store {} did not close cleanly: {}", m_File.string(), sqlite3_errstr(rc));
     m_Db = nullptr;
 }
 
-// Opens the file, checks it and loads every row. Anything short of a clean load closes the
-// database again, so a broken store is never written to.
+// Opens the file, checks it and loads every row. Anything short of a clean, writable load closes
+// the database again, so a broken store is never written to.
 Preferences::OpenResult Preferences::Open(std::string& error) {
+    int rc = sqlite3_open_v2(m_File.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    OpenResult result = OpenResult::Ok;
+    if (rc != SQLITE_OK) {
+        error = m_Db ? sqlite3_errmsg(m_Db) : sqlite3_errstr(rc);
+        result = IsBusy(rc) ? OpenResult::Busy : OpenResult::Unavailable;
+    } else {
+        // Statements live inside Load, so they are finalized before a failure closes the database.
+        result = Load(error);
+    }
+    if (result == OpenResult::Ok && sqlite3_db_readonly(m_Db, "main") == 1) result = OpenResult::ReadOnly;
+    if (result != OpenResult::Ok) Close();
+    return result;
+}
+
+Preferences::OpenResult Preferences::Load(std::string& error) {
+    // Only what proves the file itself is damaged or not ours moves it aside; an error opening or
+    // reading it (permissions, I/O, memory) says nothing about the progress inside.
     auto fail = [&](int rc, std::string what) {
         error = std::move(what);
-        Close();
-        return IsBusy(rc) ? OpenResult::Busy : OpenResult::Broken;
+        const int primary = rc & 0xff;
+        if (IsBusy(rc)) return OpenResult::Busy;
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return OpenResult::Broken;
+        return OpenResult::Unavailable;
     };
-
-    int rc = sqlite3_open_v2(m_File.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, m_Db ? sqlite3_errmsg(m_Db) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(m_Db, 1);
     sqlite3_busy_timeout(m_Db, 1000);
 
+    int rc = SQLITE_OK;
     {
         Statement check(m_Db, "PRAGMA quick_check");
         if (!check.Ok()) return fail(check.PrepareCode(), sqlite3_errmsg(m_Db));
         rc = check.Step();
         if (rc != SQLITE_ROW) return fail(rc, sqlite3_errmsg(m_Db));
+        // The first problem is enough for the log; the full report stays in the moved-aside file.
         const std::string verdict = ColumnText(check.get(), 0);
-        if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
+        if (verdict != "ok")
+            return fail(SQLITE_CORRUPT, "integrity check: " + verdict.substr(0, verdict.find('\n')));
     }
 
     if (!Exec(m_Db,
@@ -117,7 +165,10 @@ Preferences::OpenResult Preferences::Open(std::string& error) {
         return fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
 
     Statement select(m_Db, "SELECT key, kind, value FROM prefs");
-    if (!select.Ok()) return fail(select.PrepareCode(), sqlite3_errmsg(m_Db));
+    // A table of another layout under our name is a store this game cannot use.
+    if (!select.Ok())
+        return fail(select.PrepareCode() == SQLITE_ERROR ? SQLITE_CORRUPT : select.PrepareCode(),
+                    sqlite3_errmsg(m_Db));
     while ((rc = select.Step()) == SQLITE_ROW) {
         sqlite3_stmt* s = select.get();
         std::string key = ColumnText(s, 0);
@@ -152,7 +203,8 @@ Preferences::OpenResult Preferences::Open(std::string& error) {
 
 // Renames the store and its journal files to "<file>.corrupt-<unix seconds>[-n]" so the player's
 // data can still be recovered by hand, and so a stale journal is never replayed into a new store.
-void Preferences::MoveAside() {
+// The new name, or empty when the file could not be moved.
+std::string Preferences::MoveAside() {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
@@ -161,17 +213,13 @@ void Preferences::MoveAside() {
     for (int n = 2; std::filesystem::exists(target, ec); ++n)
         target = m_File.string() + ".corrupt-" + std::to_string(seconds) + "-" + std::to_string(n);
 
-    if (!std::filesystem::exists(m_File, ec)) return;
     std::filesystem::rename(m_File, target, ec);
-    if (ec) {
-        Log::Error("Cannot move the broken preferences store {} aside: {}", m_File.string(), ec.message());
-        return;
-    }
-    Log::Error("Moved the broken preferences store to {}", target);
+    if (ec) return {};
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         const std::filesystem::path side = m_File.string() + suffix;
         if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, target + suffix, ec);
     }
+    return target;
 }
 
 // ---- values ----------------------------------------------------------------------------------

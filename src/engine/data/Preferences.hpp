@@ -7,10 +7,13 @@
 //
 // The backing store is one file, normally DataDir() / "prefs.sqlite3", holding the table
 //   prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL), kind 'int' | 'float' | 'string'.
-// A file that cannot be opened or fails its integrity check is moved aside to
-// "prefs.sqlite3.corrupt-<unix seconds>" (with its journal), logged as an error, and the game
-// starts on an empty store; nothing is ever deleted. A store locked by another running game is
-// left alone and this one runs from memory.
+// Only a file that is not a database, fails its integrity check or holds another table layout is
+// moved aside to "prefs.sqlite3.corrupt-<unix seconds>" (with its journal), logged as an error, and
+// the game starts on an empty store; nothing is ever deleted. Any other failure says nothing about
+// the player's progress, so the file is left where it is and this run works from memory, with one
+// error line: a store locked by another running game, one that cannot be opened (permissions, a
+// folder in its place, a missing data folder), and a read-only one, whose values are still loaded.
+// Every statement is finalized before the connection is closed, and a failed close is logged.
 //
 // One per engine: engine.SetSystem(std::make_unique<Preferences>(path)), found with
 // engine.FindSystem<Preferences>().
@@ -58,12 +61,13 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
-    enum class OpenResult { Ok, Busy, Broken };
+    enum class OpenResult { Ok, Busy, Unavailable, ReadOnly, Broken };
 
     void Set(std::string_view key, Value value);
     OpenResult Open(std::string& error);
+    OpenResult Load(std::string& error);
     void Close();
-    void MoveAside();
+    std::string MoveAside();
     bool WriteChanges(std::string& error);
 
     std::map<std::string, Value, std::less<>> m_Values;

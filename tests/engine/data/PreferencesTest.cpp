@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -175,7 +176,15 @@ TEST_F(PreferencesTest, ABrokenStoreIsMovedAsideAndTheGameStartsEmpty) {
             EXPECT_TRUE(p.IsBacked());
             EXPECT_FALSE(p.HasKey("key1"));
             EXPECT_TRUE(LogLines().Contains(LogLevel::Error, "cannot be read"));
+            EXPECT_EQ(LogLines().Count(LogLevel::Error), 1u);  // one line says what and where it went
             p.SetInt("fresh", 1);
+            // The moved-aside file is not held open by the connection that found it broken.
+            const auto copies = CorruptCopies();
+            ASSERT_EQ(copies.size(), 1u);
+            for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+                std::error_code ec;
+                EXPECT_NE(fs::read_symlink(fd.path(), ec), copies[0]);
+            }
         }
         const auto copies = CorruptCopies();
         ASSERT_EQ(copies.size(), 1u);
@@ -201,6 +210,56 @@ TEST_F(PreferencesTest, AStoreLockedByAnotherGameIsLeftAlone) {
     sqlite3_close(other);
     EXPECT_TRUE(CorruptCopies().empty());
     EXPECT_EQ(Preferences(File()).GetInt("coins"), 3);
+}
+
+// A store the game cannot open says nothing about the progress inside: it stays where it is, as it
+// is, and the run works from memory.
+TEST_F(PreferencesTest, AStoreThatCannotBeOpenedIsLeftWhereItIs) {
+    struct Case {
+        const char* what;
+        fs::perms perms;
+        bool loaded;        // its values are still read
+        bool needsNonRoot;  // root ignores file permissions
+    };
+    const Case cases[] = {
+        {"no permission", fs::perms::none, false, true},
+        {"read-only", fs::perms::owner_read, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNonRoot && geteuid() == 0) continue;
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+        { Preferences(File()).SetInt("coins", 40); }
+        const std::string before = ReadBytes(File());
+        fs::permissions(File(), c.perms);
+        LogLines().Clear();
+        {
+            Preferences p(File());
+            EXPECT_FALSE(p.IsBacked());
+            EXPECT_EQ(p.GetInt("coins"), c.loaded ? 40 : 0);
+            p.SetInt("coins", 41);
+            EXPECT_TRUE(p.Flush());
+        }
+        EXPECT_EQ(LogLines().Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(CorruptCopies().empty());
+        fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadBytes(File()), before);
+    }
+
+    // A folder where the file should be (also what root meets).
+    fs::remove_all(m_Dir);
+    fs::create_directories(File() / "inside");
+    LogLines().Clear();
+    {
+        Preferences p(File());
+        EXPECT_FALSE(p.IsBacked());
+        p.SetInt("coins", 1);
+    }
+    EXPECT_EQ(LogLines().Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(LogLines().Contains(LogLevel::Error, "cannot be opened"));
+    EXPECT_TRUE(fs::is_directory(File() / "inside"));
+    EXPECT_TRUE(CorruptCopies().empty());
 }
 
 TEST_F(PreferencesTest, UnreadableRowsAreSkipped) {
