@@ -1,6 +1,7 @@
 #include "foundation/ABTestLoader.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Log.hpp"
 #include "foundation/DataManager.hpp"
@@ -24,8 +25,10 @@ std::string_view ABTestLoader::SceneName(SceneType type) {
 
 template <class T>
 void ABTestLoader::Fetch(platform::IGameServices& services, std::string_view name, T& item) {
-    item = platform::FetchRemoteConfig<T>(services, name, [name](const nlohmann::json& served, T& record) {
-        return foundation::OverrideFromJsonValue(served, record, name);
+    // The reason travels in the exception so the refusal is one log line naming the item.
+    item = platform::FetchRemoteConfig<T>(services, name, [](const nlohmann::json& served, T& record) {
+        std::string problem = foundation::TryOverrideFromJsonValue(served, record);
+        if (!problem.empty()) throw std::runtime_error(problem);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.hpp"
+#include "engine/data/OutsideJson.hpp"
 #include "foundation/AudioManager.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
@@ -107,17 +108,23 @@ void DataManager::LoadRaceSettings() {
     if (text.empty()) {
         PrefsStore().SetString(key, engine::ToJson(s.raceSettings));
     } else {
-        nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-        if (document.is_discarded() || !document.is_object()) {
-            engine::Log::Error(
-                "Saved RaceSettings is not a record; starting from a fresh one (the saved text is kept)");
+        engine::OutsideJson document = engine::ParseOutsideJson(text);
+        if (!document || !document.value.is_object()) {
+            engine::Log::Error("Saved RaceSettings is {}; starting from a fresh one (the saved text is kept)",
+                               document ? "not a record" : document.Describe());
             storedTextIsSound = false;
             s.raceSettings = RaceSettings{};
             hasLast10Plays = false;
         } else {
-            RaceSettings loaded;  // members an older save lacks keep the fresh values
-            engine::OverwriteFromJsonValue(document, loaded, "RaceSettings");
-            hasLast10Plays = document.contains("last10Plays") && document["last10Plays"].is_array();
+            // Members an older save lacks keep the fresh values; a damaged member takes its default
+            // (logged by name) while the rest of the player's record is read, and the stored text is
+            // then left for the game's next write of its own.
+            RaceSettings loaded;
+            engine::JsonReadReport report;
+            engine::OverwriteFromJsonValue(document.value, loaded, "RaceSettings", report);
+            storedTextIsSound = report.problems == 0;
+            hasLast10Plays =
+                document.value.contains("last10Plays") && document.value["last10Plays"].is_array();
             s.raceSettings = std::move(loaded);
         }
     }

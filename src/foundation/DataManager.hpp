@@ -5,7 +5,9 @@
 //
 // The record loads lazily, once per run, by whichever comes first: the manager's Awake or
 // GetRaceSettings. A stored record that is not a JSON object is logged and replaced in memory by
-// a fresh record; the stored text is left alone until the game stores the record itself.
+// a fresh record; a record with a member of the wrong type or out of range is read member by
+// member, the bad one taking its default with a warning. Either way the stored text is left alone
+// until the game stores the record itself.
 #include <string>
 
 #include "foundation/RaceSettings.hpp"

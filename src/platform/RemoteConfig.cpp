@@ -1,26 +1,23 @@
 #include "platform/RemoteConfig.hpp"
 
-#include "platform/JsonText.hpp"
+#include "engine/data/OutsideJson.hpp"
 
 namespace platform {
 
 RemoteConfigItems::RemoteConfigItems(const nlohmann::json& items, const std::string& path) {
     if (!items.is_null()) Take(items, "the given items");
     if (path.empty()) return;
-    auto text = ReadTextFile(path);
-    if (!text) {
+    engine::OutsideJson parsed = engine::ReadOutsideJsonFile(path);
+    using Status = engine::OutsideJson::Status;
+    if (parsed.status == Status::Missing || parsed.status == Status::Unreadable) {
         engine::Log::Error("Remote configuration file {} could not be read; defaults stand", path);
         return;
     }
-    nlohmann::json parsed;
-    try {
-        parsed = nlohmann::json::parse(*text);
-    } catch (const std::exception& ex) {
-        engine::Log::Error("Remote configuration file {} is not valid JSON ({}); defaults stand", path,
-                           ex.what());
+    if (!parsed) {
+        engine::Log::Error("Remote configuration file {} is {}; defaults stand", path, parsed.Describe());
         return;
     }
-    Take(parsed, path);
+    Take(parsed.value, path);
 }
 
 void RemoteConfigItems::Take(const nlohmann::json& items, std::string_view origin) {

@@ -1,7 +1,8 @@
 #pragma once
 // Remote configuration on the desktop: the items served this run, read from a JSON object keyed by
 // item name ({"GeneralConfig": {...}, ...}), and FetchRemoteConfig, which the game uses to lay a
-// served item over the defaults of its record. A file that cannot be read or parsed, or an item that
+// served item over the defaults of its record. A file that cannot be read or parsed (or is larger than
+// 1 MiB, or nested deeper than 64 levels: see engine/data/OutsideJson.hpp), or an item that
 // is not an object or does not fit its record, is logged and the defaults stand; an item is never
 // half applied.
 #include <exception>

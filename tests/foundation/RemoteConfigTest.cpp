@@ -89,6 +89,48 @@ TEST_F(RemoteConfigTest, ServedItemsOverwriteNamedMembersAndBadOnesKeepDefaults)
     EXPECT_TRUE(LogLines().Contains("RVCoinsMultiplier"));
 }
 
+// A served item that fits in kind but not in range is refused whole, in one line naming the item
+// and the member; its siblings do not land either.
+TEST_F(RemoteConfigTest, AServedItemOutOfRangeIsRefusedWhole) {
+    struct Case {
+        nlohmann::json item;
+        const char* member;
+    };
+    const Case cases[] = {
+        {{{"ActivateFromMinRaceNum", 99999999999}, {"Shark_Enabled", false}}, "ActivateFromMinRaceNum"},
+        {{{"ActivateFromMinRaceNum", 1e20}, {"Shark_Enabled", false}},
+         "ActivateFromMinRaceNum is out of range"},
+        {{{"Shark_Enabled", false}, {"MaxRank_TopRankingStart", -2147483649LL}}, "MaxRank_TopRankingStart"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.dump());
+        LogLines().Clear();
+        loader->startBoostRVConfig = {};
+        services->served = {{"StartBoostRVConfig", c.item}};
+        loader->LoadRemoteConfigs();
+        EXPECT_TRUE(loader->startBoostRVConfig.Shark_Enabled);
+        EXPECT_EQ(loader->startBoostRVConfig.ActivateFromMinRaceNum, 0);
+        EXPECT_EQ(LogLines().Lines().size(), 1u);
+        EXPECT_TRUE(LogLines().Contains("StartBoostRVConfig"));
+        EXPECT_TRUE(LogLines().Contains(c.member));
+    }
+    services->served = {{"StartBoostRVConfig", {{"ActivateFromMinRaceNum", 12}, {"Shark_Enabled", false}}}};
+    loader->LoadRemoteConfigs();
+    EXPECT_EQ(loader->startBoostRVConfig.ActivateFromMinRaceNum, 12);
+    EXPECT_FALSE(loader->startBoostRVConfig.Shark_Enabled);
+}
+
+// Rows of a designer list that starts empty are checked against the row type itself.
+TEST_F(RemoteConfigTest, RowsOfAnEmptyDesignerListAreChecked) {
+    Pelmar::Features::FTUE::FlowConfiguration asset;
+    ASSERT_TRUE(asset.FlowLevels.empty());
+    EXPECT_FALSE(asset.ImportFromJson(R"({"FlowLevels":[{"Level":1},{"Level":"two"}]})"));
+    EXPECT_TRUE(asset.FlowLevels.empty());
+    EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Error, "FlowLevels[1].Level"));
+    EXPECT_TRUE(asset.ImportFromJson(R"({"FlowLevels":[{"Level":1},{"Level":2}]})"));
+    EXPECT_EQ(asset.FlowLevels.size(), 2u);
+}
+
 TEST_F(RemoteConfigTest, InterstitialBeforeARaceFollowsTheCounters) {
     struct Case {
         int minGames, minSessions, games, launches;

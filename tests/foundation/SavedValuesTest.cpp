@@ -68,6 +68,33 @@ TEST_F(SavedValuesTest, OldSavesMigrateToEnvironmentProgress) {
     }
 }
 
+// One damaged member costs only that member, and the player's stored text stays as it was.
+TEST_F(SavedValuesTest, ABadMemberTakesItsDefaultAndTheStoredTextStays) {
+    struct Case {
+        const char* stored;
+        const char* member;
+    };
+    const Case cases[] = {
+        {R"({"RaceNum":"abc","EnvironmentProgress":2})", "'RaceNum'"},
+        {R"({"RaceNum":99999999999,"EnvironmentProgress":2})", "'RaceNum'"},
+        {R"({"RaceNum":1e20,"EnvironmentProgress":2})", "'RaceNum'"},
+        {R"({"EnvironmentProgress":2,"last10Plays":[true,"x"]})", "'last10Plays[1]'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::Engine fresh;  // the record loads once per run
+        fresh.SetSystem(std::make_unique<engine::Preferences>());
+        auto* store = fresh.FindSystem<engine::Preferences>();
+        store->SetString("RaceSettings", c.stored);
+        LogLines().Clear();
+        const RaceSettings& r = DataManager::GetRaceSettings();
+        EXPECT_EQ(r.RaceNum, 0);
+        EXPECT_EQ(r.EnvironmentProgress, 2);
+        EXPECT_EQ(store->GetString("RaceSettings"), c.stored);
+        EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Warning, c.member));
+    }
+}
+
 TEST_F(SavedValuesTest, BrokenRecordTextStartsFreshAndIsLeftInTheStore) {
     prefs->SetString("RaceSettings", "{RaceNum: 3");
     LoadManagers();
