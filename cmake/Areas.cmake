@@ -1,8 +1,13 @@
-# floatrace_add_area(<target> <folder> [DEPS <libs>...] [SYSTEM_INCLUDES <dirs>...] [DEFINITIONS <defs>...])
-# A static library of every .cpp under <folder>; headers are included as "engine/core/..." etc.
+# floatrace_add_area(<target> <folder> [DEPS <libs>...] [SYSTEM_INCLUDES <dirs>...] [DEFINITIONS <defs>...]
+#                    [EXCLUDE <subfolders>...])
+# A static library of every .cpp under <folder>, less the subfolders named in EXCLUDE (areas of
+# their own that sit above this one); headers are included as "engine/core/..." etc.
 function(floatrace_add_area target folder)
-  cmake_parse_arguments(A "" "" "DEPS;SYSTEM_INCLUDES;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;SYSTEM_INCLUDES;DEFINITIONS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  foreach(sub IN LISTS A_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${folder}/${sub}/")
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
   else()

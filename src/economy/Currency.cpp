@@ -1,0 +1,29 @@
+#include "economy/Currency.hpp"
+
+#include <algorithm>
+#include <climits>
+
+#include "foundation/SaveKeys.hpp"
+
+namespace Pelmar::Features::ShopCurrency {
+
+Currency::Currency(CurrencyType type)
+    : m_Type(type), m_Balance(SaveKeys::CurrencyBalanceKey(CurrencyTypeName(type)), 0, true) {}
+
+int Currency::SaturatedSum(int balance, long long delta) {
+    const long long sum = static_cast<long long>(balance) + delta;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+void Currency::AddBalance(int quantity) {
+    m_Balance.SetValue(SaturatedSum(GetBalance(), quantity));
+}
+
+bool Currency::RemoveBalance(int quantity) {
+    const int balance = GetBalance();
+    if (balance < quantity) return false;
+    m_Balance.SetValue(SaturatedSum(balance, -static_cast<long long>(quantity)));
+    return true;
+}
+
+}  // namespace Pelmar::Features::ShopCurrency

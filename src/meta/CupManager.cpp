@@ -1,0 +1,130 @@
+#include "meta/CupManager.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "foundation/ABTestLoader.hpp"
+#include "foundation/AnalyticsController.hpp"
+#include "foundation/SaveKeys.hpp"
+
+CupData::CupData(CupSettings cupSettings, int iteration_)
+    : Settings(std::move(cupSettings)),
+      iteration(iteration_),
+      progress(SaveKeys::CupProgressKey(Settings._name, iteration_), 0, true) {}
+
+std::string CupData::GetName() const {
+    if (iteration < 2) return Settings._name;
+    return Settings._name + " " + std::to_string(iteration);
+}
+
+bool CupConfiguration::ImportChecked(std::string_view json) {
+    if (json.empty()) return false;
+    CupConfiguration candidate = *this;
+    if (!candidate.ImportFromJson(json)) return false;
+    if (candidate._cupSettings.empty()) {
+        engine::Log::Error("CupConfiguration: JSON override refused, it leaves no cup; kept as it was");
+        return false;
+    }
+    *this = std::move(candidate);
+    return true;
+}
+
+CupConfiguration CupConfiguration::Defaults() {
+    CupConfiguration c;
+    c._cupSettings = {{"Splash Cup", "beach", 4}, {"Jungle Cup", "jungle", 4}, {"Lagoon Cup", "lagoon", 5}};
+    return c;
+}
+
+CupManager::CupManager() : iteration(std::string(SaveKeys::CupManagerIteration.name), 1, true) {}
+
+CupManager::CupManager(const CupManager& other)
+    : SingletonMB<CupManager>(other), cupConfiguration(other.cupConfiguration), iteration(other.iteration) {}
+
+void CupManager::Awake() {
+    SingletonMB<CupManager>::Awake();
+    if (!IsTheInstance()) return;
+    if (!cupConfiguration) {
+        engine::Log::Error("No CupConfiguration assigned to CupManager.");
+        return;
+    }
+    if (ABTestLoader* loader = ABTestLoader::Instance())
+        cupConfiguration->ImportChecked(loader->CupRemoteConfiguration.Json);
+    CreateCups(iteration.Value());
+    currentCupIndex = GetCurrentCupIndex();
+    for (std::size_t i = 0; i < _cups.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (index < currentCupIndex)
+            _cups[i]->Complete();
+        else if (index > currentCupIndex && _cups[i]->IsUnlocked())
+            _cups[i]->ResetProgress(true);
+    }
+    GetEngine().GetSystem<AnalyticsContext>().currentCupIndex = [] {
+        CupManager* cups = Instance();
+        return cups ? cups->CurrentCupIndex() : 0;
+    };
+    OnInitialized.Invoke();
+}
+
+void CupManager::OnDestroy() {
+    if (IsTheInstance()) GetEngine().GetSystem<AnalyticsContext>().currentCupIndex = nullptr;
+}
+
+CupData* CupManager::CurrentCup() const {
+    if (currentCupIndex < 0 || currentCupIndex >= static_cast<int>(_cups.size())) return nullptr;
+    return _cups[static_cast<std::size_t>(currentCupIndex)].get();
+}
+
+void CupManager::CreateCups(int iteration_) {
+    _cups.clear();
+    if (!cupConfiguration) return;
+    for (const CupSettings& settings : cupConfiguration->_cupSettings)
+        _cups.push_back(std::make_unique<CupData>(settings, iteration_));
+    if (!_cups.empty() && !_cups.front()->IsUnlocked()) _cups.front()->AddProgress();
+}
+
+int CupManager::GetCurrentCupIndex() {
+    for (std::size_t i = 0; i < _cups.size(); ++i) {
+        if (_cups[i]->IsCompleted()) continue;
+        if (!_cups[i]->IsUnlocked()) _cups[i]->AddProgress();
+        return static_cast<int>(i);
+    }
+    return 0;
+}
+
+void CupManager::AddCurrentCupProgress() {
+    CupData* cup = CurrentCup();
+    if (!cup) return;
+    cup->AddProgress();
+    if (cup->IsCompleted())
+        UnlockNextCup();
+    else
+        OnCupChanged.Invoke(cup);
+}
+
+void CupManager::UnlockNextCup() {
+    if (_cups.empty()) return;
+    const std::size_t next = static_cast<std::size_t>(currentCupIndex) + 1;
+    if (next < _cups.size()) {
+        _cups[next]->AddProgress();
+        currentCupIndex = GetCurrentCupIndex();
+        OnCupUnlocked.Invoke(CurrentCup());
+        return;
+    }
+    iteration.SetValue(iteration.Value() + 1);
+    CreateCups(iteration.Value());
+    currentCupIndex = GetCurrentCupIndex();
+    OnInitialized.Invoke();
+}
+
+void CupManager::ResetCurrentCupProgress() {
+    CupData* cup = CurrentCup();
+    if (!cup) return;
+    cup->ResetProgress(false);
+    OnCupChanged.Invoke(cup);
+}
+
+void CupManager::CompleteCurrentCup() {
+    CupData* cup = CurrentCup();
+    if (!cup) return;
+    while (!cup->IsCompleted()) cup->AddProgress();
+    UnlockNextCup();
+}

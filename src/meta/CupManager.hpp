@@ -1,0 +1,49 @@
+#pragma once
+// The cups the races are grouped in: the ordered list, the current cup and its saved progress.
+// Every race won (first or second) is one step of the current cup; winning a cup's last race
+// opens the next cup, and after the last cup a new iteration of the whole list starts with fresh
+// progress keys (the old ones stay in the store, unread).
+//
+// At start-up the saved state is made consistent: the first cup that is not completed is current
+// (opened if it was locked), every cup before it is completed and every opened cup after it is
+// locked again. With no cup configured there is no current cup (CurrentCup is null).
+#include <memory>
+#include <vector>
+
+#include "engine/core/Event.hpp"
+#include "foundation/PlayerPrefsVar.hpp"
+#include "foundation/SingletonMB.hpp"
+#include "meta/CupData.hpp"
+
+class CupManager : public SingletonMB<CupManager> {
+public:
+    CupManager();
+    CupManager(const CupManager& other);
+
+    std::shared_ptr<CupConfiguration> cupConfiguration;  // set by the scene
+    PlayerPrefsVars::PlayerPrefsInt iteration;
+
+    engine::Event<> OnInitialized;
+    engine::Event<CupData*> OnCupChanged;
+    engine::Event<CupData*> OnCupUnlocked;
+
+    CupData* CurrentCup() const;
+    int CurrentCupIndex() const { return currentCupIndex; }
+    const std::vector<std::unique_ptr<CupData>>& Cups() const { return _cups; }
+    CupConfiguration* Configuration() const { return cupConfiguration.get(); }
+
+    void AddCurrentCupProgress();
+    void UnlockNextCup();
+    void ResetCurrentCupProgress();
+    void CompleteCurrentCup();
+    void CreateCups(int iteration);
+    int GetCurrentCupIndex();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    std::vector<std::unique_ptr<CupData>> _cups;
+    int currentCupIndex = 0;
+};
