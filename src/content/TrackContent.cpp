@@ -12,6 +12,7 @@
 #include "race/FullPolishBuildManager.hpp"
 #include "race/LevelManager.hpp"
 #include "race/LirrowSceneManager.hpp"
+#include "race/PoolController.hpp"
 #include "race/TubeSceneController.hpp"
 
 namespace content {
@@ -85,6 +86,74 @@ engine::Quat HeadingAt(const std::vector<Vec3>& pts, bool atEnd) {
     return engine::Quaternions::LookRotation(Vec3{d.x, 0, d.z});
 }
 
+// Trigger boxes tagged "tube" that enclose the space a racer rides in, laid end to end along the
+// centre line. Each box is a little wider than the tube and reaches kVolumeOverlap past its
+// stretch at both ends, so neighbouring boxes overlap on the outside of a bend and the first and
+// last boxes overlap the next and previous pieces' boxes across a joint: a racer crossing a
+// joint never leaves every tube volume. The wall mesh keeps the tag too, as the target of the
+// riding and landing rays; the racer's tube bookkeeping counts the trigger volumes.
+void AddTubeVolumes(engine::Engine& e, engine::GameObject& go, const engine::Spline& spline, float radius) {
+    constexpr float kStretch = 5.0f;         // metres of centre line per box, at most
+    constexpr float kVolumeOverlap = 0.75f;  // metres each box reaches past its stretch
+    const float length = spline.Length();
+    const int n = std::max(1, static_cast<int>(std::ceil(length / kStretch)));
+    const float side = 2 * radius + 0.5f;
+    for (int i = 0; i < n; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(n);
+        const float b = static_cast<float>(i + 1) / static_cast<float>(n);
+        const Vec3 from = spline.EvaluatePosition(a), to = spline.EvaluatePosition(b);
+        const Vec3 mid = spline.EvaluatePosition((a + b) * 0.5f);
+        const Vec3 along = to - from;
+        const float chord = glm::length(along);
+        if (chord <= 1e-4f) continue;
+        engine::GameObject& v = e.CreateObject("TubeVolume", &go.GetTransform());
+        v.SetTag("tube");
+        // Centred between the chord's middle and the curve's, so a bend's box keeps both in.
+        v.GetTransform().SetLocalPosition((from + to) * 0.25f + mid * 0.5f);
+        v.GetTransform().SetLocalRotation(
+            engine::Quaternions::LookRotation(along / chord, spline.EvaluateUp(a)));
+        auto& box = v.AddComponent<engine::BoxCollider>();
+        box.SetIsTrigger(true);
+        box.SetSize({side, side, chord + 2 * kVolumeOverlap});
+    }
+}
+
+// The finish pool ahead of the finish piece's exit: the water surface ("PoolWater"), the
+// "poolWater" volume below it, deeper than a racer sinks (13 to 14 m), and the "topPoolWater"
+// volume above it, which finish magnetism reads. The pool's near edge is kPoolGap beyond the
+// exit, so a racer still riding the tube is in neither volume.
+void AddPool(engine::Engine& e, engine::GameObject& go, Vec3 exitLocal, engine::Quat exitHeading) {
+    constexpr float kPoolSize = 32, kPoolGap = 2, kWaterBelowExit = 3, kDepth = 16, kTopHeight = 15;
+    engine::GameObject& pool = e.CreateObject("Pool", &go.GetTransform());
+    pool.GetTransform().SetLocalPosition(
+        exitLocal + engine::Quaternions::Rotate(exitHeading, Vec3{0, 0, kPoolGap + kPoolSize / 2}) -
+        Vec3{0, kWaterBelowExit, 0});
+    pool.GetTransform().SetLocalRotation(exitHeading);
+    auto& controller = pool.AddComponent<PoolController>();
+
+    engine::GameObject& surface = e.CreateObject("PoolWater", &pool.GetTransform());
+    auto& renderer = surface.AddComponent<engine::MeshRenderer>();
+    renderer.SetMesh(std::make_shared<const engine::Mesh>(engine::MeshBuilder::Plane(kPoolSize, kPoolSize)));
+    auto waterMat = engine::Material::Create("Pool Water");
+    waterMat->SetMainColor({0.2f, 0.6f, 0.9f, 0.8f});
+    renderer.SetSharedMaterial(waterMat);
+    controller.PoolWater = &surface;
+
+    engine::GameObject& water = e.CreateObject("PoolWaterVolume", &pool.GetTransform());
+    water.SetTag("poolWater");
+    water.GetTransform().SetLocalPosition({0, -kDepth / 2, 0});
+    auto& waterBox = water.AddComponent<engine::BoxCollider>();
+    waterBox.SetIsTrigger(true);
+    waterBox.SetSize({kPoolSize, kDepth, kPoolSize});
+
+    engine::GameObject& top = e.CreateObject("TopPoolWater", &pool.GetTransform());
+    top.SetTag("topPoolWater");
+    top.GetTransform().SetLocalPosition({0, kTopHeight / 2, 0});
+    auto& topBox = top.AddComponent<engine::BoxCollider>();
+    topBox.SetIsTrigger(true);
+    topBox.SetSize({kPoolSize, kTopHeight, kPoolSize});
+}
+
 engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
                                const std::shared_ptr<engine::Material>& baseMaterial) {
     engine::GameObject& go = e.CreateTemplate(spec.name);
@@ -133,34 +202,25 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
     tube.m_Length = spline.Length();
     tube.tubeRadius = kTubeRadius;
 
-    // The exit volume racers cross when they leave the piece.
-    engine::GameObject& exitObj = e.CreateObject("TubeExit", &go.GetTransform());
-    exitObj.SetTag("tubeExit");
-    exitObj.GetTransform().SetLocalPosition(exitLocal);
-    exitObj.GetTransform().SetLocalRotation(exitHeading);
-    auto& exitBox = exitObj.AddComponent<engine::BoxCollider>();
-    exitBox.SetIsTrigger(true);
-    exitBox.SetSize({2 * kTubeRadius + 1, 2 * kTubeRadius + 1, 1});
+    AddTubeVolumes(e, go, spline, kTubeRadius);
 
     if (spec.cut) {
         engine::GameObject& c = e.CreateObject("Connector", &go.GetTransform());
         c.GetTransform().SetLocalPosition(spec.connector);
         tube.useConnector = true;
         tube.connectorTransform = &c.GetTransform();
+        // The only piece that throws racers out: an exit volume just past the end of the ride,
+        // over the gap. Ordinary joints have none; their tube volumes overlap instead.
+        engine::GameObject& exitObj = e.CreateObject("TubeExit", &go.GetTransform());
+        exitObj.SetTag("tubeExit");
+        exitObj.GetTransform().SetLocalPosition(exitLocal +
+                                                engine::Quaternions::Rotate(exitHeading, Vec3{0, 0, 1.5f}));
+        exitObj.GetTransform().SetLocalRotation(exitHeading);
+        auto& exitBox = exitObj.AddComponent<engine::BoxCollider>();
+        exitBox.SetIsTrigger(true);
+        exitBox.SetSize({2 * kTubeRadius + 1, 2 * kTubeRadius + 1, 1});
     }
-    if (spec.finish) {
-        engine::GameObject& pool = e.CreateObject("Pool", &go.GetTransform());
-        pool.SetTag("poolWater");
-        pool.GetTransform().SetLocalPosition(exitLocal + Vec3{0, -4, 14});
-        auto& water = pool.AddComponent<engine::BoxCollider>();
-        water.SetIsTrigger(true);
-        water.SetSize({28, 4, 28});
-        auto& surface = pool.AddComponent<engine::MeshRenderer>();
-        surface.SetMesh(std::make_shared<const engine::Mesh>(engine::MeshBuilder::Plane(28, 28)));
-        auto waterMat = engine::Material::Create("Pool Water");
-        waterMat->SetMainColor({0.2f, 0.6f, 0.9f, 0.8f});
-        surface.SetSharedMaterial(waterMat);
-    }
+    if (spec.finish) AddPool(e, go, exitLocal, exitHeading);
     return go;
 }
 

@@ -14,6 +14,7 @@
 namespace engine {
 class Engine;
 }
+class PoolController;
 
 struct RaceTrackLink {
     explicit RaceTrackLink(engine::Engine&) {}
@@ -28,6 +29,9 @@ struct RaceTrackLink {
     std::function<bool()> PlayerIsBoosting;  // empty: false
     std::function<void()> AllTubesAreLoaded;
     std::function<void(float from, bool)> SpawnObstacles;
+    // The finish pool of the placed track; the pool registers itself when it wakes, and the race
+    // flow reads it for the water's height (finish, stand-up after a game over).
+    engine::Ref<PoolController> poolController;
 
     // ---- item boxes (power-up hub) ----
     bool canSpawnPowerup = false;

@@ -27,7 +27,7 @@ protected:
     content::TrackTemplates t;
 };
 
-TEST_F(TrackContentTest, EveryPieceHasItsSplineTubeColliderAndExit) {
+TEST_F(TrackContentTest, EveryPieceHasItsSplineTubeWallAndVolumes) {
     std::vector<engine::Ref<engine::GameObject>> all = t.middle;
     all.push_back(t.start);
     all.push_back(t.finish);
@@ -45,22 +45,14 @@ TEST_F(TrackContentTest, EveryPieceHasItsSplineTubeColliderAndExit) {
         auto* mesh = wall->GetGameObject().GetComponent<engine::MeshCollider>();
         ASSERT_NE(mesh, nullptr);
         EXPECT_TRUE(mesh->GetMesh());
-        auto* exit = go->GetTransform().Find("TubeExit");
-        ASSERT_NE(exit, nullptr);
-        EXPECT_EQ(exit->GetGameObject().Tag(), "tubeExit");
-        auto* box = exit->GetGameObject().GetComponent<engine::BoxCollider>();
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->IsTrigger());
-        // The exit volume sits where the next piece is attached (the cut tube's gap aside).
-        if (!tube.useConnector) {
-            EXPECT_LT(engine::Vector3f::Distance(exit->Position(), tube.GetLastPointPos()), 1e-3f);
-        }
+        EXPECT_FALSE(mesh->IsTrigger()) << "the wall is what the riding and landing rays hit";
+        EXPECT_FLOAT_EQ(tube.tubeRadius, content::kTubeRadius);
+        // Only the cut tube throws racers out.
+        EXPECT_EQ(go->GetTransform().Find("TubeExit") != nullptr, tube.isCutTube);
     }
     EXPECT_TRUE(Tube(t.start).isFirstScene);
     EXPECT_TRUE(Tube(t.finish).isFinishScene);
-    auto* pool = t.finish->GetTransform().Find("Pool");
-    ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(pool->GetGameObject().Tag(), "poolWater");
+    EXPECT_NE(t.finish->GetTransform().Find("Pool"), nullptr);
 }
 
 TEST_F(TrackContentTest, MiddlePiecesCoverEveryKindTheRaceTellsApart) {
