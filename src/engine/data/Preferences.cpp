@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/Log.hpp"
+#include "engine/data/KeepAside.hpp"
 
 namespace engine {
 
@@ -205,16 +206,9 @@ Preferences::OpenResult Preferences::Load(std::string& error) {
 // data can still be recovered by hand, and so a stale journal is never replayed into a new store.
 // The new name, or empty when the file could not be moved.
 std::string Preferences::MoveAside() {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    std::string target = m_File.string() + ".corrupt-" + std::to_string(seconds);
+    const std::string target = KeepAside(m_File);
+    if (target.empty()) return {};
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(target, ec); ++n)
-        target = m_File.string() + ".corrupt-" + std::to_string(seconds) + "-" + std::to_string(n);
-
-    std::filesystem::rename(m_File, target, ec);
-    if (ec) return {};
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         const std::filesystem::path side = m_File.string() + suffix;
         if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, target + suffix, ec);
