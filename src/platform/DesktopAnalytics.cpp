@@ -7,7 +7,7 @@
 namespace platform {
 
 void DesktopGameServices::ReportGameStarted(std::string_view level, const Properties& properties) {
-    ++m_GamesPlayed;
+    m_GamesPlayed = SaturatingIncrement(m_GamesPlayed);
     m_Counters->SetInt(kGamesPlayedKey, m_GamesPlayed);
     nlohmann::ordered_json m;
     m["level"] = level;

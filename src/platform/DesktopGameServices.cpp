@@ -31,7 +31,7 @@ DesktopGameServices::DesktopGameServices(std::shared_ptr<PlatformSettings> setti
         m_Counters = std::make_shared<JsonFileStore>(
             m_Settings->dataDir.empty() ? std::string() : m_Settings->dataDir + "/game_services.json");
     m_GamesPlayed = m_Counters->GetInt(kGamesPlayedKey).value_or(0);
-    m_Launches = m_Counters->GetInt(kLaunchesKey).value_or(0) + 1;
+    m_Launches = SaturatingIncrement(m_Counters->GetInt(kLaunchesKey).value_or(0));
     m_Counters->SetInt(kLaunchesKey, m_Launches);
 }
 

@@ -4,6 +4,7 @@
 // items and --remote-config file; adverts end as the settings say, never inside the request;
 // analytics go to an in-memory journal and the --analytics-out lines file; the counters persist in
 // the given store or <data dir>/game_services.json. Main thread only.
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ public:
     // The counters' keys in their store.
     static constexpr std::string_view kGamesPlayedKey = "GamesPlayed";
     static constexpr std::string_view kLaunchesKey = "ApplicationLaunches";
+    // Counters stop at the largest int instead of wrapping to a negative count.
+    static constexpr int SaturatingIncrement(int count) {
+        return count == std::numeric_limits<int>::max() ? count : count + 1;
+    }
 
     explicit DesktopGameServices(std::shared_ptr<PlatformSettings> settings);
     ~DesktopGameServices() override;

@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "engine/core/Log.hpp"
+#include "engine/data/KeepAside.hpp"
+#include "engine/data/OutsideJson.hpp"
 #include "platform/JsonText.hpp"
 
 namespace platform {
@@ -76,6 +78,11 @@ bool FromJson(const nlohmann::json& j, LocalNotification& out) {
     bool ok = Member(j, "id", out.id) && Member(j, "channel", out.channel) && Member(j, "title", out.title) &&
               Member(j, "text", out.text) && Member(j, "smallIcon", out.smallIcon) &&
               Member(j, "fireTimeUnix", unixSeconds);
+    // The clock counts in nanoseconds, so it holds about 292 years either side of 1970; a time
+    // beyond that would overflow the conversion.
+    constexpr std::int64_t kLimit =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max()).count();
+    if (unixSeconds > kLimit || unixSeconds < -kLimit) return false;
     out.fireTime = std::chrono::system_clock::time_point(std::chrono::seconds(unixSeconds));
     return ok;
 }
@@ -92,13 +99,16 @@ DesktopNotifications::~DesktopNotifications() {
 
 void DesktopNotifications::Load() {
     if (m_Path.empty()) return;
-    auto text = ReadTextFile(m_Path);
-    if (!text) return;
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        engine::Log::Warning("Notification schedule {} is damaged; starting with an empty schedule", m_Path);
+    engine::OutsideJson file = engine::ReadOutsideJsonFile(m_Path);
+    if (file.status == engine::OutsideJson::Status::Missing) return;
+    if (!file || !file.value.is_object()) {
+        const std::string kept = engine::KeepAside(m_Path);
+        engine::Log::Warning("Notification schedule {} is damaged ({}); {}starting with an empty schedule",
+                             m_Path, file ? "not a JSON object" : file.Describe(),
+                             kept.empty() ? std::string() : "kept it as " + kept + " and ");
         return;
     }
+    const nlohmann::json& j = file.value;
     std::string permission = j.value("permission", std::string("not_asked"));
     m_Permission = permission == "granted"  ? NotificationPermission::Granted
                    : permission == "denied" ? NotificationPermission::Denied

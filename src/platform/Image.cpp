@@ -47,10 +47,14 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> data) {
         png_image_free(&png);
         return std::nullopt;
     }
-    // Refuse sizes a phone gallery never gives, before allocating for them.
+    // Refuse sizes a phone gallery never gives, before allocating for them: by total pixels, since a
+    // tiny file can claim 16384x16384 (a gigabyte once decoded).
     constexpr png_uint_32 kMaxSide = 16384;
-    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
-        engine::Log::Error("PNG of {}x{} pixels is not accepted", png.width, png.height);
+    constexpr std::uint64_t kMaxPixels = 4096ull * 4096ull;
+    if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide ||
+        std::uint64_t{png.width} * png.height > kMaxPixels) {
+        engine::Log::Error("PNG of {}x{} pixels is not accepted (at most 4096x4096 pixels)", png.width,
+                           png.height);
         png_image_free(&png);
         return std::nullopt;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // An IKeyValueStore of integers kept in memory and, with a path, in a JSON object file that is
-// read once and rewritten whole (atomically) on every change. A damaged file is logged and the
-// store starts empty; it is replaced on the first change.
+// read once and rewritten whole (atomically) on every change. A damaged file (not JSON, not an
+// object, larger than 1 MiB or too deep) is moved aside to "<file>.corrupt-<unix seconds>", logged,
+// and the store starts empty. A stored count beyond an int's range reads as the nearest end.
 #include <map>
 #include <string>
 

@@ -15,7 +15,9 @@ namespace platform {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #define PLATFORM_CALL(R, N, P, A) \
-    R N P override { return R(); }
+    R N P override {              \
+        return R();               \
+    }
 
 class NullGameServices : public IGameServices {
 public:

@@ -2,6 +2,7 @@
 // kept across launches.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "TestSupport.hpp"
@@ -97,17 +98,52 @@ TEST_F(AnalyticsTest, CountersGoToTheStoreTheCallerGives) {
     EXPECT_EQ(store->GetInt("ApplicationLaunches"), 7);
 }
 
-TEST_F(AnalyticsTest, DamagedCountersFileStartsFromZero) {
-    platform_test::WriteFile(dir.File("counters.json"),
-                             R"({"GamesPlayed": "many", "ApplicationLaunches": 4)");
-    {
-        platform::JsonFileStore store(dir.File("counters.json"));
-        EXPECT_FALSE(store.GetInt("ApplicationLaunches").has_value());
-        EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Warning, "damaged"));
-        store.SetInt("ApplicationLaunches", 1);
+// A damaged counters file is kept aside, not overwritten by the fresh counters.
+TEST_F(AnalyticsTest, DamagedCountersFileIsKeptAsideAndCountingStartsFromZero) {
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    for (const std::string& damaged :
+         {std::string(R"({"GamesPlayed": "many", "ApplicationLaunches": 4)"), deep, std::string("[1, 2]")}) {
+        SCOPED_TRACE(damaged);
+        std::filesystem::remove_all(dir.File("data"));
+        std::filesystem::create_directories(dir.File("data"));
+        const std::string file = dir.File("data/counters.json");
+        platform_test::WriteFile(file, damaged);
+        LogLines().Clear();
+        {
+            platform::JsonFileStore store(file);
+            EXPECT_FALSE(store.GetInt("ApplicationLaunches").has_value());
+            EXPECT_EQ(LogLines().Lines().size(), 1u);
+            EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Warning, "damaged"));
+            store.SetInt("ApplicationLaunches", 1);
+        }
+        EXPECT_EQ(platform::JsonFileStore(file).GetInt("ApplicationLaunches"), 1);
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.File("data")))
+            if (entry.path().filename().string().starts_with("counters.json.corrupt-"))
+                kept.push_back(platform_test::ReadFile(entry.path().string()));
+        EXPECT_EQ(kept, std::vector<std::string>{damaged});
     }
-    platform::JsonFileStore reread(dir.File("counters.json"));
-    EXPECT_EQ(reread.GetInt("ApplicationLaunches"), 1);
+}
+
+// Counts at and beyond an int's range stop at its end instead of wrapping.
+TEST_F(AnalyticsTest, CountersSaturate) {
+    struct Case {
+        const char* stored;
+        int launches;  // after this launch
+    };
+    const Case cases[] = {
+        {"2147483647", 2147483647}, {"99999999999", 2147483647}, {"2147483646", 2147483647}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::filesystem::create_directories(dir.File("data"));
+        platform_test::WriteFile(
+            dir.File("data/game_services.json"),
+            std::string(R"({"GamesPlayed": )") + c.stored + R"(, "ApplicationLaunches": )" + c.stored + "}");
+        auto p = platform::MakeHeadlessPlatform(Settings());
+        EXPECT_EQ(p.gameServices->ApplicationLaunches(), c.launches);
+        p.gameServices->ReportGameStarted("1", {});
+        EXPECT_GT(p.gameServices->GamesPlayed(), 0);
+    }
 }
 
 TEST_F(AnalyticsTest, AnUnwritableLinesFileKeepsTheJournal) {

@@ -56,6 +56,38 @@ TEST_F(ImageTest, DamagedOrMissingDataIsLoggedNotDecoded) {
     EXPECT_TRUE(platform::EncodePng(Image{}).empty());
 }
 
+// The PNG with its header claiming another size (the pixel data stays that of the small image).
+std::vector<std::uint8_t> Claiming(std::vector<std::uint8_t> png, std::uint32_t w, std::uint32_t h) {
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    };
+    put(16, w);  // signature 8, length 4, "IHDR" 4
+    put(20, h);
+    std::uint32_t crc = 0xffffffffu;  // over "IHDR" and its 13 bytes
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    put(29, crc ^ 0xffffffffu);
+    return png;
+}
+
+TEST_F(ImageTest, PicturesAreBoundedByTotalPixelsBeforeDecoding) {
+    const std::vector<std::uint8_t> small = platform::EncodePng(Gradient(8, 8));
+    struct Case {
+        std::uint32_t w, h;
+        bool refused;
+    };
+    for (const Case c : {Case{16384, 16384, true}, Case{4097, 4096, true}, Case{16384, 1024, false},
+                         Case{4096, 4096, false}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        LogLines().Clear();
+        EXPECT_FALSE(platform::DecodePng(Claiming(small, c.w, c.h)).has_value());  // the data is too short
+        EXPECT_EQ(LogLines().Contains(engine::LogLevel::Error, "is not accepted"), c.refused);
+        EXPECT_EQ(LogLines().Lines().size(), 1u);
+    }
+}
+
 TEST_F(ImageTest, CropTakesTheCentreSquare) {
     struct Case {
         int w, h, side, x0, y0;

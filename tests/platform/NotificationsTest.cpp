@@ -2,6 +2,8 @@
 // cancel all, the permission answer, and a damaged file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TestSupport.hpp"
 #include "platform/DesktopNotifications.hpp"
 #include "support/EngineFixture.hpp"
@@ -80,21 +82,36 @@ TEST_F(NotificationsTest, PermissionIsAnsweredOnALaterFrameAndRemembered) {
     EXPECT_EQ(again.Permission(), platform::NotificationPermission::Denied);
 }
 
-TEST_F(NotificationsTest, ADamagedFileStartsAnEmptySchedule) {
+TEST_F(NotificationsTest, ADamagedFileIsKeptAsideAndStartsAnEmptySchedule) {
     std::filesystem::create_directories(dir.File("data"));
-    platform_test::WriteFile(File(),
-                             R"({"scheduled": [{"id": "two hundred"}, {"id": 7, "channel": "c", "title": "t",
-        "text": "x", "smallIcon": "i", "fireTimeUnix": 5}]})");
+    auto entry = [](const std::string& id, const std::string& fireTime) {
+        return R"({"id": )" + id +
+               R"(, "channel": "c", "title": "t", "text": "x", "smallIcon": "i", "fireTimeUnix": )" +
+               fireTime + "}";
+    };
+    // Damaged entries are dropped and the good one kept: a wrong type, and times the clock cannot hold.
+    platform_test::WriteFile(File(), R"({"scheduled": [)" + entry("\"two hundred\"", "5") + "," +
+                                         entry("7", "5") + "," + entry("8", "9223372036854775807") + "," +
+                                         entry("9", "-9223372036854775807") + "]}");
     {
         platform::DesktopNotifications n(settings);
-        ASSERT_EQ(n.Scheduled().size(), 1u);  // the damaged entry is dropped, the good one kept
+        ASSERT_EQ(n.Scheduled().size(), 1u);
+        EXPECT_EQ(n.Scheduled()[0].id, 7);
         EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Warning, "damaged notification"));
     }
-    platform_test::WriteFile(File(), "{\"scheduled\": [");
+    const std::string broken = "{\"scheduled\": [";
+    platform_test::WriteFile(File(), broken);
     platform::DesktopNotifications n(settings);
     EXPECT_TRUE(n.Scheduled().empty());
     n.RegisterChannel(channel);
     EXPECT_NO_THROW(nlohmann::json::parse(platform_test::ReadFile(File())));
+    int kept = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir.File("data")))
+        if (f.path().filename().string().starts_with("notifications.json.corrupt-")) {
+            ++kept;
+            EXPECT_EQ(platform_test::ReadFile(f.path().string()), broken);
+        }
+    EXPECT_EQ(kept, 1);
 }
 
 }  // namespace
