@@ -4,8 +4,10 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -32,14 +34,15 @@ struct Options {
     platform::PlatformSettings platform;
 };
 
-// Prints the launch progress whenever the loader moves it, so a headless run shows its start-up.
+// Logs the launch progress whenever the loader moves it, so a headless run shows its start-up
+// (in the log, apart from the dumps on standard output).
 void ReportProgress(float& shown) {
     auto* loader = ABTestLoader::Instance();
     if (!loader) return;
     float now = loader->LastReportedProgress();
     if (now != shown) {
         shown = now;
-        std::printf("loading %3d%%\n", static_cast<int>(now * 100.0f + 0.5f));
+        engine::Log::Info("loading {:3d}%", static_cast<int>(now * 100.0f + 0.5f));
     }
 }
 
@@ -48,11 +51,14 @@ int Run(const Options& options) {
     eo.seed = options.seed;
     engine::Engine engine(eo);
 
-    auto dir =
-        engine::DataDir(options.dataDir.empty() ? std::nullopt : std::optional<std::string>(options.dataDir));
-    engine.SetSystem(std::make_unique<engine::Preferences>(engine::Preferences::FileIn(dir)));
+    // A data folder that cannot be written is one fault, reported once; the run then keeps its
+    // progress in memory rather than have every store fail on its own.
+    auto dir = engine::WritableDataDir(options.dataDir.empty() ? std::nullopt
+                                                               : std::optional<std::string>(options.dataDir));
+    engine.SetSystem(dir ? std::make_unique<engine::Preferences>(engine::Preferences::FileIn(*dir))
+                         : std::make_unique<engine::Preferences>());
     platform::PlatformSettings settings = options.platform;
-    settings.dataDir = dir.string();
+    settings.dataDir = dir ? dir->string() : std::string();
     settings.headless = options.headless;
     platform::PlatformSystem::Install(engine, platform::MakeHeadlessPlatform(settings));
 
@@ -66,7 +72,7 @@ int Run(const Options& options) {
         ReportProgress(shown);
         if (auto* loader = ABTestLoader::Instance(); loader && loader->IsFinished() && !announced) {
             announced = true;
-            std::printf("loaded at frame %ld\n", engine.GetTime().FrameCount());
+            engine::Log::Info("loaded at frame {}", engine.GetTime().FrameCount());
         }
     }
 
@@ -103,5 +109,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "floatrace: the desktop window is not available yet; run with --headless\n");
         return 2;
     }
-    return Run(options);
+    // What escapes the run (memory exhausted, a library's exception) ends it with one line and a
+    // failure status instead of an abort.
+    try {
+        return Run(options);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "floatrace: out of memory; stopped\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "floatrace: stopped by an unexpected error: %s\n", e.what());
+    }
+    return 1;
 }

@@ -3,7 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/Log.hpp"
@@ -26,15 +28,34 @@ std::filesystem::path DefaultDataDir() {
     return HomeDir() / ".local" / "share" / "floatrace";
 }
 
+std::filesystem::path Chosen(const std::optional<std::string>& override) {
+    return override && !override->empty() ? std::filesystem::path(*override) : DefaultDataDir();
+}
+
 }  // namespace
 
 std::filesystem::path DataDir(std::optional<std::string> override) {
-    std::filesystem::path dir =
-        override && !override->empty() ? std::filesystem::path(*override) : DefaultDataDir();
+    std::filesystem::path dir = Chosen(override);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) Log::Error("Cannot create the data folder {}: {}", dir.string(), ec.message());
     return dir;
+}
+
+std::optional<std::filesystem::path> WritableDataDir(std::optional<std::string> override) {
+    std::filesystem::path dir = Chosen(override);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string why;
+    if (ec)
+        why = ec.message();
+    else if (!std::filesystem::is_directory(dir, ec))
+        why = "not a folder";
+    else if (access(dir.c_str(), W_OK | X_OK) != 0)
+        why = std::strerror(errno);
+    if (why.empty()) return dir;
+    Log::Error("Cannot use the data folder {} ({}); progress will not be saved this run", dir.string(), why);
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "engine/data/KeepAside.hpp"
@@ -47,6 +48,23 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
                 : std::string();
+}
+
+// "On tree page 3 cell 4: ... (and 4 more)" from the multi-line integrity report, whose heading
+// lines ("*** in database main ***") say nothing.
+std::string FirstProblem(const std::string& report) {
+    std::vector<std::string> problems;
+    std::size_t start = 0;
+    while (start <= report.size()) {
+        std::size_t end = report.find('\n', start);
+        if (end == std::string::npos) end = report.size();
+        std::string line = report.substr(start, end - start);
+        if (!line.empty() && !line.starts_with("***")) problems.push_back(std::move(line));
+        start = end + 1;
+    }
+    if (problems.empty()) return report;
+    if (problems.size() == 1) return problems.front();
+    return problems.front() + " (and " + std::to_string(problems.size() - 1) + " more)";
 }
 
 bool IsBusy(int rc) {
@@ -155,10 +173,10 @@ Preferences::OpenResult Preferences::Load(std::string& error) {
         if (!check.Ok()) return fail(check.PrepareCode(), sqlite3_errmsg(m_Db));
         rc = check.Step();
         if (rc != SQLITE_ROW) return fail(rc, sqlite3_errmsg(m_Db));
-        // The first problem is enough for the log; the full report stays in the moved-aside file.
+        // The report runs to one line per damaged cell; the first problem is enough for the log, and
+        // the whole report can be had again from the moved-aside file.
         const std::string verdict = ColumnText(check.get(), 0);
-        if (verdict != "ok")
-            return fail(SQLITE_CORRUPT, "integrity check: " + verdict.substr(0, verdict.find('\n')));
+        if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + FirstProblem(verdict));
     }
 
     if (!Exec(m_Db,

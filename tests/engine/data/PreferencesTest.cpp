@@ -151,9 +151,23 @@ TEST_F(PreferencesTest, ABrokenStoreIsMovedAsideAndTheGameStartsEmpty) {
     struct Case {
         const char* what;
         std::function<void()> make;
+        const char* reported = "cannot be read";
     };
     const Case cases[] = {
         {"garbage bytes", [this] { WriteBytes(File(), std::string(4096, '\x5a') + "not a database"); }},
+        {"damaged cells",
+         [this] {
+             {
+                 Preferences p(File());
+                 for (int i = 0; i < 5; ++i) p.SetInt("key" + std::to_string(i), i);
+             }
+             std::string bytes = ReadBytes(File());
+             ASSERT_GE(bytes.size(), 3u * 4096u);
+             for (std::size_t i = 2 * 4096 + 8; i < 2 * 4096 + 60; ++i) bytes[i] = '\xff';  // the key index
+             WriteBytes(File(), bytes);
+         },
+         // The report has a line per damaged cell; the log has one line for all of them.
+         "integrity check: On tree page 3 cell"},
         {"another table layout", [this] { Sql("CREATE TABLE prefs(name TEXT, data BLOB)"); }},
         {"truncated pages",
          [this] {
@@ -175,7 +189,7 @@ TEST_F(PreferencesTest, ABrokenStoreIsMovedAsideAndTheGameStartsEmpty) {
             Preferences p(File());
             EXPECT_TRUE(p.IsBacked());
             EXPECT_FALSE(p.HasKey("key1"));
-            EXPECT_TRUE(LogLines().Contains(LogLevel::Error, "cannot be read"));
+            EXPECT_TRUE(LogLines().Contains(LogLevel::Error, c.reported));
             EXPECT_EQ(LogLines().Count(LogLevel::Error), 1u);  // one line says what and where it went
             p.SetInt("fresh", 1);
             // The moved-aside file is not held open by the connection that found it broken.
