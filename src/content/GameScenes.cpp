@@ -1,10 +1,12 @@
 #include "content/GameScenes.hpp"
 
+#include "content/MetaContent.hpp"
 #include "content/TrackContent.hpp"
 #include "foundation/StartupScenes.hpp"
 #include "race/ColorManager.hpp"
 #include "race/LevelManager.hpp"
 #include "ui/UiBuilders.hpp"
+#include "ui/menu/MenuBuilders.hpp"
 
 namespace content {
 
@@ -18,9 +20,15 @@ void BuildPreloadScene(engine::Engine& e, engine::Scene& scene) {
 }
 
 void BuildUiScene(engine::Engine& e, engine::Scene&) {
+    // The wallet and the meta managers first: the screens built below find them when they wake.
+    BuildMetaManagers(e);
     Builders::UiRoot root = Builders::BuildUiRoot(e);
     engine::Transform* parent = &root.canvas->GetTransform();
+    Builders::BuildSkipIts(e, parent);
+    BuildWorldManager(e);
+    Builders::BuildMenus(e, parent);
     Builders::BuildSettingsPopup(e, parent);
+    Builders::BuildCurrencyFlyIn(e, parent);
     Builders::BuildLoadingCurtain(e, parent);
 }
 
@@ -38,6 +46,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     scenes.RegisterBuilder("Preload", BuildPreloadScene);
     scenes.RegisterBuilder("UI", BuildUiScene);
     scenes.RegisterBuilder("Game", BuildGameScene);
+    RegisterWorldScenes(engine);
     scenes.sceneLoaded.Add([](engine::Scene& scene, engine::LoadSceneMode) {
         if (scene.Name() != "Game") return;
         // The race flow's order: the colour first, so the first track is coloured like every

@@ -1,0 +1,106 @@
+#include "content/MetaContent.hpp"
+
+#include "economy/CurrencyManager.hpp"
+#include "economy/SkipItsIntroManager.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "foundation/StartupHooks.hpp"
+#include "meta/CardManager.hpp"
+#include "meta/CupManager.hpp"
+#include "meta/EnvironmentController.hpp"
+#include "meta/WorldManager.hpp"
+#include "race/RaceTrackLink.hpp"
+
+namespace content {
+
+namespace {
+
+struct WorldSpec {
+    const char* id;
+    const char* startScene;
+    const char* finishScene;
+};
+constexpr WorldSpec kWorlds[] = {{"beach", "World_Beach_Start", "World_Beach_Finish"},
+                                 {"jungle", "World_Jungle_Start", "World_Jungle_Finish"},
+                                 {"lagoon", "World_Lagoon_Start", "World_Lagoon_Finish"}};
+
+std::shared_ptr<WorldConfiguration> BuiltInWorlds() {
+    auto config = std::make_shared<WorldConfiguration>();
+    for (const WorldSpec& spec : kWorlds) {
+        WorldSettings world;
+        world._id = spec.id;
+        world._image = std::string("world_") + spec.id;
+        world._skybox = engine::Material::Create(std::string("Sky_") + spec.id, "Skybox");
+        // No tube material: the race's colour scheme paints the tubes.
+        world._startScene = spec.startScene;
+        world._finishScene = spec.finishScene;
+        config->_worldSettings.push_back(std::move(world));
+    }
+    return config;
+}
+
+void BuildScenery(engine::Engine& e, bool isStart, const std::string& name) {
+    engine::GameObject& root = e.CreateObject(name);
+    root.SetActive(false);
+    root.AddComponent<EnvironmentController>().isStartEnvironment = isStart;
+    e.CreateObject(isStart ? "StartDecor" : "PoolDecor", &root.GetTransform());
+    root.SetActive(true);
+}
+
+}  // namespace
+
+void BuildMetaManagers(engine::Engine& e) {
+    engine::GameObject& obj = e.CreateObject("MetaManagers");
+    obj.SetActive(false);
+    auto& wallet = obj.AddComponent<CurrencyManager>();
+    for (CurrencyType type : {CurrencyType::Coins, CurrencyType::Gems, CurrencyType::SkipIts})
+        wallet.currencyViews.push_back({type, "icon_" + std::string(CurrencyTypeName(type))});
+    auto& cards = obj.AddComponent<Pelmar::Features::Cards::CardManager>();
+    cards._cardConfiguration = std::make_shared<Pelmar::Features::Cards::CardConfiguration>(
+        Pelmar::Features::Cards::CardConfiguration::Defaults());
+    cards._viewConfiguration = std::make_shared<Pelmar::Features::Cards::ViewConfiguration>();
+    obj.AddComponent<CupManager>().cupConfiguration =
+        std::make_shared<CupConfiguration>(CupConfiguration::Defaults());
+    obj.AddComponent<SkipItsIntroManager>();
+    obj.SetActive(true);
+}
+
+void BuildWorldManager(engine::Engine& e) {
+    engine::GameObject& obj = e.CreateObject("WorldManager");
+    obj.SetActive(false);
+    obj.AddComponent<WorldManager>()._worldConfiguration = BuiltInWorlds();
+    obj.SetActive(true);
+}
+
+void RegisterWorldScenes(engine::Engine& e) {
+    for (const WorldSpec& spec : kWorlds) {
+        e.Scenes().RegisterBuilder(spec.startScene,
+                                   [name = std::string(spec.startScene)](engine::Engine& en, engine::Scene&) {
+                                       BuildScenery(en, true, name);
+                                   });
+        e.Scenes().RegisterBuilder(
+            spec.finishScene, [name = std::string(spec.finishScene)](engine::Engine& en, engine::Scene&) {
+                BuildScenery(en, false, name);
+            });
+    }
+    // The finished track loads the current cup's world; the start-up loader waits for it.
+    e.GetSystem<RaceTrackLink>().AllTubesAreLoaded = [] {
+        WorldManager* worlds = WorldManager::Instance();
+        if (!worlds) return;
+        CupManager* cups = CupManager::Instance();
+        CupData* cup = cups ? cups->CurrentCup() : nullptr;
+        worlds->LoadWorldEnvironment(cup ? cup->Settings._worldId : std::string());
+    };
+    StartupHooks& hooks = e.GetSystem<StartupHooks>();
+    hooks.isWorldReady = [] { return WorldManager::IsInitialized(); };
+    hooks.applyWorldSky = [] {
+        WorldManager* worlds = WorldManager::Instance();
+        engine::Engine* current = engine::Engine::Current();
+        if (!worlds || !current || !worlds->Environment()) return;
+        if (const auto& sky = worlds->Environment()->WorldSettingsOf()._skybox)
+            current->GetSystem<engine::RenderSettings>().SetSkybox(sky);
+    };
+}
+
+}  // namespace content

@@ -1,0 +1,212 @@
+#include "ui/menu/MenuBuilders.hpp"
+
+#include "economy/CurrencyBarView.hpp"
+#include "economy/IAPShopScreen.hpp"
+#include "economy/PowerUpsScreen.hpp"
+#include "economy/SkipItsManager.hpp"
+#include "engine/canvas/Button.hpp"
+#include "engine/canvas/Image.hpp"
+#include "engine/canvas/InputField.hpp"
+#include "engine/canvas/RectTransform.hpp"
+#include "engine/canvas/Text.hpp"
+#include "meta/CardScreen.hpp"
+#include "meta/CupScreen.hpp"
+#include "ui/NavigationBar.hpp"
+#include "ui/UiBuilders.hpp"
+#include "ui/menu/CurrencyParticlesAnimator.hpp"
+#include "ui/menu/MainMenuScreen.hpp"
+#include "ui/menu/NewsTicker.hpp"
+#include "ui/menu/RVButton.hpp"
+
+namespace Pelmar::UISystem::Builders {
+
+namespace {
+
+engine::RectTransform& RectOf(engine::GameObject& obj) {
+    return static_cast<engine::RectTransform&>(obj.GetTransform());
+}
+
+engine::GameObject& Element(engine::Engine& e, const std::string& name, engine::Transform* parent,
+                            engine::Vec2 size, engine::Vec2 position = {0, 0}) {
+    engine::GameObject& obj = engine::CreateUiObject(e, name, parent);
+    RectOf(obj).SetSizeDelta(size);
+    RectOf(obj).SetAnchoredPosition(position);
+    return obj;
+}
+
+engine::Text& Label(engine::Engine& e, const std::string& name, engine::Transform* parent, std::string text,
+                    int fontSize = 48) {
+    engine::GameObject& obj = Element(e, name, parent, {0, 0});
+    auto& label = obj.AddComponent<engine::Text>();
+    label.SetText(std::move(text));
+    label.SetFontSize(fontSize);
+    label.SetRaycastTarget(false);
+    RectOf(obj).SetSizeDelta({label.PreferredWidth(), label.PreferredHeight()});
+    return label;
+}
+
+engine::Button& MakeButton(engine::Engine& e, const std::string& name, engine::Transform* parent,
+                           engine::Vec2 size, engine::Vec2 position, const std::string& caption) {
+    engine::GameObject& obj = Element(e, name, parent, size, position);
+    auto& image = obj.AddComponent<engine::Image>();
+    auto& button = obj.AddComponent<engine::Button>();
+    button.SetTargetGraphic(&image);
+    if (!caption.empty()) Label(e, "Label", &obj.GetTransform(), caption);
+    return button;
+}
+
+template <class T>
+T& TabScreen(engine::Engine& e, const std::string& name, engine::Transform* parent) {
+    engine::GameObject& obj = CreateViewObject(e, name, parent);
+    obj.SetActive(false);
+    T& screen = obj.AddComponent<T>();
+    Label(e, "Title", &obj.GetTransform(), name, 64);
+    obj.SetActive(true);
+    return screen;
+}
+
+}  // namespace
+
+Pelmar::Features::ShopCurrency::CurrencyBarView& BuildCurrencyBar(engine::Engine& e,
+                                                                  engine::Transform* parent) {
+    engine::GameObject& barObj = engine::CreateUiObject(e, "CurrencyBar", parent);
+    barObj.SetActive(false);
+    auto& barRect = RectOf(barObj);
+    barRect.SetAnchors({0, 1}, {1, 1});
+    barRect.SetPivot({0.5f, 1});
+    barRect.SetSizeDelta({0, 140});
+    barRect.SetAnchoredPosition({0, -40});
+    auto& bar = barObj.AddComponent<Pelmar::Features::ShopCurrency::CurrencyBarView>();
+    const CurrencyType types[] = {CurrencyType::Coins, CurrencyType::Gems, CurrencyType::SkipIts};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name(CurrencyTypeName(types[i]));
+        engine::GameObject& itemObj = Element(e, name + "Counter", &barObj.GetTransform(), {320, 110},
+                                              {-360.0f + 360.0f * static_cast<float>(i), 0});
+        itemObj.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.4f});
+        auto& item = itemObj.AddComponent<CurrencyBarItem>();
+        item.currencyType = types[i];
+        engine::GameObject& icon = Element(e, "Icon", &itemObj.GetTransform(), {90, 90}, {-110, 0});
+        item.currencyImage = &icon.AddComponent<engine::Image>();
+        item.currencyImage->SetSprite("icon_" + name);
+        item.currencyImage->SetRaycastTarget(false);
+        item.quantityText = &Label(e, "Quantity", &itemObj.GetTransform(), "0");
+        engine::Button& add = MakeButton(e, "AddButton", &itemObj.GetTransform(), {80, 80}, {120, 0}, "+");
+        item.addButtonObject = &add.GetGameObject();
+        add.onClick.Add(&item, &CurrencyBarItem::OnAddButtonClicked);
+        bar._currencyBarItems.push_back(&item);
+    }
+    barObj.SetActive(true);
+    return bar;
+}
+
+Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& e, engine::Transform* parent,
+                                                          const std::string& news) {
+    using Pelmar::Features::MainMenu::MainMenuScreen;
+    engine::GameObject& obj = CreateViewObject(e, "MainMenuScreen", parent);
+    obj.SetActive(false);
+    engine::Transform* root = &obj.GetTransform();
+    engine::GameObject& content = engine::CreateUiObject(e, "Content", root);
+    RectOf(content).SetAnchors({0, 0}, {1, 1});
+    RectOf(content).SetSizeDelta({0, 0});
+
+    auto& screen = obj.AddComponent<MainMenuScreen>();
+    screen.Content = &content;
+    screen.CurrencyBar = &BuildCurrencyBar(e, &content.GetTransform());
+
+    engine::GameObject& profile = Element(e, "PlayerProfile", &content.GetTransform(), {700, 120}, {0, 620});
+    screen.PlayerProfileViewContent = &profile;
+    engine::GameObject& field = Element(e, "NicknameField", &profile.GetTransform(), {600, 100});
+    field.AddComponent<engine::Image>();
+    auto& input = field.AddComponent<engine::InputField>();
+    input.SetCharacterLimit(16);
+    input.SetTextComponent(&Label(e, "Text", &field.GetTransform(), ""));
+    screen.InputField = &input;
+
+    engine::Button& play =
+        MakeButton(e, "PlayButton", &content.GetTransform(), {520, 180}, {0, -420}, "PLAY");
+    play.onClick.Add(&screen, &MainMenuScreen::Callback_OnPlayButtonClicked);
+    engine::Button& boost =
+        MakeButton(e, "BoostButton", &content.GetTransform(), {420, 140}, {0, -620}, "PLAY + BOOST");
+    boost.onClick.Add(&screen, &MainMenuScreen::Callback_OnPlayWithBoosterButtonClicked);
+    engine::GameObject& boostIcon = Element(e, "RVIcon", &boost.GetTransform(), {80, 80}, {-170, 0});
+    auto& rv = boost.GetGameObject().AddComponent<Pelmar::Common::Utils::RVButton>();
+    rv._placementId = "start_boost";
+    rv._rvImage = &boostIcon.AddComponent<engine::Image>();
+    rv._rvIcon = "icon_rv";
+    rv._skipItIcon = "icon_SkipIts";
+    rv._loadingIcon = "icon_loading";
+    screen.BoostRVButton = &boost;
+    engine::Button& settings =
+        MakeButton(e, "SettingsButton", &content.GetTransform(), {120, 120}, {440, 480}, "");
+    settings.onClick.Add(&screen, &MainMenuScreen::Callback_OnSettingsButtonClicked);
+    engine::Button& cup = MakeButton(e, "CupHUD", &content.GetTransform(), {600, 160}, {0, 380}, "CUP");
+    cup.onClick.Add(&screen, &MainMenuScreen::Callback_OnCupHUDButtonClicked);
+    screen.CupHUD = &cup.GetGameObject();
+
+    // The news band sits just above the navigation bar.
+    engine::GameObject& band = engine::CreateUiObject(e, "NewsTicker", &content.GetTransform());
+    RectOf(band).SetAnchors({0, 0}, {1, 0});
+    RectOf(band).SetPivot({0.5f, 0});
+    RectOf(band).SetSizeDelta({0, 80});
+    RectOf(band).SetAnchoredPosition({0, 220});
+    band.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.5f});
+    engine::GameObject& newsObj = engine::CreateUiObject(e, "News", &band.GetTransform());
+    RectOf(newsObj).SetAnchors({0, 0.5f}, {0, 0.5f});
+    RectOf(newsObj).SetPivot({0, 0.5f});
+    auto& newsText = newsObj.AddComponent<engine::Text>();
+    newsText.SetFontSize(40);
+    newsText.SetRaycastTarget(false);
+    auto& ticker = band.AddComponent<Lirrow::UI::View::NewsTicker>();
+    ticker.newsText = &newsText;
+    ticker.container = &RectOf(band);
+    ticker.content = news;
+
+    obj.SetActive(true);
+    return screen;
+}
+
+Navigation::NavigationBar& BuildMenus(engine::Engine& e, engine::Transform* parent) {
+    auto& shop = TabScreen<IAPShopScreen>(e, "IAPShopScreen", parent);
+    auto& powerUps = TabScreen<PowerUpsScreen>(e, "PowerUpsScreen", parent);
+    auto& menu = BuildMainMenu(e, parent);
+    auto& cards = TabScreen<Pelmar::Features::Cards::CardScreen>(e, "CardScreen", parent);
+    auto& cups = TabScreen<CupScreen>(e, "CupScreen", parent);
+    return BuildNavigationBar(e, parent,
+                              {{"Shop", &shop},
+                               {"PowerUps", &powerUps},
+                               {"MainMenu", &menu, true},
+                               {"Cards", &cards},
+                               {"Cups", &cups}});
+}
+
+Pelmar::Common::Animation::CurrencyParticlesAnimator& BuildCurrencyFlyIn(engine::Engine& e,
+                                                                         engine::Transform* parent) {
+    engine::GameObject& layer = engine::CreateUiObject(e, "CurrencyFlyIn", parent);
+    layer.SetActive(false);
+    RectOf(layer).SetAnchors({0, 0}, {1, 1});
+    RectOf(layer).SetSizeDelta({0, 0});
+    engine::GameObject& icon = engine::CreateUiObject(e, "FlyingIcon", &layer.GetTransform());
+    RectOf(icon).SetSizeDelta({80, 80});
+    auto& image = icon.AddComponent<engine::Image>();
+    image.SetRaycastTarget(false);
+    icon.SetActive(false);
+    auto& animator = layer.AddComponent<Pelmar::Common::Animation::CurrencyParticlesAnimator>();
+    animator.templateImage = &image;
+    layer.SetActive(true);
+    return animator;
+}
+
+void BuildSkipIts(engine::Engine& e, engine::Transform* parent) {
+    engine::GameObject& obj = engine::CreateUiObject(e, "SkipItsManager", parent);
+    obj.SetActive(false);
+    RectOf(obj).SetAnchors({0, 0}, {1, 1});
+    RectOf(obj).SetSizeDelta({0, 0});
+    engine::GameObject& counter = Element(e, "SkipItCounter", &obj.GetTransform(), {120, 120});
+    counter.AddComponent<engine::Image>().SetSprite("icon_SkipIts");
+    Label(e, "Minus", &counter.GetTransform(), "-1");
+    counter.SetActive(false);
+    obj.AddComponent<SkipItsManager>().skipItCountDownObject = &counter;
+    obj.SetActive(true);
+}
+
+}  // namespace Pelmar::UISystem::Builders
