@@ -58,3 +58,117 @@ void BM_EngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ---- the costs a 20-racer race leans on ------------------------------------------------------
+
+#include "engine/canvas/Canvas.hpp"
+#include "engine/canvas/Image.hpp"
+#include "engine/canvas/RectTransform.hpp"
+#include "engine/canvas/Text.hpp"
+#include "engine/core/Event.hpp"
+
+namespace {
+
+struct Tick : Component {
+    float t = 0;
+    void Update() override { t += 0.016f; }
+};
+
+// A race screen's worth of canvas: a root with 24 labels and images in four panels.
+void BuildHud(Engine& engine) {
+    GameObject& root = engine.CreateObject("hud");
+    root.AddComponent<Canvas>();
+    for (int p = 0; p < 4; ++p) {
+        GameObject& panel = CreateUiObject(engine, "panel", &root.GetTransform());
+        panel.AddComponent<Image>();
+        for (int i = 0; i < 5; ++i) {
+            GameObject& item = CreateUiObject(engine, "item", &panel.GetTransform());
+            if (i % 2 == 0)
+                item.AddComponent<Text>().SetText("12:34");
+            else
+                item.AddComponent<Image>();
+        }
+    }
+}
+
+// A steady frame: N objects with one Update each, and the canvas of a race screen present.
+void BM_SteadyFrameWithCanvas(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    for (long i = 0; i < state.range(0); ++i) engine.CreateObject("obj").AddComponent<Tick>();
+    BuildHud(engine);
+    engine.Step();
+    engine.Step();
+    for (auto _ : state) engine.Step();
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SteadyFrameWithCanvas)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A 20-object hierarchy made and destroyed every frame among 10,000 live objects.
+void BM_ChurnAmong10k(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    for (int i = 0; i < 10000; ++i) engine.CreateObject("obj").AddComponent<Tick>();
+    engine.Step();
+    for (auto _ : state) {
+        GameObject& top = engine.CreateObject("burst");
+        top.AddComponent<Tick>();
+        for (int i = 0; i < 19; ++i) engine.CreateObject("spark", &top.GetTransform()).AddComponent<Tick>();
+        engine.Destroy(top);
+        engine.Step();
+    }
+}
+BENCHMARK(BM_ChurnAmong10k)->Unit(benchmark::kMicrosecond);
+
+// Destroying N objects (one component each) in one frame: the frame that flushes them.
+void BM_DestroyAllInOneFrame(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Engine engine;
+            std::vector<GameObject*> all;
+            all.reserve(static_cast<std::size_t>(state.range(0)));
+            for (long i = 0; i < state.range(0); ++i) {
+                GameObject& go = engine.CreateObject("obj");
+                go.AddComponent<Tick>();
+                all.push_back(&go);
+            }
+            engine.Step();
+            for (GameObject* go : all) engine.Destroy(*go);
+            state.ResumeTiming();
+            engine.Step();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DestroyAllInOneFrame)->Arg(30000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+struct Listener : Component {
+    int calls = 0;
+    void OnRaised(int v) { calls += v; }
+};
+
+// One raise of an event with 1,000 owner-keyed handlers, the form the game uses everywhere.
+void BM_RaiseOwnerKeyed1000(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    Event<int> ev;
+    std::vector<Listener*> listeners;
+    for (int i = 0; i < 1000; ++i) {
+        Listener& l = engine.CreateObject("listener").AddComponent<Listener>();
+        ev.Add(&l, &Listener::OnRaised);
+        listeners.push_back(&l);
+    }
+    for (auto _ : state) ev.Invoke(1);
+    benchmark::DoNotOptimize(listeners[0]->calls);
+    state.counters["per_handler"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RaiseOwnerKeyed1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

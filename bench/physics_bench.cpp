@@ -27,7 +27,9 @@ constexpr float kRadius = 4;
 constexpr float kPi = 3.14159265f;
 
 // Centre line of a section in its own space: a gentle S-bend going downhill.
-Vec3 SectionCentre(float z) { return {3 * std::sin(2 * kPi * z / kSectionLength), -0.1f * z, z}; }
+Vec3 SectionCentre(float z) {
+    return {3 * std::sin(2 * kPi * z / kSectionLength), -0.1f * z, z};
+}
 Vec3 ChainCentre(float z) {
     const float section = std::floor(z / kSectionLength);
     const float local = z - section * kSectionLength;
@@ -53,15 +55,15 @@ struct Race {
     std::vector<GameObject*> flying;
     float distance = 0;
 
-    Race() {
+    explicit Race(int racers = 21, int flyers = 5) {
         Log::SetConsoleEnabled(false);
         world = &engine.GetSystem<PhysicsWorld>();
         auto mesh = SectionMesh();
         for (int k = 0; k < kSections; ++k) {
             GameObject& section = engine.CreateObject("tube section");
             section.SetTag("tube");
-            section.GetTransform().SetPosition({0, -0.1f * kSectionLength * static_cast<float>(k),
-                                              kSectionLength * static_cast<float>(k)});
+            section.GetTransform().SetPosition(
+                {0, -0.1f * kSectionLength * static_cast<float>(k), kSectionLength * static_cast<float>(k)});
             section.AddComponent<MeshCollider>().SetMesh(mesh);
         }
         for (int i = 0; i < 300; ++i) {
@@ -72,14 +74,14 @@ struct Race {
             box.SetIsTrigger(true);
             box.SetSize(i % 10 == 0 ? Vec3{2 * kRadius, 2 * kRadius, 1} : Vec3{1, 1, 1});
         }
-        for (int i = 0; i < 21; ++i) {
+        for (int i = 0; i < racers; ++i) {
             GameObject& r = engine.CreateObject("racer");
             auto& rb = r.AddComponent<Rigidbody>();
             r.AddComponent<SphereCollider>().SetRadius(0.5f);
             auto& sense = r.AddComponent<SphereCollider>();
             sense.SetRadius(0.7f);
             sense.SetIsTrigger(true);
-            const bool flies = i >= 16;
+            const bool flies = i >= racers - flyers;
             rb.SetIsKinematic(!flies);
             (flies ? flying : carried).push_back(&r);
         }
@@ -138,7 +140,8 @@ void BM_TubeRaycasts150(benchmark::State& state) {
         for (const auto& [origin, dir] : rays) hits += race.world->Raycast(origin, dir).has_value() ? 1 : 0;
         benchmark::DoNotOptimize(hits);
     }
-    state.counters["hit rate"] = static_cast<double>(hits) / (150.0 * static_cast<double>(state.iterations()));
+    state.counters["hit rate"] =
+        static_cast<double>(hits) / (150.0 * static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TubeRaycasts150)->Unit(benchmark::kMicrosecond);
 
@@ -154,5 +157,48 @@ void BM_BuildRaceColliders(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildRaceColliders)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// An empty fixed step of the 2 km track: the tube and its 300 trigger volumes, nothing moving.
+void BM_EmptyTrackStep(benchmark::State& state) {
+    Race race(0, 0);
+    for (auto _ : state) race.world->FixedStep(0.02f);
+}
+BENCHMARK(BM_EmptyTrackStep)->Unit(benchmark::kMicrosecond);
+
+// One downward ray against the track of a whole race with nothing moved since the last one.
+void BM_RayNothingMoved(benchmark::State& state) {
+    Race race;
+    int hits = 0;
+    const Vec3 origin = ChainCentre(500);
+    for (auto _ : state) {
+        hits += race.world->Raycast(origin, {0, -1, 0}, 10).has_value() ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RayNothingMoved)->Unit(benchmark::kNanosecond);
+
+// 21 kinematic riders moved along the track, each casting one ray down to the wall, among the
+// 300 triggers: one fixed step.
+void BM_KinematicRiders21(benchmark::State& state) {
+    Race race(21, 0);
+    int hits = 0;
+    for (auto _ : state) {
+        race.distance += 30 * 0.02f;
+        for (std::size_t i = 0; i < race.carried.size(); ++i) {
+            const float z = std::fmod(race.distance + 4.0f * static_cast<float>(i), 1990.0f);
+            race.carried[i]->GetTransform().SetPosition(ChainCentre(z) + Vec3{0, -kRadius + 0.5f, 0});
+            hits += race.world->Raycast(ChainCentre(z), {0, -1, 0}, 2 * kRadius).has_value() ? 1 : 0;
+        }
+        race.world->FixedStep(0.02f);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hit rate"] = static_cast<double>(hits) / (21.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_KinematicRiders21)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
