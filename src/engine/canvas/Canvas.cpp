@@ -16,6 +16,11 @@ void Canvas::Awake() {
     CanvasSystem& canvases = GetEngine().GetSystem<CanvasSystem>();
     GetEngine().GetSystem<EventSystem>();
     m_CreationIndex = canvases.NextCanvasIndex();
+    canvases.AddCanvas(*this);
+}
+
+void Canvas::OnDestroy() {
+    if (auto* canvases = GetEngine().FindSystem<CanvasSystem>()) canvases->RemoveCanvas(*this);
 }
 
 void Canvas::OnEnable() {
@@ -84,7 +89,7 @@ const Canvas* Canvas::SortingCanvas() const {
 }
 
 RectTransform& Canvas::GetRectTransform() const {
-    if (auto* rt = dynamic_cast<RectTransform*>(&GetTransform())) return *rt;
+    if (auto* rt = RectTransform::Of(&GetTransform())) return *rt;
     return GetGameObject().UseTransform<RectTransform>();
 }
 

@@ -68,6 +68,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     RenderMode m_RenderMode = RenderMode::ScreenSpaceOverlay;

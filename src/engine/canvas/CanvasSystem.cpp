@@ -12,6 +12,57 @@
 
 namespace engine {
 
+CanvasSystem::CanvasSystem(Engine& engine) : m_Engine(engine) {
+    // Made on first use: take in what exists already, once.
+    for (GameObject* go : m_Engine.AllObjects()) {
+        if (auto* rt = RectTransform::Of(&go->GetTransform())) AddRect(*rt);
+        for (const auto& c : go->Components()) {
+            if (!c->IsAlive()) continue;
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->CreationIndex() != 0)
+                AddCanvas(*canvas);
+            if (auto* lc = dynamic_cast<ILayoutController*>(c.get()); lc && c->IsActiveAndEnabled())
+                AddLayoutController(*c, *lc);
+        }
+    }
+}
+
+// ---- registries ------------------------------------------------------------------------------
+
+void CanvasSystem::AddCanvas(Canvas& c) {
+    if (std::find(m_Canvases.begin(), m_Canvases.end(), &c) == m_Canvases.end()) m_Canvases.push_back(&c);
+}
+
+void CanvasSystem::RemoveCanvas(Canvas& c) {
+    std::erase(m_Canvases, &c);
+}
+
+void CanvasSystem::AddRect(RectTransform& rt) {
+    if (rt.m_RegistryIndex < m_Rects.size() && m_Rects[rt.m_RegistryIndex] == &rt) return;
+    rt.m_RegistryIndex = m_Rects.size();
+    m_Rects.push_back(&rt);
+}
+
+void CanvasSystem::RemoveRect(RectTransform& rt) {
+    const std::size_t i = rt.m_RegistryIndex;
+    if (i >= m_Rects.size() || m_Rects[i] != &rt) return;
+    m_Rects[i] = m_Rects.back();
+    m_Rects[i]->m_RegistryIndex = i;
+    m_Rects.pop_back();
+}
+
+void CanvasSystem::AddLayoutController(Component& c, ILayoutController& controller) {
+    m_Controllers[&c] = &controller;
+}
+
+void CanvasSystem::RemoveLayoutController(const Component& c) {
+    m_Controllers.erase(&c);
+}
+
+ILayoutController* CanvasSystem::LayoutControllerOf(const Component& c) const {
+    auto it = m_Controllers.find(&c);
+    return it != m_Controllers.end() ? it->second : nullptr;
+}
+
 Vec2 CanvasSystem::ScreenSize() const {
     const Input& in = m_Engine.GetInput();
     return Vec2(static_cast<float>(in.ScreenWidth()), static_cast<float>(in.ScreenHeight()));
@@ -60,8 +111,14 @@ bool CanvasSystem::ScreenRay(const Canvas* root, Vec2 screen, Ray& out) const {
 
 std::vector<Canvas*> CanvasSystem::RootCanvases() const {
     std::vector<Canvas*> roots;
-    for (Canvas* c : m_Engine.FindObjectsOfType<Canvas>())
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
+    CollectRootCanvases(roots);
+    return roots;
+}
+
+void CanvasSystem::CollectRootCanvases(std::vector<Canvas*>& roots) const {
+    roots.clear();
+    for (Canvas* c : m_Canvases)
+        if (c->IsAlive() && c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
     auto rank = [](const Canvas* c) {
         switch (c->GetRenderMode()) {
             case RenderMode::WorldSpace:
@@ -77,7 +134,6 @@ std::vector<Canvas*> CanvasSystem::RootCanvases() const {
         return std::make_tuple(rank(a), a->SortingOrder(), a->CreationIndex()) <
                std::make_tuple(rank(b), b->SortingOrder(), b->CreationIndex());
     });
-    return roots;
 }
 
 namespace {
@@ -116,7 +172,7 @@ void Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sortin
     target->items.push_back(CanvasSystem::DrawItem{&rt, nearest, sorting, root, graphic, depth});
     const std::vector<Transform*> children = rt.Children();
     for (Transform* child : children)
-        if (auto* crt = dynamic_cast<RectTransform*>(child))
+        if (auto* crt = RectTransform::Of(child))
             Walk(*crt, root, nearest, sorting, depth + 1, *target, nested);
     if (target == &own) nested[slot].items = std::move(own.items);
 }
@@ -149,15 +205,20 @@ std::vector<CanvasSystem::DrawItem> CanvasSystem::DrawOrder() {
 }
 
 void CanvasSystem::ForceUpdateCanvases() {
-    for (Canvas* c : m_Engine.FindObjectsOfType<Canvas>())
-        if (c->IsRootCanvas()) c->SyncToScreen();
+    // Index walks: a hook below may register more (they wait for the next update).
+    for (std::size_t i = 0, n = m_Canvases.size(); i < n && i < m_Canvases.size(); ++i) {
+        Canvas* c = m_Canvases[i];
+        if (c->IsAlive() && c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) c->SyncToScreen();
+    }
     // Re-place every rect tree from its top, so moves of parents reach the plain transforms of
     // their children before anyone reads world positions this frame.
-    for (GameObject* go : m_Engine.AllObjects()) {
-        auto* rt = dynamic_cast<RectTransform*>(&go->GetTransform());
-        if (rt && !rt->ParentRect()) rt->SyncSubtree();
+    for (std::size_t i = 0, n = m_Rects.size(); i < n && i < m_Rects.size(); ++i) {
+        RectTransform* rt = m_Rects[i];
+        if (!rt->ParentRect() && rt->IsAlive() && !rt->GetGameObject().IsTemplate()) rt->SyncSubtree();
     }
-    for (Canvas* c : RootCanvases()) LayoutUtility::RunLayout(c->GetRectTransform(), false);
+    if (!HasLayoutControllers()) return;
+    CollectRootCanvases(m_RootScratch);
+    for (Canvas* c : m_RootScratch) LayoutUtility::RunLayout(c->GetRectTransform(), false);
 }
 
 void CanvasSystem::RebuildLayout(RectTransform& root) {

@@ -10,8 +10,14 @@
 // Once a frame (frame step 4, before tweens) and before every hit test, layout query or dump,
 // the service drives screen-space canvases to the screen, re-places every rect transform from
 // its anchors, and runs the layout pass (layout groups, size fitters, safe-area panels).
+//
+// The frame never scans the scene: the service keeps registries. Canvases join when they wake
+// and leave when destroyed; rect transforms join when they replace an object's plain
+// transform and leave when destroyed; layout controllers join while enabled. The service
+// itself is made on first use, so it takes in what already exists once, when it is made.
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/canvas/UiRect.hpp"
@@ -22,13 +28,15 @@
 namespace engine {
 
 class Canvas;
+class Component;
 class Engine;
 class Graphic;
+class ILayoutController;
 class RectTransform;
 
 class CanvasSystem : public EngineSystem {
 public:
-    explicit CanvasSystem(Engine& engine) : m_Engine(engine) {}
+    explicit CanvasSystem(Engine& engine);
 
     Engine& GetEngine() const { return m_Engine; }
 
@@ -68,13 +76,30 @@ public:
 
     std::uint64_t NextCanvasIndex() { return ++m_CanvasCounter; }
 
+    // ---- registries (see the header comment) ----
+    void AddCanvas(Canvas& c);
+    void RemoveCanvas(Canvas& c);
+    void AddRect(RectTransform& rt);
+    void RemoveRect(RectTransform& rt);
+    void AddLayoutController(Component& c, ILayoutController& controller);
+    void RemoveLayoutController(const Component& c);
+    // The enabled layout controller a component is, or null.
+    ILayoutController* LayoutControllerOf(const Component& c) const;
+    bool HasLayoutControllers() const { return !m_Controllers.empty(); }
+
     void Tick(float dt, float unscaledDt) override;
     int Order() const override { return -200; }
 
 private:
+    void CollectRootCanvases(std::vector<Canvas*>& out) const;
+
     Engine& m_Engine;
     std::optional<UiRect> m_SafeArea;
     std::uint64_t m_CanvasCounter = 0;
+    std::vector<Canvas*> m_Canvases;      // awake, not yet destroyed, in waking order
+    std::vector<RectTransform*> m_Rects;  // live rect transforms, any order
+    std::unordered_map<const Component*, ILayoutController*> m_Controllers;
+    std::vector<Canvas*> m_RootScratch;  // the frame's root canvases, kept to reuse its storage
 };
 
 }  // namespace engine

@@ -21,6 +21,10 @@ public:
     void SetLayout(int axis, bool force) override;
     bool IsSelfController() const override { return true; }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     FitMode m_Fit[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
 };

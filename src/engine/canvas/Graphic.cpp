@@ -11,7 +11,7 @@ void Graphic::Awake() {
 }
 
 RectTransform& Graphic::GetRectTransform() const {
-    if (auto* rt = dynamic_cast<RectTransform*>(&GetTransform())) return *rt;
+    if (auto* rt = RectTransform::Of(&GetTransform())) return *rt;
     return GetGameObject().UseTransform<RectTransform>();
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/canvas/CanvasSystem.hpp"
 #include "engine/canvas/RectTransform.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
@@ -28,15 +30,23 @@ void LayoutGroup::Awake() {
     GetGameObject().UseTransform<RectTransform>();
 }
 
+void LayoutGroup::OnEnable() {
+    GetEngine().GetSystem<CanvasSystem>().AddLayoutController(*this, *this);
+}
+
+void LayoutGroup::OnDisable() {
+    if (auto* canvases = GetEngine().FindSystem<CanvasSystem>()) canvases->RemoveLayoutController(*this);
+}
+
 RectTransform& LayoutGroup::GetRectTransform() const {
-    if (auto* rt = dynamic_cast<RectTransform*>(&GetTransform())) return *rt;
+    if (auto* rt = RectTransform::Of(&GetTransform())) return *rt;
     return GetGameObject().UseTransform<RectTransform>();
 }
 
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     std::vector<RectTransform*> out;
     for (Transform* child : GetTransform().Children()) {
-        auto* rt = dynamic_cast<RectTransform*>(child);
+        auto* rt = RectTransform::Of(child);
         if (!rt || !rt->GetGameObject().ActiveInHierarchy()) continue;
         if (LayoutUtility::IgnoresLayout(*rt)) continue;
         out.push_back(rt);

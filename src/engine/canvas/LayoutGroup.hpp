@@ -35,6 +35,8 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     virtual void SetLayoutAlongAxis(int axis) = 0;
     // Settings that change the result, for telling whether anything changed since last time.
     virtual void AppendSettings(std::vector<std::uint32_t>& out) const = 0;

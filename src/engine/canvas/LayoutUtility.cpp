@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/canvas/CanvasSystem.hpp"
 #include "engine/canvas/RectTransform.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
@@ -79,28 +81,41 @@ bool IgnoresLayout(const RectTransform& rect) {
 
 namespace {
 
-void Pass(RectTransform& rt, int axis, bool force) {
+// Controllers come from the canvas service's registry (enabled ones only), not type queries:
+// this runs over every element every frame.
+void Pass(const CanvasSystem& canvases, RectTransform& rt, int axis, bool force) {
     GameObject& go = rt.GetGameObject();
     if (!go.ActiveInHierarchy()) return;
-    // Collected first, so a controller's work cannot invalidate the walk.
-    std::vector<ILayoutController*> self, others;
-    for (const auto& c : go.Components()) {
-        if (!c->IsAlive() || !Counts(c.get())) continue;
-        if (auto* lc = dynamic_cast<ILayoutController*>(c.get()))
-            (lc->IsSelfController() ? self : others).push_back(lc);
-    }
-    for (ILayoutController* lc : self) lc->SetLayout(axis, force);
-    for (ILayoutController* lc : others) lc->SetLayout(axis, force);
-    std::vector<Transform*> children = rt.Children();
-    for (Transform* child : children)
-        if (auto* crt = dynamic_cast<RectTransform*>(child)) Pass(*crt, axis, force);
+    // Collected first (self controllers, then the others), so a controller's work cannot
+    // invalidate the walk; most elements have none, and those that do have one or two.
+    ILayoutController* found[8];
+    std::size_t count = 0;
+    std::vector<ILayoutController*> more;
+    const auto& components = go.Components();
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : components) {
+            if (!c->IsAlive() || !Counts(c.get())) continue;
+            ILayoutController* lc = canvases.LayoutControllerOf(*c);
+            if (!lc || lc->IsSelfController() != (pass == 0)) continue;
+            if (count < 8)
+                found[count++] = lc;
+            else
+                more.push_back(lc);
+        }
+    for (std::size_t i = 0; i < count; ++i) found[i]->SetLayout(axis, force);
+    for (ILayoutController* lc : more) lc->SetLayout(axis, force);
+    const auto& children = rt.Children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (auto* crt = RectTransform::Of(children[i])) Pass(canvases, *crt, axis, force);
 }
 
 }  // namespace
 
 void RunLayout(RectTransform& root, bool force) {
-    Pass(root, 0, force);
-    Pass(root, 1, force);
+    const CanvasSystem& canvases = root.GetEngine().GetSystem<CanvasSystem>();
+    if (!canvases.HasLayoutControllers()) return;
+    Pass(canvases, root, 0, force);
+    Pass(canvases, root, 1, force);
 }
 
 }  // namespace LayoutUtility

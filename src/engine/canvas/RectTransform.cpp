@@ -15,7 +15,15 @@ namespace {
 void CollectRects(const RectTransform& rt, std::vector<const RectTransform*>& out) {
     out.push_back(&rt);
     for (Transform* child : rt.Children())
-        if (auto* r = dynamic_cast<const RectTransform*>(child)) CollectRects(*r, out);
+        if (auto* r = RectTransform::Of(child)) CollectRects(*r, out);
+}
+
+// Pre-order, as CollectRects, without a list: the canvas service runs this every frame.
+void SyncTree(const RectTransform& rt) {
+    rt.Sync();
+    const auto& children = rt.Children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (auto* r = RectTransform::Of(children[i])) SyncTree(*r);
 }
 
 }  // namespace
@@ -33,7 +41,15 @@ void RectTransform::ChangeGeometry(F&& change) {
 }
 
 RectTransform* RectTransform::ParentRect() const {
-    return dynamic_cast<RectTransform*>(Parent());
+    return Of(Parent());
+}
+
+void RectTransform::OnAttached() {
+    if (auto* canvases = GetEngine().FindSystem<CanvasSystem>()) canvases->AddRect(*this);
+}
+
+void RectTransform::OnDestroy() {
+    if (auto* canvases = GetEngine().FindSystem<CanvasSystem>()) canvases->RemoveRect(*this);
 }
 
 Vec2 RectTransform::Size() const {
@@ -70,20 +86,17 @@ void RectTransform::Sync() const {
 }
 
 void RectTransform::SyncChain() const {
-    std::vector<const RectTransform*> chain;
-    for (const RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+    if (const RectTransform* parent = ParentRect()) parent->SyncChain();
+    Sync();
 }
 
 void RectTransform::SyncSubtree() const {
-    std::vector<const RectTransform*> subtree;
-    CollectRects(*this, subtree);
-    for (const RectTransform* r : subtree) r->Sync();
+    SyncTree(*this);
 }
 
 void RectTransform::SetParent(Transform* parent, bool worldPositionStays) {
     SyncChain();
-    if (auto* p = dynamic_cast<RectTransform*>(parent)) p->SyncChain();
+    if (auto* p = Of(parent)) p->SyncChain();
     Transform::SetParent(parent, worldPositionStays);
     // Keeping the world pose: the anchored position follows from where it now sits.
     if (worldPositionStays) m_Synced = false;

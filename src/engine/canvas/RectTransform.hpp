@@ -36,9 +36,17 @@ public:
     static constexpr int Horizontal = 0;
     static constexpr int Vertical = 1;
 
-    RectTransform() = default;
+    RectTransform() { m_IsRect = true; }
     RectTransform(const RectTransform&) = default;
     ~RectTransform() override = default;
+
+    // The transform as a rect transform, or null: a flag test, not a type query.
+    static RectTransform* Of(Transform* t) {
+        return t && t->IsRect() ? static_cast<RectTransform*>(t) : nullptr;
+    }
+    static const RectTransform* Of(const Transform* t) {
+        return t && t->IsRect() ? static_cast<const RectTransform*>(t) : nullptr;
+    }
 
     Vec2 AnchorMin() const { return m_AnchorMin; }
     void SetAnchorMin(Vec2 v);
@@ -98,7 +106,13 @@ public:
 
     void OnCloned(const std::function<Object*(Object*)>& map) override;
 
+protected:
+    void OnAttached() override;
+    void OnDestroy() override;
+
 private:
+    friend class CanvasSystem;
+    std::size_t m_RegistryIndex = 0;  // place in the canvas service's list of rects
     Vec2 AnchorReference() const;
     template <class F>
     void ChangeGeometry(F&& change);

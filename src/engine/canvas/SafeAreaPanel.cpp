@@ -10,8 +10,16 @@ void SafeAreaPanel::Awake() {
     GetGameObject().UseTransform<RectTransform>();
 }
 
+void SafeAreaPanel::OnEnable() {
+    GetEngine().GetSystem<CanvasSystem>().AddLayoutController(*this, *this);
+}
+
+void SafeAreaPanel::OnDisable() {
+    if (auto* canvases = GetEngine().FindSystem<CanvasSystem>()) canvases->RemoveLayoutController(*this);
+}
+
 void SafeAreaPanel::SetLayout(int axis, bool) {
-    auto* rt = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* rt = RectTransform::Of(&GetTransform());
     if (!rt) return;
     const CanvasSystem& cs = GetEngine().GetSystem<CanvasSystem>();
     const Vec2 screen = cs.ScreenSize();

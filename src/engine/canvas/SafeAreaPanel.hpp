@@ -17,6 +17,8 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -81,12 +81,26 @@ void GameObject::ReplaceTransformComponent(std::unique_ptr<Component> fresh, Com
     fresh->m_Awoken = old->m_Awoken;
     fresh->m_EnabledCalled = old->m_EnabledCalled;
     fresh->m_Started = true;
+    auto* freshTransform = static_cast<Transform*>(fresh.get());
+    freshTransform->m_Watcher = old->m_Watcher;
+    old->m_Watcher = nullptr;
     for (auto& slot : m_Components)
         if (slot.get() == old) {
             engine.Registry().Unregister(*old);
             slot = std::move(fresh);
-            return;
+            break;
         }
+    freshTransform->OnAttached();
+    // Watchers hold the old transform; the parent notice makes them look again.
+    if (freshTransform->m_Watcher)
+        freshTransform->m_Watcher->TransformChanged(*freshTransform, TransformWatcher::Change::Parent);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (m_Layer == layer) return;
+    m_Layer = layer;
+    if (m_Transform && m_Transform->m_Watcher)
+        m_Transform->m_Watcher->TransformChanged(*m_Transform, TransformWatcher::Change::Layer);
 }
 
 void GameObject::DestroyComponent(Component& c) {

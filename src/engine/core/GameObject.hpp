@@ -28,7 +28,7 @@ public:
     void SetTag(std::string tag) { m_Tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
     int Layer() const { return m_Layer; }
-    void SetLayer(int layer) { m_Layer = layer; }
+    void SetLayer(int layer);
 
     // Own flag, and whether this object and all its parents are active.
     bool ActiveSelf() const { return m_ActiveSelf; }

@@ -12,7 +12,15 @@ Transform::Transform(const Transform& other)
     : Component(other),
       m_LocalPosition(other.m_LocalPosition),
       m_LocalRotation(other.m_LocalRotation),
-      m_LocalScale(other.m_LocalScale) {}
+      m_LocalScale(other.m_LocalScale) {
+    m_IsRect = other.m_IsRect;
+}
+
+void Transform::Touch(TransformWatcher::Change change) {
+    ++m_Version;
+    if (m_Watcher) m_Watcher->TransformChanged(*this, change);
+    for (Transform* child : m_Children) child->Touch(change);
+}
 
 Vec3 Transform::Position() const {
     if (!m_Parent) return m_LocalPosition;
@@ -21,6 +29,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 p) {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 Quat Transform::Rotation() const {
@@ -30,6 +39,7 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(Quat q) {
     m_LocalRotation = m_Parent ? Quaternions::Inverse(m_Parent->Rotation()) * q : q;
+    Touch();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -89,14 +99,14 @@ void Transform::Rotate(Vec3 eulerDegrees, bool worldSpace) {
     if (worldSpace)
         SetRotation(q * Rotation());
     else
-        m_LocalRotation = m_LocalRotation * q;
+        SetLocalRotation(m_LocalRotation * q);
 }
 
 void Transform::Rotate(Vec3 axis, float degrees, bool worldSpace) {
     if (worldSpace)
         SetRotation(Quaternions::AngleAxis(degrees, axis) * Rotation());
     else
-        m_LocalRotation = m_LocalRotation * Quaternions::AngleAxis(degrees, axis);
+        SetLocalRotation(m_LocalRotation * Quaternions::AngleAxis(degrees, axis));
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -129,6 +139,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto safeDiv = [](float a, float s) { return s != 0.0f ? a / s : a; };
         m_LocalScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
     }
+    Touch(TransformWatcher::Change::Parent);
     NotifyParentChanged();
     bool nowActive = GetGameObject().ActiveInHierarchy();
     if (wasActive != nowActive) GetGameObject().PropagateActive(nowActive);

@@ -3,12 +3,31 @@
 // World values are computed from the parent chain on demand. Rotations are quaternions; Euler
 // angles in degrees follow engine::Quaternions (z, then x, then y; read back in [0, 360)).
 // A Transform is always the first component of its object and cannot be removed.
+//
+// Change tracking: every write to a pose (own or through SetParent) bumps the version of this
+// transform and of every transform below it, since their world poses moved with it, and tells
+// their watchers. Systems that mirror poses (physics) watch the transforms they care about and
+// so visit only what moved instead of comparing every pose every step.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/math/Math.hpp"
 
 namespace engine {
+
+class Transform;
+
+// Told when a watched transform's world pose, its parent chain or its object's layer changed.
+// Calls come synchronously from inside the write; a watcher only takes note.
+class TransformWatcher {
+public:
+    enum class Change { Pose, Parent, Layer };
+    virtual void TransformChanged(Transform& t, Change change) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform : public Component {
 public:
@@ -18,13 +37,22 @@ public:
 
     // Local pose.
     Vec3 LocalPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(Vec3 p) { m_LocalPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        m_LocalPosition = p;
+        Touch();
+    }
     Quat LocalRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(Quat q) { m_LocalRotation = q; }
+    void SetLocalRotation(Quat q) {
+        m_LocalRotation = q;
+        Touch();
+    }
     Vec3 LocalScale() const { return m_LocalScale; }
-    void SetLocalScale(Vec3 s) { m_LocalScale = s; }
+    void SetLocalScale(Vec3 s) {
+        m_LocalScale = s;
+        Touch();
+    }
     Vec3 LocalEulerAngles() const { return Quaternions::ToEuler(m_LocalRotation); }
-    void SetLocalEulerAngles(Vec3 degrees) { m_LocalRotation = Quaternions::Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quaternions::Euler(degrees)); }
 
     // World pose.
     Vec3 Position() const;
@@ -75,15 +103,33 @@ public:
     // Child by name, or a path "a/b/c" of names.
     Transform* Find(std::string_view path) const;
 
+    // Bumped by every change of this transform's world pose (see the header comment).
+    std::uint32_t Version() const { return m_Version; }
+    // One watcher per transform (null to stop); it follows the object if its transform is
+    // replaced by a derived one.
+    TransformWatcher* Watcher() const { return m_Watcher; }
+    void SetWatcher(TransformWatcher* w) { m_Watcher = w; }
+    // A rect transform (canvas element): a flag, so hot paths tell without a type query.
+    bool IsRect() const { return m_IsRect; }
+
+protected:
+    bool m_IsRect = false;
+    // A replacement transform of the same object now holds this one's place.
+    virtual void OnAttached() {}
+
 private:
     friend class GameObject;
     friend class Engine;
     void NotifyParentChanged();
+    // The world pose of this transform and its subtree changed.
+    void Touch(TransformWatcher::Change change = TransformWatcher::Change::Pose);
     Vec3 m_LocalPosition{0, 0, 0};
     Quat m_LocalRotation{1, 0, 0, 0};
     Vec3 m_LocalScale{1, 1, 1};
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
+    TransformWatcher* m_Watcher = nullptr;
+    std::uint32_t m_Version = 0;
 };
 
 }  // namespace engine

@@ -1,14 +1,16 @@
 #pragma once
 // The components of one kind that are currently enabled, for the engine systems that drive them.
-#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Object.hpp"
 
 namespace engine {
 
-// Enrolled components in enrol order. Iteration runs over a snapshot, so a callback may enrol
-// or remove components; a component removed during a pass is skipped.
+// Enrolled components in enrol order. A pass walks the list by index up to the length it had
+// when it began, so a callback may enrol components (they wait for the next pass) or remove
+// them (their slot is emptied and skipped, and compacted when the outermost pass ends). Nothing
+// is copied or allocated per pass.
 template <class T>
 class EnrolledList {
 public:
@@ -18,10 +20,11 @@ public:
         m_Items.push_back(Ref<T>(&c));
     }
     void Remove(T& c) {
-        std::erase_if(m_Items, [&](const Ref<T>& r) {
+        for (auto& r : m_Items) {
             T* t = r.Get();
-            return t == nullptr || t == &c;
-        });
+            if (t == nullptr || t == &c) r.Reset();
+        }
+        if (m_Walking == 0) Compact();
     }
     std::vector<T*> Live() const {
         std::vector<T*> out;
@@ -32,19 +35,24 @@ public:
     }
     template <class F>
     void ForEach(F&& f) {
-        const std::vector<Ref<T>> snapshot = m_Items;
-        for (const auto& r : snapshot) {
-            T* t = r.Get();
-            if (t && Contains(*t)) f(*t);
-        }
-        std::erase_if(m_Items, [](const Ref<T>& r) { return r.IsEmpty(); });
+        ++m_Walking;
+        const std::size_t n = m_Items.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (T* t = m_Items[i].Get()) f(*t);
+        if (--m_Walking == 0) Compact();
     }
     bool Contains(const T& c) const {
-        return std::any_of(m_Items.begin(), m_Items.end(), [&](const Ref<T>& r) { return r.Get() == &c; });
+        for (const auto& r : m_Items)
+            if (r.Get() == &c) return true;
+        return false;
     }
 
 private:
+    void Compact() {
+        std::erase_if(m_Items, [](const Ref<T>& r) { return r.IsEmpty(); });
+    }
     std::vector<Ref<T>> m_Items;
+    int m_Walking = 0;
 };
 
 }  // namespace engine
