@@ -78,9 +78,9 @@ public:
     void CopySpeed(const IRaceRacer&) override {}
     CharacterStatus Status() const override { return CharacterStatus::OnTube; }
     void ReviveCharacter(float d) override { distance = d; }
-    bool ControlEnabled() const override { return true; }
-    bool FinishedRace() const override { return false; }
-    float RaceFinishTime() const override { return 0; }
+    bool IsControlEnabled() const override { return true; }
+    bool HasFinishedRace() const override { return false; }
+    float FinishTime() const override { return 0; }
 };
 
 void BM_Standings21Racers(benchmark::State& state) {

@@ -32,9 +32,9 @@ public:
     virtual void ReviveCharacter(float distance) = 0;
 
     // Finish bookkeeping.
-    virtual bool ControlEnabled() const = 0;
-    virtual bool FinishedRace() const = 0;
-    virtual float RaceFinishTime() const = 0;
+    virtual bool IsControlEnabled() const = 0;
+    virtual bool HasFinishedRace() const = 0;
+    virtual float FinishTime() const = 0;
 
     // ---- bots only ----
     virtual void LandAheadPlayer() {}

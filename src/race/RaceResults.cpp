@@ -50,11 +50,11 @@ void RaceManager::RaceFinished(bool isRaceFinishedWithTrigger, bool ignoreLevelU
 void RaceManager::SetPlayerRacePos() {
     std::erase(CharactersPositions, -1);
     const IRaceRacer* player = Player();
-    const float playerTime = player ? player->RaceFinishTime() : 0.0f;
+    const float playerTime = player ? player->FinishTime() : 0.0f;
     int ahead = 0;
     for (int b = 0; b < BotCount(); ++b) {
         const IRaceRacer* bot = Bot(b);
-        if (bot && bot->ControlEnabled() && bot->FinishedRace() && bot->RaceFinishTime() <= playerTime)
+        if (bot && bot->IsControlEnabled() && bot->HasFinishedRace() && bot->FinishTime() <= playerTime)
             ++ahead;
     }
     ahead = std::min(ahead, static_cast<int>(CharactersPositions.size()));

@@ -49,9 +49,9 @@ public:
         revivedAt = d;
         distance = d;
     }
-    bool ControlEnabled() const override { return controlEnabled; }
-    bool FinishedRace() const override { return finished; }
-    float RaceFinishTime() const override { return finishTime; }
+    bool IsControlEnabled() const override { return controlEnabled; }
+    bool HasFinishedRace() const override { return finished; }
+    float FinishTime() const override { return finishTime; }
     void LandAheadPlayer() override { ++landAheadCalls; }
     void RepositionBehindPlayer(float d) override { repositionedTo = d; }
     void SetDefaultControlAngle(float a) override { defaultAngle = a; }
