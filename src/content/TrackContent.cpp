@@ -266,23 +266,25 @@ TrackTemplates BuildTrackTemplates(engine::Engine& e) {
         t.start = &BuildPiece(e, s, base);
     }
     {
-        PieceSpec s = piece("FinishTube", Path{}.Straight(30, 2), TubeType::Down, -1);
+        // Level at both ends: the joint into it must not kink, and the pool lies level ahead.
+        PieceSpec s = piece("FinishTube", Path{}.Straight(4).Straight(22, 2).Straight(4), TubeType::Down, -1);
         s.finish = true;
         s.obstacles = false;
         t.finish = &BuildPiece(e, s, base);
     }
 
     std::vector<PieceSpec> middle;
-    middle.push_back(piece("Left45", Path{}.Straight(4).Arc(-45, 40).Straight(4), TubeType::Left45, 0));
-    middle.push_back(piece("Right45", Path{}.Straight(4).Arc(45, 40).Straight(4), TubeType::Right45, 1));
-    middle.push_back(piece("Straight", Path{}.Straight(40), TubeType::Forward, 2));
-    middle.push_back(piece("Down", Path{}.Straight(4).Straight(36, 6).Straight(4), TubeType::Down, 3));
+    // Every middle piece descends (a slide always goes down), each between level ends.
+    middle.push_back(piece("Left45", Path{}.Straight(4).Arc(-45, 40, 3).Straight(4), TubeType::Left45, 0));
+    middle.push_back(piece("Right45", Path{}.Straight(4).Arc(45, 40, 3).Straight(4), TubeType::Right45, 1));
+    middle.push_back(piece("Straight", Path{}.Straight(4).Straight(32, 4).Straight(4), TubeType::Forward, 2));
+    middle.push_back(piece("Down", Path{}.Straight(4).Straight(36, 7).Straight(4), TubeType::Down, 3));
     middle.push_back(
-        piece("DownLeft45", Path{}.Straight(4).Arc(-45, 40, 5).Straight(4), TubeType::DownLeft45, 4));
+        piece("DownLeft45", Path{}.Straight(4).Arc(-45, 40, 6).Straight(4), TubeType::DownLeft45, 4));
     middle.push_back(
-        piece("DownRight45", Path{}.Straight(4).Arc(45, 40, 5).Straight(4), TubeType::DownRight45, 5));
-    middle.push_back(piece("Left90", Path{}.Straight(4).Arc(-90, 30).Straight(4), TubeType::Left90, 6));
-    middle.push_back(piece("Right90", Path{}.Straight(4).Arc(90, 30).Straight(4), TubeType::Right90, 7));
+        piece("DownRight45", Path{}.Straight(4).Arc(45, 40, 6).Straight(4), TubeType::DownRight45, 5));
+    middle.push_back(piece("Left90", Path{}.Straight(4).Arc(-90, 30, 4).Straight(4), TubeType::Left90, 6));
+    middle.push_back(piece("Right90", Path{}.Straight(4).Arc(90, 30, 4).Straight(4), TubeType::Right90, 7));
     {
         PieceSpec s = piece("SnakeLeft", Path{}.Straight(4).Arc(-30, 40, 2).Arc(30, 40, 2).Straight(4),
                             TubeType::SnakeLeft, 8);
@@ -290,14 +292,17 @@ TrackTemplates BuildTrackTemplates(engine::Engine& e) {
         middle.push_back(s);
     }
     {
-        PieceSpec s = piece("BrakeTube", Path{}.Straight(35), TubeType::Forward, 9);
+        PieceSpec s =
+            piece("BrakeTube", Path{}.Straight(4).Straight(27, 3).Straight(4), TubeType::Forward, 9);
         s.brake = true;
         s.obstacles = false;
         s.ownMaterial = brake;
         middle.push_back(s);
     }
     {
-        PieceSpec s = piece("Spiral360", Path{}.Straight(4).Arc(-360, 14, 8, 12).Straight(4),
+        // The turn comes back under its own entry: 12 m down keeps it two tube diameters below the
+        // piece before it.
+        PieceSpec s = piece("Spiral360", Path{}.Straight(4).Arc(-360, 14, 12, 12).Straight(4),
                             TubeType::DownSnakeLeft, 10);
         s.is360 = true;
         s.obstacles = false;
@@ -314,7 +319,8 @@ TrackTemplates BuildTrackTemplates(engine::Engine& e) {
         middle.push_back(s);
     }
     {
-        PieceSpec s = piece("BoosterTube", Path{}.Straight(40), TubeType::Forward, 12);
+        PieceSpec s =
+            piece("BoosterTube", Path{}.Straight(4).Straight(32, 4).Straight(4), TubeType::Forward, 12);
         s.booster = true;
         s.obstacles = false;
         s.ownMaterial = booster;

@@ -96,6 +96,8 @@ void SceneManager::Generate() {
 
     m_Tubes.clear();
     m_Track.Clear();
+    m_Clearance.Clear();
+    m_TemplateLines.clear();
     m_SpawnedSceneLength = 0;
     currentPatternIndex = 0;
     midAirCollectableSpawnTries = 0;
@@ -183,6 +185,7 @@ void SceneManager::FirstSceneLoaded(TubeSceneController& tube) {
     tube.SetPosition(0, nullptr);
     m_Tubes.emplace_back(&tube);
     m_Track.Append(tube);
+    m_Clearance.Add(TrackClearance::CentreLine(tube), tube.tubeRadius);
     RaceTrackLink& race = Link(GetEngine());
     if (General().UseShorterLevels && race.raceNum == 1 && !RemoveLevelGliderOn()) {
         midAirCollectableSpawnTries = 3;
@@ -199,6 +202,7 @@ void SceneManager::MiddleSceneLoaded(TubeSceneController& tube) {
     tube.SetPosition(static_cast<int>(m_Tubes.size()), m_Tubes.empty() ? nullptr : m_Tubes.back().Get());
     m_Tubes.emplace_back(&tube);
     m_Track.Append(tube);
+    m_Clearance.Add(TrackClearance::CentreLine(tube), tube.tubeRadius);
     m_SpawnedSceneLength += tube.m_Length;
     ThreeInARowGliderTest();
     NextScene();
@@ -206,8 +210,12 @@ void SceneManager::MiddleSceneLoaded(TubeSceneController& tube) {
 
 void SceneManager::FinishSceneLoaded(TubeSceneController& tube) {
     tube.SetPosition(static_cast<int>(m_Tubes.size()), m_Tubes.empty() ? nullptr : m_Tubes.back().Get());
+    std::vector<engine::Vec3> line = TrackClearance::CentreLine(tube);
+    if (const TrackClearance::Result r = m_Clearance.Check(line, tube.tubeRadius); !r.clear)
+        engine::Log::Warning("Finish piece passes {:.1f} m from track piece {}", r.distance, r.nearestPiece);
     m_Tubes.emplace_back(&tube);
     m_Track.Append(tube);
+    m_Clearance.Add(std::move(line), tube.tubeRadius);
     m_FinishTube = &tube;
     m_SpawnedSceneLength += tube.m_Length;
     ChainEnded();
@@ -251,7 +259,58 @@ void SceneManager::NextScene() {
         else
             m_CurrentScene.back() = index;
     }
+    if (GenerateNewScene) {
+        index = KeepClear(index);
+        m_CurrentScene.back() = index;
+    }
     InstantiateScene(m_TubeObjects[index].Get(), false);
+}
+
+const std::vector<engine::Vec3>& SceneManager::TemplateCentreLine(int index) {
+    if (m_TemplateLines.size() != m_TubeObjects.size()) m_TemplateLines.assign(m_TubeObjects.size(), {});
+    std::vector<engine::Vec3>& line = m_TemplateLines[index];
+    if (line.empty()) {
+        const engine::GameObject* go = m_TubeObjects[index].Get();
+        const TubeSceneController* tube = go ? go->GetComponent<TubeSceneController>() : nullptr;
+        if (tube) line = TrackClearance::TemplateCentreLine(*tube);
+    }
+    return line;
+}
+
+int SceneManager::KeepClear(int drawn) {
+    const TubeSceneController* last = m_Tubes.empty() ? nullptr : m_Tubes.back().Get();
+    if (!last) return drawn;
+    // Where SetPosition will put the piece: at the last piece's exit, turned to its heading.
+    const engine::Vec3 at = last->GetLastPointPos();
+    const engine::Quat heading = TubeSceneController::HeadingOnly(last->GetLastPointRotation());
+    auto check = [&](int index) {
+        const engine::GameObject* go = m_TubeObjects[index].Get();
+        const TubeSceneController* tube = go ? go->GetComponent<TubeSceneController>() : nullptr;
+        if (!tube) return TrackClearance::Result{false, -1, 0};
+        const auto line = TrackClearance::CentreLineAt(TemplateCentreLine(index), at, heading);
+        return m_Clearance.Check(line, tube->tubeRadius);
+    };
+    const TrackClearance::Result first = check(drawn);
+    if (first.clear) return drawn;
+
+    // The next ordinary pieces after the drawn one (wrapping), then every other template.
+    const int count = static_cast<int>(m_TubeObjects.size());
+    const int lo = std::min(2, count - 1), hi = std::min(10, count);
+    const int span = hi - lo;
+    const int startAt = drawn >= lo && drawn < hi ? drawn - lo + 1 : 0;
+    std::vector<int> order;
+    for (int k = 0; k < span; ++k) order.push_back(lo + (startAt + k) % span);
+    for (int i = 0; i < count; ++i)
+        if (i < lo || i >= hi) order.push_back(i);
+    for (int index : order) {
+        if (index == drawn || !check(index).clear) continue;
+        engine::Log::Info("Track piece {} would pass {:.1f} m from piece {}: placing piece {} instead", drawn,
+                          first.distance, first.nearestPiece, index);
+        return index;
+    }
+    engine::Log::Warning("No track piece keeps {:.1f} m from piece {}; placing piece {} as drawn",
+                         first.distance, first.nearestPiece, drawn);
+    return drawn;
 }
 
 int SceneManager::TubePatterns() {
@@ -339,6 +398,7 @@ void SceneManager::Clear() {
         if (TubeSceneController* t = m_Tubes[i].Get()) e.Destroy(t->GetGameObject());
     m_Tubes.clear();
     m_Track.Clear();
+    m_Clearance.Clear();
     m_FinishTube.Reset();
 }
 

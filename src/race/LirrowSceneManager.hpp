@@ -6,6 +6,11 @@
 // layout from the level patterns once per race number and replay it while that number is
 // raced again.
 //
+// A drawn piece that would come within two tube diameters of a placed piece other than the one
+// it joins (TrackClearance) is swapped, before it is placed, for the next piece that keeps clear:
+// the ordinary pieces after it in template order, then any other. The swap is logged and the
+// layout records the piece actually placed, so a replay lays the same track without drawing.
+//
 // It also keeps the registry of path followers (weak handles, purged when the track is
 // cleared), runs the timers of booster pads, item boxes and the race gem, and places the
 // mid-air glider pick-ups.
@@ -17,6 +22,7 @@
 #include "engine/tween/AnimationCurve.hpp"
 #include "foundation/SingletonMB.hpp"
 #include "race/ILevelGenerator.hpp"
+#include "race/TrackClearance.hpp"
 
 class PathFollower;
 
@@ -100,6 +106,9 @@ private:
     void NextScene();
     void ThreeInARowGliderTest();
     void ChainEnded();
+    // The drawn template index, or the first one that keeps the track clear of itself.
+    int KeepClear(int drawn);
+    const std::vector<engine::Vec3>& TemplateCentreLine(int index);
     engine::Routine BoosterSpawnTimer();
     engine::Routine PowerupSpawnTimer();
     engine::Routine GemSpawnTimer();
@@ -108,6 +117,8 @@ private:
 
     std::vector<engine::Ref<TubeSceneController>> m_Tubes;
     TrackQuery m_Track;
+    TrackClearance m_Clearance;
+    std::vector<std::vector<engine::Vec3>> m_TemplateLines;  // by template index, filled when asked
     std::vector<int> m_CurrentScene;
     float m_SpawnedSceneLength = 0;
     engine::Ref<TubeSceneController> m_StartingTube;
