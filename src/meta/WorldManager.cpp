@@ -6,7 +6,7 @@
 #include "meta/CupManager.hpp"
 #include "race/LevelManager.hpp"
 #include "race/TubeSceneController.hpp"
-#include "ui/BackgroundLoadingPriorityScope.hpp"
+#include "foundation/BackgroundLoadingPriorityScope.hpp"
 
 namespace {
 WorldManagerState* State() {

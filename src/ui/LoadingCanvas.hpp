@@ -23,15 +23,4 @@ protected:
     void Start() override;
 };
 
-// Places the offline gate once, to survive every scene change.
-class MainInstaller : public engine::Component {
-public:
-    MainInstaller() = default;
-    MainInstaller(const MainInstaller&) = default;
-    engine::Ref<engine::GameObject> NewPlaneModeControllerView;
-
-protected:
-    void Awake() override;
-};
-
 }  // namespace Game

@@ -5,71 +5,14 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "foundation/AppInfo.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/Features.hpp"
+#include "foundation/PlatformServices.hpp"
 #include "foundation/StartupHooks.hpp"
 #include "platform/WebAddress.hpp"
-#include "ui/LoadingCanvas.hpp"
-#include "foundation/AppInfo.hpp"
-#include "foundation/PlatformServices.hpp"
-
-namespace Game {
-
-// The tap is wired on creation rather than on the first frame: the popup hides itself on its
-// first frame, so its switches may only see their first frame after the popup has opened.
-void SettingsToggle::Awake() {
-    if (button) button->onClick.Add(this, [this] { Toggle(); });
-}
-
-void SettingsToggle::Start() { Refresh(); }
-
-void SettingsToggle::Init(bool isOn, std::function<void()> toggleCallback) {
-    _isOn = isOn;
-    _toggleCallback = std::move(toggleCallback);
-    Refresh();
-}
-
-void SettingsToggle::Toggle() {
-    _isOn = !_isOn;
-    if (_toggleCallback) _toggleCallback();
-    Refresh();
-}
-
-void SettingsToggle::Refresh() {
-    if (on) on->SetActive(_isOn);
-    if (off) off->SetActive(!_isOn);
-}
-
-void LoadingCanvas::Awake() {
-    if (StartupHooks* hooks = StartupHooks::Current()) {
-        engine::Ref<LoadingCanvas> self(this);
-        hooks->setProgress = [self](float progress, bool animate) {
-            if (LoadingCanvas* c = self.Get()) c->SetProgress(progress, animate);
-        };
-    }
-}
-
-void LoadingCanvas::Start() {
-    if (versionText) versionText->SetText(fmt::format("v{0} ({1})", AppInfo::GetVersion(), AppInfo::GetVersionCode()));
-}
-
-void LoadingCanvas::SetProgress(float progress, bool animate) {
-    engine::Slider* s = slider.Get();
-    if (!s) return;
-    engine::Tweens::Kill(*s);
-    if (animate) engine::UiTweens::Value(*s, progress, 0.25f);
-    else s->SetValue(progress);
-}
-
-void MainInstaller::Awake() {
-    if (engine::GameObject* gate = NewPlaneModeControllerView.Get()) {
-        engine::GameObject& made = GetEngine().Instantiate(*gate);
-        GetEngine().DontDestroyOnLoad(made);
-    }
-}
-
-}  // namespace Game
+#include "ui/SettingsToggle.hpp"
 
 namespace Pelmar::Features::MainMenu {
 
@@ -88,8 +31,12 @@ void SettingsPopup::Awake() {
     if (playerProfile) playerProfile->GetGameObject().SetActive(false);
 }
 
-void SettingsPopup::OnEnable() { EventBus::OnSettingPanelEnabled().Invoke(true); }
-void SettingsPopup::OnDisable() { EventBus::OnSettingPanelEnabled().Invoke(false); }
+void SettingsPopup::OnEnable() {
+    EventBus::OnSettingPanelEnabled().Invoke(true);
+}
+void SettingsPopup::OnDisable() {
+    EventBus::OnSettingPanelEnabled().Invoke(false);
+}
 
 void SettingsPopup::Open(bool useTransition, Pelmar::UISystem::TransitionParamsPtr transitionParams) {
     UIPopup::Open(useTransition, std::move(transitionParams));
@@ -108,7 +55,8 @@ void SettingsPopup::Open(bool useTransition, Pelmar::UISystem::TransitionParamsP
 }
 
 void SettingsPopup::OnGDPRButtonClick() {
-    if (platform::IGameServices* services = foundation::CurrentGameServices()) services->ShowPrivacySettings();
+    if (platform::IGameServices* services = foundation::CurrentGameServices())
+        services->ShowPrivacySettings();
 }
 
 std::string SettingsPopup::ChatInviteLink() const {

@@ -15,7 +15,8 @@ void UIButtonView::Start() {
     originalScale = GetTransform().LocalScale();
     if (Settings)
         if (auto* selectable = GetComponent<engine::Selectable>())
-            if (engine::Graphic* g = selectable->TargetGraphic()) g->SetRaycastPadding(Settings->RaycastPadding);
+            if (engine::Graphic* g = selectable->TargetGraphic())
+                g->SetRaycastPadding(Settings->RaycastPadding);
     if (Lock) lockedStateOriginalPosition = Lock->LocalPosition();
     scrollRectParent = GetGameObject().GetComponentInParent<engine::ScrollRect>();
 }
@@ -38,30 +39,21 @@ void UIButtonView::StopAnimation() {
     Tweens::Kill(GetTransform());
 }
 
-void UIButtonView::PlayHaptic() const { UIFeedbackHooks::PlayHaptic(Settings->Haptic); }
-
-void UIFeedbackHooks::PlayHaptic(Haptic::HapticEvent event) {
-    UIFeedbackHooks* hooks = Current();
-    if (!hooks) return;
-    if (hooks->haptic) hooks->haptic(event);
-    else if (auto* manager = engine::Engine::Current()->FindObjectOfType<Haptic::HapticManager>()) manager->ApplyHaptic(event);
-}
-
-void UIFeedbackHooks::PlaySound(SFXAudioType type) {
-    UIFeedbackHooks* hooks = Current();
-    if (!hooks) return;
-    if (hooks->sfx) hooks->sfx(type);
-    else if (AudioLibrary* library = AudioLibrary::Instance()) library->PlaySFX(type);
+void UIButtonView::PlayHaptic() const {
+    UIFeedbackHooks::PlayHaptic(Settings->Haptic);
 }
 
 void UIButtonView::OnPointerDown(engine::PointerEventData&) {
     if (isPointerDown || !IsValidTarget()) return;
     StopAnimation();
-    Tweens::Scale(GetTransform(), originalScale * Settings->ShrinkScale, Settings->ScaleDuration).SetEase(Settings->Ease);
+    Tweens::Scale(GetTransform(), originalScale * Settings->ShrinkScale, Settings->ScaleDuration)
+        .SetEase(Settings->Ease);
     isPointerDown = true;
 }
 
-void UIButtonView::OnPointerUp(engine::PointerEventData&) { Release(); }
+void UIButtonView::OnPointerUp(engine::PointerEventData&) {
+    Release();
+}
 
 void UIButtonView::Release() {
     if (isPointerDown && IsValidTarget()) {
@@ -77,7 +69,8 @@ void UIButtonView::Release() {
         engine::Ref<UIButtonView> self(this);
         sequence.SetEase(Settings->Ease).SetTarget(&t).OnComplete([self] {
             if (UIButtonView* v = self.Get())
-                if (auto* animation = v->GetComponent<Pelmar::Common::Animation::IUIAnimation>()) animation->Play();
+                if (auto* animation = v->GetComponent<Pelmar::Common::Animation::IUIAnimation>())
+                    animation->Play();
         });
         isPointerDown = false;
         isPointerEnter = false;
@@ -100,8 +93,12 @@ void UIButtonView::Release() {
     }
 }
 
-void UIButtonView::OnPointerEnter(engine::PointerEventData&) { isPointerEnter = true; }
-void UIButtonView::OnPointerExit(engine::PointerEventData&) { isPointerEnter = false; }
+void UIButtonView::OnPointerEnter(engine::PointerEventData&) {
+    isPointerEnter = true;
+}
+void UIButtonView::OnPointerExit(engine::PointerEventData&) {
+    isPointerEnter = false;
+}
 
 void UIButtonView::OnBeginDrag(engine::PointerEventData& e) {
     engine::ScrollRect* scroll = scrollRectParent.Get();
