@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
+#include "foundation/BackgroundLoadingPriorityScope.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/Features.hpp"
 #include "foundation/JsonOverride.hpp"
@@ -105,13 +106,10 @@ void ABTestLoader::OnCaldrixInitFinished(const platform::InitializationResult&) 
     m_Started = true;
     LoadRemoteConfigs();
     InitializeFeatures();
-    // The two loads are requested at high priority; they proceed at the previous one.
-    auto& scenes = GetEngine().Scenes();
-    const engine::ThreadPriority previous = scenes.BackgroundLoadingPriority();
-    scenes.SetBackgroundLoadingPriority(engine::ThreadPriority::High);
+    // The two loads are requested at high priority; the scope then sets normal.
+    Pelmar::Common::Utils::BackgroundLoadingPriorityScope scope(platform::LoadingPriority::High);
     StartRoutine(LoadGame());
-    scenes.SetBackgroundLoadingPriority(
-        previous == engine::ThreadPriority::High ? engine::ThreadPriority::Normal : previous);
+    scope.Dispose();
 }
 
 void ABTestLoader::OnLoadingProgressUpdate(float progress) {

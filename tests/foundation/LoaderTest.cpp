@@ -77,6 +77,19 @@ TEST_F(LoaderTest, ProgressHoldsGameUntilUIIsDoneThenWaitsForTheWorld) {
     EXPECT_TRUE(Pelmar::Features::FeatureManager::Instance() != nullptr);
 }
 
+// The loads are requested at high priority, and the scope around them leaves normal behind, not
+// whatever was in force before.
+TEST_F(LoaderTest, TheLoadsStartAtHighPriorityAndLeaveNormal) {
+    auto& scenes = E().Scenes();
+    scenes.SetBackgroundLoadingPriority(engine::ThreadPriority::Low);
+    services->FinishInitialization();
+    EXPECT_EQ(scenes.BackgroundLoadingPriority(), engine::ThreadPriority::Normal);
+    Frames(1);
+    // A load requested at high priority is halfway to its 90 % after one frame (at low, an eighth).
+    ASSERT_TRUE(loader->UILoad());
+    EXPECT_FLOAT_EQ(loader->UILoad()->Progress(), 0.45f);
+}
+
 TEST_F(LoaderTest, TheSequenceRunsOncePerRun) {
     services->FinishInitialization();
     const std::size_t fetches = services->calls.size();
