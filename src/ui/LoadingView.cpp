@@ -18,7 +18,9 @@ LoadingView* LoadingView::Instance() {
     return manager->GetPopup<LoadingView>();
 }
 
-bool LoadingView::IsShowing() const { return GetGameObject().ActiveInHierarchy(); }
+bool LoadingView::IsShowing() const {
+    return GetGameObject().ActiveInHierarchy();
+}
 
 void LoadingView::Show(std::function<void()> loadingCallback, std::function<bool()> loadingFinishedCondition,
                        bool inTransition, bool outTransition) {
@@ -30,22 +32,31 @@ void LoadingView::Show(std::function<void()> loadingCallback, std::function<bool
     }
     if (loadingCallback) view->_loadingCallback.push_back(std::move(loadingCallback));
     view->_loadingFinishedCondition = std::move(loadingFinishedCondition);
+    // Asked from inside covered work: the screen is covered already, so the new work joins the
+    // queue and runs under the same curtain, after the work that asked.
+    if (view->m_RunningWork) return;
     view->_inTransition = inTransition;
     view->_outTransition = outTransition;
     // A wait left from an earlier showing must not lift this one.
-    if (UIManager* manager = UIManager::Instance(); manager && view->m_Wait) manager->StopRoutine(view->m_Wait);
-    view->Open(true, std::make_shared<UILoadingTransitionParams>(view->_transition.Get(), inTransition, outTransition));
+    if (UIManager* manager = UIManager::Instance(); manager && view->m_Wait)
+        manager->StopRoutine(view->m_Wait);
+    view->Open(true, std::make_shared<UILoadingTransitionParams>(view->_transition.Get(), inTransition,
+                                                                 outTransition));
 }
 
 void LoadingView::OnOpened() {
     UIPopup::OnOpened();
-    std::vector<std::function<void()>> work = std::move(_loadingCallback);
-    _loadingCallback.clear();
     engine::Ref<LoadingView> self(this);
-    for (auto& w : work) {
-        if (w) w();
-        if (!self) return;
+    m_RunningWork = true;
+    while (!_loadingCallback.empty()) {
+        std::vector<std::function<void()>> work = std::move(_loadingCallback);
+        _loadingCallback.clear();
+        for (auto& w : work) {
+            if (w) w();
+            if (!self) return;
+        }
     }
+    m_RunningWork = false;
     if (!_loadingFinishedCondition || _loadingFinishedCondition()) {
         Hide();
         return;
@@ -68,7 +79,8 @@ engine::Routine LoadingView::WaitThenHide() {
 }
 
 void LoadingView::Hide() {
-    Close(true, std::make_shared<UILoadingTransitionParams>(_transition.Get(), _inTransition, _outTransition));
+    Close(true,
+          std::make_shared<UILoadingTransitionParams>(_transition.Get(), _inTransition, _outTransition));
 }
 
 }  // namespace Pelmar::Common::View

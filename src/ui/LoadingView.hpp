@@ -1,8 +1,9 @@
 #pragma once
 // The full-screen loading curtain. Show covers the screen with the circular wipe, runs the
 // caller's work once it covers everything (work queued by several Show calls runs in call
-// order), waits until the caller's condition holds (asked once per frame, on the UI manager's
-// component, so the wait survives the curtain's own object), then uncovers.
+// order; work that covered work hands to Show runs next, under the same curtain), waits until the caller's
+// condition holds (asked once per frame, on the UI manager's component, so the wait survives the curtain's
+// own object), then uncovers.
 //
 // The curtain is opened directly on its view, never through UIManager::OpenPopup, so it is never
 // the current popup and UIManager::Clean, run by the very work it covers, cannot lift it early.
@@ -45,6 +46,7 @@ private:
     void Hide();
     engine::Routine WaitThenHide();
     engine::RoutineHandle m_Wait;
+    bool m_RunningWork = false;  // inside OnOpened's work loop
 };
 
 }  // namespace Pelmar::Common::View

@@ -22,10 +22,31 @@ void UIView::Awake() {
         engine::Log::Warning("View {} has no canvas group; adding one", GetGameObject().Name());
         m_CanvasGroup = &GetGameObject().AddComponent<engine::CanvasGroup>();
     }
+    // Until its first frame deactivates it, a view nobody has opened is invisible and lets taps
+    // through, so nothing shows or catches a tap for the frame it is built in.
+    if (!m_OpenedOrClosed) {
+        engine::CanvasGroup& group = *m_CanvasGroup;
+        m_HeldUntilFirstFrame = HeldState{group.Alpha(), group.Interactable(), group.BlocksRaycasts()};
+        group.SetAlpha(0);
+        group.SetInteractable(false);
+        group.SetBlocksRaycasts(false);
+    }
+}
+
+void UIView::Release() {
+    if (!m_HeldUntilFirstFrame) return;
+    if (engine::CanvasGroup* group = m_CanvasGroup.Get()) {
+        group->SetAlpha(m_HeldUntilFirstFrame->alpha);
+        group->SetInteractable(m_HeldUntilFirstFrame->interactable);
+        group->SetBlocksRaycasts(m_HeldUntilFirstFrame->blocksRaycasts);
+    }
+    m_HeldUntilFirstFrame.reset();
 }
 
 void UIView::Start() {
-    if (!m_OpenedOrClosed) GetGameObject().SetActive(false);
+    if (m_OpenedOrClosed) return;
+    GetGameObject().SetActive(false);
+    Release();  // hidden by deactivation from now on; a later Open finds the group as it was made
 }
 
 void UIView::SetAlpha(float alpha) {
@@ -42,6 +63,7 @@ void UIView::KillRunning() {
 
 void UIView::Open(bool useTransition, TransitionParamsPtr transitionParams) {
     m_OpenedOrClosed = true;
+    Release();
     GetGameObject().SetActive(true);
     SetAlpha(0);
     KillRunning();
@@ -70,6 +92,7 @@ void UIView::OnOpened() {
 
 void UIView::Close(bool useTransition, TransitionParamsPtr transitionParams) {
     m_OpenedOrClosed = true;
+    Release();
     KillRunning();
     if (!useTransition || !transition) {
         OnClosed();
@@ -97,14 +120,18 @@ void UIView::OnClosed() {
 
 void UIScreen::Awake() {
     UIView::Awake();
-    if (UIManager* manager = UIManager::Instance()) manager->AddToScreenCache(Type(), this);
-    else engine::Log::Warning("Screen {} found no UI manager to register with", GetGameObject().Name());
+    if (UIManager* manager = UIManager::Instance())
+        manager->AddToScreenCache(Type(), this);
+    else
+        engine::Log::Warning("Screen {} found no UI manager to register with", GetGameObject().Name());
 }
 
 void UIPopup::Awake() {
     UIView::Awake();
-    if (UIManager* manager = UIManager::Instance()) manager->AddToPopupCache(Type(), this);
-    else engine::Log::Warning("Popup {} found no UI manager to register with", GetGameObject().Name());
+    if (UIManager* manager = UIManager::Instance())
+        manager->AddToPopupCache(Type(), this);
+    else
+        engine::Log::Warning("Popup {} found no UI manager to register with", GetGameObject().Name());
 }
 
 void UIPopup::Close() {

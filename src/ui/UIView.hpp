@@ -7,15 +7,18 @@
 // takes effect and the killed one's completion never runs.
 //
 // First frame: a view is placed active so that its creation registers it; on its first frame it
-// hides itself. That hide only applies to a view nobody has opened or closed yet. A view opened
-// before its first frame (the navigation bar opens its first tab on its own first frame, and
-// the order of first frames among objects of one scene is creation order, so it can come before
-// the screen's) stays open; without this rule the main menu would open and then hide itself in
-// the same frame.
+// hides itself. From its creation to then, a view nobody has opened is held invisible (alpha 0,
+// not interactable, not blocking taps), so a view that starts hidden is never drawn or tapped;
+// the first Open, Close or first-frame hide gives its canvas group back its own settings. That hide only
+// applies to a view nobody has opened or closed yet. A view opened before its first frame (the navigation bar
+// opens its first tab on its own first frame, and the order of first frames among objects of one scene is
+// creation order, so it can come before the screen's) stays open; without this rule the main menu would open
+// and then hide itself in the same frame.
 //
 // A transition that gives no sequence (wrong parameters, a closing it cannot animate) is logged
 // and the view opens or closes at once, raising its events, so a screen never stays half shown.
 #include <memory>
+#include <optional>
 
 #include "engine/canvas/Canvas.hpp"
 #include "engine/canvas/CanvasGroup.hpp"
@@ -60,8 +63,16 @@ private:
     void KillRunning();
     void SetAlpha(float alpha);
 
+    void Release();
+
+    struct HeldState {
+        float alpha;
+        bool interactable;
+        bool blocksRaycasts;
+    };
     engine::Ref<engine::CanvasGroup> m_CanvasGroup;
-    bool m_OpenedOrClosed = false;  // some Open or Close came before the first frame
+    bool m_OpenedOrClosed = false;                   // some Open or Close came before the first frame
+    std::optional<HeldState> m_HeldUntilFirstFrame;  // the group's own settings while held hidden
 };
 
 }  // namespace Pelmar::UISystem

@@ -1,17 +1,17 @@
 #include "ui/UiBuilders.hpp"
 
+#include "engine/canvas/Button.hpp"
 #include "engine/canvas/CanvasGroup.hpp"
 #include "engine/canvas/CanvasScaler.hpp"
 #include "engine/canvas/Image.hpp"
-#include "ui/CircularTransition.hpp"
-#include "ui/LoadingView.hpp"
-#include "ui/NavigationBar.hpp"
-#include "ui/LoadingCanvas.hpp"
-#include "ui/SettingsPopup.hpp"
-#include "ui/TabBarView.hpp"
 #include "engine/canvas/Slider.hpp"
 #include "engine/canvas/Text.hpp"
-#include "engine/canvas/Button.hpp"
+#include "ui/CircularTransition.hpp"
+#include "ui/LoadingCanvas.hpp"
+#include "ui/LoadingView.hpp"
+#include "ui/NavigationBar.hpp"
+#include "ui/SettingsPopup.hpp"
+#include "ui/TabBarView.hpp"
 #include "ui/Transitions.hpp"
 #include "ui/UIManager.hpp"
 
@@ -23,7 +23,9 @@ void Stretch(engine::RectTransform& rt) {
     rt.SetSizeDelta({0, 0});
     rt.SetAnchoredPosition({0, 0});
 }
-engine::RectTransform& RectOf(engine::GameObject& obj) { return static_cast<engine::RectTransform&>(obj.GetTransform()); }
+engine::RectTransform& RectOf(engine::GameObject& obj) {
+    return static_cast<engine::RectTransform&>(obj.GetTransform());
+}
 }  // namespace
 
 UiRoot BuildUiRoot(engine::Engine& engine) {
@@ -36,7 +38,8 @@ UiRoot BuildUiRoot(engine::Engine& engine) {
     return root;
 }
 
-engine::GameObject& CreateViewObject(engine::Engine& engine, const std::string& name, engine::Transform* parent) {
+engine::GameObject& CreateViewObject(engine::Engine& engine, const std::string& name,
+                                     engine::Transform* parent) {
     engine::GameObject& obj = engine::CreateUiObject(engine, name, parent);
     Stretch(RectOf(obj));
     obj.AddComponent<engine::Canvas>();
@@ -97,7 +100,8 @@ Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Tr
     std::vector<NavigationSet> sets;
     const float n = static_cast<float>(tabs.empty() ? 1 : tabs.size());
     for (std::size_t i = 0; i < tabs.size(); ++i) {
-        engine::GameObject& tabObj = engine::CreateUiObject(engine, tabs[i].name + "Tab", &barObj.GetTransform());
+        engine::GameObject& tabObj =
+            engine::CreateUiObject(engine, tabs[i].name + "Tab", &barObj.GetTransform());
         auto& rt = RectOf(tabObj);
         const float u = (static_cast<float>(i) + 0.5f) / n;
         rt.SetAnchors({u, 0.5f}, {u, 0.5f});
@@ -139,7 +143,8 @@ Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Tr
     return bar;
 }
 
-Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& engine, engine::Transform* parent) {
+Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& engine,
+                                                              engine::Transform* parent) {
     engine::GameObject& obj = CreateViewObject(engine, "SettingsPopup", parent);
     obj.SetActive(false);
     engine::GameObject& panel = engine::CreateUiObject(engine, "Panel", &obj.GetTransform());
@@ -221,7 +226,8 @@ Pelmar::Common::View::TabBarView& BuildTabStrip(engine::Engine& engine, engine::
         tab.selection = &selection;
         tab.notification = &dot;
 
-        engine::GameObject& pageObj = engine::CreateUiObject(engine, tabNames[i] + "Page", &root.GetTransform());
+        engine::GameObject& pageObj =
+            engine::CreateUiObject(engine, tabNames[i] + "Page", &root.GetTransform());
         Stretch(RectOf(pageObj));
         RectOf(pageObj).SetSizeDelta({0, -160});
         RectOf(pageObj).SetAnchoredPosition({0, -80});
@@ -243,6 +249,7 @@ Game::LoadingCanvas& BuildLaunchCanvas(engine::Engine& engine) {
     RectOf(sliderObj).SetSizeDelta({800, 40});
     RectOf(sliderObj).SetAnchoredPosition({0, -600});
     engine::GameObject& fill = engine::CreateUiObject(engine, "Fill", &sliderObj.GetTransform());
+    RectOf(fill).SetSizeDelta({0, 0});  // the slider's anchors alone size the fill to the bar
     fill.AddComponent<engine::Image>();
     auto& slider = sliderObj.AddComponent<engine::Slider>();
     slider.SetFillRect(&RectOf(fill));

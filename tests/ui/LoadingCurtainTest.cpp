@@ -82,6 +82,23 @@ TEST_F(LoadingCurtainTest, WorkQueuedByTwoShowsRunsInOrderUnderTheSecondsConditi
     EXPECT_EQ(journal.back(), "curtain:Closed");
 }
 
+// Work that covered work hands to the curtain runs under the same curtain, right after it, and
+// the curtain lifts once, after both.
+TEST_F(LoadingCurtainTest, WorkHandedOverFromCoveredWorkRunsUnderTheSameCurtain) {
+    LoadingView::Show(
+        [this] {
+            journal.push_back("outer");
+            LoadingView::Show([this] { journal.push_back("inner"); }, nullptr, true, true);
+            journal.push_back("outer done");
+        },
+        nullptr, false, false);
+    Frames(1);
+    EXPECT_EQ(journal, (Journal{"outer", "outer done", "inner"}));
+    Seconds(1.0f);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(journal, (Journal{"outer", "outer done", "inner", "curtain:Closed"}));
+}
+
 TEST_F(LoadingCurtainTest, ItIsNeverTheCurrentPopupSoCleanLeavesItCovering) {
     bool loaded = false;
     LoadingView::Show([this] { Manager().Clean(); }, [&] { return loaded; }, false, true);
@@ -110,7 +127,8 @@ TEST_F(UiTest, AMissingCurtainIsLoggedAndTheWorkRunsAtOnce) {
     bool ran = false;
     LoadingView::Show([&] { ran = true; }, nullptr, true, true);
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Error, "Popup of type LoadingView not found in scene."));
+    EXPECT_TRUE(
+        LogLines().Contains(engine::LogLevel::Error, "Popup of type LoadingView not found in scene."));
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include "foundation/DataManager.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/StartupHooks.hpp"
-#include "platform/PlatformSystem.hpp"
 #include "platform/BuildInfo.hpp"
+#include "platform/PlatformSystem.hpp"
 #include "ui/LoadingCanvas.hpp"
-#include "ui/SettingsPopup.hpp"
 #include "ui/SettingsBtn.hpp"
+#include "ui/SettingsPopup.hpp"
 
 using namespace ui_test;
 using Pelmar::Features::MainMenu::SettingsPopup;
@@ -27,7 +27,8 @@ protected:
         platform::PlatformSettings settings;
         settings.gameServices.privacyRulesApply = true;
         platform::PlatformSystem::Install(E(), platform::MakeRecordingPlatform(settings));
-        EventBus::OnSettingPanelEnabled().Add([this](bool on) { journal.push_back(on ? "panel-on" : "panel-off"); });
+        EventBus::OnSettingPanelEnabled().Add(
+            [this](bool on) { journal.push_back(on ? "panel-on" : "panel-off"); });
         popup = &Pelmar::UISystem::Builders::BuildSettingsPopup(E(), CanvasT());
         Frames(2);
         journal.clear();
@@ -113,6 +114,18 @@ TEST_F(UiTest, LaunchCanvasShowsTheVersionAndFeedsTheStartUpProgress) {
     EXPECT_FLOAT_EQ(canvas.slider->Value(), 0.9f);
     canvas.SetProgress(0.2f, false);
     EXPECT_FLOAT_EQ(canvas.slider->Value(), 0.2f);
+    // The fill covers the bar's share of the progress, never more than the bar.
+    for (float progress : {0.0f, 0.5f, 1.0f}) {
+        canvas.SetProgress(progress, false);
+        Frames(1);
+        const engine::UiRect bar =
+            dynamic_cast<engine::RectTransform&>(canvas.slider->GetTransform()).ScreenRect();
+        const engine::UiRect fill = canvas.slider->FillRect()->ScreenRect();
+        EXPECT_FLOAT_EQ(fill.x, bar.x) << progress;
+        EXPECT_FLOAT_EQ(fill.y, bar.y) << progress;
+        EXPECT_FLOAT_EQ(fill.width, bar.width * progress) << progress;
+        EXPECT_FLOAT_EQ(fill.height, bar.height) << progress;
+    }
 
     // The canvas goes with its scene; a late progress call finds nothing to move.
     E().Destroy(canvas.GetGameObject());

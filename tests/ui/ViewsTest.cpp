@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.hpp"
+#include "engine/canvas/Button.hpp"
+#include "engine/canvas/EventSystem.hpp"
+#include "engine/canvas/Image.hpp"
 #include "engine/core/GameObject.hpp"
 #include "ui/Transitions.hpp"
 
@@ -141,7 +144,8 @@ TEST_F(ViewsTest, ATransitionWithoutASequenceOpensAndClosesAtOnce) {
     // A slide needs its tab indices; without them it warns and the view does not hang.
     a->transition = std::make_shared<T::UISlideTransition>();
     Manager().OpenScreen<ScreenA>();
-    EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Warning, "Wrong transition params passed to UISlideTransition"));
+    EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Warning,
+                                    "Wrong transition params passed to UISlideTransition"));
     EXPECT_EQ((Journal{"A:Opened", "screenOpened:A"}), journal);
     EXPECT_FLOAT_EQ(a->GetCanvasGroup()->Alpha(), 1.0f);
 
@@ -185,6 +189,40 @@ TEST_F(ViewsTest, DelayedCloseWaitsGameTimeAndSkipsADestroyedPopup) {
     E().Destroy(p2->GetGameObject());
     Seconds(0.5f);  // nothing runs on the destroyed popup
     EXPECT_EQ(Manager().CurrentPopup(), nullptr);
+}
+
+void FillParent(engine::GameObject& obj) {
+    auto& rt = *dynamic_cast<engine::RectTransform*>(&obj.GetTransform());
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.SetSizeDelta({0, 0});
+}
+
+// A view that starts hidden is hidden from the moment it is built: not drawn, and a tap goes
+// through it to what lies below. Once opened it is drawn and tapped as made.
+TEST_F(UiTest, AViewThatStartsHiddenIsNeverShownBeforeItHides) {
+    auto& below = engine::CreateUiObject(E(), "Below", CanvasT());
+    FillParent(below);
+    below.AddComponent<engine::Image>();
+    below.AddComponent<engine::Button>().onClick.Add([this] { journal.push_back("below"); });
+    auto& popup = MakeView<PopupA>("Popup");
+    auto& cover = engine::CreateUiObject(E(), "Cover", &popup.GetTransform());
+    FillParent(cover);
+    cover.AddComponent<engine::Image>();
+    cover.AddComponent<engine::Button>().onClick.Add([this] { journal.push_back("popup"); });
+    auto& events = E().GetSystem<engine::EventSystem>();
+
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(cover), 0.0f);
+    events.Click({540, 960});
+    Frames(1);  // its first frame hides it
+    EXPECT_FALSE(popup.GetGameObject().ActiveSelf());
+    events.Click({540, 960});
+    EXPECT_EQ(journal, (Journal{"below", "below"}));
+
+    journal.clear();
+    popup.Open(false, nullptr);
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(cover), 1.0f);
+    events.Click({540, 960});
+    EXPECT_EQ(journal, (Journal{"Popup:Opened", "popup"}));
 }
 
 // The bar (or any caller) opening a screen before that screen's own first frame: the screen must
