@@ -28,6 +28,7 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     BuildWorldManager(e);
     Builders::BuildMenus(e, parent);
     Builders::BuildSettingsPopup(e, parent);
+    Builders::BuildSkipItsIntroPopup(e, parent);
     Builders::BuildCurrencyFlyIn(e, parent);
     Builders::BuildLoadingCurtain(e, parent);
 }

@@ -40,6 +40,31 @@ std::shared_ptr<WorldConfiguration> BuiltInWorlds() {
     return config;
 }
 
+// One view per view id of the roster: the tile's picture and a model template to mount.
+std::shared_ptr<Pelmar::Features::Cards::ViewConfiguration> BuiltInViews(
+    engine::Engine& e, const Pelmar::Features::Cards::CardConfiguration& cards) {
+    using namespace Pelmar::Features::Cards;
+    auto views = std::make_shared<ViewConfiguration>();
+    for (CardType type : kCardTypes)
+        for (const CardSettings& card : *cards.ListOf(type)) {
+            if (views->GetViewSettings(type, card._viewId)) continue;
+            engine::GameObject& model = e.CreateTemplate("CardView_" + card._viewId);
+            ViewSettings view(card._viewId, type, "card_" + card._viewId, &model);
+            switch (type) {
+                case CardType::Character:
+                    views->_characters.push_back(view);
+                    break;
+                case CardType::Floatie:
+                    views->_floaties.push_back(view);
+                    break;
+                case CardType::Glider:
+                    views->_gliders.push_back(view);
+                    break;
+            }
+        }
+    return views;
+}
+
 void BuildScenery(engine::Engine& e, bool isStart, const std::string& name) {
     engine::GameObject& root = e.CreateObject(name);
     root.SetActive(false);
@@ -59,7 +84,7 @@ void BuildMetaManagers(engine::Engine& e) {
     auto& cards = obj.AddComponent<Pelmar::Features::Cards::CardManager>();
     cards._cardConfiguration = std::make_shared<Pelmar::Features::Cards::CardConfiguration>(
         Pelmar::Features::Cards::CardConfiguration::Defaults());
-    cards._viewConfiguration = std::make_shared<Pelmar::Features::Cards::ViewConfiguration>();
+    cards._viewConfiguration = BuiltInViews(e, *cards._cardConfiguration);
     obj.AddComponent<CupManager>().cupConfiguration =
         std::make_shared<CupConfiguration>(CupConfiguration::Defaults());
     obj.AddComponent<SkipItsIntroManager>();

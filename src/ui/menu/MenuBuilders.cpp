@@ -3,6 +3,7 @@
 #include "economy/CurrencyBarView.hpp"
 #include "economy/IAPShopScreen.hpp"
 #include "economy/PowerUpsScreen.hpp"
+#include "economy/SkipItsIntroPopup.hpp"
 #include "economy/SkipItsManager.hpp"
 #include "engine/canvas/Button.hpp"
 #include "engine/canvas/Image.hpp"
@@ -12,6 +13,7 @@
 #include "meta/CardScreen.hpp"
 #include "meta/CupScreen.hpp"
 #include "ui/NavigationBar.hpp"
+#include "ui/Transitions.hpp"
 #include "ui/UiBuilders.hpp"
 #include "ui/menu/CurrencyParticlesAnimator.hpp"
 #include "ui/menu/MainMenuScreen.hpp"
@@ -206,6 +208,30 @@ void BuildSkipIts(engine::Engine& e, engine::Transform* parent) {
     Label(e, "Minus", &counter.GetTransform(), "-1");
     counter.SetActive(false);
     obj.AddComponent<SkipItsManager>().skipItCountDownObject = &counter;
+    obj.SetActive(true);
+}
+
+void BuildSkipItsIntroPopup(engine::Engine& e, engine::Transform* parent) {
+    engine::GameObject& obj = CreateViewObject(e, "SkipItsIntroPopup", parent);
+    obj.SetActive(false);
+    engine::GameObject& panel = Element(e, "Panel", &obj.GetTransform(), {900, 1000});
+    panel.AddComponent<engine::Image>();
+    Label(e, "Title", &panel.GetTransform(), "SKIP-ITS", 64);
+    engine::Button& claim = MakeButton(e, "GetFreeButton", &panel.GetTransform(), {600, 160}, {0, -300}, "");
+    engine::Text& claimText = Label(e, "Text", &claim.GetTransform(), "");
+    engine::GameObject& confettiTop = Element(e, "ConfettiTop", &obj.GetTransform(), {0, 0}, {0, 700});
+    engine::GameObject& confettiBot = Element(e, "ConfettiBot", &obj.GetTransform(), {0, 0}, {0, -700});
+    confettiTop.SetActive(false);
+    confettiBot.SetActive(false);
+    auto& popup = obj.AddComponent<SkipItsIntroPopup>();
+    popup.Popup = &RectOf(panel);
+    popup.getFreeSkipItButton = &claim;
+    popup.getFreeSkipItText = &claimText;
+    popup.fxConfettiTopObject = &confettiTop;
+    popup.fxConfettiBotObject = &confettiBot;
+    auto transition = std::make_shared<Transitions::UIPopupTransition>();
+    transition->Duration = 0.25f;
+    popup.transition = transition;
     obj.SetActive(true);
 }
 

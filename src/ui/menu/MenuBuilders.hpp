@@ -44,4 +44,7 @@ Pelmar::Common::Animation::CurrencyParticlesAnimator& BuildCurrencyFlyIn(engine:
 // The skip-its manager with its pop-up counter under `parent`.
 void BuildSkipIts(engine::Engine& engine, engine::Transform* parent);
 
+// The popup of the skip-its introduction ("Get N Free"), with its confetti.
+void BuildSkipItsIntroPopup(engine::Engine& engine, engine::Transform* parent);
+
 }  // namespace Pelmar::UISystem::Builders
