@@ -1,0 +1,344 @@
+// Life cycle, states, speed and steering of a racer.
+#include "characters/CharController.hpp"
+
+#include <cmath>
+
+#include "characters/CharPositionIndicatorController.hpp"
+#include "characters/CharRigidController.hpp"
+#include "characters/CharVisualController.hpp"
+#include "characters/GliderController.hpp"
+#include "characters/HumanoidController.hpp"
+#include "characters/RacerLink.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "foundation/ABTestLoader.hpp"
+#include "foundation/EventBus.hpp"
+
+using engine::Vec3;
+
+namespace {
+float SharkBaseSpeed() {
+    if (ABTestLoader* loader = ABTestLoader::Instance()) return loader->generalConfig.SharkBaseSpeed;
+    return GeneralConfig{}.SharkBaseSpeed;
+}
+}  // namespace
+
+CharController::CharController(const CharController& other)
+    : engine::Component(other),
+      SpeedMultiplier(other.SpeedMultiplier),
+      FlyForwardModifier(other.FlyForwardModifier),
+      charType(other.charType),
+      pathFollower(other.pathFollower),
+      charPositionIndicatorController(other.charPositionIndicatorController),
+      ControlDelay(other.ControlDelay),
+      SplineFollowerGO(other.SplineFollowerGO),
+      CharControlGO(other.CharControlGO),
+      charRigidContainer(other.charRigidContainer),
+      charRigidController(other.charRigidController),
+      gliderController(other.gliderController),
+      CharVisualContainer(other.CharVisualContainer),
+      charVisualController(other.charVisualController),
+      boosterTrails(other.boosterTrails),
+      m_MaxGliderRotation(other.m_MaxGliderRotation),
+      m_MaxGliderFallSpeed(other.m_MaxGliderFallSpeed),
+      bubble_GO(other.bubble_GO),
+      FollowSpeed(other.FollowSpeed),
+      minWaterSpeed(other.minWaterSpeed),
+      maxWaterSpeed(other.maxWaterSpeed),
+      MaxControlRotation(other.MaxControlRotation),
+      layerMask(other.layerMask),
+      CharNormalReaction(other.CharNormalReaction),
+      CollectGliderEffects(other.CollectGliderEffects) {}
+
+void CharController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    RemapRef(pathFollower, map);
+    RemapRef(charPositionIndicatorController, map);
+    RemapRef(SplineFollowerGO, map);
+    RemapRef(CharControlGO, map);
+    RemapRef(charRigidContainer, map);
+    RemapRef(charRigidController, map);
+    RemapRef(gliderController, map);
+    RemapRef(CharVisualContainer, map);
+    RemapRef(charVisualController, map);
+    RemapRef(boosterTrails, map);
+    RemapRef(bubble_GO, map);
+    RemapRef(CollectGliderEffects, map);
+}
+
+RacerLink& CharController::Link() const {
+    return GetEngine().GetSystem<RacerLink>();
+}
+
+engine::Transform* CharController::Pivot() const {
+    return CharControlGO ? &CharControlGO->GetTransform() : nullptr;
+}
+engine::Transform* CharController::Body() const {
+    return charRigidContainer ? &charRigidContainer->GetTransform() : nullptr;
+}
+engine::Transform* CharController::Visual() const {
+    return CharVisualContainer ? &CharVisualContainer->GetTransform() : nullptr;
+}
+engine::Transform* CharController::Follower() const {
+    return SplineFollowerGO ? &SplineFollowerGO->GetTransform() : nullptr;
+}
+
+bool CharController::Refuse(float value, const char* what) const {
+    if (std::isfinite(value)) return false;
+    engine::Log::Error("Racer {}: {} is not a number ({}); ignored", Name(), what, value);
+    return true;
+}
+
+void CharController::ValidateEditorValues() {
+    // The water term divides by it for every racer in every steering call.
+    if (!std::isfinite(MaxControlRotation) || MaxControlRotation == 0) {
+        engine::Log::Error("Racer {}: MaxControlRotation {} cannot be used; {} instead", Name(),
+                           MaxControlRotation, kDefaultMaxControlRotation);
+        MaxControlRotation = kDefaultMaxControlRotation;
+    }
+}
+
+void CharController::Awake() {
+    ValidateEditorValues();
+    if (charRigidController && !rb) rb = charRigidController->rb;
+    // A racer keeps at most a handful of tube volumes; reserving keeps the step allocation-free.
+    TubesThatCharacterIsOn.reserve(8);
+}
+
+void CharController::OnEnable() {
+    m_NextLevelToken = EventBus::OnNextLevel().Add(this, [this] { topPoolWaterEntered = false; });
+    HideBubble();
+}
+
+void CharController::OnDisable() {
+    EventBus::OnNextLevel().Remove(m_NextLevelToken);
+}
+
+void CharController::HideBubble() {
+    if (bubble_GO) bubble_GO->SetActive(false);
+}
+
+void CharController::StopRoutineIfRunning(engine::RoutineHandle& h) {
+    if (h.IsRunning()) StopRoutine(h);
+    h = {};
+}
+
+// ---- states ----
+
+void CharController::SetCharacterStatus(CharacterStatus status) {
+    if (status == _characterStatus) return;
+    const CharacterStatus old = _characterStatus;
+    // Listeners hear the change before it is visible, as the game's design has it.
+    EventBus::OnCharacterStatusChange().Invoke(this, old, status);
+    _characterStatus = status;
+    HideBubble();
+}
+
+void CharController::SetCharacterIteractionStatus(CharIteractionStatus status) {
+    if (status == _charIteractionStatus) return;
+    if (IsPlayer()) EventBus::OnCharInteractionStatusChange().Invoke(_charIteractionStatus, status);
+    _charIteractionStatus = status;
+}
+
+// ---- life cycle ----
+
+void CharController::InitCharacter(CharType ct) {
+    ValidateEditorValues();
+    SpeedMultiplier = 1;
+    if (isGliderOpened && gliderController) gliderController->CloseGlider();
+
+    m_DifficultySpeed = 0;
+    characterStarted = false;
+    charType = ct;
+    CharacterAlive = true;
+    ActiveCharacter = true;
+    topPoolWaterEntered = false;
+    if (charRigidController) rb = charRigidController->rb;
+    CurrentControlWaterSpeed = 0;
+    TubeCollisionCheckingEnabled = true;
+    raceSpeed = 0;
+    m_FinishReported = false;
+    m_RaceFinishReported = false;
+    m_KillsWhileShark = 0;
+    SetSpeed(0);
+
+    if (charRigidController) charRigidController->Init();
+    if (pathFollower) pathFollower->SetReachedLastTubeEndCallback([this] { ReachedLastTube(); });
+
+    if (engine::Transform* p = Pivot()) p->SetPositionAndRotation({0, 0, 0}, engine::Quaternions::Identity);
+    if (engine::Transform* b = Body()) b->SetPositionAndRotation({0, 0, 0}, engine::Quaternions::Identity);
+    currRot = 0;
+    SetCharacterIteractionStatus(CharIteractionStatus::Normal);
+    charRidingStatus = CharRidingStatus::Normal;
+    TubesThatCharacterIsOn.clear();
+
+    if (charVisualController) charVisualController->SetVisual(IsPlayer(), true);
+    rotationUnlocked = IsPlayer();
+
+    SetCharacterStatus(CharacterStatus::OnTube);
+    if (charRigidController) charRigidController->StickToTube();
+    if (pathFollower) {
+        pathFollower->charController = engine::Ref<engine::Component>(this);
+        BindFollowStep(false);
+        pathFollower->InitFollower(0);
+    }
+
+    KilledAmount = 0;
+    StopRoutineIfRunning(JumpAnimationsC);
+    if (charVisualController) charVisualController->CharacterAnimationIdle();
+    isDoingSelfJump = false;
+    enteredPool = false;
+    isGliderOpened = false;
+    activeGliderForJump = false;
+    activeBoostAtStart = false;
+    powerupTracker = PowerupTracker{};
+}
+
+void CharController::StartCharacter() {
+    characterStarted = true;
+    if (pathFollower) pathFollower->StartFollow();
+}
+
+void CharController::RaceStarted() {
+    isFinishJump = false;
+    if (pathFollower) pathFollower->StartFollow();
+    HideBubble();
+    // Steering is accepted from the tween library's next update, whatever the time scale.
+    engine::Ref<CharController> self(this);
+    engine::Tweens::DelayedCall(
+        GetEngine(), 0,
+        [self] {
+            if (CharController* c = self.Get()) c->rotationUnlocked = true;
+        },
+        true);
+}
+
+void CharController::ReviveCharacter(float distance) {
+    if (Refuse(distance, "revive distance")) return;
+    SetCharacterStatus(CharacterStatus::OnTube);
+    CharacterAlive = true;
+    if (pathFollower) pathFollower->SetFollowOffsetDistance(distance);
+    SetCurrentRot(0, false);
+    if (charRigidController) {
+        charRigidController->Init();
+        charRigidController->StickToTube();
+    }
+    StopRoutineIfRunning(JumpAnimationsC);
+    if (charVisualController) charVisualController->CharacterAnimationIdle();
+    characterStarted = true;
+    if (pathFollower) pathFollower->StartFollow();
+}
+
+void CharController::StopCharacter() {
+    if (charRigidController) charRigidController->Stop();
+    // Behind every other racer in the standings.
+    if (pathFollower)
+        pathFollower->FollowerDistancePassed = static_cast<float>(GetEngine().GetRandom().Range(-199, -99));
+    CharacterAlive = false;
+}
+
+void CharController::SetFollowOffset(float offset) {
+    if (Refuse(offset, "follow offset")) return;
+    if (pathFollower) pathFollower->SetFollowOffsetDistance(offset);
+}
+
+void CharController::FreezeCharacter() {
+    if (charRigidController) charRigidController->Freeze();
+    if (pathFollower) pathFollower->StopFollow();
+}
+
+void CharController::UnFreezeCharacter() {
+    if (charRigidController) charRigidController->UnFreeze();
+    if (pathFollower) pathFollower->StartFollow();
+}
+
+void CharController::RotateCharacter(float time) {
+    if (charVisualController && charVisualController->humanoidController)
+        charVisualController->humanoidController->RotateCharacter(time);
+}
+
+void CharController::RacePositionUpdated(int NewPos) {
+    CurrentRacePos = NewPos;
+    const int n = Link().LiveBotCount ? Link().LiveBotCount() : 0;
+    playerPosVale =
+        n == 0 ? 0 : engine::Mathf::Clamp01(static_cast<float>(NewPos - 1) / static_cast<float>(n));
+    if (charVisualController) charVisualController->UpdateFirst3Effects(NewPos);
+    if (!IsPlayer() && charPositionIndicatorController) charPositionIndicatorController->UpdatePosNum(NewPos);
+}
+
+// ---- speed ----
+
+float CharController::GetCurrentTotalSpeed() const {
+    const float sum = FollowSpeed + DefaultSpeed + CurrentControlWaterSpeed + raceSpeed +
+                      deltaIteractionSpeed + m_DifficultySpeed;
+    // The floor comes before the shark factor: a braked shark still rides at 5 x the factor.
+    float total = std::max(5.0f, sum);
+    if (SharkModeEnabled) total *= SharkBaseSpeed();
+    return total * SpeedMultiplier;
+}
+
+void CharController::PushSpeed() {
+    if (pathFollower) pathFollower->SetSpeed(GetCurrentTotalSpeed());
+}
+
+void CharController::SetSpeed(float deltaSpeed) {
+    if (Refuse(deltaSpeed, "speed")) return;
+    deltaIteractionSpeed = deltaSpeed;
+    PushSpeed();
+}
+
+void CharController::SetRaceSpeed(float s) {
+    if (Refuse(s, "race speed")) return;
+    raceSpeed = s;
+    PushSpeed();
+}
+
+void CharController::SetDefaultSpeed(float s) {
+    if (Refuse(s, "default speed")) return;
+    DefaultSpeed = s;
+    SetSpeed(0);
+}
+
+void CharController::SetDifficultySpeed(float s) {
+    if (Refuse(s, "difficulty speed")) return;
+    m_DifficultySpeed = s;
+}
+
+void CharController::CopySpeed(const CharController& souceChar) {
+    if (pathFollower) pathFollower->SetSpeed(souceChar.GetCurrentTotalSpeed());
+}
+
+// ---- steering ----
+
+void CharController::ControlCharacter(float rot, float totalDeltaTouch, bool selfJump, float tilt) {
+    if (!rotationUnlocked) return;
+    if (Refuse(rot, "steering angle") || Refuse(totalDeltaTouch, "steering drag") || Refuse(tilt, "tilt"))
+        return;
+    if (charRigidController) charRigidController->doGlider = false;
+    switch (_characterStatus) {
+        case CharacterStatus::OnTube:
+            SetCurrentRot(rot, selfJump);
+            break;
+        case CharacterStatus::TrampolineJump:
+            break;  // no operation enters a trampoline jump
+        case CharacterStatus::ControlJumped:
+            ControlInAir(totalDeltaTouch, tilt);
+            break;
+        case CharacterStatus::BumpedJump:
+        case CharacterStatus::CutTubeJumped:
+            if (IsPlayer()) ControlInAir(totalDeltaTouch, tilt);
+            break;
+    }
+}
+
+void CharController::SetCurrentRot(float rot, bool selfJump) {
+    (void)selfJump;
+    if (Refuse(rot, "roll")) return;
+    currRot = rot;
+    wrot = std::fabs(rot);
+    // Riding the bottom of the tube is fastest; the term is pushed with the next total.
+    if (IsPlayer())
+        CurrentControlWaterSpeed = minWaterSpeed + maxWaterSpeed * (1 - wrot / MaxControlRotation);
+    if (charVisualController) charVisualController->UpdateSpeedParticles(1 - wrot / MaxControlRotation);
+}

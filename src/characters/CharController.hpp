@@ -1,0 +1,327 @@
+#pragma once
+// One racer, the same class for the player and every bot. It owns the racer's two state
+// machines (movement: on the tube or in a kind of jump; interaction: normal, bumped, boosting),
+// the sum of speed terms that drives its track follower, the steering angle (the roll around
+// the tube's axis), the placement on the tube wall in every physics step, and the single-cast
+// callbacks through which its owner (the player's controller or a bot) hears of control loss
+// and return, jumps, landings, impacts and kills. The owner drives the racer only through the
+// public calls below; player input, a bot's brain and a scripted run all use the same ones.
+//
+// A racer is a small hierarchy: the follower object (moved along the track by PathFollower),
+// the control pivot (on the follower, rolled by the steering angle), the body (rigid body and
+// trigger, CharRigidController; on the tube wall while riding, moved by physics while flying)
+// and the visual under the body. The class is split by concern:
+//   CharController.cpp          life cycle, states, speed and steering
+//   CharControllerRiding.cpp    the per-step placement on the tube wall
+//   CharControllerJumps.cpp     tube bookkeeping, jumps, air control, glider, landing, finish
+//   CharControllerContacts.cpp  bumps, boosts, brakes, track objects, kills and the pool
+//
+// Rules kept here:
+// - A status write with the value held does nothing; otherwise the change event is raised
+//   first, then the value is stored.
+// - Speeds, rolls and positions that are not finite are refused at the setter with a log line,
+//   so nothing non-finite reaches the follower or the body.
+// - The finish line is reported once per racer per race, however many finish volumes or
+//   jumps follow; InitCharacter re-arms it.
+// - A landing whose sweep finds no tube is a fall: the player's NoTubesAtBottom, or the bot's
+//   land-ahead path (RacerLink::BotLostTrack); never a racer left hanging.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "characters/TubeRay.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/math/Math.hpp"
+#include "engine/physics/RaycastHit.hpp"
+#include "foundation/RacerStates.hpp"
+#include "race/PathFollower.hpp"
+
+namespace engine {
+class Rigidbody;
+class Engine;
+}  // namespace engine
+class CharRigidController;
+class GliderController;
+class CharVisualController;
+class CharPositionIndicatorController;
+class TubeSceneController;
+struct RacerLink;
+
+enum class CharRidingStatus { Normal = 0, Riding = 1, Rode = 2 };
+
+// Power-up use counters of one race.
+struct PowerupTracker {
+    int freezeUsed = 0, shieldUsed = 0, duckUsed = 0, electricUsed = 0, whirlpoolUsed = 0;
+};
+
+class CharController : public engine::Component, public IPathFollowerRider {
+public:
+    enum class CharType { Player = 0, Bot = 1 };
+
+    using DisableControlCallback = std::function<void()>;
+    using EnableControlCallback = std::function<void()>;
+    using JumpedCallback = std::function<void(bool isSuicide, CharController* killerChar,
+                                              bool playerBumpedBot, bool isTrampJump)>;
+    using KilledCallback = std::function<void(CharController* killedChar)>;
+    using ImpactCallback = std::function<void()>;
+    using LandedCallback = std::function<void()>;
+    using ControlFeedbackCallback = std::function<void(float newAngle)>;
+    using JumpAnimationsFinishedCallback = std::function<void()>;
+    using FinishJumpCallback = std::function<void()>;
+    using AccelerationCallback = void (CharController::*)();
+
+    static constexpr const char* TubeTag = "tube";
+    static constexpr float kDefaultMaxControlRotation = 90;
+
+    CharController() = default;
+    CharController(const CharController& other);
+
+    // ---- fields (editor values marked E) ----
+    float SpeedMultiplier = 1;
+    float FlyForwardModifier = 1;  // E
+    engine::Event<bool> OnGliderStateChange;
+    bool isFinishJump = false;
+    CharRidingStatus charRidingStatus = CharRidingStatus::Normal;
+    int KilledAmount = 0;
+    bool CharacterAlive = true;
+    bool ActiveCharacter = true;
+    CharType charType = CharType::Bot;
+    engine::Ref<PathFollower> pathFollower;
+    engine::Ref<CharPositionIndicatorController> charPositionIndicatorController;
+    float ControlDelay = 10;  // E
+    engine::Ref<engine::GameObject> SplineFollowerGO, CharControlGO, charRigidContainer;
+    engine::Ref<CharRigidController> charRigidController;
+    engine::Ref<GliderController> gliderController;
+    engine::Ref<engine::GameObject> CharVisualContainer;
+    engine::Ref<CharVisualController> charVisualController;
+    engine::Ref<engine::GameObject> boosterTrails;
+    float m_DifficultySpeed = 0;
+    bool isGliderOpened = false;
+    float m_MaxGliderRotation = 45;
+    float m_MaxGliderFallSpeed = 5;
+    engine::Ref<engine::Rigidbody> rb;
+    float lastBumpedTime = -1000;
+    bool activeGliderForJump = false;
+    bool activeBoostAtStart = false;
+    bool enteredPool = false;
+    float playerPosVale = 0;
+    engine::Ref<engine::GameObject> bubble_GO;  // E
+    PowerupTracker powerupTracker;
+    bool rotationUnlocked = false;
+    bool characterStarted = false;
+    engine::Ref<CharController> BumperChar;
+    engine::RoutineHandle SpeedChangingRoutineC, BumpingRoutineC, LandAheadMovementC, JumpAnimationsC,
+        LandCamFixRoutineC;
+    engine::RaycastHit hit;
+    std::vector<engine::Ref<engine::GameObject>> TubesThatCharacterIsOn;
+    bool TubeCollisionCheckingEnabled = true;
+    float raceSpeed = 0;
+    float FollowSpeed = 10;  // E
+    float DefaultSpeed = 0;
+    float deltaIteractionSpeed = 0;
+    float CurrentControlWaterSpeed = 0;
+    float wrot = 0;
+    float minWaterSpeed = -2;
+    float maxWaterSpeed = 7;
+    float MaxControlRotation = kDefaultMaxControlRotation;  // E, never 0
+    float currRot = 0;
+    float currentTilt = 0;
+    bool isDoingSelfJump = false;
+    std::uint32_t layerMask = 0xFFFFFFFFu;  // E
+    bool TubeAtBottomExists = false;
+    engine::Vec3 CharVisualControlR{0, 0, 0};
+    float CharNormalReaction = 15;
+    float error = 0, anglewithright = 0, m = 0;
+    engine::Vec3 velocity{0, 0, 0}, lastPos{0, 0, 0};
+    float lastTime = 0, deltaTime = 0;
+    int CurrentRacePos = 0;
+    bool topPoolWaterEntered = false;
+    engine::Ref<engine::GameObject> CollectGliderEffects;
+    bool lockSpeed = false;
+    bool SharkModeEnabled = false;
+
+    // Owner callbacks (bound by the owner at initialisation).
+    KilledCallback killedCallback;
+    ControlFeedbackCallback controlFeedbackCallback;
+    ImpactCallback impactCallback;
+    DisableControlCallback disableControlCallback;
+    EnableControlCallback enableControlCallback;
+    FinishJumpCallback finishJumpCallback;
+    JumpedCallback jumpedCallback;
+    JumpAnimationsFinishedCallback jumpAnimationsFinishedCallback;
+    LandedCallback landedCallback;
+
+    void SetKilledCallback(KilledCallback cb) { killedCallback = std::move(cb); }
+    void SetControlFeedback(ControlFeedbackCallback cb) { controlFeedbackCallback = std::move(cb); }
+    void SetImpactCallback(ImpactCallback cb) { impactCallback = std::move(cb); }
+    void SetDisableControlCallback(DisableControlCallback cb) { disableControlCallback = std::move(cb); }
+    void SetEnableControlCallback(EnableControlCallback cb) { enableControlCallback = std::move(cb); }
+    void SetFinishJumpCallback(FinishJumpCallback cb) { finishJumpCallback = std::move(cb); }
+    void SetJumpedCallback(JumpedCallback cb) { jumpedCallback = std::move(cb); }
+    void SetJumpAnimationsFinishedCallback(JumpAnimationsFinishedCallback cb) {
+        jumpAnimationsFinishedCallback = std::move(cb);
+    }
+    void SetLandedCallback(LandedCallback cb) { landedCallback = std::move(cb); }
+
+    // ---- states ----
+    CharacterStatus characterStatus() const { return _characterStatus; }
+    void SetCharacterStatus(CharacterStatus status);
+    CharIteractionStatus characterIteractionStatus() const { return _charIteractionStatus; }
+    CharIteractionStatus charIteractionStatus() const { return _charIteractionStatus; }
+    void SetCharacterIteractionStatus(CharIteractionStatus status);
+    bool IsPlayer() const { return charType == CharType::Player; }
+    bool IsOnWater() const { return wrot < 45 && _characterStatus == CharacterStatus::OnTube; }
+    bool IsFinishJump() const { return isFinishJump; }
+    int KillsWhileShark() const { return m_KillsWhileShark; }
+
+    // ---- life cycle ----
+    void InitCharacter(CharType ct);
+    void StartCharacter();
+    void RaceStarted();
+    void ReviveCharacter(float distance);
+    void StopCharacter();
+    void SetFollowOffset(float offset);
+    void FreezeCharacter();
+    void UnFreezeCharacter();
+    void RotateCharacter(float time);
+    void RacePositionUpdated(int NewPos);
+
+    // ---- speed ----
+    void SetSpeed(float deltaSpeed);
+    void SetRaceSpeed(float s);
+    void SetDefaultSpeed(float s);
+    void SetDifficultySpeed(float s);
+    void CopySpeed(const CharController& souceChar);
+    float GetCurrentTotalSpeed() const;
+
+    // ---- steering ----
+    void ControlCharacter(float rot, float totalDeltaTouch, bool selfJump, float tilt);
+    void SetCurrentRot(float rot, bool selfJump);
+    float GetCurrentRot() const { return currRot > 180 ? currRot - 360 : currRot; }
+    void startDoingSelfJump() { isDoingSelfJump = true; }
+
+    // ---- riding the tube wall (every physics step while the follower runs) ----
+    void FollowSplineUpdate();
+    void FollowSplineUpdate360();
+    void checkFollowing360Tube(bool is360) override;
+    void CharControlUpdatePos();
+    void CharControlUpdatePos360();
+    bool RaycastDown();
+    void RaycastCharVisualPos();
+    void RaycastCharVisualPos360();
+    void UpdateCharVisualPosRaycasted();
+    void UpdateCharVisualPosRaycasted360();
+    void UpdateCharVisualPosNotRaycasted();
+    void CharVelocityCalculate();
+    void CheckPassedDistance();
+
+    // ---- tubes, jumps, flight and landing ----
+    void CharacterEnteredTube(engine::GameObject& tube);
+    void CharacterExitedTube(engine::GameObject& tube);
+    void CharacterExitedTube_();
+    void JumpFromControl();
+    void JumpFromBump();
+    void JumpFromCutTube() override;
+    void Jump(bool isSuicide, bool jetstreamJump);
+    void DoJump(bool isGamePlayJump, bool playerBumpedBot, bool jetstreamJump, bool ignoreSharkMode,
+                bool topPoolTriggered);
+    void CharacterLanded();
+    void NearestPositionFound() override;
+    void NearestPositionNotFound() override;
+    engine::Vec3 RiderBodyPosition() const override;
+    void ReachedLastTube();
+    void FinishJump();
+    void OpenGlider();
+    void RotateGlider(float xRot);
+    void SetLandAheadPosition(float pos);
+    void ForceLand();
+
+    // ---- contacts ----
+    void BumpToLeft(float BumpForce, CharController* bumper);
+    void BumpToRight(float BumpForce, CharController* bumper);
+    void Accelerate(CharController* bumper);
+    void Brake(bool realBrake, float brakeMultiply, float durMultiply);
+    void BumpStopControl(float BumpForce);
+    void Impact();
+    void CharactersTriggered(engine::GameObject& other);
+    void BoosterTriggered(engine::GameObject& volume);
+    void Boost(engine::GameObject* boosterPad, float duration);
+    void ObstacleTriggered(engine::GameObject& volume);
+    void PendulumTriggered(engine::GameObject& volume);
+    void RoofTriggered();
+    void JetstreamTriggered();
+    void AirRingTriggered(engine::GameObject& volume);
+    void GemTriggered();
+    void PickupGem(int amount);
+    void TopPoolWaterEntered();
+    void PoolWaterEntered(engine::GameObject* water = nullptr);
+    void PoolWaterExit();
+    void KilledSomeone(CharController* deadChar);
+    void StandUp(int stars);
+    void NoTubesAtBottom();
+    void ForceStopBoosting();
+    void ForceStopSlow();
+    void Slow(float brakeMultiply, float durMultiply);
+
+    // The downward ray's shortcut through the ridden piece's own wall (on by default).
+    TubeRay& DownRay() { return m_TubeRay; }
+
+    // Whether this racer's finish was already reported in this race.
+    bool RaceSettled() const { return m_FinishReported; }
+
+    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    RacerLink& Link() const;
+    void PushSpeed();
+    void ValidateEditorValues();
+    void BindFollowStep(bool is360);
+    bool Refuse(float value, const char* what) const;
+    engine::Transform* Pivot() const;
+    engine::Transform* Body() const;
+    engine::Transform* Visual() const;
+    engine::Transform* Follower() const;
+    void HideBubble();
+    void ReportFinishLine();
+    void StopRoutineIfRunning(engine::RoutineHandle& h);
+    void StopBumpTrail();
+    void StartBumpTrail();
+    void StartSpeedRoutine(float duration, float maxAcc, const engine::AnimationCurve& curve,
+                           AccelerationCallback callback);
+    void BoostingFinished();
+    void AccelerationFinished();
+    void BrakeFinished();
+    void PushApart(CharController& bumper);
+    void StartSideBump(float force, float direction, CharController* bumper);
+    void ControlInAir(float totalDeltaTouch, float tilt);
+
+    engine::Routine SpeedChangingRoutine(float duration, float maxAcc, engine::AnimationCurve curve,
+                                         AccelerationCallback callback);
+    engine::Routine BumpingRoutine(float force, float direction, bool sparkOfPlayer);
+    engine::Routine JumpAnimations(bool gameplay, bool topPool);
+    engine::Routine FollowPlayerJumpAnimations();
+    engine::Routine LandingRoutine();
+    engine::Routine BounceRoutine();
+    engine::Routine LandCamFixRoutine();
+    engine::Routine LandAheadMovement(engine::Vec3 target);
+    engine::Routine EnableControlAfter(float seconds);
+    engine::Routine AirRingRoutine();
+    engine::Routine GliderAfterJet();
+
+    CharacterStatus _characterStatus = CharacterStatus::OnTube;
+    CharIteractionStatus _charIteractionStatus = CharIteractionStatus::Normal;
+    bool m_Follow360 = false;
+    bool m_FollowBound = false;
+    bool m_FinishReported = false;
+    bool m_RaceFinishReported = false;
+    int m_KillsWhileShark = 0;
+    engine::EventToken m_NextLevelToken = 0;
+    TubeRay m_TubeRay;
+};

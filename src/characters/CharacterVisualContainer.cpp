@@ -1,0 +1,93 @@
+#include "characters/CharacterVisualContainer.hpp"
+
+#include "characters/CharVisualController.hpp"
+#include "characters/HumanoidController.hpp"
+#include "characters/RacerLink.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "foundation/EventBus.hpp"
+#include "race/TubeSceneController.hpp"
+
+void CharacterVisualContainer::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    RemapRef(humanoidController, map);
+    RemapRef(charVisualController, map);
+    RemapRef(shark, map);
+    RemapRef(biteEffect, map);
+    RemapRef(meteorEffect, map);
+    RemapRef(defaultSkin, map);
+}
+
+bool CharacterVisualContainer::SetSkin(bool isPlayer, bool isInitialization) {
+    (void)isInitialization;
+    // The skin is found first: without one the current skin stays, so the racer never loses it.
+    RacerLink& link = GetEngine().GetSystem<RacerLink>();
+    engine::GameObject* skin = link.SkinTemplate ? link.SkinTemplate(isPlayer) : nullptr;
+    if (!skin) skin = defaultSkin.Get();
+    if (!skin) {
+        engine::Log::Error("Racer skin: no card view to build the {} skin from; keeping the current one",
+                           isPlayer ? "player's" : "bot's");
+        return false;
+    }
+
+    engine::Transform& t = GetTransform();
+    engine::GameObject* sharkObject = shark ? &shark->GetGameObject() : nullptr;
+    if (sharkObject) {
+        for (engine::Transform* child : t.Children())
+            if (&child->GetGameObject() != sharkObject) GetEngine().Destroy(child->GetGameObject());
+    } else if (t.ChildCount() > 0) {
+        GetEngine().Destroy(t.GetChild(0)->GetGameObject());
+    }
+
+    engine::GameObject& instance = GetEngine().Instantiate(*skin, &t);
+    if (isPlayer) EventBus::OnCharacterInstantiate().Invoke(&instance);
+    humanoidController = instance.GetComponent<HumanoidController>();
+    if (HumanoidController* h = humanoidController.Get()) h->charVisualController = charVisualController;
+    HideShark();
+    return true;
+}
+
+void CharacterVisualContainer::ShowShark() {
+    if (!shark || !humanoidController) return;
+    humanoidController->GetGameObject().SetActive(false);
+    shark->GetGameObject().SetActive(true);
+}
+
+void CharacterVisualContainer::HideShark() {
+    if (!shark) return;
+    if (humanoidController) humanoidController->GetGameObject().SetActive(true);
+    shark->GetGameObject().SetActive(false);
+}
+
+void CharacterVisualContainer::SharkKill() {
+    if (biteEffect) biteEffect->Play(true);
+    if (shark && shark->GetGameObject().ActiveInHierarchy()) shark->SetTrigger("Bite");
+}
+
+void CharacterVisualContainer::SharkFall() {
+    if (shark && shark->GetGameObject().ActiveInHierarchy()) shark->SetBool("Fall", true);
+}
+
+void CharacterVisualContainer::SharkLand() {
+    if (shark && shark->GetGameObject().ActiveInHierarchy()) shark->SetBool("Fall", false);
+}
+
+void CharacterVisualContainer::StartMeteor() {
+    if (meteorEffect) meteorEffect->Play(true);
+}
+
+void CharacterVisualContainer::StopMeteor() {
+    if (meteorEffect) meteorEffect->Stop(true);
+}
+
+void CharacterVisualContainer::GiveOffset(float offset) {
+    engine::Vec3 p = GetTransform().LocalPosition();
+    p.y = defaultYPos + offset;
+    GetTransform().SetLocalPosition(p);
+}
+
+void CharacterVisualContainer::ResetOffset() {
+    GiveOffset(0);
+}

@@ -1,0 +1,40 @@
+#include "characters/GliderController.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/render/Animator.hpp"
+#include "foundation/ABTestLoader.hpp"
+#include "foundation/AnalyticsController.hpp"
+#include "platform/PlatformSystem.hpp"
+#include "race/TimeScaleManager.hpp"
+#include "race/TubeSceneController.hpp"
+
+void GliderController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    RemapRef(anim, map);
+    RemapRef(GliderEffects, map);
+}
+
+void GliderController::Play(const char* state) {
+    if (engine::Animator* a = anim.Get()) a->Play(state, 0, 0);
+}
+
+void GliderController::OpenGlider(bool enableEffects) {
+    const ABTestLoader* loader = ABTestLoader::Instance();
+    if (loader && loader->generalConfig.ShowFSAfterGlider) {
+        Lirrow::TimeScaleManager::Pause();
+        // The services call the completion on every outcome, so the clock always comes back.
+        platform::PlatformSystem::Of(GetEngine())
+            .gameServices->ShowInterstitial(AnalyticsController::GliderFS, true,
+                                            [] { Lirrow::TimeScaleManager::Resume(); });
+    }
+    Play("GliderOpen");
+    if (GliderEffects) GliderEffects->SetActive(enableEffects);
+}
+
+void GliderController::CloseGlider() {
+    if (GliderEffects) GliderEffects->SetActive(false);
+    Play("GliderClose");
+}
+
+void GliderController::Init() {
+    Play("GliderIdle");
+}

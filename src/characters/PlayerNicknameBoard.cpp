@@ -1,0 +1,24 @@
+#include "characters/PlayerNicknameBoard.hpp"
+
+#include "characters/RacerLink.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "foundation/DataManager.hpp"
+#include "race/TubeSceneController.hpp"
+
+void PlayerNicknameBoard::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    RemapRef(text, map);
+}
+
+void PlayerNicknameBoard::Start() {
+    GameStartCallBack();
+    // The race flow keeps one game-start callback: this board replaces any earlier one.
+    engine::Ref<PlayerNicknameBoard> self(this);
+    GetEngine().GetSystem<RacerLink>().gameStartCallBack = [self] {
+        if (PlayerNicknameBoard* b = self.Get()) b->GameStartCallBack();
+    };
+}
+
+void PlayerNicknameBoard::GameStartCallBack() {
+    if (engine::TextMesh* t = text.Get()) t->SetText(DataManager::GetNickName());
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Sounds and haptics a racer plays, through the managers that own them; a missing manager (a
+// bare test scene) plays nothing. Called on events only, never in the riding step.
+#include "engine/core/Engine.hpp"
+#include "foundation/AudioLibrary.hpp"
+#include "foundation/Haptics.hpp"
+#include "foundation/SoundEffect.hpp"
+
+namespace racer_feedback {
+
+inline void Sfx(SFXAudioType type) {
+    if (AudioLibrary* a = AudioLibrary::Instance()) a->PlaySFX(type);
+}
+
+template <class F>
+inline void Effect(F&& play) {
+    if (SoundEffect* s = SoundEffect::Instance()) play(*s);
+}
+
+inline void Haptic(engine::Engine& engine, Haptic::HapticEvent e) {
+    if (auto* h = engine.FindObjectOfType<Haptic::HapticManager>()) h->ApplyHaptic(e);
+}
+
+}  // namespace racer_feedback
