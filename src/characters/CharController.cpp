@@ -260,7 +260,7 @@ void CharController::RotateCharacter(float time) {
 
 void CharController::RacePositionUpdated(int NewPos) {
     CurrentRacePos = NewPos;
-    const int n = Link().LiveBotCount ? Link().LiveBotCount() : 0;
+    const int n = racer_race::LiveBotCount();
     playerPosVale =
         n == 0 ? 0 : engine::Mathf::Clamp01(static_cast<float>(NewPos - 1) / static_cast<float>(n));
     if (charVisualController) charVisualController->UpdateFirst3Effects(NewPos);

@@ -18,6 +18,9 @@
 #include "foundation/EventBus.hpp"
 #include "race/ILevelGenerator.hpp"
 #include "race/LevelManager.hpp"
+#include "race/PoolController.hpp"
+#include "race/RaceManager.hpp"
+#include "race/RaceTrackLink.hpp"
 
 using engine::Vec3;
 namespace Mathf = engine::Mathf;
@@ -29,6 +32,29 @@ LevelSetting BoosterSetting() {
     return LevelSetting{engine::AnimationCurve({{0, 1}, {1, 1}}), 20, 3};
 }
 }  // namespace
+
+namespace racer_race {
+int RaceNum() {
+    RaceManager* rm = RaceManager::Instance();
+    return rm ? rm->m_RaceNum() : 0;
+}
+int LiveBotCount() {
+    RaceManager* rm = RaceManager::Instance();
+    return rm ? rm->BotCount() : 0;
+}
+void BotEnteredPool() {
+    if (RaceManager* rm = RaceManager::Instance()) rm->BotEnteredPool();
+}
+void CharReachedFinishLine() {
+    if (RaceManager* rm = RaceManager::Instance()) rm->OnCharReachFinishLine();
+}
+engine::Transform* PoolWater(engine::Engine& engine) {
+    PoolController* pool = engine.GetSystem<RaceTrackLink>().poolController.Get();
+    if (!pool) return nullptr;
+    if (engine::GameObject* water = pool->PoolWater.Get()) return &water->GetTransform();
+    return &pool->GetTransform();
+}
+}  // namespace racer_race
 
 void RacerLink::Validate() const {
     if (!(tuning.AccelerationDuration > 0))
@@ -370,7 +396,7 @@ void CharController::PoolWaterEntered(engine::GameObject* water) {
     ReportFinishLine();
     HideBubble();
     enteredPool = true;
-    if (!IsPlayer()) ++link.BotsInPool;
+    if (!IsPlayer()) racer_race::BotEnteredPool();
     const bool started = link.GameStarted && link.GameStarted();
     if (IsPlayer()) {
         // Once the player's race is over the pool is only scenery.
@@ -389,8 +415,8 @@ void CharController::PoolWaterEntered(engine::GameObject* water) {
     // The finish jump's pitch-down would fight the float for the body.
     StopRoutineIfRunning(JumpAnimationsC);
     float waterLine = Body() ? Body()->Position().y : 0;
-    if (link.poolWater)
-        waterLine = link.poolWater->Position().y;
+    if (engine::Transform* surface = racer_race::PoolWater(GetEngine()))
+        waterLine = surface->Position().y;
     else if (water)
         waterLine = water->GetTransform().Position().y;
     if (charRigidController) charRigidController->PoolWaterEntered(true, waterLine);

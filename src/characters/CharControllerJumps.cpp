@@ -168,7 +168,8 @@ void CharController::DoJump(bool gameplay, bool playerBumpedBot, bool jet, bool 
     Vec3 launch{v.x, jet ? 12.0f : (gameplay ? 7.0f : 10.0f), v.z};
     if (topPool && rb) {
         const Vec3 from = rb->Position();
-        const Vec3 to = Link().poolWater ? Link().poolWater->Position() : from;
+        engine::Transform* water = racer_race::PoolWater(GetEngine());
+        const Vec3 to = water ? water->Position() : from;
         const Vec3 u = engine::Vector3f::Normalized(to - from);
         launch = {5 * u.x, from.y < 10 ? 10.0f : std::max(rb->Velocity().y, -30.0f), 5 * u.z};
     }
@@ -267,7 +268,8 @@ void CharController::ControlInAir(float totalDeltaTouch, float tilt) {
 
 void CharController::OpenGlider() {
     if (isGliderOpened) return;
-    if (General().UseShorterLevels && Link().raceNum == 1 && _characterStatus == CharacterStatus::OnTube) {
+    if (General().UseShorterLevels && racer_race::RaceNum() == 1 &&
+        _characterStatus == CharacterStatus::OnTube) {
         isGliderOpened = true;
         JetstreamTriggered();
         StartRoutine(GliderAfterJet());
@@ -427,6 +429,7 @@ void CharController::ReachedLastTube() {
 void CharController::ReportFinishLine() {
     if (m_FinishReported) return;
     m_FinishReported = true;
+    racer_race::CharReachedFinishLine();
     if (Link().OnCharReachFinishLine) Link().OnCharReachFinishLine(*this);
 }
 

@@ -188,7 +188,7 @@ void CharRigidController::GliderPhysics() {
         body->SetVelocity({v.x, -1, v.z});
     }
     GliderGravity = 0.5f;
-    const int raceNum = GetEngine().GetSystem<RacerLink>().raceNum;
+    const int raceNum = racer_race::RaceNum();
     GliderForwardSpeed = General().UseShorterLevels && raceNum == 1 ? 1.3f : 2.0f;
 }
 
@@ -364,6 +364,7 @@ void CharRigidController::OnTriggerExit(engine::Collider& other) {
     engine::GameObject& go = other.GetGameObject();
     const std::string& tag = go.Tag();
     if (tag == "tube") c->CharacterExitedTube(go);
-    if (tag == "tubeExit") c->CharacterExitedTube_();
+    // The forced exit throws out a racer riding the piece; one already in the air flies on.
+    if (tag == "tubeExit" && c->characterStatus() == CharacterStatus::OnTube) c->CharacterExitedTube_();
     if (tag == "airRing") isAirBoosting = false;
 }

@@ -33,6 +33,16 @@ struct InteractionTuning {
     float BumpForceDecreasingK = 60;
 };
 
+// The race's number, live bots and pool, from the race manager and the track when they exist.
+namespace racer_race {
+int RaceNum();
+int LiveBotCount();
+void BotEnteredPool();
+void CharReachedFinishLine();
+// The pool's water surface, or null without a placed finish pool.
+engine::Transform* PoolWater(engine::Engine& engine);
+}  // namespace racer_race
+
 struct RacerLink {
     explicit RacerLink(engine::Engine&) {}
 
@@ -43,12 +53,9 @@ struct RacerLink {
     // ---- race flow ----
     std::function<bool()> GameStarted;  // empty: false
     int GameABMode = 0;
-    int raceNum = 0;
     std::function<void(bool viaTopOfPool)> RaceFinished;  // the player's race is settled
     std::function<void()> EnteredPool;                    // the player reached the pool water
     std::function<void()> ExitedPool;                     // the player swam to the pool's edge
-    // The pool's water object (its height is the water line); empty: the racer's own height.
-    engine::Ref<engine::Transform> poolWater;
     // The race flow's single game-start callback (the player's nickname board takes it).
     std::function<void()> gameStartCallBack;
     // Height of the pool controller's object, where a player who stood up is put.

@@ -1,18 +1,141 @@
+// The racer's states, speed model and steering.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #include "RacerFixture.hpp"
 
-TEST_F(StraightTubeTest, Smoke) {
-    CharController& c = Spawn(CharController::CharType::Player);
-    c.RaceStarted();
-    Seconds(1);
-    EXPECT_EQ(c.characterStatus(), CharacterStatus::OnTube);
-    auto b = c.charRigidContainer->GetTransform().Position();
-    printf("dist %f body %f %f %f tubes %zu speed %f\n", c.pathFollower->FollowerDistancePassed, b.x, b.y,
-           b.z, c.TubesThatCharacterIsOn.size(), c.GetCurrentTotalSpeed());
-    for (auto& t : c.TubesThatCharacterIsOn) printf("  %s\n", t->Name().c_str());
-    Seconds(13);
-    b = c.charRigidContainer->GetTransform().Position();
-    printf("dist %f body %f %f %f tubes %zu status %d pool %d\n", c.pathFollower->FollowerDistancePassed, b.x,
-           b.y, b.z, c.TubesThatCharacterIsOn.size(), (int)c.characterStatus(), c.enteredPool);
+using Type = CharController::CharType;
+
+class CharControllerTest : public StraightTubeTest {};
+
+TEST_F(CharControllerTest, TotalSpeedHasAFloorOfFiveBeforeSharkAndMultiplier) {
+    CharController& c = Spawn(Type::Player);
+    c.FollowSpeed = 10;
+    struct Case {
+        const char* what;
+        float delta, race;
+        bool shark;
+        float multiplier, expected;
+    };
+    const Case cases[] = {
+        {"terms add up", 3, 2, false, 1, 15},
+        {"a strong brake stops at the floor", -100, 0, false, 1, 5},
+        {"the shark factor comes after the floor", -100, 0, true, 1, 6},
+        {"shark over the sum", 0, 0, true, 1, 12},
+        {"the multiplier comes last", -100, 0, true, 2, 12},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c.SharkModeEnabled = k.shark;
+        c.SpeedMultiplier = k.multiplier;
+        c.SetRaceSpeed(k.race);
+        c.SetSpeed(k.delta);
+        EXPECT_FLOAT_EQ(c.GetCurrentTotalSpeed(), k.expected);
+        EXPECT_FLOAT_EQ(c.pathFollower->splineFollower->Speed(), k.expected);
+    }
+}
+
+TEST_F(CharControllerTest, WaterTermFollowsThePlayersRollOnly) {
+    CharController& player = Spawn(Type::Player);
+    player.MaxControlRotation = 60;
+    player.SetCurrentRot(0, false);
+    EXPECT_FLOAT_EQ(player.CurrentControlWaterSpeed, 5);
+    player.SetCurrentRot(-60, false);
+    EXPECT_FLOAT_EQ(player.CurrentControlWaterSpeed, -2);
+    player.SetCurrentRot(90, false);
+    EXPECT_LT(player.CurrentControlWaterSpeed, -2);
+    // The term waits for the next push of the total.
+    EXPECT_FLOAT_EQ(player.pathFollower->splineFollower->Speed(), 10);
+
+    CharController& bot = Spawn(Type::Bot, "Bot");
+    bot.SetCurrentRot(0, false);
+    EXPECT_FLOAT_EQ(bot.CurrentControlWaterSpeed, 0);
+}
+
+TEST_F(CharControllerTest, StatusChangesAreHeardBeforeTheyAreStored) {
+    CharController& player = Spawn(Type::Player);
+    CharController& bot = Spawn(Type::Bot, "Bot");
+    std::vector<CharacterStatus> seenInside;
+    int statusEvents = 0, interactionEvents = 0;
+    EventBus::OnCharacterStatusChange().Add(
+        [&](CharController* who, CharacterStatus old, CharacterStatus now) {
+            ++statusEvents;
+            seenInside.push_back(who->characterStatus());
+            EXPECT_NE(old, now);
+        });
+    EventBus::OnCharInteractionStatusChange().Add(
+        [&](CharIteractionStatus, CharIteractionStatus) { ++interactionEvents; });
+
+    player.SetCharacterStatus(CharacterStatus::ControlJumped);
+    ASSERT_EQ(seenInside.size(), 1u);
+    EXPECT_EQ(seenInside[0], CharacterStatus::OnTube);
+    EXPECT_EQ(player.characterStatus(), CharacterStatus::ControlJumped);
+    player.SetCharacterStatus(CharacterStatus::ControlJumped);
+    EXPECT_EQ(statusEvents, 1);
+
+    player.SetCharacterIteractionStatus(CharIteractionStatus::Boosting);
+    bot.SetCharacterIteractionStatus(CharIteractionStatus::Boosting);
+    player.SetCharacterIteractionStatus(CharIteractionStatus::Boosting);
+    EXPECT_EQ(interactionEvents, 1);
+}
+
+TEST_F(CharControllerTest, NonFiniteValuesAreRefusedAtTheSetter) {
+    CharController& c = Spawn(Type::Player);
+    c.SetSpeed(3);
+    c.SetCurrentRot(10, false);
+    const float total = c.GetCurrentTotalSpeed();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    c.SetSpeed(nan);
+    c.SetRaceSpeed(inf);
+    c.SetDefaultSpeed(nan);
+    c.SetCurrentRot(inf, false);
+    c.ControlCharacter(nan, 0, false, 0);
+    c.SetFollowOffset(nan);
+    c.ReviveCharacter(inf);
+    EXPECT_FLOAT_EQ(c.GetCurrentTotalSpeed(), total);
+    EXPECT_FLOAT_EQ(c.currRot, 10);
+    EXPECT_TRUE(std::isfinite(c.pathFollower->splineFollower->Speed()));
+    EXPECT_EQ(c.pathFollower->CurrentSplineIndex, 0);
+    EXPECT_GE(CountLines("is not a number"), 7u);
+}
+
+TEST_F(CharControllerTest, ZeroMaxControlRotationIsRefusedWithADefault) {
+    CharController& c = characters::SpawnRacer(E(), racers, Type::Player, "Racer");
+    c.pathFollower->SetLevelGenerator(track);
+    c.MaxControlRotation = 0;
+    c.InitCharacter(Type::Player);
+    EXPECT_FLOAT_EQ(c.MaxControlRotation, CharController::kDefaultMaxControlRotation);
+    EXPECT_EQ(CountLines("MaxControlRotation"), 1u);
+    c.SetCurrentRot(30, false);
+    EXPECT_TRUE(std::isfinite(c.CurrentControlWaterSpeed));
+}
+
+TEST_F(CharControllerTest, BotSteersOnlyAfterTheRaceStarts) {
+    CharController& player = Spawn(Type::Player);
+    CharController& bot = Spawn(Type::Bot, "Bot");
+    player.ControlCharacter(30, 0, false, 0);
+    bot.ControlCharacter(30, 0, false, 0);
+    EXPECT_FLOAT_EQ(player.currRot, 30);
+    EXPECT_FLOAT_EQ(bot.currRot, 0);
+    bot.RaceStarted();
+    bot.ControlCharacter(30, 0, false, 0);
+    EXPECT_FLOAT_EQ(bot.currRot, 0);  // from the tween library's next update
+    Frames(1);
+    bot.ControlCharacter(270, 0, false, 0);
+    EXPECT_FLOAT_EQ(bot.GetCurrentRot(), -90);
+}
+
+TEST_F(CharControllerTest, StoppedRacerDropsBehindEveryone) {
+    CharController& c = Spawn(Type::Player);
+    for (int i = 0; i < 50; ++i) {
+        c.StopCharacter();
+        const float d = c.pathFollower->FollowerDistancePassed;
+        ASSERT_GE(d, -199);
+        ASSERT_LE(d, -100);
+        ASSERT_EQ(d, std::floor(d));
+    }
+    EXPECT_FALSE(c.CharacterAlive);
 }

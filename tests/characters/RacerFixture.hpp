@@ -17,6 +17,7 @@
 #include "race/LevelManager.hpp"
 #include "race/LirrowSceneManager.hpp"
 #include "race/RaceTrackLink.hpp"
+#include "race/TrackQuery.hpp"
 #include "race/TubeSceneController.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -25,6 +26,8 @@ class FixedTrack : public engine::Component, public ILevelGenerator {
 public:
     std::vector<engine::Ref<TubeSceneController>> tubes;
     std::vector<int> scene;
+    TrackQuery query;
+    const TrackQuery& Track() const override { return query; }
     std::vector<engine::Ref<TubeSceneController>>& Tubes() override { return tubes; }
     std::vector<int>& CurrentScene() override { return scene; }
     float SpawnedSceneLength() const override {
@@ -50,11 +53,17 @@ protected:
         racers = characters::BuildRacerTemplates(E());
     }
     RacerLink& link() { return E().GetSystem<RacerLink>(); }
+    std::size_t CountLines(std::string_view fragment) {
+        std::size_t n = 0;
+        for (const auto& l : LogLines().Lines()) n += l.text.find(fragment) != std::string::npos;
+        return n;
+    }
     CharController& Spawn(CharController::CharType type, const char* name = "Racer") {
         CharController& c = characters::SpawnRacer(E(), racers, type, name);
         c.InitCharacter(type);
         return c;
     }
+    engine::Transform& BodyOf(CharController& c) { return c.charRigidContainer->GetTransform(); }
     characters::RacerTemplates racers;
 };
 
@@ -67,10 +76,12 @@ protected:
         engine::GameObject& trackGo = E().CreateObject("Track");
         track = &trackGo.AddComponent<FixedTrack>();
         AddPiece({0, 0, 0}, length, arc);
-        BuildPool();
     }
 
-    TubeSceneController& AddPiece(engine::Vec3 at, float len, float arcDegrees) {
+    // A straight piece from `at` along +z; its riding volume reaches from below the wall up to
+    // `volumeTop` above the centre line (an open channel's volume stops at its rim).
+    TubeSceneController& AddPiece(engine::Vec3 at, float len, float arcDegrees,
+                                  float volumeTop = content::kTubeRadius) {
         engine::GameObject& go = E().CreateObject("Piece");
         go.SetTag("tubeScene");
         go.GetTransform().SetPosition(at);
@@ -91,21 +102,25 @@ protected:
         tube.m_Length = spline.Length();
         engine::GameObject& volume = E().CreateObject("TubeVolume", &go.GetTransform());
         volume.SetTag("tube");
-        volume.GetTransform().SetLocalPosition({0, 0, len / 2});
+        const float bottom = -content::kTubeRadius - 0.6f;
+        volume.GetTransform().SetLocalPosition({0, (bottom + volumeTop) / 2, len / 2});
         auto& box = volume.AddComponent<engine::BoxCollider>();
         box.SetIsTrigger(true);
-        box.SetSize({2 * content::kTubeRadius, 2 * content::kTubeRadius, len});
+        box.SetSize({2 * content::kTubeRadius + 1.2f, volumeTop - bottom, len});
         track->tubes.emplace_back(&tube);
+        track->query.Append(tube);
         return tube;
     }
 
-    void BuildPool() {
+    // A "poolWater" volume round `at`, as a finish pool's.
+    engine::GameObject& AddPoolVolume(engine::Vec3 at) {
         engine::GameObject& pool = E().CreateObject("Pool");
         pool.SetTag("poolWater");
-        pool.GetTransform().SetPosition({0, -8, length + 14});
+        pool.GetTransform().SetPosition(at);
         auto& water = pool.AddComponent<engine::BoxCollider>();
         water.SetIsTrigger(true);
-        water.SetSize({28, 4, 28});
+        water.SetSize({4, 4, 4});
+        return pool;
     }
 
     CharController& Spawn(CharController::CharType type, const char* name = "Racer") {

@@ -1,0 +1,154 @@
+// Jumps, landings and the finish jump.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "RacerFixture.hpp"
+
+using Type = CharController::CharType;
+using engine::Vec3;
+
+class JumpTest : public StraightTubeTest {
+protected:
+    // A racer ridden a little way so that it sits on the wall.
+    CharController& Riding(Type type, const char* name = "Racer") {
+        CharController& c = Spawn(type, name);
+        c.RaceStarted();
+        Frames(30);
+        return c;
+    }
+};
+
+TEST_F(JumpTest, LaunchSpeedsOfEachKind) {
+    struct Case {
+        const char* what;
+        Type type;
+        bool selfJump, boosting, jet, finish, firstPlace;
+        float minForward, maxForward, vertical;
+    };
+    const Case cases[] = {
+        {"player's own exit", Type::Player, false, false, false, false, false, 15.5f, 15.5f, 7},
+        {"bot's own exit", Type::Bot, false, false, false, false, false, 31 / 3.0f, 31 / 3.0f, 7},
+        {"bot's self jump", Type::Bot, true, false, false, false, false, 80 / 3.0f, 80 / 3.0f, 7},
+        {"water jet", Type::Player, false, false, true, false, false, 15.5f, 15.5f, 12},
+        {"player's finish jump", Type::Player, false, false, false, true, false, 10, 25 / 2.05f, 10},
+        {"player's finish jump in first place", Type::Player, false, false, false, true, true, 25 / 1.95f,
+         25 / 1.95f, 10},
+        {"bot's finish jump", Type::Bot, false, false, false, true, false, 25 / 3.0f, 25 / 2.05f, 10},
+        {"a boost makes even the finish jump start from 31", Type::Player, false, true, false, true, true,
+         31 / 1.95f, 31 / 1.95f, 10},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CharController& c = Riding(k.type, k.what);
+        c.CurrentRacePos = k.firstPlace ? 0 : 3;
+        if (k.selfJump) c.startDoingSelfJump();
+        if (k.boosting) c.Boost(nullptr, 5);
+        if (k.finish)
+            c.FinishJump();
+        else if (k.jet)
+            c.JetstreamTriggered();
+        else
+            c.JumpFromControl();
+        const Vec3 v = c.charRigidController->JumpStartVelocity;
+        EXPECT_GE(v.z, k.minForward - 1e-3f);
+        EXPECT_LE(v.z, k.maxForward + 1e-3f);
+        EXPECT_NEAR(v.y, k.vertical, 1e-4f);
+        EXPECT_FALSE(c.isDoingSelfJump);
+        EXPECT_NE(c.characterIteractionStatus(), CharIteractionStatus::Boosting);
+        EXPECT_FALSE(c.pathFollower->IsFollowing());
+        E().Destroy(c.GetGameObject());
+    }
+}
+
+TEST_F(JumpTest, FinishJumpSpeedsSpanTheirRange) {
+    float lo = 1e9f, hi = 0;
+    for (int i = 0; i < 40; ++i) {
+        CharController& c = Riding(Type::Player);
+        c.CurrentRacePos = 4;
+        c.FinishJump();
+        const float d = c.charRigidController->JumpStartVelocity.z;
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+        E().Destroy(c.GetGameObject());
+    }
+    EXPECT_GE(lo, 10 - 1e-3f);
+    EXPECT_LE(hi, 25 / 2.05f + 1e-3f);
+    EXPECT_GT(hi - lo, 1);
+}
+
+TEST_F(JumpTest, LandingRaisesDisableEnableThenLanded) {
+    CharController& c = Riding(Type::Player);
+    std::vector<std::string> calls;
+    c.disableControlCallback = [&] { calls.push_back("disable"); };
+    c.enableControlCallback = [&] { calls.push_back("enable"); };
+    c.landedCallback = [&] { calls.push_back("landed"); };
+    link().PlayerPerfectLand = [&] { calls.push_back("perfect"); };
+    c.SetCharacterStatus(CharacterStatus::ControlJumped);
+    c.CharacterLanded();
+    EXPECT_EQ(calls, (std::vector<std::string>{"disable", "enable", "perfect", "landed"}));
+    EXPECT_EQ(c.characterStatus(), CharacterStatus::OnTube);
+    EXPECT_TRUE(c.pathFollower->IsFollowing());
+    EXPECT_TRUE(c.rb->IsKinematic());
+}
+
+TEST_F(JumpTest, PerfectLandingBelowTwentyDegreesOfRoll) {
+    for (float roll : {19.0f, 20.0f, -19.0f, -20.0f}) {
+        SCOPED_TRACE(roll);
+        CharController& c = Riding(Type::Player);
+        int perfect = 0;
+        link().PlayerPerfectLand = [&] { ++perfect; };
+        // Put the body on the wall where the ray at this roll meets it.
+        engine::Transform& pivot = c.CharControlGO->GetTransform();
+        const Vec3 e = pivot.LocalEulerAngles();
+        pivot.SetLocalEulerAngles({e.x, e.y, roll});
+        ASSERT_TRUE(c.RaycastDown());
+        BodyOf(c).SetPosition(c.hit.point);
+        c.SetCharacterStatus(CharacterStatus::ControlJumped);
+        c.CharacterLanded();
+        EXPECT_FLOAT_EQ(c.currRot, roll);
+        EXPECT_EQ(perfect, std::fabs(roll) < 20 ? 1 : 0);
+        E().Destroy(c.GetGameObject());
+    }
+}
+
+TEST_F(JumpTest, LandingWithNoTubeBelowIsAFall) {
+    link().GameStarted = [] { return true; };
+    int playerFell = 0, botLost = 0;
+    link().PlayerNoTubesAtBottom = [&] { ++playerFell; };
+    link().BotLostTrack = [&](CharController&) { ++botLost; };
+    CharController& player = Riding(Type::Player);
+    CharController& bot = Riding(Type::Bot, "Bot");
+    int enabled = 0;
+    player.enableControlCallback = [&] { ++enabled; };
+    // The wall is gone (say, the piece was taken away behind the racer).
+    track->tubes[0]->GetComponent<engine::TubeGenerator>()->ColliderObject()->SetActive(false);
+    for (CharController* c : {&player, &bot}) {
+        c->SetCharacterStatus(CharacterStatus::ControlJumped);
+        c->CharacterLanded();
+    }
+    EXPECT_EQ(playerFell, 1);
+    EXPECT_EQ(botLost, 1);
+    EXPECT_EQ(enabled, 0);
+    EXPECT_EQ(player.characterStatus(), CharacterStatus::ControlJumped);
+}
+
+TEST_F(JumpTest, TheFinishIsSettledOncePerRace) {
+    int reached = 0, finishJumps = 0, settled = 0;
+    link().OnCharReachFinishLine = [&](CharController&) { ++reached; };
+    link().PlayerReachedLastTubeEnd = [&] { ++settled; };
+    link().PlayerTriggeredFinishCollider = [&] { ++settled; };
+    link().GameStarted = [] { return true; };
+    CharController& c = Riding(Type::Player);
+    EventBus::OnFinishJumpStart().Add([&] { ++finishJumps; });
+    c.ReachedLastTube();
+    c.ReachedLastTube();
+    c.PoolWaterEntered(&AddPoolVolume({0, -20, 0}));
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(finishJumps, 1);
+    EXPECT_EQ(settled, 1);
+    // A new race re-arms it.
+    c.InitCharacter(Type::Player);
+    c.ReachedLastTube();
+    EXPECT_EQ(reached, 2);
+}
