@@ -1,0 +1,197 @@
+// Cost of the racers: 21 of them (the player and 20 bots) riding a 2,000 m generated track from
+// the start piece to the pool with no input, every one placed on the tube wall by its downward
+// ray in every physics step, jumping the cut tubes and landing. The figures are per fixed step
+// of the whole engine (physics, followers, racers, the frames between), per racer, and the same
+// track ridden by nobody, so the racers' own share shows. Heap allocations are counted over the
+// whole ride and over the steady steps (no racer changed its state in them): the steady ones
+// must allocate nothing.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "characters/CharController.hpp"
+#include "characters/RacerFactory.hpp"
+#include "characters/RacerLink.hpp"
+#include "content/TrackContent.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "foundation/EventBus.hpp"
+#include "race/ColorManager.hpp"
+#include "race/LirrowSceneManager.hpp"
+#include "race/RaceTrackLink.hpp"
+
+// GCC 12 pairs the inlined malloc of the replacement new with the sized delete below and warns
+// of a mismatch that is not there: both sides are this file's malloc and free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<bool> g_Counting{false};
+std::atomic<long> g_Allocations{0};
+void* CountedAlloc(std::size_t size) noexcept {
+    if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kRacers = 21;
+constexpr long kMaxFrames = 60L * 400;
+
+struct Race {
+    engine::Engine engine;
+    content::TrackTemplates track;
+    content::TrackRig rig;
+    characters::RacerTemplates racerTemplates;
+    std::vector<CharController*> racers;
+    bool stateChanged = false;
+
+    Race(int racerCount, bool pieceRays) {
+        engine::Log::SetConsoleEnabled(false);
+        track = content::BuildTrackTemplates(engine);
+        rig = content::CreateTrackRig(engine, track);
+        RaceTrackLink& link = engine.GetSystem<RaceTrackLink>();
+        link.raceNum = 3;
+        link.SceneLength = 2000;
+        link.m_GenerateNewScene = true;
+        rig.colors->Init();
+        rig.generator->Generate();
+        engine.Step();
+        racerTemplates = characters::BuildRacerTemplates(engine);
+        for (int i = 0; i < racerCount; ++i) {
+            const auto type = i == 0 ? CharController::CharType::Player : CharController::CharType::Bot;
+            CharController& c =
+                characters::SpawnRacer(engine, racerTemplates, type, "Racer" + std::to_string(i));
+            c.InitCharacter(type);
+            c.DownRay().enabled = pieceRays;
+            // A grid: rows three metres apart, each racer at its own roll.
+            c.SetFollowOffset(static_cast<float>(i / 3) * 3);
+            c.SetDefaultSpeed(static_cast<float>(i % 5));
+            c.ControlCharacter(static_cast<float>((i % 3) - 1) * 25, 0, false, 0);
+            racers.push_back(&c);
+        }
+        EventBus::OnCharacterStatusChange().Add(
+            [this](CharController*, CharacterStatus, CharacterStatus) { stateChanged = true; });
+        for (CharController* c : racers) c->RaceStarted();
+        engine.Step();
+    }
+
+    bool AllInPool() const {
+        for (const CharController* c : racers)
+            if (!c->enteredPool) return false;
+        return true;
+    }
+};
+
+struct RideFigures {
+    long frames = 0, fixedSteps = 0, allocations = 0, steadySteps = 0, steadyAllocations = 0, inPool = 0;
+};
+
+// Rides until every racer is in the pool (or, with no racers, as many frames as a ride takes).
+RideFigures Ride(Race& race, long frames) {
+    RideFigures f;
+    const float dt = race.engine.GetTime().FixedDeltaTime();
+    const float start = race.engine.GetTime().FixedTime();
+    g_Allocations = 0;
+    g_Counting = true;
+    for (; f.frames < frames; ++f.frames) {
+        if (!race.racers.empty() && race.AllInPool()) break;
+        race.stateChanged = false;
+        const long before = g_Allocations.load();
+        const float fixedBefore = race.engine.GetTime().FixedTime();
+        race.engine.Step();
+        const long steps = static_cast<long>((race.engine.GetTime().FixedTime() - fixedBefore) / dt + 0.5f);
+        if (!race.stateChanged && steps > 0) {
+            f.steadySteps += steps;
+            f.steadyAllocations += g_Allocations.load() - before;
+        }
+    }
+    g_Counting = false;
+    f.allocations = g_Allocations.load();
+    f.fixedSteps = static_cast<long>((race.engine.GetTime().FixedTime() - start) / dt + 0.5f);
+    for (const CharController* c : race.racers) f.inPool += c->enteredPool;
+    return f;
+}
+
+void Report(benchmark::State& state, const RideFigures& f, double seconds, int racers) {
+    const double perStep = f.fixedSteps ? seconds / static_cast<double>(f.fixedSteps) * 1e6 : 0;
+    state.counters["us_per_fixed_step"] = perStep;
+    if (racers) state.counters["us_per_racer_step"] = perStep / racers;
+    state.counters["fixed_steps"] = static_cast<double>(f.fixedSteps);
+    state.counters["allocs_per_step"] = f.fixedSteps ? static_cast<double>(f.allocations) / f.fixedSteps : 0;
+    state.counters["steady_steps"] = static_cast<double>(f.steadySteps);
+    state.counters["steady_allocs"] = static_cast<double>(f.steadyAllocations);
+    state.counters["in_pool"] = static_cast<double>(f.inPool);
+}
+
+void RideBench(benchmark::State& state, int racers, bool pieceRays) {
+    RideFigures f;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Race race(racers, pieceRays);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        f = Ride(race, racers ? kMaxFrames : 60L * 150);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+    }
+    Report(state, f, seconds, racers);
+}
+
+void BM_21RacersRideToThePool(benchmark::State& state) {
+    RideBench(state, kRacers, true);
+}
+BENCHMARK(BM_21RacersRideToThePool)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same with every downward ray asked of the whole physics world.
+void BM_21RacersRideToThePoolWorldRays(benchmark::State& state) {
+    RideBench(state, kRacers, false);
+}
+BENCHMARK(BM_21RacersRideToThePoolWorldRays)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The track alone, stepped as long as a ride lasts: what the racers add is the difference.
+void BM_EmptyTrackSteps(benchmark::State& state) {
+    RideBench(state, 0, true);
+}
+BENCHMARK(BM_EmptyTrackSteps)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
