@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -19,6 +20,7 @@
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
 #include "foundation/ABTestLoader.hpp"
+#include "foundation/SettingsAssets.hpp"
 #include "platform/CommandLine.hpp"
 #include "platform/PlatformSystem.hpp"
 
@@ -29,6 +31,8 @@ struct Options {
     long frames = 600;
     std::uint32_t seed = 0;
     std::string dataDir;
+    std::string assetsDir;
+    std::string executable;
     bool dumpScene = false;
     bool dumpUi = false;
     platform::PlatformSettings platform;
@@ -61,6 +65,9 @@ int Run(const Options& options) {
     settings.dataDir = dir ? dir->string() : std::string();
     settings.headless = options.headless;
     platform::PlatformSystem::Install(engine, platform::MakeHeadlessPlatform(settings));
+    engine.GetSystem<foundation::SettingsAssets>().SetFolder(
+        options.assetsDir.empty() ? foundation::SettingsAssets::FindBesideExecutable(options.executable)
+                                  : options.assetsDir);
 
     content::RegisterGameScenes(engine);
     engine.Scenes().LoadScene("Preload");
@@ -94,6 +101,9 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the random source");
     app.add_option("--data-dir", options.dataDir,
                    "Folder for saved progress (default: $XDG_DATA_HOME/floatrace)");
+    app.add_option("--assets", options.assetsDir,
+                   "Folder of the game's settings assets (default: the assets folder beside the program)")
+        ->check(CLI::ExistingDirectory);
     app.add_flag("--dump-ui", options.dumpUi, "Print every active canvas element when the run ends");
     app.add_flag("--dump-scene", options.dumpScene, "Print every live object when the run ends");
     platform::AddPlatformOptions(app, options.platform);
@@ -109,6 +119,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "floatrace: the desktop window is not available yet; run with --headless\n");
         return 2;
     }
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    options.executable = ec ? std::string(argv[0]) : self.string();
     // What escapes the run (memory exhausted, a library's exception) ends it with one line and a
     // failure status instead of an abort.
     try {

@@ -6,6 +6,8 @@
 #include "engine/canvas/Image.hpp"
 #include "engine/canvas/Slider.hpp"
 #include "engine/canvas/Text.hpp"
+#include "foundation/LocalizationKeys.hpp"
+#include "foundation/Translator.hpp"
 #include "ui/CircularTransition.hpp"
 #include "ui/LoadingCanvas.hpp"
 #include "ui/LoadingView.hpp"
@@ -25,6 +27,18 @@ void Stretch(engine::RectTransform& rt) {
 }
 engine::RectTransform& RectOf(engine::GameObject& obj) {
     return static_cast<engine::RectTransform&>(obj.GetTransform());
+}
+// A centred label under `parent` that shows `key` in the player's language.
+engine::Text& TranslatedLabel(engine::Engine& engine, engine::Transform* parent, std::string_view key,
+                              int size) {
+    engine::GameObject& obj = engine::CreateUiObject(engine, "Label", parent);
+    Stretch(RectOf(obj));
+    auto& text = obj.AddComponent<engine::Text>();
+    text.SetFontSize(size);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
+    text.SetRaycastTarget(false);
+    obj.AddComponent<Nimbari::Distribution::Translator>().key = std::string(key);
+    return text;
 }
 }  // namespace
 
@@ -150,29 +164,35 @@ Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& en
     engine::GameObject& panel = engine::CreateUiObject(engine, "Panel", &obj.GetTransform());
     RectOf(panel).SetSizeDelta({900, 1200});
     panel.AddComponent<engine::Image>();
-    auto button = [&](const std::string& name, float y) -> engine::Button& {
+    namespace Keys = Nimbari::Distribution::Keys;
+    engine::GameObject& titleObj = engine::CreateUiObject(engine, "Title", &panel.GetTransform());
+    RectOf(titleObj).SetSizeDelta({800, 140});
+    RectOf(titleObj).SetAnchoredPosition({0, 520});
+    TranslatedLabel(engine, &titleObj.GetTransform(), Keys::SettingsTitle, 72);
+    auto button = [&](const std::string& name, float y, std::string_view key) -> engine::Button& {
         engine::GameObject& b = engine::CreateUiObject(engine, name, &panel.GetTransform());
         RectOf(b).SetSizeDelta({600, 120});
         RectOf(b).SetAnchoredPosition({0, y});
         auto& image = b.AddComponent<engine::Image>();
         auto& control = b.AddComponent<engine::Button>();
         control.SetTargetGraphic(&image);
+        TranslatedLabel(engine, &b.GetTransform(), key, 48);
         return control;
     };
-    auto toggle = [&](const std::string& name, float y) -> Game::SettingsToggle& {
-        engine::Button& b = button(name, y);
+    auto toggle = [&](const std::string& name, float y, std::string_view key) -> Game::SettingsToggle& {
+        engine::Button& b = button(name, y, key);
         auto& t = b.GetGameObject().AddComponent<Game::SettingsToggle>();
         t.button = &b;
         t.on = &engine::CreateUiObject(engine, "On", &b.GetTransform());
         t.off = &engine::CreateUiObject(engine, "Off", &b.GetTransform());
         return t;
     };
-    auto& sound = toggle("Sound", 400);
-    auto& music = toggle("Music", 250);
-    auto& vibration = toggle("Vibration", 100);
-    auto& notifications = toggle("Notifications", -50);
-    auto& privacy = button("Privacy", -250);
-    auto& chat = button("Chat", -400);
+    auto& sound = toggle("Sound", 400, Keys::SettingsSound);
+    auto& music = toggle("Music", 250, Keys::SettingsMusic);
+    auto& vibration = toggle("Vibration", 100, Keys::SettingsVibration);
+    auto& notifications = toggle("Notifications", -50, Keys::SettingsNotifications);
+    auto& privacy = button("Privacy", -250, Keys::SettingsPrivacy);
+    auto& chat = button("Chat", -400, Keys::SettingsChat);
     engine::GameObject& profile = engine::CreateUiObject(engine, "PlayerProfile", &panel.GetTransform());
 
     auto& popup = obj.AddComponent<Pelmar::Features::MainMenu::SettingsPopup>();
@@ -184,6 +204,7 @@ Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& en
     popup.gdprButton = &privacy;
     popup.chatButton = &chat;
     popup.playerProfile = &RectOf(profile);
+    popup.title = &RectOf(titleObj);
     auto transition = std::make_shared<Transitions::UIPopupTransition>();
     transition->Duration = 0.25f;
     popup.transition = transition;
