@@ -2,9 +2,13 @@
 
 #include "content/MetaContent.hpp"
 #include "content/TrackContent.hpp"
+#include "foundation/LocalNotificationManager.hpp"
+#include "foundation/Localization.hpp"
+#include "foundation/PlaneModeController.hpp"
 #include "foundation/StartupScenes.hpp"
 #include "race/ColorManager.hpp"
 #include "race/LevelManager.hpp"
+#include "ui/LoadingCanvas.hpp"
 #include "ui/UiBuilders.hpp"
 #include "ui/menu/MenuBuilders.hpp"
 
@@ -16,7 +20,11 @@ namespace Builders = Pelmar::UISystem::Builders;
 
 void BuildPreloadScene(engine::Engine& e, engine::Scene& scene) {
     foundation::BuildPreloadScene(e, scene);
-    Builders::BuildLaunchCanvas(e);
+    Game::LoadingCanvas& launch = Builders::BuildLaunchCanvas(e);
+    // The offline gate, placed once by the installer to outlive every scene.
+    engine::GameObject& gate = e.CreateTemplate("PlaneModeController");
+    gate.AddComponent<Nimbari::Distribution::PlaneModeController>();
+    launch.GetGameObject().AddComponent<Game::MainInstaller>().NewPlaneModeControllerView = &gate;
 }
 
 void BuildUiScene(engine::Engine& e, engine::Scene&) {
@@ -31,6 +39,9 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     Builders::BuildSkipItsIntroPopup(e, parent);
     Builders::BuildCurrencyFlyIn(e, parent);
     Builders::BuildLoadingCurtain(e, parent);
+    // Loaded after the remote configuration is fetched, so the notification feature reads it.
+    e.CreateObject("LocalNotificationManager")
+        .AddComponent<Pelmar::Features::LocalNotification::LocalNotificationManager>();
 }
 
 void BuildGameScene(engine::Engine& e, engine::Scene&) {
@@ -49,6 +60,10 @@ void RegisterGameScenes(engine::Engine& engine) {
     scenes.RegisterBuilder("Game", BuildGameScene);
     RegisterWorldScenes(engine);
     scenes.sceneLoaded.Add([](engine::Scene& scene, engine::LoadSceneMode) {
+        // Every label of a new scene in the player's language, the hidden popups' too (a
+        // label's own first-frame translation waits until its popup first opens). The first
+        // scene's call chooses the language.
+        Nimbari::Distribution::Localization::TranslateAll();
         if (scene.Name() != "Game") return;
         // The race flow's order: the colour first, so the first track is coloured like every
         // later one.

@@ -28,6 +28,10 @@ inline platform::IVibrator* CurrentVibrator() {
     platform::Platform* p = CurrentPlatform();
     return p ? p->vibrator.get() : nullptr;
 }
+inline platform::INotifications* CurrentNotifications() {
+    platform::Platform* p = CurrentPlatform();
+    return p ? p->notifications.get() : nullptr;
+}
 inline platform::IApplication* CurrentApplication() {
     platform::Platform* p = CurrentPlatform();
     return p ? p->application.get() : nullptr;

@@ -129,6 +129,13 @@ void DesktopNotifications::Load() {
             else
                 engine::Log::Warning("Notification schedule {}: a damaged notification was dropped", m_Path);
         }
+    // What came due while the game was closed has been shown by now; like a phone's, it stays
+    // among the game's notifications until they are cancelled.
+    auto now = std::chrono::system_clock::now();
+    for (const auto& [id, n] : m_Scheduled)
+        if (n.fireTime <= now)
+            engine::Log::Info("Notification {} \"{}\" was delivered at {}", id, n.title,
+                              UtcText(UnixSeconds(n.fireTime)));
 }
 
 void DesktopNotifications::Save() const {

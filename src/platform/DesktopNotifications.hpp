@@ -1,10 +1,11 @@
 #pragma once
 // Local notifications on the desktop: nothing pops up; the channels, the schedule and the
 // permission answer are kept, and with a data folder written to <data dir>/notifications.json after
-// every change (and read back at start, so a developer can see what a run left scheduled). A
-// damaged file is logged and moved aside to "<file>.corrupt-<unix seconds>"; an entry that is
-// damaged or fires outside the clock's range is logged and dropped. As on a phone, a notification on a
-// channel that was never registered is dropped (and logged).
+// every change (and read back at start, so a developer can see what a run left scheduled). At
+// start, each notification whose time has passed is logged as delivered. A damaged file is logged
+// and moved aside to "<file>.corrupt-<unix seconds>"; an entry that is damaged or fires outside the
+// clock's range is logged and dropped. As on a phone, a notification on a channel that was never
+// registered is dropped (and logged).
 #include <map>
 #include <memory>
 #include <string>

@@ -9,6 +9,7 @@
 #include "foundation/DataManager.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/Features.hpp"
+#include "foundation/LocalNotificationManager.hpp"
 #include "foundation/PlatformServices.hpp"
 #include "foundation/StartupHooks.hpp"
 #include "platform/WebAddress.hpp"
@@ -49,7 +50,8 @@ void SettingsPopup::Open(bool useTransition, Pelmar::UISystem::TransitionParamsP
         });
     };
     bind(soundToggle, DataManager::IsSFXActive(), &DataManager::SetSFX);
-    bind(notificationToggle, DataManager::IsNotificationActive(), &DataManager::SetNotification);
+    bind(notificationToggle, DataManager::IsNotificationActive(),
+         &Pelmar::Features::LocalNotification::LocalNotificationManager::SetNotificationsActive);
     bind(musicToggle, DataManager::IsMusicActive(), &DataManager::SetMusic);
     bind(vibrationToggle, DataManager::IsHapticActive(), &DataManager::SetHaptic);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu's settings: four switches bound to the player's saved settings (sound, music,
-// vibration, notifications), shown as stored each time the popup opens and saved on every tap;
+// vibration, notifications), shown as stored each time the popup opens and saved on every tap (the
+// notifications switch goes through the notifications manager, which cancels or reschedules);
 // a privacy button, shown when the game services say privacy rules apply to the player; and a
 // button that opens the chat-group invitation from remote configuration. The link is opened
 // only when it is an http or https address. The popup tells the event hub when it is shown and
