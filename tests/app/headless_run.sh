@@ -14,4 +14,14 @@ rc=$?
 set -e
 test "$rc" -eq 2
 "$bin" --help | grep -q -- "--frames"
+# Translations: a Hebrew system selects "HE" and names each untranslated key once; without the
+# sheet the game starts in English with one error line.
+out="$("$bin" --headless --frames 300 --language he_IL.UTF-8 --data-dir "$dir" 2>&1)"
+grep -q 'language HE (right to left)' <<<"$out"
+grep -q '"settings_sound" has no HE text' <<<"$out"
+test -z "$(grep 'has no HE text' <<<"$out" | sort | uniq -d)"
+mkdir "$dir/empty"
+out="$("$bin" --headless --frames 30 --language he --assets "$dir/empty" --data-dir "$dir" 2>&1)"
+test "$(grep -c 'error' <<<"$out")" -eq 1
+grep -q 'starting in English with the built-in texts' <<<"$out"
 echo "headless run ok"

@@ -4,6 +4,7 @@
 
 #include "content/GameScenes.hpp"
 #include "foundation/ABTestLoader.hpp"
+#include "foundation/SettingsAssets.hpp"
 #include "race/ColorManager.hpp"
 #include "race/LevelManager.hpp"
 #include "race/TubeSceneController.hpp"
@@ -15,6 +16,7 @@ namespace {
 class GameScenes : public testing_support::EngineTest {};
 
 TEST_F(GameScenes, StartUpLoadsTheGameAndLaysTheFirstTrack) {
+    E().GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);  // as the runner finds it
     content::RegisterGameScenes(E());
     E().Scenes().LoadScene("Preload");
     Frames(60);
