@@ -7,6 +7,8 @@
 #include <spdlog/fmt/fmt.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/OutsideJson.hpp"
+
 namespace Nimbari::Distribution {
 
 const LocalizationSheet* LocalizationData::SelectedSheet() const {
@@ -69,11 +71,12 @@ std::string ReadSheet(const nlohmann::json& j, LocalizationSheet& sheet) {
 }  // namespace
 
 std::optional<LocalizationData> ParseLocalizationData(std::string_view json, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    if (j.is_discarded()) {
-        error = "it is not valid JSON";
+    engine::OutsideJson parsed = engine::ParseOutsideJson(json);
+    if (!parsed) {
+        error = "it is " + parsed.Describe();
         return std::nullopt;
     }
+    const nlohmann::json& j = parsed.value;
     if (!j.is_object()) {
         error = "it is not a JSON object";
         return std::nullopt;

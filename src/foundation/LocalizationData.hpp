@@ -3,7 +3,8 @@
 // per language code, in the sheet's code order). The selected sheet is the entry at
 // min(selectedSheetIndex, count - 1), none while the index is negative.
 //
-// The asset is JSON with the members named as below. Reading it is strict, because a half-read
+// The asset is JSON with the members named as below, parsed with the limits of outside JSON
+// (engine/data/OutsideJson.hpp). Reading it is strict, because a half-read
 // sheet would show the player a mix of texts: any member of the wrong type, a duplicate key or
 // language code, or a sheet without rows makes the whole file unusable (the caller then keeps
 // the built-in English texts). A row may hold fewer texts than the sheet has codes; the missing

@@ -4,19 +4,20 @@
 // an engine that was given no folder has no assets, and every read answers none, so the callers
 // fall back to their built-in defaults. Asset names are the game's own constants: only letters,
 // digits and '_' are accepted, so a name can never leave the folder. A file larger than
-// kMaxAssetBytes is refused rather than read.
+// kMaxAssetBytes (the limit of JSON read from outside) is refused rather than read.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Engine.hpp"
+#include "engine/data/OutsideJson.hpp"
 
 namespace foundation {
 
 class SettingsAssets {
 public:
-    static constexpr std::size_t kMaxAssetBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kMaxAssetBytes = engine::kOutsideJsonMaxBytes;
 
     explicit SettingsAssets(engine::Engine&) {}
     // The assets of the running engine; null with no engine.

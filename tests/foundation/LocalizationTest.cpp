@@ -219,7 +219,9 @@ TEST_F(LocalizationTest, AnUnusableSheetIsRefusedWhole) {
         EXPECT_FALSE(ParseLocalizationData(c.json, error)) << c.json;
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
-    std::string error;
+    std::string deep = std::string(100, '[') + std::string(100, ']'), error;
+    EXPECT_FALSE(ParseLocalizationData(deep, error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
     auto beyond = ParseLocalizationData(
         R"({"selectedSheetIndex": 5, "sheetVersions": [{"name": "a", "languageCodes": ["EN"],
             "translationRows": [{"key": "k", "translations": []}]}, {"name": "b", "languageCodes": ["EN"],
