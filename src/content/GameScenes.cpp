@@ -9,6 +9,7 @@
 #include "race/ColorManager.hpp"
 #include "race/LevelManager.hpp"
 #include "ui/LoadingCanvas.hpp"
+#include "ui/MainInstaller.hpp"
 #include "ui/UiBuilders.hpp"
 #include "ui/menu/MenuBuilders.hpp"
 
