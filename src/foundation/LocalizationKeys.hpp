@@ -26,6 +26,11 @@ inline constexpr std::string_view SettingsVibration = "settings_vibration";
 inline constexpr std::string_view SettingsNotifications = "settings_notifications";
 inline constexpr std::string_view SettingsPrivacy = "settings_privacy";
 inline constexpr std::string_view SettingsChat = "settings_chat";
+// The main menu and the skip-its introduction.
+inline constexpr std::string_view MenuPlay = "menu_play";
+inline constexpr std::string_view MenuPlayBoost = "menu_play_boost";
+inline constexpr std::string_view MenuCup = "menu_cup";
+inline constexpr std::string_view SkipItsTitle = "skipits_title";
 
 inline constexpr std::array kBuiltIn{
     BuiltInText{NotificationStartBoost, "START BOOST!"},
@@ -39,6 +44,10 @@ inline constexpr std::array kBuiltIn{
     BuiltInText{SettingsNotifications, "Notifications"},
     BuiltInText{SettingsPrivacy, "Privacy"},
     BuiltInText{SettingsChat, "Join the chat"},
+    BuiltInText{MenuPlay, "PLAY"},
+    BuiltInText{MenuPlayBoost, "PLAY + BOOST"},
+    BuiltInText{MenuCup, "CUP"},
+    BuiltInText{SkipItsTitle, "SKIP-ITS"},
 };
 
 }  // namespace Nimbari::Distribution::Keys

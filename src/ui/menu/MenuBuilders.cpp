@@ -10,6 +10,8 @@
 #include "engine/canvas/InputField.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Text.hpp"
+#include "foundation/LocalizationKeys.hpp"
+#include "foundation/Translator.hpp"
 #include "meta/CardScreen.hpp"
 #include "meta/CupScreen.hpp"
 #include "ui/NavigationBar.hpp"
@@ -24,6 +26,8 @@ namespace Pelmar::UISystem::Builders {
 
 namespace {
 
+namespace Keys = Nimbari::Distribution::Keys;
+
 engine::RectTransform& RectOf(engine::GameObject& obj) {
     return static_cast<engine::RectTransform&>(obj.GetTransform());
 }
@@ -36,24 +40,27 @@ engine::GameObject& Element(engine::Engine& e, const std::string& name, engine::
     return obj;
 }
 
+// With a translation key, the label shows the key's text in the player's language.
 engine::Text& Label(engine::Engine& e, const std::string& name, engine::Transform* parent, std::string text,
-                    int fontSize = 48) {
+                    int fontSize = 48, std::string_view key = {}) {
     engine::GameObject& obj = Element(e, name, parent, {0, 0});
     auto& label = obj.AddComponent<engine::Text>();
     label.SetText(std::move(text));
     label.SetFontSize(fontSize);
     label.SetRaycastTarget(false);
     RectOf(obj).SetSizeDelta({label.PreferredWidth(), label.PreferredHeight()});
+    if (!key.empty()) obj.AddComponent<Nimbari::Distribution::Translator>().key = std::string(key);
     return label;
 }
 
 engine::Button& MakeButton(engine::Engine& e, const std::string& name, engine::Transform* parent,
-                           engine::Vec2 size, engine::Vec2 position, const std::string& caption) {
+                           engine::Vec2 size, engine::Vec2 position, const std::string& caption,
+                           std::string_view key = {}) {
     engine::GameObject& obj = Element(e, name, parent, size, position);
     auto& image = obj.AddComponent<engine::Image>();
     auto& button = obj.AddComponent<engine::Button>();
     button.SetTargetGraphic(&image);
-    if (!caption.empty()) Label(e, "Label", &obj.GetTransform(), caption);
+    if (!caption.empty()) Label(e, "Label", &obj.GetTransform(), caption, 48, key);
     return button;
 }
 
@@ -125,10 +132,10 @@ Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& e, eng
     screen.InputField = &input;
 
     engine::Button& play =
-        MakeButton(e, "PlayButton", &content.GetTransform(), {520, 180}, {0, -420}, "PLAY");
+        MakeButton(e, "PlayButton", &content.GetTransform(), {520, 180}, {0, -420}, "PLAY", Keys::MenuPlay);
     play.onClick.Add(&screen, &MainMenuScreen::Callback_OnPlayButtonClicked);
     engine::Button& boost =
-        MakeButton(e, "BoostButton", &content.GetTransform(), {420, 140}, {0, -620}, "PLAY + BOOST");
+        MakeButton(e, "BoostButton", &content.GetTransform(), {420, 140}, {0, -620}, "PLAY + BOOST", Keys::MenuPlayBoost);
     boost.onClick.Add(&screen, &MainMenuScreen::Callback_OnPlayWithBoosterButtonClicked);
     engine::GameObject& boostIcon = Element(e, "RVIcon", &boost.GetTransform(), {80, 80}, {-170, 0});
     auto& rv = boost.GetGameObject().AddComponent<Pelmar::Common::Utils::RVButton>();
@@ -141,7 +148,7 @@ Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& e, eng
     engine::Button& settings =
         MakeButton(e, "SettingsButton", &content.GetTransform(), {120, 120}, {440, 480}, "");
     settings.onClick.Add(&screen, &MainMenuScreen::Callback_OnSettingsButtonClicked);
-    engine::Button& cup = MakeButton(e, "CupHUD", &content.GetTransform(), {600, 160}, {0, 380}, "CUP");
+    engine::Button& cup = MakeButton(e, "CupHUD", &content.GetTransform(), {600, 160}, {0, 380}, "CUP", Keys::MenuCup);
     cup.onClick.Add(&screen, &MainMenuScreen::Callback_OnCupHUDButtonClicked);
     screen.CupHUD = &cup.GetGameObject();
 
@@ -216,7 +223,7 @@ void BuildSkipItsIntroPopup(engine::Engine& e, engine::Transform* parent) {
     obj.SetActive(false);
     engine::GameObject& panel = Element(e, "Panel", &obj.GetTransform(), {900, 1000});
     panel.AddComponent<engine::Image>();
-    Label(e, "Title", &panel.GetTransform(), "SKIP-ITS", 64);
+    Label(e, "Title", &panel.GetTransform(), "SKIP-ITS", 64, Keys::SkipItsTitle);
     engine::Button& claim = MakeButton(e, "GetFreeButton", &panel.GetTransform(), {600, 160}, {0, -300}, "");
     engine::Text& claimText = Label(e, "Text", &claim.GetTransform(), "");
     engine::GameObject& confettiTop = Element(e, "ConfettiTop", &obj.GetTransform(), {0, 0}, {0, 700});
