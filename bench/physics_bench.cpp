@@ -55,7 +55,7 @@ struct Race {
     std::vector<GameObject*> flying;
     float distance = 0;
 
-    explicit Race(int racers = 21, int flyers = 5) {
+    explicit Race(int racers = 21, int flyers = 5, bool sensors = true) {
         Log::SetConsoleEnabled(false);
         world = &engine.GetSystem<PhysicsWorld>();
         auto mesh = SectionMesh();
@@ -78,9 +78,11 @@ struct Race {
             GameObject& r = engine.CreateObject("racer");
             auto& rb = r.AddComponent<Rigidbody>();
             r.AddComponent<SphereCollider>().SetRadius(0.5f);
-            auto& sense = r.AddComponent<SphereCollider>();
-            sense.SetRadius(0.7f);
-            sense.SetIsTrigger(true);
+            if (sensors) {
+                auto& sense = r.AddComponent<SphereCollider>();
+                sense.SetRadius(0.7f);
+                sense.SetIsTrigger(true);
+            }
             const bool flies = i >= racers - flyers;
             rb.SetIsKinematic(!flies);
             (flies ? flying : carried).push_back(&r);
@@ -182,10 +184,10 @@ void BM_RayNothingMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_RayNothingMoved)->Unit(benchmark::kNanosecond);
 
-// 21 kinematic riders moved along the track, each casting one ray down to the wall, among the
-// 300 triggers: one fixed step.
+// 21 kinematic riders (a body and a solid sphere each) moved along the track, each casting one
+// ray down to the wall, among the 300 triggers: one fixed step.
 void BM_KinematicRiders21(benchmark::State& state) {
-    Race race(21, 0);
+    Race race(21, 0, false);
     int hits = 0;
     for (auto _ : state) {
         race.distance += 30 * 0.02f;

@@ -200,7 +200,11 @@ void Engine::MarkDestroyed(GameObject& obj) {
     if (!obj.IsAlive()) return;
     for (Transform* child : obj.m_Transform->Children()) MarkDestroyed(child->GetGameObject());
     for (auto& c : obj.m_Components)
-        if (c->IsAlive()) m_Registry.Unregister(*c);
+        if (c->IsAlive()) {
+            m_Registry.Unregister(*c);
+            for (auto& s : m_Systems)
+                if (s.system) s.system->OnDestroyRequested(*c);
+        }
     m_Registry.Unregister(obj);
     m_DestroyQueue.push_back(&obj);
 }
@@ -225,6 +229,8 @@ void Engine::Destroy(Component& c, float delay) {
         return;
     }
     m_Registry.Unregister(c);
+    for (auto& s : m_Systems)
+        if (s.system) s.system->OnDestroyRequested(c);
     m_ComponentDestroyQueue.push_back(&c);
 }
 

@@ -23,6 +23,9 @@ public:
     // An object is being destroyed now (end of frame) or deactivated: forget what belongs to it.
     virtual void OnObjectDestroyed(GameObject& obj) { (void)obj; }
     virtual void OnComponentDestroyed(Component& c) { (void)c; }
+    // Destroy was called on the component or its object: it reads as gone from now on, though
+    // its hooks run at the end of the frame. Systems that answer queries forget it here.
+    virtual void OnDestroyRequested(Component& c) { (void)c; }
     // Ordering among systems of the same step: lower first.
     virtual int Order() const { return 0; }
 };

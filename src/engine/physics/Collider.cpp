@@ -36,13 +36,21 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return nullptr;
 }
 
+void Collider::Changed() {
+    ++m_ShapeVersion;
+    if (IsAlive())
+        if (auto* world = GetEngine().FindSystem<PhysicsWorld>()) world->ShapeChanged(*this);
+}
+
 bool Collider::CheckSize(float value, const char* what) const {
     if (std::isfinite(value) && value >= 0) return true;
     Log::Warning("Collider on \"{}\": {} {} is not a size; kept the old one.", Name(), what, value);
     return false;
 }
 
-void Collider::OnEnable() { GetEngine().GetSystem<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() {
+    GetEngine().GetSystem<PhysicsWorld>().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (auto* world = GetEngine().FindSystem<PhysicsWorld>()) world->RemoveCollider(*this);
@@ -77,8 +85,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        Log::Warning("Capsule collider on \"{}\": direction {} is not an axis (0, 1 or 2); kept {}.", Name(), axis,
-                     m_Direction);
+        Log::Warning("Capsule collider on \"{}\": direction {} is not an axis (0, 1 or 2); kept {}.", Name(),
+                     axis, m_Direction);
         return;
     }
     if (axis == m_Direction) return;

@@ -45,7 +45,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void Changed() { ++m_ShapeVersion; }
+    void Changed();
     // Sizes come from data: a negative or non-finite one is logged and the old value kept.
     bool CheckSize(float value, const char* what) const;
 

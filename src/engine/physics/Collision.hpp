@@ -28,7 +28,7 @@ struct Collision {
     Ref<Rigidbody> rigidbody;    // the other collider's body; empty when it is static
     Ref<GameObject> gameObject;  // the other collider's object
     Vec3 relativeVelocity{0, 0, 0};
-    Vec3 impulse{0, 0, 0};       // total impulse the solver applied to this pair in the step
+    Vec3 impulse{0, 0, 0};               // total impulse the solver applied to this pair in the step
     std::vector<ContactPoint> contacts;  // empty on exit
 };
 

@@ -14,24 +14,25 @@ PhysicsWorld* Physics::World() {
     return &engine->GetSystem<PhysicsWorld>();
 }
 
-std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                           bool hitTriggers) {
+std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                           std::uint32_t layerMask, bool hitTriggers) {
     PhysicsWorld* w = World();
     return w ? w->Raycast(origin, direction, maxDistance, layerMask, hitTriggers) : std::nullopt;
 }
 
-bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
-                      bool hitTriggers) {
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                      std::uint32_t layerMask, bool hitTriggers) {
     auto result = Raycast(origin, direction, maxDistance, layerMask, hitTriggers);
     if (!result) return false;
     hit = *result;
     return true;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                            bool hitTriggers) {
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                            std::uint32_t layerMask, bool hitTriggers) {
     PhysicsWorld* w = World();
-    return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers) : std::vector<RaycastHit>{};
+    return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers)
+             : std::vector<RaycastHit>{};
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

@@ -58,37 +58,88 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
         return p.kind == Proxy::Kind::Body && static_cast<const BodyState&>(p).solids.empty();
     };
     if (empty(*a) || empty(*b)) return false;
+    // A pair that can neither move anything nor report anything (a kinematic racer against the
+    // static tube) is never made, so the pair cache only holds pairs the step works on.
+    if (!NeedsContacts(*a, *b)) return false;
     return m_World.LayersCollide(a->layer, b->layer);
 }
 
-// ---- PoseWatch -------------------------------------------------------------------------------
+// ---- change tracking -------------------------------------------------------------------------
 
-PoseWatch::Change PoseWatch::Compare(const Transform& from, const Transform* stop) const {
-    if (!m_Captured) return Change::Reparented;
-    if (m_TooDeep) return Change::Moved;
-    std::size_t i = 0;
-    Change change = Change::None;
-    for (const Transform* t = &from; t && t != stop; t = t->Parent(), ++i) {
-        if (i >= m_Count) return Change::Reparented;
-        const Entry& e = m_Chain[i];
-        if (e.transform != t || e.parent != t->Parent()) return Change::Reparented;
-        if (e.position != t->LocalPosition() || e.rotation != t->LocalRotation() || e.scale != t->LocalScale())
-            change = Change::Moved;
-    }
-    return i != m_Count ? Change::Reparented : change;
+void Tracked::TransformChanged(Transform& t, Change change) {
+    world->OnTransformChanged(*this, t, change);
 }
 
-void PoseWatch::Capture(const Transform& from, const Transform* stop) {
-    m_Count = 0;
-    m_TooDeep = false;
-    for (const Transform* t = &from; t && t != stop; t = t->Parent()) {
-        if (m_Count == kDepth) {
-            m_TooDeep = true;
-            break;
-        }
-        m_Chain[m_Count++] = {t, t->Parent(), t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
+void WorldImpl::OnTransformChanged(Tracked& entry, Transform& t, TransformWatcher::Change change) {
+    using Change = TransformWatcher::Change;
+    if (change == Change::Parent) {
+        // Under another parent it may belong to another body; a replaced transform is new.
+        attachDirty = true;
+        for (ColliderState* s : entry.colliders) s->transform = &t;
+        if (entry.body) entry.body->transform = &t;
     }
-    m_Captured = true;
+    for (ColliderState* s : entry.colliders) {
+        if (change == Change::Layer) {
+            s->layerDirty = true;
+        } else {
+            // Writing a step's results moves a body's own colliders with it: nothing to redo.
+            if (pullingBack && change == Change::Pose && s->body) continue;
+            s->posePending = true;
+        }
+        MarkDirty(*s);
+    }
+    if (BodyState* b = entry.body) {
+        if (change == Change::Layer)
+            b->layerDirty = true;
+        else if (!(pullingBack && change == Change::Pose))
+            b->posePending = true;
+    }
+}
+
+Tracked& WorldImpl::Track(GameObject& go) {
+    auto& slot = tracked[&go];
+    if (!slot) {
+        slot = std::make_unique<Tracked>();
+        slot->world = this;
+        slot->object = &go;
+        go.GetTransform().SetWatcher(slot.get());
+    }
+    return *slot;
+}
+
+void WorldImpl::Untrack(Tracked& t) {
+    if (!t.colliders.empty() || t.body) return;
+    Transform& transform = t.object->GetTransform();
+    if (transform.Watcher() == &t) transform.SetWatcher(nullptr);
+    tracked.erase(t.object);
+}
+
+void WorldImpl::MarkDirty(ColliderState& s) {
+    if (s.queued || s.dead) return;
+    s.queued = true;
+    dirty.push_back(&s);
+}
+
+void WorldImpl::Doom(Proxy& p) {
+    if (p.doomed || p.dead) return;
+    p.doomed = true;
+    doomed.push_back(&p);
+}
+
+void WorldImpl::RemoveDoomed() {
+    if (doomed.empty() || removingDoomed) return;
+    removingDoomed = true;
+    // Index walk: a removal frees nothing while this runs (see FreeDead).
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+        Proxy* p = doomed[i];
+        if (p->dead) continue;
+        if (p->kind == Proxy::Kind::Collider)
+            RemoveCollider(*static_cast<ColliderState*>(p));
+        else
+            RemoveBody(*static_cast<BodyState*>(p));
+    }
+    doomed.clear();
+    removingDoomed = false;
 }
 
 // ---- WorldImpl: lifetime and registration ----------------------------------------------------
@@ -98,11 +149,17 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
     world.setGravity(ToBt(gravity));
     // Static objects are asleep and moved only by Sync, which refreshes their bounds itself.
     world.setForceUpdateAllAabbs(false);
+    // Pairs are looked for once per step, not at every bounds update: a query after a move
+    // then pays for the move alone.
+    broadphase.m_deferedcollide = true;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
 }
 
 WorldImpl::~WorldImpl() {
+    for (auto& [go, t] : tracked)
+        if (go->GetTransform().Watcher() == t.get())
+            const_cast<GameObject*>(go)->GetTransform().SetWatcher(nullptr);
     for (auto& b : bodies) RemoveBodyFromWorld(*b);
     for (auto& b : deadBodies) RemoveBodyFromWorld(*b);
     for (auto& c : colliders) RemoveOwnObject(*c);
@@ -131,7 +188,10 @@ void WorldImpl::AddCollider(Collider& c) {
     s->ref = &c;
     s->transform = &c.GetTransform();
     s->body = FindAttachedBody(c);
+    s->tracked = &Track(c.GetGameObject());
+    s->tracked->colliders.push_back(s.get());
     colliderIndex[&c] = s.get();
+    MarkDirty(*s);
     colliders.push_back(std::move(s));
 }
 
@@ -142,6 +202,8 @@ void WorldImpl::AddBody(Rigidbody& r) {
     b->rigidbody = &r;
     b->ref = &r;
     b->transform = &r.GetTransform();
+    b->tracked = &Track(r.GetGameObject());
+    b->tracked->body = b.get();
     bodyIndex[&r] = b.get();
     bodies.push_back(std::move(b));
     attachDirty = true;
@@ -163,13 +225,20 @@ void WorldImpl::RemoveCollider(ColliderState& s) {
         if (s.solidOfBody) b->structureDirty = true;
     }
     s.dead = true;
+    if (s.queued) std::erase(dirty, &s);
+    s.queued = false;
+    if (Tracked* t = s.tracked) {
+        std::erase(t->colliders, &s);
+        s.tracked = nullptr;
+        Untrack(*t);
+    }
     colliderIndex.erase(s.collider);
     auto it = std::find_if(colliders.begin(), colliders.end(), [&](const auto& p) { return p.get() == &s; });
     if (it != colliders.end()) {
         deadColliders.push_back(std::move(*it));
         colliders.erase(it);
     }
-    if (!busy) FreeDead();
+    FreeDead();
 }
 
 void WorldImpl::RemoveBody(BodyState& b) {
@@ -179,10 +248,16 @@ void WorldImpl::RemoveBody(BodyState& b) {
         if (c->body == &b) {
             c->body = nullptr;
             c->built = false;
+            MarkDirty(*c);
         }
     b.solids.clear();
     b.triggers.clear();
     b.dead = true;
+    if (Tracked* t = b.tracked) {
+        t->body = nullptr;
+        b.tracked = nullptr;
+        Untrack(*t);
+    }
     bodyIndex.erase(b.rigidbody);
     auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& p) { return p.get() == &b; });
     if (it != bodies.end()) {
@@ -190,11 +265,14 @@ void WorldImpl::RemoveBody(BodyState& b) {
         bodies.erase(it);
     }
     attachDirty = true;
-    if (!busy) FreeDead();
+    FreeDead();
 }
 
 void WorldImpl::FreeDead() {
-    if (busy || (deadColliders.empty() && deadBodies.empty())) return;
+    if (busy || removingDoomed) return;
+    // The doomed list may point at dead states: empty it before they go.
+    RemoveDoomed();
+    if (deadColliders.empty() && deadBodies.empty()) return;
     // A compound may still list a dead collider's shape: rebuild (or drop) it before the free.
     for (auto& b : bodies) {
         if (!b->structureDirty) continue;
@@ -221,7 +299,9 @@ void PhysicsWorld::FixedStep(float dt) {
     w.Sync(true, dt);
     ++w.busy;
     w.world.stepSimulation(dt, 0);
+    w.pullingBack = true;
     for (auto& b : w.bodies) w.PullDynamics(*b);
+    w.pullingBack = false;
     w.CollectPairs();
     w.Dispatch();
     --w.busy;
@@ -231,14 +311,27 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::OnComponentDestroyed(Component& c) {
     // Normally OnDisable has already unregistered it; this covers a component whose hooks
     // never ran to the end.
-    if (auto* col = dynamic_cast<Collider*>(&c)) {
-        if (ColliderState* s = m_Impl->Find(*col)) m_Impl->RemoveCollider(*s);
-    } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
-        if (BodyState* b = m_Impl->Find(*rb)) m_Impl->RemoveBody(*b);
-    }
+    if (auto it = m_Impl->colliderIndex.find(&c); it != m_Impl->colliderIndex.end())
+        m_Impl->RemoveCollider(*it->second);
+    else if (auto jt = m_Impl->bodyIndex.find(&c); jt != m_Impl->bodyIndex.end())
+        m_Impl->RemoveBody(*jt->second);
 }
 
-Vec3 PhysicsWorld::Gravity() const { return m_Impl->gravity; }
+void PhysicsWorld::OnDestroyRequested(Component& c) {
+    // It reads as gone at once; its OnDisable comes at the end of the frame.
+    if (auto it = m_Impl->colliderIndex.find(&c); it != m_Impl->colliderIndex.end())
+        m_Impl->Doom(*it->second);
+    else if (auto jt = m_Impl->bodyIndex.find(&c); jt != m_Impl->bodyIndex.end())
+        m_Impl->Doom(*jt->second);
+}
+
+void PhysicsWorld::ShapeChanged(Collider& collider) {
+    if (ColliderState* s = m_Impl->Find(collider)) m_Impl->MarkDirty(*s);
+}
+
+Vec3 PhysicsWorld::Gravity() const {
+    return m_Impl->gravity;
+}
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z)) {
@@ -290,22 +383,32 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     return m_Impl->Ray(origin, direction, maxDistance, layerMask, hitTriggers, true);
 }
 
-void PhysicsWorld::SyncTransforms() { m_Impl->Sync(false, 0); }
+void PhysicsWorld::SyncTransforms() {
+    m_Impl->Sync(false, 0);
+}
 
-void PhysicsWorld::AddCollider(Collider& collider) { m_Impl->AddCollider(collider); }
+void PhysicsWorld::AddCollider(Collider& collider) {
+    m_Impl->AddCollider(collider);
+}
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (ColliderState* s = m_Impl->Find(collider)) m_Impl->RemoveCollider(*s);
 }
 
-void PhysicsWorld::AddBody(Rigidbody& body) { m_Impl->AddBody(body); }
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    m_Impl->AddBody(body);
+}
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (BodyState* b = m_Impl->Find(body)) m_Impl->RemoveBody(*b);
 }
 
-std::size_t PhysicsWorld::ColliderCount() const { return m_Impl->colliders.size(); }
+std::size_t PhysicsWorld::ColliderCount() const {
+    return m_Impl->colliders.size();
+}
 
-std::size_t PhysicsWorld::BodyCount() const { return m_Impl->bodies.size(); }
+std::size_t PhysicsWorld::BodyCount() const {
+    return m_Impl->bodies.size();
+}
 
 }  // namespace engine

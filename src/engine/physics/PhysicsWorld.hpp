@@ -15,8 +15,12 @@
 //
 // Queries (ray casts) sync from the scene first, so a Transform written inside a callback is
 // seen by the next query in the same callback. Layers 0..31; every pair of layers collides until
-// IgnoreLayerCollision says otherwise. An object's layer is read before each step (layers change
-// rarely; poses are what queries must see at once).
+// IgnoreLayerCollision says otherwise.
+//
+// Cost: the sync visits only what changed. Every collider's object has its Transform watched
+// (see TransformWatcher), so a pose write anywhere in its parent chain, a reparent or a layer
+// change marks it; shape setters mark it too. A query with nothing moved costs the query alone,
+// and a step with nothing moved costs Bullet's step over the bodies.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -32,7 +36,9 @@ namespace engine {
 class Collider;
 class Rigidbody;
 
-namespace physics_detail { struct WorldImpl; }
+namespace physics_detail {
+struct WorldImpl;
+}
 
 class PhysicsWorld : public EngineSystem {
 public:
@@ -48,6 +54,10 @@ public:
 
     void FixedStep(float dt) override;
     void OnComponentDestroyed(Component& c) override;
+    void OnDestroyRequested(Component& c) override;
+    // A collider's shape settings (size, centre, trigger flag, mesh) changed: rebuild it at the
+    // next sync. Colliders call it from their setters.
+    void ShapeChanged(Collider& collider);
     // Before other fixed-step services, so they see this step's contacts.
     int Order() const override { return -100; }
 

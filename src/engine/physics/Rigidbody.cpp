@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -61,10 +63,18 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
         return;
     }
     switch (mode) {
-        case ForceMode::Force: m_ForceAcceleration += force / m_Mass; break;
-        case ForceMode::Acceleration: m_ForceAcceleration += force; break;
-        case ForceMode::Impulse: m_VelocityChange += force / m_Mass; break;
-        case ForceMode::VelocityChange: m_VelocityChange += force; break;
+        case ForceMode::Force:
+            m_ForceAcceleration += force / m_Mass;
+            break;
+        case ForceMode::Acceleration:
+            m_ForceAcceleration += force;
+            break;
+        case ForceMode::Impulse:
+            m_VelocityChange += force / m_Mass;
+            break;
+        case ForceMode::VelocityChange:
+            m_VelocityChange += force;
+            break;
     }
 }
 
@@ -74,10 +84,18 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
         return;
     }
     switch (mode) {
-        case ForceMode::Force: m_Torque += torque; break;
-        case ForceMode::Acceleration: m_AngularAcceleration += torque; break;
-        case ForceMode::Impulse: m_TorqueImpulse += torque; break;
-        case ForceMode::VelocityChange: m_AngularVelocityChange += torque; break;
+        case ForceMode::Force:
+            m_Torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            m_AngularAcceleration += torque;
+            break;
+        case ForceMode::Impulse:
+            m_TorqueImpulse += torque;
+            break;
+        case ForceMode::VelocityChange:
+            m_AngularVelocityChange += torque;
+            break;
     }
 }
 
@@ -98,9 +116,13 @@ void Rigidbody::MoveRotation(Quat rotation) {
     m_MoveRotation = rotation / len;
 }
 
-Vec3 Rigidbody::Position() const { return m_MovePosition ? *m_MovePosition : GetTransform().Position(); }
+Vec3 Rigidbody::Position() const {
+    return m_MovePosition ? *m_MovePosition : GetTransform().Position();
+}
 
-Quat Rigidbody::Rotation() const { return m_MoveRotation ? *m_MoveRotation : GetTransform().Rotation(); }
+Quat Rigidbody::Rotation() const {
+    return m_MoveRotation ? *m_MoveRotation : GetTransform().Rotation();
+}
 
 void Rigidbody::SetPosition(Vec3 position) {
     if (!Finite(position)) {
@@ -121,7 +143,9 @@ void Rigidbody::SetRotation(Quat rotation) {
     GetTransform().SetRotation(rotation / len);
 }
 
-void Rigidbody::OnEnable() { GetEngine().GetSystem<PhysicsWorld>().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    GetEngine().GetSystem<PhysicsWorld>().AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (auto* world = GetEngine().FindSystem<PhysicsWorld>()) world->RemoveBody(*this);

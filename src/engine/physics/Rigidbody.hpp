@@ -17,7 +17,9 @@
 
 namespace engine {
 
-namespace physics_detail { struct WorldImpl; }
+namespace physics_detail {
+struct WorldImpl;
+}
 
 enum class ForceMode {
     Force,           // mass x distance / time^2, applied over the step
@@ -43,7 +45,8 @@ constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
 }
 constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag) {
-    return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) == static_cast<std::uint32_t>(flag);
+    return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) ==
+           static_cast<std::uint32_t>(flag);
 }
 
 class Rigidbody : public Component {

@@ -106,7 +106,8 @@ void WorldImpl::CollectPairs() {
     };
     diff(triggerPairs, newTriggers, Type::TriggerEnter, Type::TriggerExit, false);
     // Enters before exits within each kind, as the header promises.
-    std::stable_partition(events.begin(), events.end(), [](const Event& e) { return e.type == Type::TriggerEnter; });
+    std::stable_partition(events.begin(), events.end(),
+                          [](const Event& e) { return e.type == Type::TriggerEnter; });
     const std::size_t triggerCount = events.size();
     diff(collisionPairs, newCollisions, Type::CollisionEnter, Type::CollisionExit, true);
     std::stable_partition(events.begin() + static_cast<std::ptrdiff_t>(triggerCount), events.end(),
@@ -121,7 +122,9 @@ void WorldImpl::CollectPairs() {
 
 namespace {
 
-bool Gone(const ColliderState& s) { return s.dead || !s.ref; }
+bool Gone(const ColliderState& s) {
+    return s.dead || !s.ref;
+}
 
 }  // namespace
 
@@ -143,7 +146,8 @@ void WorldImpl::Dispatch() {
                 if (other->body) collision.rigidbody = other->body->ref;
                 collision.gameObject = &theirs->GetGameObject();
                 const float sign = side == 0 ? 1.0f : -1.0f;
-                collision.relativeVelocity = (side == 0 ? 1.0f : -1.0f) * (e.pair.velocityB - e.pair.velocityA);
+                collision.relativeVelocity =
+                    (side == 0 ? 1.0f : -1.0f) * (e.pair.velocityB - e.pair.velocityA);
                 if (e.type != Type::CollisionExit) {
                     collision.impulse = e.pair.impulse * sign;
                     collision.contacts.reserve(e.pair.count);
@@ -170,11 +174,21 @@ void WorldImpl::Dispatch() {
                     Component* receiver = ref.Get();
                     if (!receiver) continue;
                     switch (e.type) {
-                        case Type::TriggerEnter: receiver->OnTriggerEnter(*theirs); break;
-                        case Type::TriggerExit: receiver->OnTriggerExit(*theirs); break;
-                        case Type::CollisionEnter: receiver->OnCollisionEnter(collision); break;
-                        case Type::CollisionStay: receiver->OnCollisionStay(collision); break;
-                        case Type::CollisionExit: receiver->OnCollisionExit(collision); break;
+                        case Type::TriggerEnter:
+                            receiver->OnTriggerEnter(*theirs);
+                            break;
+                        case Type::TriggerExit:
+                            receiver->OnTriggerExit(*theirs);
+                            break;
+                        case Type::CollisionEnter:
+                            receiver->OnCollisionEnter(collision);
+                            break;
+                        case Type::CollisionStay:
+                            receiver->OnCollisionStay(collision);
+                            break;
+                        case Type::CollisionExit:
+                            receiver->OnCollisionExit(collision);
+                            break;
                     }
                 }
             }

@@ -43,8 +43,9 @@ public:
         const bool mesh = s->collider->ShapeKind() == Collider::Shape::Mesh;
         // A ray that starts inside a solid convex shape does not hit it.
         if (!mesh && r.m_hitFraction <= 0) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (normal.length2() > 0) normal.normalize();
         const RayHitRecord hit{s, r.m_hitFraction, normal, mesh ? index : -1};
         m_collisionObject = r.m_collisionObject;
@@ -54,7 +55,8 @@ public:
             return m_closestHitFraction;
         }
         // Every collider once, at its nearest crossing.
-        auto it = std::find_if(hits.begin(), hits.end(), [s](const RayHitRecord& h) { return h.collider == s; });
+        auto it =
+            std::find_if(hits.begin(), hits.end(), [s](const RayHitRecord& h) { return h.collider == s; });
         if (it == hits.end())
             hits.push_back(hit);
         else if (hit.fraction < it->fraction)
@@ -75,7 +77,9 @@ private:
     bool m_All;
 };
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -83,8 +87,10 @@ std::vector<RaycastHit> WorldImpl::Ray(Vec3 origin, Vec3 direction, float maxDis
                                        bool triggers, bool all) {
     const float length = glm::length(direction);
     if (!Finite(origin) || !Finite(direction) || !(length > 1e-8f)) {
-        Log::Warning("Ray cast from ({}, {}, {}) along ({}, {}, {}) ignored: it needs a finite origin and a direction.",
-                     origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
+        Log::Warning(
+            "Ray cast from ({}, {}, {}) along ({}, {}, {}) ignored: it needs a finite origin and a "
+            "direction.",
+            origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
         return {};
     }
     if (std::isnan(maxDistance) || maxDistance < 0) {

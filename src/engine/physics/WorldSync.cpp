@@ -24,9 +24,13 @@ btScalar DampingFor(float drag, float dt) {
     return static_cast<btScalar>(1.0 - std::pow(keep, 1.0 / dt));
 }
 
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
 
 }  // namespace
 
@@ -34,7 +38,8 @@ int WorldImpl::LayerOf(Proxy& p, const GameObject& go) {
     const int layer = go.Layer();
     if (layer >= 0 && layer < 32) return layer;
     if (!p.layerWarned) {
-        Log::Error("Object \"{}\" is on layer {}, outside 0..31; its colliders use layer 0.", go.Name(), layer);
+        Log::Error("Object \"{}\" is on layer {}, outside 0..31; its colliders use layer 0.", go.Name(),
+                   layer);
         p.layerWarned = true;
     }
     return 0;
@@ -47,7 +52,8 @@ BodyState* WorldImpl::FindAttachedBody(const Collider& c) const {
                 if (c.ShapeKind() != Collider::Shape::Mesh) return b;
                 // Triangle meshes stay static; they follow their Transform whatever the body does.
                 if (!rb->IsKinematic())
-                    Log::Warning("Mesh collider on \"{}\" is under a dynamic body; it stays static.", c.Name());
+                    Log::Warning("Mesh collider on \"{}\" is under a dynamic body; it stays static.",
+                                 c.Name());
                 return nullptr;
             }
     return nullptr;
@@ -90,7 +96,8 @@ bool WorldImpl::BuildShape(ColliderState& s, Collider& c, Vec3 scale) {
             std::string problem = !mesh ? "no mesh" : mesh->IsEmpty() ? "an empty mesh" : mesh->Validate();
             if (!problem.empty()) {
                 if (!s.meshWarned)
-                    Log::Error("Mesh collider on \"{}\" has {}; it collides with nothing.", c.Name(), problem);
+                    Log::Error("Mesh collider on \"{}\" has {}; it collides with nothing.", c.Name(),
+                               problem);
                 s.meshWarned = true;
                 return false;
             }
@@ -107,31 +114,41 @@ std::shared_ptr<btCollisionShape> WorldImpl::MeshShape(const std::shared_ptr<con
     if (auto it = meshShapes.find(key); it != meshShapes.end())
         if (auto shared = it->second.lock()) return shared;
     std::erase_if(meshShapes, [](const auto& entry) { return entry.second.expired(); });
+    std::erase_if(meshTrees, [](const auto& entry) { return entry.second.expired(); });
 
-    // The tree reads the mesh's own arrays, so the holder keeps the mesh alive with it.
-    struct Holder {
-        std::shared_ptr<const Mesh> mesh;
-        btTriangleIndexVertexArray arrays;
-        std::unique_ptr<btBvhTriangleMeshShape> shape;
-    };
-    auto holder = std::make_shared<Holder>();
-    holder->mesh = mesh;
-    btIndexedMesh part;
-    part.m_numTriangles = static_cast<int>(mesh->TriangleCount());
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
-    part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
-    part.m_numVertices = static_cast<int>(mesh->VertexCount());
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->positions.data());
-    part.m_vertexStride = sizeof(Vec3);
-    part.m_indexType = PHY_INTEGER;
-    part.m_vertexType = PHY_FLOAT;
-    holder->arrays.addIndexedMesh(part, PHY_INTEGER);
-    holder->shape = std::make_unique<btBvhTriangleMeshShape>(&holder->arrays, true, false);
-    if (scale != Vec3{1, 1, 1})
-        holder->shape->setLocalScaling(ToBt(scale));  // builds the tree at this scale
-    else
-        holder->shape->buildOptimizedBvh();
-    std::shared_ptr<btCollisionShape> shape(holder, holder->shape.get());
+    // One triangle tree per mesh, built once at scale 1; other scales wrap it. The tree reads
+    // the mesh's own arrays, so the holder keeps the mesh alive with it.
+    std::shared_ptr<MeshTree> tree;
+    if (auto it = meshTrees.find(mesh.get()); it != meshTrees.end()) tree = it->second.lock();
+    if (!tree) {
+        tree = std::make_shared<MeshTree>();
+        tree->mesh = mesh;
+        btIndexedMesh part;
+        part.m_numTriangles = static_cast<int>(mesh->TriangleCount());
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+        part.m_numVertices = static_cast<int>(mesh->VertexCount());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->positions.data());
+        part.m_vertexStride = sizeof(Vec3);
+        part.m_indexType = PHY_INTEGER;
+        part.m_vertexType = PHY_FLOAT;
+        tree->arrays.addIndexedMesh(part, PHY_INTEGER);
+        tree->shape = std::make_unique<btBvhTriangleMeshShape>(&tree->arrays, true, true);
+        meshTrees[mesh.get()] = tree;
+    }
+    std::shared_ptr<btCollisionShape> shape;
+    if (scale == Vec3{1, 1, 1}) {
+        shape = std::shared_ptr<btCollisionShape>(tree, tree->shape.get());
+    } else {
+        struct Scaled {
+            std::shared_ptr<MeshTree> tree;
+            std::unique_ptr<btScaledBvhTriangleMeshShape> shape;
+        };
+        auto scaled = std::make_shared<Scaled>();
+        scaled->tree = tree;
+        scaled->shape = std::make_unique<btScaledBvhTriangleMeshShape>(tree->shape.get(), ToBt(scale));
+        shape = std::shared_ptr<btCollisionShape>(scaled, scaled->shape.get());
+    }
     meshShapes[key] = shape;
     return shape;
 }
@@ -272,7 +289,6 @@ void WorldImpl::RebuildBody(BodyState& b) {
     b.inWorld = true;
     b.structureDirty = false;
     b.posed = true;
-    b.watch.Capture(t, nullptr);
 }
 
 void WorldImpl::SyncBodyPose(BodyState& b, bool forStep) {
@@ -285,7 +301,6 @@ void WorldImpl::SyncBodyPose(BodyState& b, bool forStep) {
         const btTransform pose = PoseOf(t);
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
-        b.watch.Capture(t, nullptr);
         moved = true;
     }
     if (forStep && (r.m_MovePosition || r.m_MoveRotation)) {
@@ -317,19 +332,26 @@ void WorldImpl::PushDynamics(BodyState& b, float dt) {
         if (r->Mass() != b.builtMass) ApplyMass(b, *r);
         const RigidbodyConstraints c = r->Constraints();
         auto keep = [c](RigidbodyConstraints flag) { return HasConstraint(c, flag) ? 0.0f : 1.0f; };
-        const Vec3 linear{keep(RigidbodyConstraints::FreezePositionX), keep(RigidbodyConstraints::FreezePositionY),
+        const Vec3 linear{keep(RigidbodyConstraints::FreezePositionX),
+                          keep(RigidbodyConstraints::FreezePositionY),
                           keep(RigidbodyConstraints::FreezePositionZ)};
-        const Vec3 angular{keep(RigidbodyConstraints::FreezeRotationX), keep(RigidbodyConstraints::FreezeRotationY),
+        const Vec3 angular{keep(RigidbodyConstraints::FreezeRotationX),
+                           keep(RigidbodyConstraints::FreezeRotationY),
                            keep(RigidbodyConstraints::FreezeRotationZ)};
-        const Vec3 v = (r->m_Velocity + r->m_VelocityChange + r->m_ForceAcceleration * dt) * linear;
-        const btVector3 torque = ToBt(r->m_Torque * dt + r->m_TorqueImpulse);
-        const Vec3 w = (r->m_AngularVelocity + r->m_AngularVelocityChange + r->m_AngularAcceleration * dt +
-                        ToVec(body.getInvInertiaTensorWorld() * torque)) *
-                       angular;
         body.setLinearFactor(ToBt(linear));
         body.setAngularFactor(ToBt(angular));
-        body.setLinearVelocity(ToBt(v));
-        body.setAngularVelocity(ToBt(w));
+        body.setLinearVelocity(ToBt(r->m_Velocity * linear));
+        body.setAngularVelocity(ToBt(
+            (r->m_AngularVelocity + r->m_AngularVelocityChange + r->m_AngularAcceleration * dt) * angular));
+        // Forces, impulses and torques go to Bullet, which integrates them in the step (and
+        // clears them after it); the queues hold them per unit mass.
+        const float mass = r->Mass();
+        body.applyCentralForce(ToBt(r->m_ForceAcceleration * mass));
+        body.applyCentralImpulse(ToBt(r->m_VelocityChange * mass));
+        body.applyTorque(ToBt(r->m_Torque));
+        body.applyTorqueImpulse(ToBt(r->m_TorqueImpulse));
+        // The velocity going into the solver, for contact reports.
+        const Vec3 v = (r->m_Velocity + r->m_VelocityChange + r->m_ForceAcceleration * dt) * linear;
         body.setGravity(r->UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
         body.setDamping(DampingFor(r->Drag(), dt), DampingFor(r->AngularDrag(), dt));
         b.preStepVelocity = v;
@@ -353,20 +375,15 @@ void WorldImpl::PullDynamics(BodyState& b) {
     }
     if (!b.kinematic || b.hasMove) b.posed = true;
     b.hasMove = false;
-    // Our own write is not a teleport.
-    b.watch.Capture(t, nullptr);
 }
 
 // ---- colliders -------------------------------------------------------------------------------
 
-void WorldImpl::SyncCollider(ColliderState& s, bool forStep) {
+void WorldImpl::SyncCollider(ColliderState& s) {
     Collider& c = *s.collider;
     const Transform& t = *s.transform;
-    const Transform* stop = s.body ? s.body->transform : nullptr;
-    const PoseWatch::Change change = s.watch.Compare(t, stop);
-    // Moved under another parent: it may belong to another body now.
-    if (change == PoseWatch::Change::Reparented && s.built) attachDirty = true;
-    s.poseChanged = change != PoseWatch::Change::None || (s.body && s.body->movedExternally) || !s.built;
+    s.poseChanged = s.posePending || !s.built;
+    s.posePending = false;
     bool rebuild = !s.built || c.ShapeVersion() != s.builtVersion || c.IsTrigger() != s.trigger;
     Vec3 scale = s.builtScale;
     if (s.poseChanged || rebuild) {
@@ -375,44 +392,28 @@ void WorldImpl::SyncCollider(ColliderState& s, bool forStep) {
     }
     if (rebuild) {
         Build(s, c, scale);
-    } else if (forStep) {
-        // Layers change by explicit calls, rarely: read before steps, not before every query.
+        s.layerDirty = false;
+    } else if (s.layerDirty) {
+        s.layerDirty = false;
         const int layer = LayerOf(s, c.GetGameObject());
         if (layer != s.layer) {
             s.layer = layer;
             if (s.object) world.refreshBroadphaseProxy(s.object.get());
         }
     }
-    if (!rebuild) {
-        if (s.poseChanged && s.body && s.shape) {
-            s.relative = RelativePose(s, c);
-            if (s.solidOfBody && !s.body->structureDirty && s.childIndex >= 0)
-                s.body->compound->updateChildTransform(s.childIndex, s.relative);
-        }
+    if (!rebuild && s.poseChanged && s.body && s.shape) {
+        s.relative = RelativePose(s, c);
+        if (s.solidOfBody && !s.body->structureDirty && s.childIndex >= 0)
+            s.body->compound->updateChildTransform(s.childIndex, s.relative);
     }
-    if (s.poseChanged) s.watch.Capture(t, stop);
 }
 
 // ---- the whole sync --------------------------------------------------------------------------
 
 void WorldImpl::Sync(bool forStep, float dt) {
+    // Components destroyed this frame read as gone at once (see Doom); their hooks come at the
+    // frame's end.
     FreeDead();
-    // Components destroyed this frame read as gone at once; their hooks come at the frame's end.
-    for (std::size_t i = 0; i < bodies.size();)
-        if (!bodies[i]->rigidbody->IsAlive())
-            RemoveBody(*bodies[i]);
-        else
-            ++i;
-    for (std::size_t i = 0; i < colliders.size();)
-        if (!colliders[i]->collider->IsAlive())
-            RemoveCollider(*colliders[i]);
-        else
-            ++i;
-    if (forStep) {
-        // A derived transform (a rect) may have replaced an object's plain one.
-        for (auto& b : bodies) b->transform = &b->rigidbody->GetTransform();
-        for (auto& s : colliders) s->transform = &s->collider->GetTransform();
-    }
 
     if (attachDirty) {
         for (auto& s : colliders) {
@@ -420,15 +421,19 @@ void WorldImpl::Sync(bool forStep, float dt) {
             if (body == s->body) continue;
             Unbuild(*s);
             s->body = body;
+            MarkDirty(*s);
         }
         attachDirty = false;
     }
 
+    // Bodies are few (the racers); their switches are read every sync.
     for (auto& b : bodies) {
         Rigidbody& r = *b->rigidbody;
-        b->movedExternally = b->watch.Changed(*b->transform, nullptr);
+        b->movedExternally = b->posePending;
+        b->posePending = false;
         if (r.IsKinematic() != b->kinematic || !b->body) b->structureDirty = true;
-        if (!forStep) continue;
+        if (!b->layerDirty) continue;
+        b->layerDirty = false;
         const int layer = LayerOf(*b, r.GetGameObject());
         if (layer != b->layer) {
             b->layer = layer;
@@ -436,7 +441,8 @@ void WorldImpl::Sync(bool forStep, float dt) {
         }
     }
 
-    for (auto& s : colliders) SyncCollider(*s, forStep);
+    // Colliders: only those whose pose, shape or layer changed.
+    for (ColliderState* s : dirty) SyncCollider(*s);
 
     for (auto& b : bodies) {
         if (b->structureDirty) RebuildBody(*b);
@@ -444,12 +450,23 @@ void WorldImpl::Sync(bool forStep, float dt) {
     }
 
     // Own objects last: triggers riding a body take the body's pose of this sync.
-    for (auto& s : colliders) {
-        if (!s->object || !(s->body ? s->body->posed || s->poseChanged : s->poseChanged)) continue;
-        s->object->setWorldTransform(OwnPose(*s, *s->collider));
-        world.updateSingleAabb(s->object.get());
+    auto place = [this](ColliderState& s) {
+        s.object->setWorldTransform(OwnPose(s, *s.collider));
+        world.updateSingleAabb(s.object.get());
+    };
+    for (ColliderState* s : dirty)
+        if (s->object && s->poseChanged && !(s->body && s->body->posed)) place(*s);
+    for (auto& b : bodies) {
+        if (b->posed)
+            for (ColliderState* s : b->triggers)
+                if (s->object) place(*s);
+        b->posed = false;
     }
-    for (auto& b : bodies) b->posed = false;
+    for (ColliderState* s : dirty) {
+        s->queued = false;
+        s->poseChanged = false;
+    }
+    dirty.clear();
 
     if (proxiesDirty) {
         for (auto& b : bodies)
@@ -458,7 +475,7 @@ void WorldImpl::Sync(bool forStep, float dt) {
             if (s->object) world.refreshBroadphaseProxy(s->object.get());
         proxiesDirty = false;
     }
-    retired.clear();
+    if (!retired.empty()) retired.clear();
 
     if (forStep)
         for (auto& b : bodies) PushDynamics(*b, dt);

@@ -86,10 +86,18 @@ TEST_F(ContactTest, ColliderThatLeavesSendsNoExit) {
         EXPECT_EQ(Take(), (Events{"zone>racer", "racer>zone"}));
         auto* collider = racer.GetComponent<SphereCollider>();
         switch (c.way) {
-            case Way::DisableCollider: collider->SetEnabled(false); break;
-            case Way::DeactivateObject: racer.SetActive(false); break;
-            case Way::DestroyCollider: E().Destroy(*collider); break;
-            case Way::DestroyObject: E().Destroy(racer); break;
+            case Way::DisableCollider:
+                collider->SetEnabled(false);
+                break;
+            case Way::DeactivateObject:
+                racer.SetActive(false);
+                break;
+            case Way::DestroyCollider:
+                E().Destroy(*collider);
+                break;
+            case Way::DestroyObject:
+                E().Destroy(racer);
+                break;
         }
         Frames(3);
         EXPECT_EQ(Take(), Events{});
@@ -148,13 +156,14 @@ TEST_F(ContactTest, CollisionEnterStayExitWithContactsSeenFromEachSide) {
     ASSERT_GE(seen.size(), 4u);
     EXPECT_EQ(seen[0], "ground+ball");
     EXPECT_EQ(seen[1], "ball+ground");
-    for (std::size_t i = 2; i < seen.size(); ++i) EXPECT_EQ(seen[i][seen[i].find_first_of("+=-")], '=') << seen[i];
+    for (std::size_t i = 2; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i][seen[i].find_first_of("+=-")], '=') << seen[i];
 
     const Collision& onBall = ball.GetComponent<physics_test::Recorder>()->lastEnter;
     ASSERT_FALSE(onBall.contacts.empty());
     EXPECT_NEAR(onBall.contacts[0].normal.y, 1.0f, 1e-3f);  // from the ground towards the ball
     EXPECT_NEAR(onBall.contacts[0].point.y, 0.0f, 0.05f);
-    EXPECT_GT(onBall.relativeVelocity.y, 3.0f);             // the ground rushing up at it
+    EXPECT_GT(onBall.relativeVelocity.y, 3.0f);  // the ground rushing up at it
     EXPECT_EQ(onBall.gameObject->Name(), "ground");
     EXPECT_TRUE(onBall.rigidbody.IsEmpty());
     EXPECT_GT(onBall.impulse.y, 0.0f);

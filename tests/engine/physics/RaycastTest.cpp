@@ -96,7 +96,8 @@ TEST_F(RaycastTest, RaycastAllGivesEachColliderOnceNearestFirst) {
     EXPECT_NEAR(hits[1].distance, 5.5f, 1e-3f);
     EXPECT_NEAR(hits[1].normal.x, 1.0f, 1e-3f);
     EXPECT_FALSE(hits[1].rigidbody.IsEmpty());
-    EXPECT_EQ(Physics::RaycastAll({6, 0, 10}, {-1, 0, 0}, Physics::Infinity, Physics::AllLayers, true).size(), 3u);
+    EXPECT_EQ(Physics::RaycastAll({6, 0, 10}, {-1, 0, 0}, Physics::Infinity, Physics::AllLayers, true).size(),
+              3u);
     // Short rays stop short; a ray starting inside the ball does not see it.
     EXPECT_EQ(Physics::RaycastAll({6, 0, 10}, {-1, 0, 0}, 4.5f).size(), 1u);
     auto fromInside = Physics::Raycast({0, 0, 10}, {0, -1, 0});
@@ -118,6 +119,45 @@ TEST_F(RaycastTest, QueriesSeeTransformWritesAtOnce) {
     EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 2.5f, 1e-3f);
 }
 
+// The sync before a query visits only what changed, so every kind of change must reach it: a
+// write to a parent, a reparent, a layer change, a destroy in the same frame.
+TEST_F(RaycastTest, QueriesSeeChangesMadeAnywhereAboveACollider) {
+    GameObject& rig = E().CreateObject("rig");
+    GameObject& other = E().CreateObject("other");
+    other.GetTransform().SetPosition({0, 0, 40});
+    GameObject& wall = Box("wall", {0, 0, 10}, {4, 4, 1}, Body::None);
+    wall.GetTransform().SetParent(&rig.GetTransform());
+    Frames(1);
+    auto distance = [] {
+        auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+        return hit ? hit->distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 9.5f, 1e-3f);
+    rig.GetTransform().SetPosition({0, 0, 5});
+    EXPECT_NEAR(distance(), 14.5f, 1e-3f);
+    rig.GetTransform().SetLocalRotation(Quaternions::AngleAxis(90, Vectors::Up));  // swings the wall aside
+    EXPECT_LT(distance(), 0.0f);
+    rig.GetTransform().SetLocalRotation(Quaternions::Identity);
+    wall.GetTransform().SetParent(&other.GetTransform(), false);  // local (0, 0, 10) under the other
+    EXPECT_NEAR(distance(), 49.5f, 1e-3f);
+    wall.SetLayer(3);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, PhysicsWorld::Infinity, 1u << 0));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, PhysicsWorld::Infinity, 1u << 3));
+    E().Destroy(other);
+    EXPECT_LT(distance(), 0.0f);
+}
+
+// Copies of one tube at other scales share its triangle tree and still hit at their own size.
+TEST_F(RaycastTest, ScaledCopiesOfOneMeshHitAtTheirScale) {
+    GameObject& small = Tube(Straight(), 2, 16);
+    GameObject& big = E().Instantiate(small);
+    big.GetTransform().SetPosition({0, 0, 40});
+    big.GetTransform().SetLocalScale({2, 2, 1});
+    Frames(1);
+    EXPECT_NEAR(Physics::Raycast({0, 0, 10}, {0, -1, 0})->distance, 2.0f, 0.05f);
+    EXPECT_NEAR(Physics::Raycast({0, 0, 50}, {0, -1, 0})->distance, 4.0f, 0.1f);
+}
+
 TEST_F(RaycastTest, BadInputIsLoggedAndHarmless) {
     struct Case {
         const char* name;
@@ -125,8 +165,15 @@ TEST_F(RaycastTest, BadInputIsLoggedAndHarmless) {
         const char* logged;
     };
     const Case cases[] = {
-        {"ray without direction", [] { EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0})); }, "direction"},
-        {"negative ray length", [] { EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 1, 0}, -1).empty()); },
+        {"ray without direction",
+         [] {
+             EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));
+         },
+         "direction"},
+        {"negative ray length",
+         [] {
+             EXPECT_TRUE(Physics::RaycastAll({0, 0, 0}, {0, 1, 0}, -1).empty());
+         },
          "max distance"},
         {"mesh collider without a mesh",
          [this] {
@@ -155,7 +202,10 @@ TEST_F(RaycastTest, BadInputIsLoggedAndHarmless) {
              EXPECT_FLOAT_EQ(c->Radius(), 0.5f);
          },
          "radius"},
-        {"zero mass", [this] { Ball("light", {0, 0, 0}, Body::Dynamic).GetComponent<Rigidbody>()->SetMass(0); },
+        {"zero mass",
+         [this] {
+             Ball("light", {0, 0, 0}, Body::Dynamic).GetComponent<Rigidbody>()->SetMass(0);
+         },
          "mass"},
         {"ignored layer out of range", [] { Physics::IgnoreLayerCollision(-1, 3); }, "outside 0..31"},
     };

@@ -24,8 +24,12 @@
 
 namespace engine::physics_detail {
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
 inline Vec3 ToVec(const btVector3& v) {
     return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
 }
@@ -34,32 +38,20 @@ inline Quat ToQuat(const btQuaternion& q) {
                 static_cast<float>(q.z()));
 }
 
-// Local poses of a Transform and its parents up to `stop` (exclusive), to notice a write
-// anywhere in the chain without computing world poses every step.
-class PoseWatch {
-public:
-    enum class Change { None, Moved, Reparented };
-    Change Compare(const Transform& from, const Transform* stop) const;
-    bool Changed(const Transform& from, const Transform* stop) const { return Compare(from, stop) != Change::None; }
-    void Capture(const Transform& from, const Transform* stop);
-
-private:
-    struct Entry {
-        const Transform* transform;
-        const Transform* parent;
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-    };
-    // Inline, as every query compares every collider's chain; deeper chains always read as moved.
-    static constexpr std::size_t kDepth = 6;
-    std::array<Entry, kDepth> m_Chain{};
-    std::size_t m_Count = 0;
-    bool m_Captured = false;
-    bool m_TooDeep = false;
-};
-
 struct BodyState;
+struct ColliderState;
+struct WorldImpl;
+
+// The physics side of one object: its registered colliders and body, and the watcher on its
+// Transform that turns pose, parent and layer changes into dirty marks, so a sync visits only
+// what moved.
+struct Tracked final : TransformWatcher {
+    WorldImpl* world = nullptr;
+    GameObject* object = nullptr;
+    std::vector<ColliderState*> colliders;
+    BodyState* body = nullptr;
+    void TransformChanged(Transform& t, Change change) override;
+};
 
 // What a Bullet collision object's user pointer leads to: a body (its compound of solid
 // colliders) or a collider with an object of its own (static colliders and every trigger).
@@ -69,8 +61,10 @@ struct Proxy {
     Kind kind;
     std::uint64_t id = 0;  // registration order; gives pairs a stable order
     int layer = 0;
-    bool dead = false;     // removed while a step was running; freed after it
+    bool dead = false;    // removed while a step was running; freed after it
+    bool doomed = false;  // its component's destroy was requested; removed at the next sync
     bool layerWarned = false;
+    bool layerDirty = true;  // its object's layer changed since it was last read
 };
 
 struct ColliderState : Proxy {
@@ -78,11 +72,12 @@ struct ColliderState : Proxy {
     // Valid while registered: the component unregisters in OnDisable, before it is freed. A
     // destroy requested this frame shows as !IsAlive() until then.
     Collider* collider = nullptr;
-    Transform* transform = nullptr;  // its object's, rechecked before each step
+    Transform* transform = nullptr;  // its object's; follows a replacement (see Tracked)
+    Tracked* tracked = nullptr;
     Ref<Collider> ref;
-    BodyState* body = nullptr;     // the attached body, if any
-    bool trigger = false;          // as built
-    bool solidOfBody = false;      // a child of its body's compound (else it has `object`)
+    BodyState* body = nullptr;  // the attached body, if any
+    bool trigger = false;       // as built
+    bool solidOfBody = false;   // a child of its body's compound (else it has `object`)
     bool built = false;
     int childIndex = -1;
     std::uint64_t builtVersion = 0;
@@ -91,8 +86,9 @@ struct ColliderState : Proxy {
     std::shared_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     btTransform relative = btTransform::getIdentity();  // pose in its body's frame
-    PoseWatch watch;
-    bool poseChanged = true;  // this sync: its Transform chain was written
+    bool queued = false;                                // in the world's dirty list
+    bool posePending = true;                            // its Transform chain was written since the last sync
+    bool poseChanged = false;                           // this sync: it was
     bool meshWarned = false;
 };
 
@@ -100,6 +96,7 @@ struct BodyState : Proxy {
     BodyState() : Proxy(Kind::Body) {}
     Rigidbody* rigidbody = nullptr;  // valid while registered, as for colliders
     Transform* transform = nullptr;
+    Tracked* tracked = nullptr;
     Ref<Rigidbody> ref;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -111,8 +108,8 @@ struct BodyState : Proxy {
     bool kinematic = false;  // as built
     float builtMass = -1;
     Vec3 preStepVelocity{0, 0, 0};
-    PoseWatch watch;
-    bool movedExternally = true;  // this sync: its Transform chain was written
+    bool posePending = true;      // its Transform chain was written since the last sync
+    bool movedExternally = true;  // this sync: it was
     bool hasMove = false;         // a MovePosition / MoveRotation is being stepped
     bool posed = true;            // moved since its riding triggers were last placed
     btTransform moveTarget = btTransform::getIdentity();
@@ -160,6 +157,12 @@ struct WorldImpl {
     void RemoveBody(BodyState& s);
     void FreeDead();
     void ForgetPairs(const ColliderState& s);
+    Tracked& Track(GameObject& go);
+    void Untrack(Tracked& t);
+    void MarkDirty(ColliderState& s);
+    void Doom(Proxy& p);
+    void RemoveDoomed();
+    void OnTransformChanged(Tracked& entry, Transform& t, TransformWatcher::Change change);
 
     // ---- scene to Bullet (WorldSync.cpp) ----
     void Sync(bool forStep, float dt);
@@ -175,7 +178,7 @@ struct WorldImpl {
     void ApplyMass(BodyState& b, const Rigidbody& r);
     void RemoveBodyFromWorld(BodyState& b);
     void SyncBodyPose(BodyState& b, bool forStep);
-    void SyncCollider(ColliderState& s, bool forStep);
+    void SyncCollider(ColliderState& s);
     void PushDynamics(BodyState& b, float dt);
     void PullDynamics(BodyState& b);
     int LayerOf(Proxy& p, const GameObject& go);
@@ -187,8 +190,8 @@ struct WorldImpl {
     ColliderState* Resolve(const btCollisionObject* obj, int index) const;
 
     // ---- queries (WorldQueries.cpp) ----
-    std::vector<RaycastHit> Ray(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask, bool triggers,
-                                bool all);
+    std::vector<RaycastHit> Ray(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
+                                bool triggers, bool all);
 
     Engine& engine;
     btDefaultCollisionConfiguration configuration;
@@ -200,20 +203,32 @@ struct WorldImpl {
 
     Vec3 gravity{0, -9.81f, 0};
     std::array<std::uint32_t, 32> layerMatrix;  // bit b of entry a: layers a and b collide
-    bool proxiesDirty = false;   // the layer matrix changed: re-filter every pair
-    bool attachDirty = false;    // a body came or went: colliders look for their body again
+    bool proxiesDirty = false;                  // the layer matrix changed: re-filter every pair
+    bool attachDirty = false;                   // a body came or went: colliders look for their body again
     std::uint64_t nextId = 1;
-    int busy = 0;                // inside a step or its callbacks: removals wait
+    int busy = 0;  // inside a step or its callbacks: removals wait
 
     std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
     std::vector<std::unique_ptr<BodyState>> bodies;
-    std::unordered_map<const Collider*, ColliderState*> colliderIndex;
-    std::unordered_map<const Rigidbody*, BodyState*> bodyIndex;
+    std::unordered_map<const Component*, ColliderState*> colliderIndex;
+    std::unordered_map<const Component*, BodyState*> bodyIndex;
+    std::unordered_map<const GameObject*, std::unique_ptr<Tracked>> tracked;
+    std::vector<ColliderState*> dirty;  // colliders whose pose, shape or layer changed
+    std::vector<Proxy*> doomed;         // destroy requested, not yet removed
+    bool pullingBack = false;           // writing step results to Transforms: not a teleport
+    bool removingDoomed = false;
     std::vector<std::unique_ptr<ColliderState>> deadColliders;
     std::vector<std::unique_ptr<BodyState>> deadBodies;
     // Shapes replaced during a sync, kept until their bodies' compounds are rebuilt.
     std::vector<std::shared_ptr<btCollisionShape>> retired;
-    // Triangle-mesh shapes by mesh and scale; a tube template's copies share one tree.
+    // One triangle tree per mesh; shapes by mesh and scale wrap
+    // it, so a tube template's copies at any scale share one tree.
+    struct MeshTree {
+        std::shared_ptr<const Mesh> mesh;
+        btTriangleIndexVertexArray arrays;
+        std::unique_ptr<btBvhTriangleMeshShape> shape;
+    };
+    std::map<const Mesh*, std::weak_ptr<MeshTree>> meshTrees;
     std::map<std::tuple<const Mesh*, float, float, float>, std::weak_ptr<btCollisionShape>> meshShapes;
     std::shared_ptr<btCollisionShape> MeshShape(const std::shared_ptr<const Mesh>& mesh, Vec3 scale);
 
