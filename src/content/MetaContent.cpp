@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "foundation/FlowController.hpp"
 #include "foundation/StartupHooks.hpp"
 #include "meta/CardManager.hpp"
 #include "meta/CupManager.hpp"
@@ -78,6 +79,14 @@ void BuildScenery(engine::Engine& e, bool isStart, const std::string& name) {
 void BuildMetaManagers(engine::Engine& e) {
     engine::GameObject& obj = e.CreateObject("MetaManagers");
     obj.SetActive(false);
+    // The first-time flow: the menus open up over the first races (level = race number + 1);
+    // remote configuration may replace the table.
+    using Pelmar::Features::FTUE::FlowLevel;
+    auto& flow = obj.AddComponent<Pelmar::Features::FTUE::FlowController>();
+    flow.flowConfiguration->FlowLevels = {
+        FlowLevel{1, false, false, false, false, false}, FlowLevel{2, false, false, false, true, false},
+        FlowLevel{3, false, true, false, true, true}, FlowLevel{4, false, true, true, true, true},
+        FlowLevel{5, true, true, true, true, true}};
     auto& wallet = obj.AddComponent<CurrencyManager>();
     for (CurrencyType type : {CurrencyType::Coins, CurrencyType::Gems, CurrencyType::SkipIts})
         wallet.currencyViews.push_back({type, "icon_" + std::string(CurrencyTypeName(type))});
