@@ -3,9 +3,11 @@
 #include "economy/CurrencyManager.hpp"
 #include "economy/SkipItsIntroManager.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "foundation/FlowController.hpp"
+#include "foundation/SettingsAssets.hpp"
 #include "foundation/StartupHooks.hpp"
 #include "meta/CardManager.hpp"
 #include "meta/CupManager.hpp"
@@ -39,6 +41,21 @@ std::shared_ptr<WorldConfiguration> BuiltInWorlds() {
         config->_worldSettings.push_back(std::move(world));
     }
     return config;
+}
+
+// The asset's file, when the game has its assets folder, laid over the built-in values through
+// the same checked overwrite as remote JSON; a missing or unusable file keeps the built-in ones.
+template <class Asset>
+void LoadAsset(std::string_view name, Asset& asset) {
+    foundation::SettingsAssets* assets = foundation::SettingsAssets::Current();
+    if (!assets || assets->Folder().empty()) return;
+    std::string error;
+    std::optional<std::string> text = assets->ReadText(name, error);
+    if (!text) {
+        engine::Log::Warning("{} asset not read ({}); the built-in one is used", name, error);
+        return;
+    }
+    asset.ImportChecked(*text);
 }
 
 // One view per view id of the roster: the tile's picture and a model template to mount.
@@ -93,9 +110,11 @@ void BuildMetaManagers(engine::Engine& e) {
     auto& cards = obj.AddComponent<Pelmar::Features::Cards::CardManager>();
     cards._cardConfiguration = std::make_shared<Pelmar::Features::Cards::CardConfiguration>(
         Pelmar::Features::Cards::CardConfiguration::Defaults());
+    LoadAsset(Pelmar::Features::Cards::CardConfiguration::kAssetName, *cards._cardConfiguration);
     cards._viewConfiguration = BuiltInViews(e, *cards._cardConfiguration);
-    obj.AddComponent<CupManager>().cupConfiguration =
-        std::make_shared<CupConfiguration>(CupConfiguration::Defaults());
+    auto cupConfiguration = std::make_shared<CupConfiguration>(CupConfiguration::Defaults());
+    LoadAsset(CupConfiguration::kAssetName, *cupConfiguration);
+    obj.AddComponent<CupManager>().cupConfiguration = cupConfiguration;
     obj.AddComponent<SkipItsIntroManager>();
     obj.SetActive(true);
 }
