@@ -3,11 +3,26 @@
 #include "CanvasFixture.hpp"
 #include "engine/canvas/HorizontalLayoutGroup.hpp"
 #include "engine/canvas/Text.hpp"
+#include "engine/canvas/TextMetrics.hpp"
 
 using namespace engine;
 using canvas_test::CanvasTest;
 
-TEST(TextMetric, EachVisibleCharacterIsHalfTheCurrentSizeWide) {
+// Widths are the game font's advances: proportional, the same at every size, and the same
+// for layout and drawing. The pinned figures are DejaVu Sans at size 10.
+TEST(TextMetric, CharactersAreAsWideAsTheGameFontDrawsThem) {
+    ASSERT_TRUE(TextMetrics::FontAvailable()) << "install fonts-dejavu-core";
+    EXPECT_NEAR(Text::MeasureWidth("PLAY", 10, true), 24.5508f, 1e-3f);
+    EXPECT_NEAR(Text::MeasureWidth("iiii", 10, true), 11.1133f, 1e-3f);
+    EXPECT_NEAR(Text::MeasureWidth("MMMM", 10, true), 34.5117f, 1e-3f);
+    EXPECT_FLOAT_EQ(Text::MeasureWidth("PLAY", 40, true), 4 * Text::MeasureWidth("PLAY", 10, true));
+    EXPECT_FLOAT_EQ(Text::MeasureWidth("", 40, true), 0);
+}
+
+TEST(TextMetric, TagsTakeNoRoomAndSizeTagsScaleWhatFollows) {
+    auto w = [](const char* text, float size, bool rich = true) {
+        return Text::MeasureWidth(text, size, rich);
+    };
     struct Case {
         const char* text;
         float size;
@@ -15,23 +30,45 @@ TEST(TextMetric, EachVisibleCharacterIsHalfTheCurrentSizeWide) {
         float width;
     };
     const Case cases[] = {
-        {"PLAY", 40, true, 80},
-        {"", 40, true, 0},
-        {"<b>Hi</b>", 20, true, 20},
-        {"<color=#FF0000>1st</color>", 10, true, 15},
-        {"<size=50%>Lvl<size=100%> 5", 40, true, 3 * 10 + 2 * 20},
-        {"<size=30>AB</size>C", 10, true, 2 * 15 + 5},
-        {"<size=+10>A</size>", 10, true, 10},
-        {"a<unknown>b", 10, true, 11 * 5},  // not a tag: shown as written
-        {"a<b", 10, true, 3 * 5},           // unclosed bracket is text
-        {"<b>x</b>", 10, false, 8 * 5},     // rich text off: tags are text
-        {"h\xC3\xA9llo", 10, true, 5 * 5},  // one character per code point
-        {"ab\ncdef", 10, true, 4 * 5},      // the widest line
-        {"ab<br>cdef", 10, true, 4 * 5},
-        {"<noparse><b></noparse>", 10, true, 3 * 5},
+        {"<b>Hi</b>", 20, true, w("Hi", 20)},
+        {"<color=#FF0000>1st</color>", 10, true, w("1st", 10)},
+        {"<size=50%>Lvl<size=100%> 5", 40, true, w("Lvl", 20) + w(" 5", 40)},
+        {"<size=30>AB</size>C", 10, true, w("AB", 30) + w("C", 10)},
+        {"<size=+10>A</size>", 10, true, w("A", 20)},
+        {"a<unknown>b", 10, true, w("a", 10) + w("<unknown>", 10, false) + w("b", 10)},  // not a tag
+        {"a<b", 10, true, w("a", 10) + w("<", 10, false) + w("b", 10)},  // unclosed bracket is text
+        {"<b>x</b>", 10, false,
+         w("<", 10, false) * 2 + w(">", 10, false) * 2 + w("b", 10) + w("x", 10) + w("/", 10, false) +
+             w("b", 10)},  // rich text off: tags are text
+        {"h\xC3\xA9llo", 10, true,
+         w("h", 10) + w("\xC3\xA9", 10) + w("llo", 10)},  // one advance per code point
+        {"ab\ncdef", 10, true, w("cdef", 10)},            // the widest line
+        {"ab<br>cdef", 10, true, w("cdef", 10)},
+        {"<noparse><b></noparse>", 10, true, w("<b>", 10, false)},
     };
-    for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(Text::MeasureWidth(c.text, c.size, c.rich), c.width) << c.text;
+    for (const Case& c : cases) EXPECT_NEAR(w(c.text, c.size, c.rich), c.width, 1e-3f) << c.text;
+    // A two-byte character is one glyph, not two stray bytes.
+    EXPECT_NEAR(w("\xC3\xA9", 10), 6.1523f, 1e-3f);
+}
+
+TEST(TextMetric, TheWalkReportsEachGlyphsStyleForDrawing) {
+    std::vector<std::pair<std::string, Text::GlyphStyle>> seen;
+    int breaks = 0;
+    Text::ForEachGlyph(
+        "a<color=#FF000080><b>b</b></color><size=50%>c</size><br>d", 20, true,
+        [&](std::string_view ch, const Text::GlyphStyle& st) { seen.emplace_back(std::string(ch), st); },
+        [&] { ++breaks; });
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(breaks, 1);
+    EXPECT_FALSE(seen[0].second.color.has_value());
+    ASSERT_TRUE(seen[1].second.color.has_value());
+    EXPECT_NEAR(seen[1].second.color->r, 1.0f, 1e-6f);
+    EXPECT_NEAR(seen[1].second.color->a, 128 / 255.0f, 1e-6f);
+    EXPECT_TRUE(seen[1].second.bold);
+    EXPECT_FALSE(seen[2].second.bold);
+    EXPECT_FALSE(seen[2].second.color.has_value()) << "a closed colour tag gives the label's colour back";
+    EXPECT_FLOAT_EQ(seen[2].second.size, 10);
+    EXPECT_FLOAT_EQ(seen[3].second.size, 20);
 }
 
 TEST(TextMetric, TagsStripToWhatTheReaderSees) {
@@ -51,7 +88,8 @@ TEST_F(CanvasTest, LabelsKeepTheirTextAndSizeLayouts) {
     Canvases().ForceUpdateCanvases();
 
     EXPECT_EQ(label.GetText(), "<size=50%>Lvl<size=100%> 12");
-    EXPECT_FLOAT_EQ(label.PreferredWidth(), 30 + 60);
-    EXPECT_FLOAT_EQ(a.Size().x, 90);
+    const float width = Text::MeasureWidth("Lvl", 20, true) + Text::MeasureWidth(" 12", 40, true);
+    EXPECT_FLOAT_EQ(label.PreferredWidth(), width);
+    EXPECT_FLOAT_EQ(a.Size().x, width);
     EXPECT_FLOAT_EQ(label.PreferredHeight(), 40);
 }
