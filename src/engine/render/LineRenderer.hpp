@@ -10,6 +10,7 @@ namespace engine {
 
 class LineRenderer : public Renderer {
 public:
+    RendererKind Kind() const override { return RendererKind::Line; }
     int PositionCount() const { return static_cast<int>(m_Positions.size()); }
     // Grows with points at the origin or drops points from the end.
     void SetPositionCount(int count);

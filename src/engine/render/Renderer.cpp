@@ -1,8 +1,10 @@
 #include "engine/render/Renderer.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/render/PresentationSystem.hpp"
 
 namespace engine {
 
@@ -80,6 +82,14 @@ Bounds Renderer::GetBounds() const {
         out.Encapsulate(Vec3(m * Vec4(corner, 1.0f)));
     }
     return out;
+}
+
+void Renderer::OnEnable() {
+    GetEngine().GetSystem<PresentationSystem>().Renderers().Add(*this);
+}
+
+void Renderer::OnDisable() {
+    GetEngine().GetSystem<PresentationSystem>().Renderers().Remove(*this);
 }
 
 }  // namespace engine

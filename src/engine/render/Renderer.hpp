@@ -21,6 +21,9 @@ namespace engine {
 
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 
+// What a renderer draws, so the window can visit the registry without casting by type.
+enum class RendererKind { Other, Mesh, SkinnedMesh, Line, Trail, Sprite };
+
 class Renderer : public Component {
 public:
     Renderer() = default;
@@ -67,10 +70,14 @@ public:
     void SetReceiveShadows(bool on) { m_ReceiveShadows = on; }
     int SortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int order) { m_SortingOrder = order; }
+    virtual RendererKind Kind() const { return RendererKind::Other; }
     // Drawn when enabled and its object is active.
     bool IsVisible() const { return IsActiveAndEnabled(); }
 
 protected:
+    // Enrol with the presentation system while drawn; kinds that override call these.
+    void OnEnable() override;
+    void OnDisable() override;
     // Bounds of what the renderer draws, in its object's space; overridden per kind.
     virtual Bounds ContentBounds() const { return Bounds{}; }
 

@@ -12,6 +12,7 @@ class Transform;
 
 class SkinnedMeshRenderer : public Renderer {
 public:
+    RendererKind Kind() const override { return RendererKind::SkinnedMesh; }
     SkinnedMeshRenderer() = default;
     SkinnedMeshRenderer(const SkinnedMeshRenderer& other) = default;
 

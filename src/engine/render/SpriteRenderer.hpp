@@ -9,6 +9,7 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
 public:
+    RendererKind Kind() const override { return RendererKind::Sprite; }
     const std::string& Sprite() const { return m_Sprite; }
     void SetSprite(std::string name) { m_Sprite = std::move(name); }
     bool HasSprite() const { return !m_Sprite.empty(); }

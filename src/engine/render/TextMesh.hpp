@@ -31,6 +31,11 @@ public:
     bool RichText() const { return m_RichText; }
     void SetRichText(bool on) { m_RichText = on; }
 
+protected:
+    // Enrol with the presentation system while shown, for the window's drawing.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     std::string m_Text;
     Color m_Color{1, 1, 1, 1};

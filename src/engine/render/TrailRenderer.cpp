@@ -17,10 +17,12 @@ TrailRenderer::TrailRenderer(const TrailRenderer& other)
       m_EndColor(other.m_EndColor) {}  // a copy starts without the original's points
 
 void TrailRenderer::OnEnable() {
+    Renderer::OnEnable();
     GetEngine().GetSystem<PresentationSystem>().Trails().Add(*this);
 }
 
 void TrailRenderer::OnDisable() {
+    Renderer::OnDisable();
     GetEngine().GetSystem<PresentationSystem>().Trails().Remove(*this);
 }
 

@@ -11,6 +11,7 @@ namespace engine {
 
 class TrailRenderer : public Renderer {
 public:
+    RendererKind Kind() const override { return RendererKind::Trail; }
     TrailRenderer() = default;
     TrailRenderer(const TrailRenderer& other);
 
