@@ -42,10 +42,21 @@ engine::Text& TranslatedLabel(engine::Engine& engine, engine::Transform* parent,
 }
 }  // namespace
 
+// The screens are laid out on a 1080-pixel-wide phone; narrower or wider screens scale them by
+// width (a taller screen gets more room below and above), so a desktop window of any size
+// shows the layout as a phone of its shape would.
+static void AddPhoneScaler(engine::GameObject& canvasObj) {
+    auto& scaler = canvasObj.AddComponent<engine::CanvasScaler>();
+    scaler.SetScaleMode(engine::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({1080, 1920});
+    scaler.SetMatchWidthOrHeight(0.0f);
+}
+
 UiRoot BuildUiRoot(engine::Engine& engine) {
     UiRoot root;
     engine::GameObject& canvasObj = engine::CreateUiObject(engine, "UICanvas");
     root.canvas = &canvasObj.AddComponent<engine::Canvas>();
+    AddPhoneScaler(canvasObj);
     engine::GameObject& managerObj = engine.CreateObject("UIManager");
     managerObj.GetTransform().SetPosition({0, 0, 0});
     root.manager = &managerObj.AddComponent<UIManager>();
@@ -266,6 +277,7 @@ Game::LoadingCanvas& BuildLaunchCanvas(engine::Engine& engine) {
     engine::GameObject& root = engine::CreateUiObject(engine, "LoadingCanvas");
     root.SetActive(false);
     root.AddComponent<engine::Canvas>();
+    AddPhoneScaler(root);
     engine::GameObject& sliderObj = engine::CreateUiObject(engine, "Progress", &root.GetTransform());
     RectOf(sliderObj).SetSizeDelta({800, 40});
     RectOf(sliderObj).SetAnchoredPosition({0, -600});
