@@ -1,18 +1,21 @@
 // floatrace: the game's runner. Headless runs boot the engine on its fixed clock, play the given
-// number of frames and exit; they are what tests, CI and scripted races use. The desktop window
-// comes later and plugs into the same loop.
+// number of frames and exit; they are what tests, CI and scripted races use. Window runs
+// (WindowRunner) boot the same game and play it in a desktop window on the real clock.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 
+#include "app/WindowRunner.hpp"
 #include "content/GameScenes.hpp"
+#include "engine/canvas/TextMetrics.hpp"
 #include "engine/canvas/UiDump.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -28,6 +31,9 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool window = false;
+    std::string windowSize;
+    app::WindowRunOptions windowRun;
     long frames = 600;
     std::uint32_t seed = 0;
     std::string dataDir;
@@ -50,7 +56,7 @@ void ReportProgress(float& shown) {
     }
 }
 
-int Run(const Options& options) {
+int Run(const Options& options, app::WindowRunner* window) {
     engine::EngineOptions eo;
     eo.seed = options.seed;
     engine::Engine engine(eo);
@@ -63,7 +69,7 @@ int Run(const Options& options) {
                          : std::make_unique<engine::Preferences>());
     platform::PlatformSettings settings = options.platform;
     settings.dataDir = dir ? dir->string() : std::string();
-    settings.headless = options.headless;
+    settings.headless = window == nullptr;
     platform::PlatformSystem::Install(engine, platform::MakeHeadlessPlatform(settings));
     engine.GetSystem<foundation::SettingsAssets>().SetFolder(
         options.assetsDir.empty() ? foundation::SettingsAssets::FindBesideExecutable(options.executable)
@@ -74,12 +80,21 @@ int Run(const Options& options) {
 
     float shown = -1;
     bool announced = false;
-    for (long frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
-        engine.Step();
+    auto afterFrame = [&] {
         ReportProgress(shown);
         if (auto* loader = ABTestLoader::Instance(); loader && loader->IsFinished() && !announced) {
             announced = true;
             engine::Log::Info("loaded at frame {}", engine.GetTime().FrameCount());
+        }
+    };
+    int rc = 0;
+    if (window) {
+        window->Attach(engine);
+        rc = window->Run(engine, options.frames, afterFrame);
+    } else {
+        for (long frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
+            engine.Step();
+            afterFrame();
         }
     }
 
@@ -87,7 +102,7 @@ int Run(const Options& options) {
     if (options.dumpScene) std::cout << engine::DumpScene(engine);
     engine.Quit();
     if (auto* prefs = engine.FindSystem<engine::Preferences>()) prefs->Flush();
-    return 0;
+    return rc;
 }
 
 }  // namespace
@@ -96,6 +111,11 @@ int main(int argc, char** argv) {
     CLI::App app{"floatrace: ride floaties down water-slide tubes against up to twenty bots."};
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window, on the fixed clock");
+    app.add_flag("--window", options.window, "Open the desktop window (the default where a display exists)");
+    app.add_option("--window-size", options.windowSize,
+                   "Size of the window in pixels, WxH (default 540x960)");
+    app.add_flag("--fixed-clock", options.windowRun.fixedClock, "Run the window on the headless fixed clock");
+    app.add_option("--screenshot", options.windowRun.screenshot, "Write a PNG of the last frame drawn");
     app.add_option("--frames", options.frames, "Frames to run before exiting")
         ->check(CLI::Range(0L, 100000000L));
     app.add_option("--seed", options.seed, "Seed of the random source");
@@ -115,17 +135,43 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "floatrace: %s (see --help)\n", e.what());
         return 2;
     }
-    if (!options.headless) {
-        std::fprintf(stderr, "floatrace: the desktop window is not available yet; run with --headless\n");
+    // A window plays until it is closed unless a frame count was asked for.
+    if (app.count("--frames") == 0 && !options.headless) options.frames = std::numeric_limits<long>::max();
+    if (!options.windowSize.empty() &&
+        !app::ParseWindowSize(options.windowSize, options.windowRun.width, options.windowRun.height)) {
+        std::fprintf(stderr, "floatrace: --window-size wants WxH, such as 540x960 (see --help)\n");
         return 2;
     }
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     options.executable = ec ? std::string(argv[0]) : self.string();
+    if (!engine::TextMetrics::FontAvailable()) {
+        std::fprintf(
+            stderr,
+            "floatrace: the game font (DejaVu Sans, Debian package fonts-dejavu-core) is not installed\n");
+        return 2;
+    }
+    if (options.headless && options.window) {
+        std::fprintf(stderr, "floatrace: --headless and --window exclude each other (see --help)\n");
+        return 2;
+    }
+    std::unique_ptr<app::WindowRunner> window;
+    if (!options.headless) {
+        std::string error;
+        if (options.window || render_gl::GlWindow::DisplayAvailable())
+            window = app::WindowRunner::Open(options.windowRun, error);
+        if (!window && options.window) {
+            std::fprintf(stderr, "floatrace: %s\n", error.c_str());
+            return 2;
+        }
+        if (!window && app.count("--frames") == 0) options.frames = 600;
+        if (!window)
+            std::printf("floatrace: no display here, so this is a headless run (as with --headless)\n");
+    }
     // What escapes the run (memory exhausted, a library's exception) ends it with one line and a
     // failure status instead of an abort.
     try {
-        return Run(options);
+        return Run(options, window.get());
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "floatrace: out of memory; stopped\n");
     } catch (const std::exception& e) {

@@ -1,0 +1,86 @@
+#pragma once
+// The renderer's inside, shared by its scene and canvas halves (SceneDraw.cpp, CanvasDraw.cpp).
+#include <epoxy/gl.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Math.hpp"
+#include "engine/render/Texture.hpp"
+#include "render_gl/GlMeshCache.hpp"
+#include "render_gl/GlRenderer.hpp"
+#include "render_gl/GlShader.hpp"
+#include "render_gl/GlyphAtlas.hpp"
+#include "render_gl/TextLayout.hpp"
+
+namespace engine {
+class Camera;
+class Material;
+class MaterialPropertyBlock;
+class Renderer;
+}  // namespace engine
+
+namespace render_gl {
+
+// One vertex of the streamed 3D geometry (particles, lines, trails, sprites): the mesh layout.
+struct DynamicVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    float color[4];
+};
+
+// A run of canvas triangles drawn with one matrix and one scissor.
+struct UiBatch {
+    engine::Mat4 matrix{1.0f};
+    bool scissor = false;
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    std::size_t first = 0, count = 0;  // vertices
+};
+
+struct GlRenderer::Impl {
+    GlShader meshShader, skyShader, uiShader;
+    struct {
+        GLint model, viewProj, normalMatrix, uvTransform, color, lightDirection, ambient, cameraPosition,
+            unlit, useTexture, texture, fogMode, fogColor, fogParams;
+    } mesh{};
+    struct {
+        GLint inverseViewProj, top, horizon, bottom;
+    } sky{};
+    struct {
+        GLint matrix, atlas;
+    } ui{};
+
+    GlMeshCache meshes;
+    GlyphAtlas atlas;
+    GLuint emptyVao = 0;
+    GLuint dynamicVao = 0, dynamicVbo = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    std::vector<DynamicVertex> dynamicVertices;
+    std::vector<UiQuadVertex> uiVertices;
+    std::vector<UiBatch> uiBatches;
+    struct TextureEntry {
+        GLuint id = 0;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<const engine::Texture*, TextureEntry> textures;
+    FrameStats stats;
+    long frame = 0;
+    int width = 0, height = 0;
+
+    bool Init(const std::string& fontFile, std::string& error);
+    void Shutdown();
+
+    // SceneDraw.cpp
+    void DrawScene(engine::Engine& engine);
+    void DrawCamera(engine::Engine& engine, engine::Camera& camera);
+    GLuint TextureFor(const engine::Texture& texture);
+    void FlushDynamic(GLenum mode);
+
+    // CanvasDraw.cpp
+    void DrawCanvases(engine::Engine& engine);
+    void DrawUiBatches();
+    void PushUiBatch(const engine::Mat4& matrix, bool scissor, int sx, int sy, int sw, int sh);
+};
+
+}  // namespace render_gl

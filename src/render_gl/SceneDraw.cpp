@@ -1,0 +1,403 @@
+// The 3D half of the renderer: every camera's view of the enabled renderers, particles and
+// 3D labels. Opaque work draws first in registry order; transparent work (render queue from
+// Transparent up, or a colour alpha under 1) draws after it, farthest first, without writing
+// depth, so water and glass show what lies behind them.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/canvas/Text.hpp"
+#include "engine/canvas/UiTypes.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/PresentationSystem.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "engine/render/TrailRenderer.hpp"
+#include "glm/gtc/type_ptr.hpp"
+#include "render_gl/GlRendererImpl.hpp"
+
+namespace render_gl {
+
+namespace {
+
+using engine::Color;
+using engine::Mat4;
+using engine::Vec3;
+
+// The sky when no skybox material says otherwise: a clear day, bright at the horizon.
+constexpr Vec3 kSkyTop{0.30f, 0.56f, 0.92f};
+constexpr Vec3 kSkyHorizon{0.78f, 0.89f, 0.98f};
+constexpr Vec3 kSkyBottom{0.45f, 0.55f, 0.62f};
+// Sunlight from above and a little behind the start line.
+const Vec3 kLightDirection = glm::normalize(Vec3{0.35f, 1.0f, -0.45f});
+
+struct SurfaceLook {
+    Color color{1, 1, 1, 1};
+    const engine::Texture* texture = nullptr;
+    engine::TextureTransform uv;
+    bool unlit = false;
+    bool transparent = false;
+};
+
+// Colour, main texture and alpha of a renderer's first material, with its property block on top.
+SurfaceLook LookOf(const engine::Renderer& r) {
+    SurfaceLook look;
+    const auto& mats = r.SharedMaterials();
+    const engine::Material* m = mats.empty() ? nullptr : mats.front().get();
+    const engine::MaterialProperties* props = m ? &m->Properties() : nullptr;
+    const engine::MaterialProperties& block = r.PropertyBlock().Properties();
+    auto color = [&](std::string_view name) -> std::optional<Color> {
+        if (auto c = block.FindColor(name)) return c;
+        if (props) return props->FindColor(name);
+        return std::nullopt;
+    };
+    auto number = [&](std::string_view name) -> std::optional<float> {
+        if (auto f = block.FindFloat(name)) return f;
+        if (props) return props->FindFloat(name);
+        return std::nullopt;
+    };
+    look.color = color(engine::Material::MainColor).value_or(Color{1, 1, 1, 1});
+    if (auto a = number("_Alpha")) look.color.a *= *a;
+    std::optional<std::shared_ptr<engine::Texture>> tex = block.FindTexture(engine::Material::MainTexture);
+    if (!tex && props) tex = props->FindTexture(engine::Material::MainTexture);
+    if (tex && *tex && (*tex)->HasPixels()) look.texture = tex->get();
+    if (props) look.uv = props->GetTextureTransform(engine::Material::MainTexture);
+    if (m) {
+        const std::string& shader = m->ShaderName();
+        look.unlit =
+            shader.find("Unlit") != std::string::npos || shader.find("Particles") != std::string::npos;
+        look.transparent = m->GetRenderQueue() >= engine::RenderQueue::Transparent;
+    }
+    look.transparent = look.transparent || look.color.a < 0.999f;
+    return look;
+}
+
+struct Draw {
+    const engine::Renderer* renderer;
+    const GlMeshCache::Entry* mesh;  // null: streamed geometry built at draw time
+    SurfaceLook look;
+    float distance;
+};
+
+void PushVertex(std::vector<DynamicVertex>& out, Vec3 p, Vec3 n, float u, float v, Color c) {
+    out.push_back(DynamicVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {u, v}, {c.r, c.g, c.b, c.a}});
+}
+
+void PushQuad(std::vector<DynamicVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, Color ca, Color cb) {
+    // a-b at one end (colour ca), d-c at the other (colour cb).
+    PushVertex(out, a, n, 0, 0, ca);
+    PushVertex(out, b, n, 0, 1, ca);
+    PushVertex(out, c, n, 1, 1, cb);
+    PushVertex(out, c, n, 1, 1, cb);
+    PushVertex(out, d, n, 1, 0, cb);
+    PushVertex(out, a, n, 0, 0, ca);
+}
+
+// A ribbon through points that faces the camera, with width and colour along it.
+template <class WidthAt, class ColorAt>
+void PushRibbon(std::vector<DynamicVertex>& out, const std::vector<Vec3>& points, Vec3 eye, WidthAt width,
+                ColorAt color) {
+    if (points.size() < 2) return;
+    const float last = static_cast<float>(points.size() - 1);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vec3 p0 = points[i], p1 = points[i + 1];
+        const Vec3 dir = p1 - p0;
+        if (glm::dot(dir, dir) < 1e-12f) continue;
+        Vec3 side = glm::cross(dir, eye - p0);
+        const float len = glm::length(side);
+        if (len < 1e-6f) continue;
+        side /= len;
+        const float t0 = static_cast<float>(i) / last, t1 = static_cast<float>(i + 1) / last;
+        const Vec3 s0 = side * (width(t0) * 0.5f), s1 = side * (width(t1) * 0.5f);
+        const Vec3 n = glm::normalize(eye - p0);
+        PushQuad(out, p0 - s0, p0 + s0, p1 + s1, p1 - s1, n, color(t0), color(t1));
+    }
+}
+
+}  // namespace
+
+GLuint GlRenderer::Impl::TextureFor(const engine::Texture& texture) {
+    TextureEntry& e = textures[&texture];
+    if (e.id && e.width == texture.Width() && e.height == texture.Height()) return e.id;
+    if (!e.id) glGenTextures(1, &e.id);
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Texture rows run from the bottom up, as GL expects.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    e.width = texture.Width();
+    e.height = texture.Height();
+    return e.id;
+}
+
+void GlRenderer::Impl::FlushDynamic(GLenum mode) {
+    if (dynamicVertices.empty()) return;
+    glBindVertexArray(dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicVertices.size() * sizeof(DynamicVertex)),
+                 dynamicVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(dynamicVertices.size()));
+    ++stats.drawCalls;
+    dynamicVertices.clear();
+}
+
+void GlRenderer::Impl::DrawScene(engine::Engine& engine) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.08f, 0.12f, 0.2f, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (engine::Camera* camera : engine::Camera::AllCameras(engine))
+        if (!camera->TargetTexture()) DrawCamera(engine, *camera);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
+    const engine::Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    const engine::Vec4 px = camera.PixelRect(screen);
+    const GLint vx = static_cast<GLint>(px.x), vy = static_cast<GLint>(px.y);
+    const GLsizei vw = static_cast<GLsizei>(px.z), vh = static_cast<GLsizei>(px.w);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+
+    const Mat4 view = camera.WorldToCameraMatrix();
+    const Mat4 proj = camera.ProjectionMatrix(screen);
+    const Mat4 viewProj = proj * view;
+    const Vec3 eye = camera.GetTransform().Position();
+    const auto* settings = engine.FindSystem<engine::RenderSettings>();
+
+    switch (camera.ClearFlags()) {
+        case engine::CameraClearFlags::Skybox: {
+            Vec3 top = kSkyTop, horizon = kSkyHorizon, bottom = kSkyBottom;
+            if (settings && settings->Skybox()) {
+                const auto& p = settings->Skybox()->Properties();
+                if (auto c = p.FindColor("_SkyTint"))
+                    top = Vec3(c->r, c->g, c->b);
+                else if (auto c2 = p.FindColor(engine::Material::MainColor))
+                    top = Vec3(c2->r, c2->g, c2->b);
+                if (auto c = p.FindColor("_HorizonColor")) horizon = Vec3(c->r, c->g, c->b);
+                if (auto c = p.FindColor("_GroundColor")) bottom = Vec3(c->r, c->g, c->b);
+            }
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            skyShader.Use();
+            const Mat4 inv = glm::inverse(viewProj);
+            glUniformMatrix4fv(sky.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+            glUniform3fv(sky.top, 1, glm::value_ptr(top));
+            glUniform3fv(sky.horizon, 1, glm::value_ptr(horizon));
+            glUniform3fv(sky.bottom, 1, glm::value_ptr(bottom));
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+            break;
+        }
+        case engine::CameraClearFlags::SolidColor: {
+            const Color c = camera.BackgroundColor();
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case engine::CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClearFlags::Nothing:
+            break;
+    }
+
+    meshShader.Use();
+    glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(mesh.lightDirection, 1, glm::value_ptr(kLightDirection));
+    Vec3 ambient{0.21f, 0.23f, 0.26f};
+    if (settings) {
+        const Color a = settings->AmbientLight();
+        ambient = Vec3(a.r, a.g, a.b) * settings->AmbientIntensity();
+    }
+    glUniform3fv(mesh.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(mesh.cameraPosition, 1, glm::value_ptr(eye));
+    int fogMode = 0;
+    if (settings && settings->Fog()) {
+        fogMode = settings->GetFogMode() == engine::FogMode::Linear        ? 1
+                  : settings->GetFogMode() == engine::FogMode::Exponential ? 2
+                                                                           : 3;
+        const Color fc = settings->FogColor();
+        glUniform3f(mesh.fogColor, fc.r, fc.g, fc.b);
+        glUniform3f(mesh.fogParams, settings->FogStartDistance(), settings->FogEndDistance(),
+                    settings->FogDensity());
+    }
+    glUniform1i(mesh.fogMode, fogMode);
+    glUniform1i(mesh.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+
+    auto* presentation = engine.FindSystem<engine::PresentationSystem>();
+    if (!presentation) return;
+
+    // Gather what this camera sees.
+    thread_local std::vector<Draw> opaque, transparent;
+    opaque.clear();
+    transparent.clear();
+    for (engine::Renderer* r : presentation->Renderers().Live()) {
+        if (!r->IsVisible() || !camera.Renders(r->GetGameObject().Layer())) continue;
+        const GlMeshCache::Entry* entry = nullptr;
+        switch (r->Kind()) {
+            case engine::RendererKind::Mesh:
+                entry = meshes.Get(static_cast<engine::MeshRenderer*>(r)->GetMesh(), frame);
+                if (!entry) continue;
+                break;
+            case engine::RendererKind::SkinnedMesh:
+                entry = meshes.Get(static_cast<engine::SkinnedMeshRenderer*>(r)->GetMesh(), frame);
+                if (!entry) continue;
+                break;
+            case engine::RendererKind::Line:
+            case engine::RendererKind::Trail:
+            case engine::RendererKind::Sprite:
+                break;
+            case engine::RendererKind::Other:
+                continue;
+        }
+        Draw d{r, entry, LookOf(*r), glm::length(r->GetBounds().Center() - eye)};
+        // Lines and trails are coloured by their own colours; their material only tints.
+        (d.look.transparent ? transparent : opaque).push_back(d);
+    }
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+
+    auto drawOne = [&](const Draw& d) {
+        const SurfaceLook& look = d.look;
+        glUniform1i(mesh.unlit, look.unlit ? 1 : 0);
+        glUniform4f(mesh.uvTransform, look.uv.scale.x, look.uv.scale.y, look.uv.offset.x, look.uv.offset.y);
+        if (look.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(*look.texture));
+        glUniform1i(mesh.useTexture, look.texture ? 1 : 0);
+        if (d.mesh) {
+            const Mat4 model = d.renderer->GetTransform().LocalToWorldMatrix();
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+            glUniform4f(mesh.color, look.color.r, look.color.g, look.color.b, look.color.a);
+            glBindVertexArray(d.mesh->vao);
+            glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            return;
+        }
+        // Streamed kinds are built in world space and drawn unlit-ish with identity model.
+        const Mat4 identity(1.0f);
+        const glm::mat3 identity3(1.0f);
+        glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+        glUniform4f(mesh.color, look.color.r, look.color.g, look.color.b, look.color.a);
+        glUniform1i(mesh.unlit, 1);
+        if (d.renderer->Kind() == engine::RendererKind::Line) {
+            const auto& line = static_cast<const engine::LineRenderer&>(*d.renderer);
+            thread_local std::vector<Vec3> points;
+            points = line.Positions();
+            if (!line.UseWorldSpace())
+                for (Vec3& p : points) p = line.GetTransform().TransformPoint(p);
+            if (line.Loop() && points.size() > 2) points.push_back(points.front());
+            PushRibbon(
+                dynamicVertices, points, eye, [&](float t) { return line.WidthAt(t); },
+                [&](float t) { return line.ColorAt(t); });
+        } else if (d.renderer->Kind() == engine::RendererKind::Trail) {
+            const auto& trail = static_cast<const engine::TrailRenderer&>(*d.renderer);
+            thread_local std::vector<Vec3> points;
+            points.clear();
+            for (int i = 0; i < trail.PositionCount(); ++i) points.push_back(trail.GetPosition(i));
+            // The newest point is the head: start width and colour there, end ones at the tail.
+            PushRibbon(
+                dynamicVertices, points, eye,
+                [&](float t) { return trail.EndWidth() + (trail.StartWidth() - trail.EndWidth()) * t; },
+                [&](float t) {
+                    const Color a = trail.EndColor(), b = trail.StartColor();
+                    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                                 a.a + (b.a - a.a) * t};
+                });
+        } else if (d.renderer->Kind() == engine::RendererKind::Sprite) {
+            const auto& sprite = static_cast<const engine::SpriteRenderer&>(*d.renderer);
+            const engine::Transform& t = sprite.GetTransform();
+            const engine::Vec2 h = sprite.Size() * 0.5f;
+            const Vec3 a = t.TransformPoint({-h.x, -h.y, 0}), b = t.TransformPoint({-h.x, h.y, 0});
+            const Vec3 c = t.TransformPoint({h.x, h.y, 0}), e = t.TransformPoint({h.x, -h.y, 0});
+            const Vec3 n = glm::normalize(eye - t.Position());
+            PushQuad(dynamicVertices, a, b, c, e, n, sprite.GetColor(), sprite.GetColor());
+        }
+        FlushDynamic(GL_TRIANGLES);
+    };
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const Draw& d : opaque) drawOne(d);
+
+    // Particles: camera-facing quads in the particle's colour, blended like the effects they are.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Draw& d : transparent) drawOne(d);
+
+    const Vec3 right(view[0][0], view[1][0], view[2][0]);
+    const Vec3 up(view[0][1], view[1][1], view[2][1]);
+    const Mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+    glUniform4f(mesh.color, 1, 1, 1, 1);
+    glUniform1i(mesh.unlit, 1);
+    glUniform1i(mesh.useTexture, 0);
+    glUniform4f(mesh.uvTransform, 1, 1, 0, 0);
+    for (engine::ParticleSystem* ps : presentation->ParticleSystems().Live()) {
+        if (!ps->IsActiveAndEnabled() || !camera.Renders(ps->GetGameObject().Layer())) continue;
+        for (const auto& p : ps->Particles()) {
+            const float h = p.size * 0.5f;
+            const Vec3 n = glm::normalize(eye - p.position + Vec3(0, 0, 1e-6f));
+            const Vec3 a = p.position - right * h - up * h, b = p.position - right * h + up * h;
+            const Vec3 c = p.position + right * h + up * h, e = p.position + right * h - up * h;
+            PushQuad(dynamicVertices, a, b, c, e, n, p.color, p.color);
+        }
+    }
+    FlushDynamic(GL_TRIANGLES);
+
+    // 3D labels, in their object's plane, through the canvas's text pass.
+    uiVertices.clear();
+    uiBatches.clear();
+    for (engine::TextMesh* label : presentation->TextMeshes().Live()) {
+        if (!label->IsActiveAndEnabled() || !camera.Renders(label->GetGameObject().Layer())) continue;
+        LabelStyle style;
+        style.fontSize = static_cast<float>(label->FontSize() > 0 ? label->FontSize() : 13);
+        style.richText = label->RichText();
+        style.alignment = label->GetAnchor();
+        style.color = label->GetColor();
+        // A line of a label is character size x font size / 10 world units high, as the editor showed it.
+        const float unit = label->CharacterSize() * 0.1f;
+        const Mat4 toWorld = glm::scale(label->GetTransform().LocalToWorldMatrix(), Vec3(unit, unit, unit));
+        const float ax = engine::AlignmentOnAxis(style.alignment, 0),
+                    ay = engine::AlignmentOnAxis(style.alignment, 1);
+        const float w = engine::Text::MeasureWidth(label->Text(), style.fontSize, style.richText);
+        const float hgt =
+            style.fontSize * static_cast<float>(engine::Text::LineCount(label->Text(), style.richText));
+        const engine::UiRect rect{-w * ax, -hgt * (1 - ay), w, hgt};
+        AppendLabel(label->Text(), style, rect, 2.0f, toWorld, atlas, uiVertices);
+    }
+    if (!uiVertices.empty()) {
+        PushUiBatch(viewProj, true, vx, vy, vw, vh);
+        glDepthMask(GL_FALSE);
+        DrawUiBatches();
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace render_gl
