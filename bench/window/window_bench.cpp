@@ -26,6 +26,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/spline/Spline.hpp"
 #include "foundation/ABTestLoader.hpp"
+#include "foundation/SettingsAssets.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "race/LevelManager.hpp"
 #include "race/TubeSceneController.hpp"
@@ -90,6 +91,7 @@ bool RunSize(int width, int height, long frames, const std::string& screenshot, 
         platform::PlatformSettings settings;
         settings.dataDir = dir.string();
         platform::PlatformSystem::Install(engine, platform::MakeHeadlessPlatform(settings));
+        engine.GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
         content::RegisterGameScenes(engine);
         engine.Scenes().LoadScene("Preload");
         window->Attach(engine);

@@ -99,9 +99,21 @@ void AppendCircularWipe(const engine::Material& material, engine::UiRect r, cons
         const float t = std::min(tx, ty);
         return engine::Vec3(dx, dy, t);
     };
-    for (int i = 0; i < kSegments; ++i) {
-        const float a0 = 2.0f * engine::Mathf::PI * static_cast<float>(i) / kSegments;
-        const float a1 = 2.0f * engine::Mathf::PI * static_cast<float>(i + 1) / kSegments;
+    // Rays through the rect's corners too, so the covered band reaches into every corner.
+    float angles[kSegments + 5];
+    int count = 0;
+    for (int i = 0; i < kSegments; ++i)
+        angles[count++] = 2.0f * engine::Mathf::PI * static_cast<float>(i) / kSegments;
+    for (float sx : {1.0f, -1.0f})
+        for (float sy : {1.0f, -1.0f}) {
+            float a = std::atan2(sy * r.height, sx * r.width);
+            if (a < 0) a += 2.0f * engine::Mathf::PI;
+            angles[count++] = a;
+        }
+    std::sort(angles, angles + count);
+    angles[count] = angles[0] + 2.0f * engine::Mathf::PI;
+    for (int i = 0; i < count; ++i) {
+        const float a0 = angles[i], a1 = angles[i + 1];
         const engine::Vec3 d0 = rim(a0), d1 = rim(a1);
         const float in0 = std::min(inner, d0.z), in1 = std::min(inner, d1.z);
         const float out0 = std::min(outer, d0.z), out1 = std::min(outer, d1.z);
@@ -115,7 +127,6 @@ void AppendCircularWipe(const engine::Material& material, engine::UiRect r, cons
         push(i0, 0), push(o0, 1), push(o1, 1), push(o1, 1), push(i1, 0), push(i0, 0);
         push(o0, 1), push(e0, 1), push(e1, 1), push(e1, 1), push(o1, 1), push(o0, 1);
     }
-    // The corners beyond the last ray points are covered by the rays themselves (they end on the edge).
 }
 
 }  // namespace

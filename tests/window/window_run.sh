@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The desktop window, tested under its own Xvfb with Mesa's software renderer (never one that
+# happens to be running): the window tests, then the runner as a person starts it.
+# Usage: window_run.sh <floatrace> <window_tests>
+set -euo pipefail
+bin="$1"
+tests="$2"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+export LIBGL_ALWAYS_SOFTWARE=1
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+
+"${xvfb[@]}" "$tests"
+
+# A screenshot of the start-up: a PNG of the window's size.
+"${xvfb[@]}" "$bin" --window --frames 3 --data-dir "$dir/a" --screenshot "$dir/start.png" >/dev/null
+head -c 8 "$dir/start.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$'
+size="$(od -An -tu1 -j16 -N8 "$dir/start.png" | tr -s ' ' | sed 's/^ //')"
+test "$size" = "0 0 2 28 0 0 3 192"  # 540 x 960, big-endian
+
+# A window on the fixed clock plays like a headless run with the same seed and input.
+"${xvfb[@]}" "$bin" --window --fixed-clock --window-size 1080x1920 --frames 200 --seed 5 --data-dir "$dir/w" \
+    --dump-scene >"$dir/window.txt" 2>/dev/null
+"$bin" --headless --frames 200 --seed 5 --data-dir "$dir/h" --dump-scene >"$dir/headless.txt" 2>/dev/null
+diff "$dir/window.txt" "$dir/headless.txt" >/dev/null
+
+# No display: --window says so in one line and exits 2; with neither flag the game plays headless.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --window --frames 5 --data-dir "$dir/n" >/dev/null 2>"$dir/err.txt"
+rc=$?
+set -e
+test "$rc" -eq 2
+test "$(wc -l <"$dir/err.txt")" -eq 1
+grep -q "no display" "$dir/err.txt"
+test ! -e "$dir/n/prefs.sqlite3"
+env -u DISPLAY -u WAYLAND_DISPLAY "$bin" --frames 20 --data-dir "$dir/m" >"$dir/out.txt" 2>/dev/null
+grep -q "headless run" "$dir/out.txt"
+test -f "$dir/m/prefs.sqlite3"
+echo "window run ok"
