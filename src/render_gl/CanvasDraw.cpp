@@ -13,6 +13,7 @@
 #include "engine/canvas/CanvasGroup.hpp"
 #include "engine/canvas/CanvasSystem.hpp"
 #include "engine/canvas/Graphic.hpp"
+#include "engine/canvas/Image.hpp"
 #include "engine/canvas/RectMask.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Text.hpp"
@@ -60,6 +61,25 @@ Clip MaskFor(engine::RectTransform& rect, int screenW, int screenH) {
         clip.h = std::max(0, static_cast<int>(std::ceil(y1)) - clip.y);
     }
     return clip;
+}
+
+// The game ships no art: an image whose sprite has no pixels and whose colour was left white
+// would be a white box, and the white labels on it unreadable. It stands in for its art with
+// one colour of a small palette, picked by the sprite's name (else the object's), so the same
+// picture always looks the same and neighbours differ. A tinted image keeps its tint.
+engine::Color PlaceholderArt(const engine::Image& image) {
+    static constexpr engine::Color kPalette[] = {{0.13f, 0.58f, 0.68f, 1}, {0.93f, 0.52f, 0.16f, 1},
+                                                 {0.50f, 0.36f, 0.80f, 1}, {0.24f, 0.62f, 0.34f, 1},
+                                                 {0.20f, 0.44f, 0.84f, 1}, {0.84f, 0.34f, 0.52f, 1},
+                                                 {0.36f, 0.43f, 0.56f, 1}, {0.80f, 0.62f, 0.14f, 1}};
+    const std::string& name = image.HasSprite() ? image.SpriteName() : image.GetGameObject().Name();
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return kPalette[h % (sizeof(kPalette) / sizeof(kPalette[0]))];
+}
+
+bool Untinted(engine::Color c) {
+    return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
 }
 
 // Screen pixels per local unit along the element's x axis.
@@ -250,6 +270,10 @@ void GlRenderer::Impl::DrawCanvases(engine::Engine& engine) {
             continue;
         }
 
+        engine::Color art{1, 1, 1, 1};
+        if (typeid(*graphic) == typeid(engine::Image) && Untinted(graphic->GetColor()))
+            art = PlaceholderArt(static_cast<const engine::Image&>(*graphic));
+
         vb = graphic->GenerateMesh();
         const auto& verts = vb.Vertices();
         const auto& idx = vb.Indices();
@@ -262,8 +286,9 @@ void GlRenderer::Impl::DrawCanvases(engine::Engine& engine) {
                 const engine::UiVertex& v = verts[static_cast<std::size_t>(idx[t + k])];
                 const engine::Vec4 p = toWorld * engine::Vec4(v.position, 1);
                 const engine::Color c = v.color.ToColor();
-                uiVertices.push_back(
-                    UiQuadVertex{{p.x, p.y, p.z}, {kWhiteTexel, kWhiteTexel}, {c.r, c.g, c.b, c.a * alpha}});
+                uiVertices.push_back(UiQuadVertex{{p.x, p.y, p.z},
+                                                  {kWhiteTexel, kWhiteTexel},
+                                                  {c.r * art.r, c.g * art.g, c.b * art.b, c.a * alpha}});
             }
         }
     }

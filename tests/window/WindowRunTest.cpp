@@ -92,7 +92,7 @@ TEST(WindowRun, StartUpDrawsTheLaunchCanvasWithItsTextWhereTheLayoutPutsIt) {
     ASSERT_TRUE(window);
     auto game = BootGame(dir.path, 1);
     window->Attach(*game);
-    ASSERT_TRUE(window->Frame(*game));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->Frame(*game));  // the launch bar has begun to fill
 
     int w = 0, h = 0;
     const auto px = window->CaptureFrame(*game, w, h);
@@ -100,12 +100,12 @@ TEST(WindowRun, StartUpDrawsTheLaunchCanvasWithItsTextWhereTheLayoutPutsIt) {
     ASSERT_EQ(h, 960);
     ASSERT_EQ(px.size(), 540u * 960u * 4u);
 
-    // Not one flat colour: the launch canvas shows over the background.
+    // Not one flat colour: the launch canvas's progress bar and label show over the background.
     const Rgb background = Pixel(px, w, 2, 2);
     int differing = 0;
-    for (int y = 0; y < h; y += 4)
-        for (int x = 0; x < w; x += 4) differing += Distance(Pixel(px, w, x, y), background) > 30;
-    EXPECT_GT(differing, 50);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) differing += Distance(Pixel(px, w, x, y), background) > 30;
+    EXPECT_GT(differing, 500);
 
     // The version label: light pixels inside the rectangle the layout gives it, none just beside it.
     engine::GameObject* version = game->Find("LoadingCanvas/Version");
