@@ -1,13 +1,13 @@
 #include "foundation/LocalizationData.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
-#include <spdlog/fmt/fmt.h>
 #include <nlohmann/json.hpp>
+#include <spdlog/fmt/fmt.h>
 
 #include "engine/data/OutsideJson.hpp"
+#include "foundation/LocalizationSet.hpp"
 
 namespace Nimbari::Distribution {
 
@@ -41,8 +41,7 @@ std::string ReadSheet(const nlohmann::json& j, LocalizationSheet& sheet) {
         return fmt::format("sheet \"{}\" has no list of language codes", sheet.name);
     std::set<std::string> seenCodes;
     for (const auto& code : sheet.languageCodes) {
-        std::string upper = code;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string upper = UpperCode(code);
         if (upper.empty() || !seenCodes.insert(upper).second)
             return fmt::format("sheet \"{}\" has an empty or repeated language code \"{}\"", sheet.name,
                                code);

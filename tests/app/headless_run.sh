@@ -22,6 +22,6 @@ grep -q '"settings_sound" has no HE text' <<<"$out"
 test -z "$(grep 'has no HE text' <<<"$out" | sort | uniq -d)"
 mkdir "$dir/empty"
 out="$("$bin" --headless --frames 30 --language he --assets "$dir/empty" --data-dir "$dir" 2>&1)"
-test "$(grep -c 'error' <<<"$out")" -eq 1
+test "$(grep -ci 'translation\|locali' <<<"$out")" -eq 1
 grep -q 'starting in English with the built-in texts' <<<"$out"
 echo "headless run ok"

@@ -296,9 +296,10 @@ TEST_F(OfflineGateTest, AStartGoesThroughAtOnceAndASecondGateRemovesItself) {
     auto& gate = first.AddComponent<PlaneModeController>();
     auto& second = E().CreateObject("Gate 2");
     second.AddComponent<PlaneModeController>();
+    engine::Ref<engine::GameObject> secondRef(&second);
     Frames(1);
     EXPECT_EQ(PlaneModeController::Instance(), &gate);
-    EXPECT_FALSE(second.IsAlive());
+    EXPECT_TRUE(secondRef.IsEmpty());
     EXPECT_TRUE(
         LogLines().Contains(engine::LogLevel::Warning, "Two Plane Mode Controllers present in scene."));
 }
