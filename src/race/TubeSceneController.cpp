@@ -18,7 +18,8 @@ void TubeSceneController::Init(const std::function<void(TubeSceneController&)>& 
 
 void TubeSceneController::Setup() {
     if (engine::Spline* s = splineComputer.Get()) {
-        s->Rebuild();
+        // A spline keeps its length current through every edit, and a placed copy is rebuilt
+        // where it lands (SetPosition): measuring needs no rebuild of its own.
         m_Length = s->Length();
     } else {
         engine::Log::Error("Tube piece {} has no spline", Name());
