@@ -4,8 +4,13 @@ set -euo pipefail
 bin="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-"$bin" --headless --frames 100 --seed 7 --data-dir "$dir"
+"$bin" --headless --frames 100 --seed 7 --data-dir "$dir" --dump-scene >"$dir/dump" 2>"$dir/log"
 test -f "$dir/prefs.sqlite3"
+# The dump is objects and their indented components, nothing else; the launch progress is logged.
+grep -q '^[A-Za-z_]* | [^|]* | active | (' "$dir/dump"
+grep -q '^    Text: enabled, "' "$dir/dump"
+! grep -q 'loading' "$dir/dump"
+grep -q 'loading 100%' "$dir/log"
 # The store is a readable SQLite file with the prefs table.
 head -c 15 "$dir/prefs.sqlite3" | grep -q "SQLite format 3"
 set +e

@@ -27,6 +27,7 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 class Text : public Graphic, public ILayoutElement {
 public:
+    std::string DumpState() const override;  // for the scene dump
     Text() = default;
     Text(const Text&) = default;
 

@@ -54,6 +54,10 @@ public:
     // original itself when it lies outside the copied hierarchy.
     virtual void OnCloned(const std::function<Object*(Object*)>& map) { (void)map; }
 
+    // What the scene dump shows of this component after its type and enabled flag, as a person
+    // or a test would read it ("fov 60, clip 0.3..1000, main camera"); empty adds nothing.
+    virtual std::string DumpState() const { return {}; }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -19,23 +21,56 @@ std::string ComponentTypeName(const Component& c) {
     return full;
 }
 
+std::string DumpNumber(float v) {
+    if (!std::isfinite(v)) return v != v ? "nan" : v > 0 ? "inf" : "-inf";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v));
+    std::string out = text;
+    while (!out.empty() && out.back() == '0') out.pop_back();
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    if (out == "-0") out = "0";
+    return out;
+}
+
+std::string DumpVector(Vec3 v) {
+    return "(" + DumpNumber(v.x) + ", " + DumpNumber(v.y) + ", " + DumpNumber(v.z) + ")";
+}
+
+std::string DumpColor(Color c) {
+    return "(" + DumpNumber(c.r) + ", " + DumpNumber(c.g) + ", " + DumpNumber(c.b) + ", " + DumpNumber(c.a) +
+           ")";
+}
+
+std::string DumpText(std::string_view text) {
+    constexpr std::size_t kMax = 80;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kMax; ++i) {
+        const char ch = text[i];
+        if (ch == '\n')
+            out += "\\n";
+        else if (ch == '"')
+            out += "\\\"";
+        else
+            out += ch;
+    }
+    out += '"';
+    if (text.size() > kMax) out += "...";
+    return out;
+}
+
 namespace {
 
 void DumpObject(std::ostringstream& out, const std::string& scene, const GameObject& go,
                 const std::string& parentPath) {
     std::string path = parentPath.empty() ? go.Name() : parentPath + "/" + go.Name();
-    Vec3 p = go.GetTransform().Position();
-    char pos[96];
-    std::snprintf(pos, sizeof pos, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
-    out << scene << " | " << path << " | " << (go.ActiveInHierarchy() ? "active" : "inactive") << " | " << pos
-        << " | " << go.Tag() << " |";
-    bool first = true;
+    out << scene << " | " << path << " | " << (go.ActiveInHierarchy() ? "active" : "inactive") << " | "
+        << DumpVector(go.GetTransform().Position()) << " | " << go.Tag() << "\n";
     for (const auto& c : go.Components()) {
-        if (!c->IsAlive()) continue;
-        out << (first ? " " : ", ") << ComponentTypeName(*c);
-        first = false;
+        if (!c->IsAlive() || c.get() == &go.GetTransform()) continue;
+        out << "    " << ComponentTypeName(*c) << ": " << (c->IsEnabled() ? "enabled" : "disabled");
+        if (std::string state = c->DumpState(); !state.empty()) out << ", " << state;
+        out << "\n";
     }
-    out << "\n";
     for (const Transform* child : go.GetTransform().Children())
         if (child->IsAlive()) DumpObject(out, scene, child->GetGameObject(), path);
 }

@@ -24,6 +24,7 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
+    std::string DumpState() const override;  // for the scene dump
     enum class Shape { Sphere, Box, Capsule, Mesh };
 
     Collider() = default;

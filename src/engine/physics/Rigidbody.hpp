@@ -51,6 +51,7 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
 
 class Rigidbody : public Component {
 public:
+    std::string DumpState() const override;  // for the scene dump
     Rigidbody() = default;
     Rigidbody(const Rigidbody&) = default;
     ~Rigidbody() override = default;

@@ -37,6 +37,7 @@ struct AnimatorStateInfo {
 
 class Animator : public Component {
 public:
+    std::string DumpState() const override;  // for the scene dump
     // Play's default: restart the state unless it is already playing.
     static constexpr float KeepTime = -std::numeric_limits<float>::infinity();
 

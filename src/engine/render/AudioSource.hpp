@@ -18,6 +18,7 @@ namespace engine {
 
 class AudioSource : public Component {
 public:
+    std::string DumpState() const override;  // for the scene dump
     AudioSource() = default;
     AudioSource(const AudioSource& other);
 

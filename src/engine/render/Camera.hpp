@@ -30,6 +30,7 @@ struct ViewportRect {
 
 class Camera : public Component {
 public:
+    std::string DumpState() const override;  // for the scene dump
     static constexpr std::string_view MainCameraTag = "MainCamera";
 
     // The first enabled camera, on an active object tagged "MainCamera", in the order cameras

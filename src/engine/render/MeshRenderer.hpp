@@ -10,6 +10,7 @@ namespace engine {
 class MeshRenderer : public Renderer {
 public:
     RendererKind Kind() const override { return RendererKind::Mesh; }
+    std::string DumpState() const override;  // for the scene dump
     const std::shared_ptr<const Mesh>& GetMesh() const { return m_Mesh; }
     void SetMesh(std::shared_ptr<const Mesh> mesh) { m_Mesh = std::move(mesh); }
 

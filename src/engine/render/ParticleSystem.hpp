@@ -32,6 +32,7 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
 class ParticleSystem : public Component {
 public:
+    std::string DumpState() const override;  // for the scene dump
     struct MainModule {
         float duration = 5;
         bool loop = true;

@@ -26,6 +26,7 @@ enum class RendererKind { Other, Mesh, SkinnedMesh, Line, Trail, Sprite };
 
 class Renderer : public Component {
 public:
+    std::string DumpState() const override;  // for the scene dump
     Renderer() = default;
     Renderer(const Renderer& other);
     ~Renderer() override = default;

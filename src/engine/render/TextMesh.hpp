@@ -11,6 +11,7 @@ namespace engine {
 
 class TextMesh : public Component {
 public:
+    std::string DumpState() const override;  // for the scene dump
     enum class Alignment { Left, Center, Right };
 
     const std::string& Text() const { return m_Text; }
