@@ -9,7 +9,7 @@ test -f "$dir/prefs.sqlite3"
 # The dump is objects and their indented components, nothing else; the launch progress is logged.
 grep -q '^[A-Za-z_]* | [^|]* | active | (' "$dir/dump"
 grep -q '^    Text: enabled, "' "$dir/dump"
-! grep -q 'loading' "$dir/dump"
+if grep -q 'loading' "$dir/dump"; then echo "launch progress in the dump" >&2; exit 1; fi
 grep -q 'loading 100%' "$dir/log"
 # The store is a readable SQLite file with the prefs table.
 head -c 15 "$dir/prefs.sqlite3" | grep -q "SQLite format 3"
