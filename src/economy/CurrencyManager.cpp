@@ -1,6 +1,8 @@
 #include "economy/CurrencyManager.hpp"
 
+#include <utility>
 #include "economy/CurrencyBarView.hpp"
+
 #include "engine/core/Log.hpp"
 
 using Pelmar::Features::ShopCurrency::Currency;
@@ -35,7 +37,7 @@ void CurrencyManager::OnDestroy() {
     if (IsTheInstance()) GetEngine().GetSystem<AnalyticsContext>().balance = nullptr;
 }
 
-Currency* CurrencyManager::GetCurrency(CurrencyType currencyType) {
+const Currency* CurrencyManager::GetCurrency(CurrencyType currencyType) const {
     auto it = Currencies.find(currencyType);
     if (it == Currencies.end()) {
         engine::Log::Error("CurrencyManager: CurrencyType {} is not found", CurrencyTypeName(currencyType));
@@ -44,8 +46,8 @@ Currency* CurrencyManager::GetCurrency(CurrencyType currencyType) {
     return &it->second;
 }
 
-const Currency* CurrencyManager::GetCurrency(CurrencyType currencyType) const {
-    return const_cast<CurrencyManager*>(this)->GetCurrency(currencyType);
+Currency* CurrencyManager::GetCurrency(CurrencyType currencyType) {
+    return const_cast<Currency*>(std::as_const(*this).GetCurrency(currencyType));
 }
 
 bool CurrencyManager::AddBalance(CurrencyType currencyType, int quantity,
