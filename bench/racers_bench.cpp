@@ -166,13 +166,12 @@ void RideBench(benchmark::State& state, int racers, bool pieceRays) {
     RideFigures f;
     double seconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        // Only the ride is timed, not laying the track and placing the racers.
         Race race(racers, pieceRays);
-        state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         f = Ride(race, racers ? kMaxFrames : 60L * 150);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.PauseTiming();
+        state.SetIterationTime(seconds);
     }
     Report(state, f, seconds, racers);
 }
@@ -180,18 +179,18 @@ void RideBench(benchmark::State& state, int racers, bool pieceRays) {
 void BM_21RacersRideToThePool(benchmark::State& state) {
     RideBench(state, kRacers, true);
 }
-BENCHMARK(BM_21RacersRideToThePool)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_21RacersRideToThePool)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 // The same with every downward ray asked of the whole physics world.
 void BM_21RacersRideToThePoolWorldRays(benchmark::State& state) {
     RideBench(state, kRacers, false);
 }
-BENCHMARK(BM_21RacersRideToThePoolWorldRays)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_21RacersRideToThePoolWorldRays)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 // The track alone, stepped as long as a ride lasts: what the racers add is the difference.
 void BM_EmptyTrackSteps(benchmark::State& state) {
     RideBench(state, 0, true);
 }
-BENCHMARK(BM_EmptyTrackSteps)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EmptyTrackSteps)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "characters/TubeRay.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/MeshCollider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/spline/Spline.hpp"
 #include "engine/spline/TubeGenerator.hpp"
+#include "race/ILevelGenerator.hpp"
 #include "race/PathFollower.hpp"
+#include "race/TubeSceneController.hpp"
 
 using engine::Vec3;
 
@@ -27,81 +31,135 @@ float Intersect(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c) {
     if (v < 0 || u + v > 1) return -1;
     return glm::dot(e2, q) * inv;
 }
+constexpr int kEndSegments = 3;  // segments of a neighbour's end that can lie under a joint
 }  // namespace
 
-bool TubeRay::Resolve(const engine::Spline* spline) {
-    if (m_Spline.Get() == spline && m_Collider) return true;
-    m_Spline = {};
-    m_Collider = {};
-    if (!spline) return false;
-    const engine::TubeGenerator* gen = spline->GetGameObject().GetComponent<engine::TubeGenerator>();
-    engine::MeshCollider* collider = gen ? gen->GetCollider() : nullptr;
-    if (!collider || !collider->GetMesh()) return false;
-    m_Spline = engine::Ref<engine::Spline>(const_cast<engine::Spline*>(spline));
-    m_Collider = engine::Ref<engine::MeshCollider>(collider);
-    m_Columns = gen->Sides() + 1;
-    return true;
+const TubeRay::Wall* TubeRay::WallOf(TubeSceneController* piece, std::uint32_t layerMask) {
+    if (!piece) return nullptr;
+    Wall* wall = nullptr;
+    for (Wall& w : m_Walls)
+        if (w.piece.Get() == piece && w.collider) wall = &w;
+    if (!wall) {
+        wall = &m_Walls[m_Next];
+        m_Next = (m_Next + 1) % 4;
+        *wall = Wall{};
+        const engine::TubeGenerator* gen = piece->GetComponent<engine::TubeGenerator>();
+        engine::MeshCollider* collider = gen ? gen->GetCollider() : nullptr;
+        if (!collider || !collider->GetMesh()) return nullptr;
+        const int cols = gen->Sides() + 1;
+        const int vertices = static_cast<int>(collider->GetMesh()->positions.size());
+        const int rows = cols > 1 ? vertices / cols : 0;
+        if (rows < kEndSegments + 2 || rows * cols != vertices) return nullptr;
+        const engine::Transform& t = collider->GetGameObject().GetTransform();
+        const Vec3 scale = t.LossyScale();
+        if (std::fabs(scale.x - 1) > 1e-6f || std::fabs(scale.y - 1) > 1e-6f ||
+            std::fabs(scale.z - 1) > 1e-6f)
+            return nullptr;
+        *wall = Wall{engine::Ref<TubeSceneController>(piece),
+                     engine::Ref<engine::MeshCollider>(collider),
+                     cols,
+                     rows,
+                     t.Position(),
+                     t.Rotation()};
+    }
+    engine::MeshCollider& collider = *wall->collider;
+    const engine::GameObject& holder = collider.GetGameObject();
+    if (!collider.IsEnabled() || !holder.ActiveInHierarchy() || collider.IsTrigger()) return nullptr;
+    if (!(layerMask & (1u << holder.Layer()))) return nullptr;
+    return wall;
 }
 
-bool TubeRay::Cast(const PathFollower* follower, Vec3 origin, Vec3 direction, std::uint32_t layerMask,
-                   engine::RaycastHit& out) {
-    if (!enabled || !follower || !follower->splineFollower) return false;
-    const engine::SplineFollower& sf = *follower->splineFollower;
-    if (!Resolve(sf.GetSpline().Get())) return false;
-    engine::MeshCollider& collider = *m_Collider;
+bool TubeRay::CastSegments(const Wall& wall, int first, int last, Vec3 origin, Vec3 direction, float& best,
+                           engine::RaycastHit& out) const {
+    engine::MeshCollider& collider = *wall.collider;
     engine::GameObject& holder = collider.GetGameObject();
-    if (!collider.IsEnabled() || !holder.ActiveInHierarchy() || collider.IsTrigger()) return false;
-    if (!(layerMask & (1u << holder.Layer()))) return false;
-    const engine::Mesh& mesh = *collider.GetMesh();
-    const int cols = m_Columns;
-    const int rows = cols > 1 ? static_cast<int>(mesh.positions.size()) / cols : 0;
-    if (rows < 6 || rows * cols != static_cast<int>(mesh.positions.size())) return false;
-
-    // Only well inside the piece: at its ends the next piece's wall may be the nearer one.
-    const int segment = static_cast<int>(sf.Percent() * static_cast<float>(rows - 1));
-    if (segment < 2 || segment > rows - 4) return false;
-
-    const engine::Transform& t = holder.GetTransform();
-    const Vec3 scale = t.LossyScale();
-    if (std::fabs(scale.x - 1) > 1e-6f || std::fabs(scale.y - 1) > 1e-6f || std::fabs(scale.z - 1) > 1e-6f)
-        return false;
-    const Vec3 o = t.InverseTransformPoint(origin);
-    const Vec3 d = t.InverseTransformDirection(direction);
-
-    const auto& p = mesh.positions;
-    float best = -1;
-    int bestTri = -1;
+    const engine::Quat inverse = engine::Quaternions::Inverse(wall.rotation);
+    const Vec3 o = engine::Quaternions::Rotate(inverse, origin - wall.position);
+    const Vec3 d = engine::Quaternions::Rotate(inverse, direction);
+    // A quad the ray can cross lies within a quad's size of the ray's line, ahead of its origin:
+    // the cheap test spares the exact one for all but a few quads of each ring.
+    constexpr float kReachSq = 2.5f * 2.5f;
+    const auto& p = collider.GetMesh()->positions;
+    const int cols = wall.columns;
+    first = std::max(first, 0);
+    last = std::min(last, wall.rows - 2);
+    bool found = false;
     Vec3 ba{}, bb{}, bc{};
-    for (int r = segment - 1; r <= segment + 1; ++r) {
+    int bestTri = -1;
+    for (int r = first; r <= last; ++r) {
         for (int c = 0; c + 1 < cols; ++c) {
             const Vec3& v00 = p[static_cast<std::size_t>(r * cols + c)];
+            const Vec3 w = v00 - o;
+            const float along = glm::dot(w, d);
+            if (along < -2.5f || glm::dot(w, w) - along * along > kReachSq) continue;
             const Vec3& v01 = p[static_cast<std::size_t>(r * cols + c + 1)];
             const Vec3& v10 = p[static_cast<std::size_t>((r + 1) * cols + c)];
             const Vec3& v11 = p[static_cast<std::size_t>((r + 1) * cols + c + 1)];
             // The mesh's own triangulation of each quad.
             const float t0 = Intersect(o, d, v00, v01, v11);
-            if (t0 >= 0 && (best < 0 || t0 < best)) {
+            if (t0 >= 0 && t0 < best) {
                 best = t0;
                 bestTri = (r * (cols - 1) + c) * 2;
                 ba = v00, bb = v01, bc = v11;
+                found = true;
             }
             const float t1 = Intersect(o, d, v00, v11, v10);
-            if (t1 >= 0 && (best < 0 || t1 < best)) {
+            if (t1 >= 0 && t1 < best) {
                 best = t1;
                 bestTri = (r * (cols - 1) + c) * 2 + 1;
                 ba = v00, bb = v11, bc = v10;
+                found = true;
             }
         }
     }
-    if (best < 0) return false;
+    if (!found) return false;
     Vec3 n = glm::normalize(glm::cross(bb - ba, bc - ba));
     if (glm::dot(n, d) > 0) n = -n;  // facing the ray's origin, as the world query reports
-    out.point = t.TransformPoint(o + d * best);
-    out.normal = t.TransformDirection(n);
+    out.point = wall.position + engine::Quaternions::Rotate(wall.rotation, o + d * best);
+    out.normal = engine::Quaternions::Rotate(wall.rotation, n);
     out.distance = best;
     out.triangleIndex = bestTri;
     out.collider = engine::Ref<engine::Collider>(&collider);
     out.rigidbody = {};
     out.gameObject = engine::Ref<engine::GameObject>(&holder);
     return true;
+}
+
+bool TubeRay::Cast(const PathFollower* follower, Vec3 origin, Vec3 direction, std::uint32_t layerMask,
+                   engine::RaycastHit& out) {
+    if (!enabled || !follower || !follower->splineFollower) return false;
+    ILevelGenerator* gen = follower->GetLevelGenerator();
+    if (!gen) return false;
+    auto& tubes = gen->Tubes();
+    const int count = static_cast<int>(tubes.size());
+    const int index = follower->CurrentSplineIndex;
+    if (index < 0 || index >= count) return false;
+    TubeSceneController* piece = tubes[index].Get();
+    const Wall* wall = WallOf(piece, layerMask);
+    if (!wall) return false;
+
+    const int lastSegment = wall->rows - 2;
+    const int segment =
+        std::clamp(static_cast<int>(follower->splineFollower->Percent() * static_cast<float>(wall->rows - 1)),
+                   0, lastSegment);
+    float best = engine::PhysicsWorld::MaxRayDistance;
+    bool found = CastSegments(*wall, segment - 1, segment + 1, origin, direction, best, out);
+
+    // Near either end of the piece the neighbour's wall may be the nearer one.
+    const bool nearZero = segment <= 1, nearOne = segment >= lastSegment - 1;
+    if (nearZero || nearOne) {
+        // Percent 0 is the entry of a forward piece and the exit of a backward one.
+        const bool towardsNext = nearOne == piece->IsForward();
+        const int other = index + (towardsNext ? 1 : -1);
+        if (other >= 0 && other < count) {
+            TubeSceneController* neighbour = tubes[other].Get();
+            if (const Wall* w = WallOf(neighbour, layerMask)) {
+                // The neighbour's end at the joint: its entry when it comes next, else its exit.
+                const bool atZero = towardsNext == neighbour->IsForward();
+                const int first = atZero ? 0 : w->rows - 1 - kEndSegments;
+                found |= CastSegments(*w, first, first + kEndSegments - 1, origin, direction, best, out);
+            }
+        }
+    }
+    return found;
 }

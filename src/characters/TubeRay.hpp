@@ -1,11 +1,13 @@
 #pragma once
-// The racer's downward ray answered by the wall of the piece it rides, instead of a query of the
-// whole physics world. The piece's wall is a swept ring mesh whose rings sit at even percents of
-// its centre line, so the ray from the pivot (on the centre line, across it) can only hit the
-// rings around the follower's percent: a few triangles instead of the world's tree. It answers
-// only well inside a piece, where no other collider can be nearer; near a piece's ends, off a
-// piece's own wall or with an unusual collider it says no, and the caller asks the world. Both
-// give the same hit (the same triangles), which the tests check over whole rides.
+// The racer's downward ray answered by the walls of the pieces it rides, instead of a query of
+// the whole physics world. A piece's wall is a swept ring mesh whose rings sit at even percents
+// of its centre line, so the ray from the pivot (on the centre line, across it) can only hit the
+// few rings around the follower's percent: a handful of triangles instead of the world's tree,
+// and no allocation. Near a joint the neighbouring piece's end rings are tried too, and the
+// nearer hit wins, as the world's answer would. When no wall of those pieces is hit (off the
+// track, over the rim of an open channel), or a piece has no wall of its own, it says no and the
+// caller asks the world. Both give the same hit (the same triangles): the tests check it over
+// whole rides.
 #include <cstdint>
 
 #include "engine/core/Object.hpp"
@@ -13,24 +15,35 @@
 #include "engine/physics/RaycastHit.hpp"
 
 namespace engine {
-class Spline;
 class MeshCollider;
-class TubeGenerator;
-}  // namespace engine
+}
 class PathFollower;
+class TubeSceneController;
 
 class TubeRay {
 public:
-    // Off: every ray goes to the world (the tests compare the two).
+    // Off: every ray goes to the world (the tests and the bench compare the two).
     bool enabled = true;
 
     bool Cast(const PathFollower* follower, engine::Vec3 origin, engine::Vec3 direction,
               std::uint32_t layerMask, engine::RaycastHit& out);
 
 private:
-    bool Resolve(const engine::Spline* spline);
+    struct Wall {
+        engine::Ref<TubeSceneController> piece;
+        engine::Ref<engine::MeshCollider> collider;
+        int columns = 0;
+        int rows = 0;
+        // The wall's world pose, taken once: placed pieces never move (see TrackQuery).
+        engine::Vec3 position{0, 0, 0};
+        engine::Quat rotation{1, 0, 0, 0};
+    };
+    // The wall of a piece, from a small cache (a racer touches at most three pieces at a time).
+    const Wall* WallOf(TubeSceneController* piece, std::uint32_t layerMask);
+    // Nearest hit on segments [first, last] of a wall, if nearer than `best`.
+    bool CastSegments(const Wall& wall, int first, int last, engine::Vec3 origin, engine::Vec3 direction,
+                      float& best, engine::RaycastHit& out) const;
 
-    engine::Ref<engine::Spline> m_Spline;
-    engine::Ref<engine::MeshCollider> m_Collider;
-    int m_Columns = 0;
+    Wall m_Walls[4];
+    int m_Next = 0;
 };

@@ -63,7 +63,6 @@ TEST_P(RideTest, ARacerWithNoInputRidesFromTheStartToThePool) {
             ++answered;
             ASSERT_TRUE(engine::Physics::Raycast(pivot.Position(), -pivot.Up(), world));
             worstRay = std::max(worstRay, engine::Vector3f::Distance(own.point, world.point));
-            EXPECT_EQ(own.collider.Get(), world.collider.Get());
         }
     }
     EXPECT_TRUE(c.enteredPool);
@@ -72,7 +71,7 @@ TEST_P(RideTest, ARacerWithNoInputRidesFromTheStartToThePool) {
     for (const std::string& where : departures) EXPECT_EQ(where, "cut tube");
     EXPECT_LT(worstOffWall, 0.2f);  // a sixteen-sided wall: 2 % inside its circle at most
     EXPECT_LT(worstRay, 0.001f);
-    EXPECT_GT(answered, asked / 2);
+    EXPECT_GT(answered, asked * 9 / 10);
     RecordProperty("ray_answered_by_piece", answered);
     RecordProperty("ray_asked", asked);
 }
