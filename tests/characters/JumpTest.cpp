@@ -152,3 +152,49 @@ TEST_F(JumpTest, TheFinishIsSettledOncePerRace) {
     c.ReachedLastTube();
     EXPECT_EQ(reached, 2);
 }
+
+TEST_F(JumpTest, ABotThePlayerPushesOutFollowsThePlayerAndCountsAsAKill) {
+    CharController& player = Riding(Type::Player);
+    CharController& bot = Riding(Type::Bot, "Bot");
+    player.velocity = {0, 0, 12};
+    int kills = 0;
+    CharController* credited = nullptr;
+    player.killedCallback = [&](CharController* dead) {
+        ++kills;
+        credited = dead;
+    };
+    bool suicide = true;
+    bot.jumpedCallback = [&](bool isSuicide, CharController*, bool, bool) { suicide = isSuicide; };
+    bot.BumpToLeft(5, &player);
+    bot.CharacterExitedTube_();
+    EXPECT_EQ(bot.characterStatus(), CharacterStatus::BumpedJump);
+    const Vec3 v = bot.charRigidController->JumpStartVelocity;
+    EXPECT_NEAR(v.z, 1.2f * 12, 1e-3f);
+    EXPECT_NEAR(v.y, 4, 1e-4f);
+    EXPECT_FALSE(suicide);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(credited, &bot);
+    EXPECT_EQ(player.KilledAmount, 1);
+}
+
+TEST_F(JumpTest, GliderFactorsAndItsDragSawTooth) {
+    CharController& c = Riding(Type::Player);
+    c.JumpFromControl();
+    CharRigidController& rigid = *c.charRigidController;
+    c.OpenGlider();
+    EXPECT_TRUE(c.isGliderOpened);
+    EXPECT_FLOAT_EQ(rigid.GliderGravity, 0.5f);
+    EXPECT_FLOAT_EQ(rigid.GliderForwardSpeed, 2);
+    // Holding the same pitch builds drag by 0.1 a call while it is below 4, then drops it to 0.
+    float peak = 0;
+    for (int i = 0; i < 45; ++i) {
+        rigid.ChangeGlideControlGravity(2);
+        peak = std::max(peak, c.rb->Drag());
+    }
+    EXPECT_GE(peak, 4 - 1e-3f);
+    EXPECT_LE(peak, 4.1f + 1e-3f);
+    EXPECT_LT(c.rb->Drag(), 0.5f);
+    rigid.ChangeGlideControlGravity(2);
+    rigid.ChangeGlideControlGravity(3);  // pitching further down
+    EXPECT_FLOAT_EQ(c.rb->Drag(), 0);
+}
