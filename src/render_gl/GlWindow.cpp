@@ -125,7 +125,6 @@ void GlWindow::PumpEvents(engine::Input& input) {
         if (event.type == SDL_WINDOWEVENT) RefreshSize();
         m_Input->Handle(event, input);
     }
-    m_Input->Tick(input);
 }
 
 bool GlWindow::TakeScroll(engine::Vec2& position, float& notches) {

@@ -16,8 +16,6 @@ namespace render_gl {
 
 namespace {
 
-// Pixels a held arrow drags touch 0 per frame: a full-width swipe in about a second at 60 fps.
-constexpr float kArrowPixelsPerFrame = 9.0f;
 // Share of a scroll view one wheel notch moves.
 constexpr float kScrollPerNotch = 0.08f;
 
@@ -63,7 +61,7 @@ engine::Vec2 WindowInput::ToScreen(int x, int y) const {
 void WindowInput::Handle(const SDL_Event& event, engine::Input& input) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button != SDL_BUTTON_LEFT || m_ArrowDrag) break;
+            if (event.button.button != SDL_BUTTON_LEFT) break;
             m_Pointer = ToScreen(event.button.x, event.button.y);
             m_MouseDown = true;
             input.TouchDown(0, m_Pointer);
@@ -87,10 +85,6 @@ void WindowInput::Handle(const SDL_Event& event, engine::Input& input) {
             const bool down = event.type == SDL_KEYDOWN;
             const SDL_Keycode key = event.key.keysym.sym;
             if (!event.key.repeat) input.SetKey(KeyName(key), down);
-            if (key == SDLK_LEFT) m_ArrowX = down ? -1 : (m_ArrowX == -1 ? 0 : m_ArrowX);
-            if (key == SDLK_RIGHT) m_ArrowX = down ? 1 : (m_ArrowX == 1 ? 0 : m_ArrowX);
-            if (key == SDLK_UP) m_ArrowY = down ? 1 : (m_ArrowY == 1 ? 0 : m_ArrowY);
-            if (key == SDLK_DOWN) m_ArrowY = down ? -1 : (m_ArrowY == -1 ? 0 : m_ArrowY);
             break;
         }
         case SDL_WINDOWEVENT:
@@ -103,27 +97,6 @@ void WindowInput::Handle(const SDL_Event& event, engine::Input& input) {
         default:
             break;
     }
-}
-
-void WindowInput::Tick(engine::Input& input) {
-    const bool held = m_ArrowX != 0 || m_ArrowY != 0;
-    if (held && !m_ArrowDrag && !m_MouseDown) {
-        m_ArrowDrag = true;
-        m_ArrowPosition = {static_cast<float>(m_PixelW) * 0.5f, static_cast<float>(m_PixelH) * 0.25f};
-        input.TouchDown(0, m_ArrowPosition);
-        return;
-    }
-    if (!m_ArrowDrag) return;
-    if (!held) {
-        m_ArrowDrag = false;
-        input.TouchUp(0, m_ArrowPosition);
-        return;
-    }
-    m_ArrowPosition.x = std::clamp(m_ArrowPosition.x + static_cast<float>(m_ArrowX) * kArrowPixelsPerFrame,
-                                   0.0f, static_cast<float>(m_PixelW));
-    m_ArrowPosition.y = std::clamp(m_ArrowPosition.y + static_cast<float>(m_ArrowY) * kArrowPixelsPerFrame,
-                                   0.0f, static_cast<float>(m_PixelH));
-    input.TouchMove(0, m_ArrowPosition);
 }
 
 bool WindowInput::TakeScroll(engine::Vec2& position, float& notches) {

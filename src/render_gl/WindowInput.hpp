@@ -1,10 +1,10 @@
 #pragma once
 // How a person at a desktop plays a phone game: the left mouse button is touch 0 (press, drag,
 // release), the wheel scrolls the scroll view under the pointer, Escape is the phone's back key
-// ("escape"), and the arrow keys steer as a drag would (a held arrow drags touch 0 sideways from
-// the bottom centre of the screen at a steady pace). Keys reach the engine by lower-case name
-// ("left", "space", "a", ...). Window points are turned into screen points from the bottom-left,
-// in drawable pixels.
+// ("escape"). Keys reach the engine by lower-case name ("left", "right", "up", "down", "space",
+// "a", ...); the player's input reads the arrows and WASD into the same steering as a drag, so
+// no touch is made up for them (a made-up touch would also press whatever button lies under
+// it). Window points are turned into screen points from the bottom-left, in drawable pixels.
 #include "engine/math/Math.hpp"
 
 union SDL_Event;
@@ -21,8 +21,6 @@ public:
     // Window size in window points and in drawable pixels (they differ on high-density screens).
     void SetSizes(int windowW, int windowH, int pixelW, int pixelH);
     void Handle(const SDL_Event& event, engine::Input& input);
-    // Once a frame after the events: moves the arrow keys' drag.
-    void Tick(engine::Input& input);
     // Where the wheel asked to scroll this frame (pointer position and notches), consumed by
     // the runner's scroll routing.
     bool TakeScroll(engine::Vec2& position, float& notches);
@@ -34,9 +32,6 @@ private:
 
     int m_WindowW = 1, m_WindowH = 1, m_PixelW = 1, m_PixelH = 1;
     bool m_MouseDown = false;
-    int m_ArrowX = 0, m_ArrowY = 0;  // held arrows: -1, 0, 1
-    bool m_ArrowDrag = false;
-    engine::Vec2 m_ArrowPosition{0, 0};
     engine::Vec2 m_Pointer{0, 0};
     float m_Scroll = 0;
 };

@@ -217,3 +217,41 @@ TEST(WindowRun, OnTheFixedClockAWindowRunPlaysLikeAHeadlessRun) {
     ASSERT_FALSE(windowDump.empty());
     EXPECT_EQ(windowDump, headlessDump);
 }
+
+TEST(WindowRun, KeysReachTheGameByNameAndTheCloseButtonQuits) {
+    TempDir dir;
+    auto window = OpenWindow();
+    ASSERT_TRUE(window);
+    auto game = BootGame(dir.path, 1);
+    window->Attach(*game);
+    ASSERT_TRUE(window->Frame(*game));
+
+    struct Case {
+        SDL_Keycode key;
+        const char* name;
+    };
+    const Case cases[] = {{SDLK_ESCAPE, "escape"}, {SDLK_LEFT, "left"}, {SDLK_a, "a"}, {SDLK_SPACE, "space"}};
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.key;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(window->Frame(*game));
+        EXPECT_TRUE(game->GetInput().GetKeyDown(c.name)) << c.name;
+        e.type = SDL_KEYUP;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(window->Frame(*game));
+        EXPECT_FALSE(game->GetInput().GetKey(c.name)) << c.name;
+    }
+    // No key makes a touch: a made-up finger would press whatever lies under it.
+    EXPECT_EQ(game->GetInput().TouchCount(), 0);
+
+    // The close button ends the run the way the game quits.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(window->Run(*game, 1000, {}), 0);
+    EXPECT_TRUE(game->QuitRequested());
+    EXPECT_LT(game->GetTime().FrameCount(), 20);
+    game->Quit();
+}
