@@ -67,6 +67,8 @@ struct Result {
     double fps = 0;
     double frameMs = 0;
     double rendererMs = 0;
+    double sceneMs = 0;
+    double canvasMs = 0;
     int drawCalls = 0;
 };
 
@@ -130,6 +132,8 @@ bool RunSize(int width, int height, long frames, const std::string& screenshot, 
             place(30 + f);
             window->Frame(engine);
             renderer += window->Renderer().Stats().sceneMs + window->Renderer().Stats().canvasMs;
+            out.sceneMs += window->Renderer().Stats().sceneMs / static_cast<double>(frames);
+            out.canvasMs += window->Renderer().Stats().canvasMs / static_cast<double>(frames);
         }
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -167,9 +171,11 @@ int main(int argc, char** argv) {
         const std::string shot = screenshot.empty() ? "" : (w == 540 ? screenshot : "");
         if (!RunSize(w, h, frames, shot, r)) return 2;
         std::printf(
-            "window %dx%d track fly-through: %.1f fps (%.2f ms a frame, renderer %.2f ms = %.0f %%, %d draw "
-            "calls)\n",
-            w, h, r.fps, r.frameMs, r.rendererMs, 100.0 * r.rendererMs / r.frameMs, r.drawCalls);
+            "window %dx%d track fly-through: %.1f fps (%.2f ms a frame; renderer %.2f ms = %.0f %%: scene "
+            "%.2f, "
+            "canvas %.2f; %d draw calls)\n",
+            w, h, r.fps, r.frameMs, r.rendererMs, 100.0 * r.rendererMs / r.frameMs, r.sceneMs, r.canvasMs,
+            r.drawCalls);
     }
     return 0;
 }

@@ -57,9 +57,18 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowConfig& config, std::string
         error = std::string("no display to open a window on (") + SDL_GetError() + "); run with --headless";
         return nullptr;
     }
-    if (!UsableDriver()) {
+    // Reopening the display right after a window closed can fail once under load; SDL then
+    // falls back to drawing off screen. A display is set, so try it again a few times.
+    for (int attempt = 0; attempt < 5 && !UsableDriver(); ++attempt) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        error = "no display to open a window on; run with --headless";
+        SDL_Delay(50);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) break;
+    }
+    if (!UsableDriver()) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        error = std::string("no display to open a window on (SDL fell back to \"") + (driver ? driver : "") +
+                "\": " + SDL_GetError() + "); run with --headless";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

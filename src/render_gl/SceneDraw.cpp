@@ -180,31 +180,11 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
     const auto* settings = engine.FindSystem<engine::RenderSettings>();
 
     switch (camera.ClearFlags()) {
-        case engine::CameraClearFlags::Skybox: {
-            Vec3 top = kSkyTop, horizon = kSkyHorizon, bottom = kSkyBottom;
-            if (settings && settings->Skybox()) {
-                const auto& p = settings->Skybox()->Properties();
-                if (auto c = p.FindColor("_SkyTint"))
-                    top = Vec3(c->r, c->g, c->b);
-                else if (auto c2 = p.FindColor(engine::Material::MainColor))
-                    top = Vec3(c2->r, c2->g, c2->b);
-                if (auto c = p.FindColor("_HorizonColor")) horizon = Vec3(c->r, c->g, c->b);
-                if (auto c = p.FindColor("_GroundColor")) bottom = Vec3(c->r, c->g, c->b);
-            }
+        case engine::CameraClearFlags::Skybox:
+            // The sky is drawn after the opaque work, behind it (see drawSky), so the software
+            // renderer shades only the pixels the sky really shows.
             glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            skyShader.Use();
-            const Mat4 inv = glm::inverse(viewProj);
-            glUniformMatrix4fv(sky.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-            glUniform3fv(sky.top, 1, glm::value_ptr(top));
-            glUniform3fv(sky.horizon, 1, glm::value_ptr(horizon));
-            glUniform3fv(sky.bottom, 1, glm::value_ptr(bottom));
-            glBindVertexArray(emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats.drawCalls;
             break;
-        }
         case engine::CameraClearFlags::SolidColor: {
             const Color c = camera.BackgroundColor();
             glClearColor(c.r, c.g, c.b, 1);
@@ -341,6 +321,31 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const Draw& d : opaque) drawOne(d);
+
+    if (camera.ClearFlags() == engine::CameraClearFlags::Skybox) {
+        Vec3 top = kSkyTop, horizon = kSkyHorizon, bottom = kSkyBottom;
+        if (settings && settings->Skybox()) {
+            const auto& p = settings->Skybox()->Properties();
+            if (auto c = p.FindColor("_SkyTint"))
+                top = Vec3(c->r, c->g, c->b);
+            else if (auto c2 = p.FindColor(engine::Material::MainColor))
+                top = Vec3(c2->r, c2->g, c2->b);
+            if (auto c = p.FindColor("_HorizonColor")) horizon = Vec3(c->r, c->g, c->b);
+            if (auto c = p.FindColor("_GroundColor")) bottom = Vec3(c->r, c->g, c->b);
+        }
+        // At the far plane with the depth test on: only where nothing opaque was drawn.
+        glDepthMask(GL_FALSE);
+        skyShader.Use();
+        const Mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(sky.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(sky.top, 1, glm::value_ptr(top));
+        glUniform3fv(sky.horizon, 1, glm::value_ptr(horizon));
+        glUniform3fv(sky.bottom, 1, glm::value_ptr(bottom));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        meshShader.Use();
+    }
 
     // Particles: camera-facing quads in the particle's colour, blended like the effects they are.
     glEnable(GL_BLEND);

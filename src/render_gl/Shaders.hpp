@@ -51,7 +51,8 @@ void main() {
         // Two-sided: tubes are seen from inside as well as outside.
         float diffuse = abs(dot(n, uLightDirection));
         vec3 toEye = normalize(uCameraPosition - vWorld);
-        float rim = pow(1.0 - abs(dot(n, toEye)), 3.0);
+        float edge = 1.0 - abs(dot(n, toEye));
+        float rim = edge * edge * edge;
         rgb = base.rgb * (uAmbient + 0.35 + 0.55 * diffuse) + vec3(0.18 * rim);
     }
     if (uFogMode != 0) {
