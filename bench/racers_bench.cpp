@@ -4,7 +4,8 @@
 // of the whole engine (physics, followers, racers, the frames between), per racer, and the same
 // track ridden by nobody, so the racers' own share shows. Heap allocations are counted over the
 // whole ride and over the steady steps (no racer changed its state in them): the steady ones
-// must allocate nothing.
+// must allocate nothing. The standings variants add the race manager's standings and
+// rubber-banding routines over the same racers, and time one standings step of 21 racers alone.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,9 +21,12 @@
 #include "content/TrackContent.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "foundation/DataManager.hpp"
 #include "foundation/EventBus.hpp"
 #include "race/ColorManager.hpp"
+#include "race/IRaceRacer.hpp"
 #include "race/LirrowSceneManager.hpp"
+#include "race/RaceManager.hpp"
 #include "race/RaceTrackLink.hpp"
 
 // GCC 12 pairs the inlined malloc of the replacement new with the sized delete below and warns
@@ -74,6 +78,62 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
 namespace {
 
 constexpr int kRacers = 21;
+
+// A racer as the race manager sees it, for racers that have no owner yet.
+class StandingsEntry : public engine::Component, public IRaceRacer {
+public:
+    StandingsEntry() = default;
+    StandingsEntry(const StandingsEntry&) = default;
+    engine::Ref<CharController> racer;
+    int position = -1;
+    float DistancePassed() const override {
+        return racer && racer->pathFollower ? racer->pathFollower->FollowerDistancePassed : 0.0f;
+    }
+    bool IsPlayer() const override { return racer && racer->IsPlayer(); }
+    int CurrentRacePos() const override { return position; }
+    void SetRacePosition(int p) override {
+        if (p == position) return;
+        position = p;
+        if (racer) racer->RacePositionUpdated(p);
+    }
+    float RaceSpeed() const override { return racer ? racer->raceSpeed : 0.0f; }
+    void SetRaceSpeed(float s) override {
+        if (racer) racer->SetRaceSpeed(s);
+    }
+    float CurrentTotalSpeed() const override { return racer ? racer->GetCurrentTotalSpeed() : 0.0f; }
+    void CopySpeed(const IRaceRacer& source) override {
+        if (racer && racer->pathFollower) racer->pathFollower->SetSpeed(source.CurrentTotalSpeed());
+    }
+    CharacterStatus Status() const override {
+        return racer ? racer->characterStatus() : CharacterStatus::OnTube;
+    }
+    void ReviveCharacter(float d) override {
+        if (racer) racer->ReviveCharacter(d);
+    }
+    bool IsControlEnabled() const override { return true; }
+    bool HasFinishedRace() const override { return false; }
+    float FinishTime() const override { return 0; }
+};
+
+// The race manager over the racers of a race, its routines running (race 3: 2,000 m, 20 bots).
+RaceManager& AddStandings(engine::Engine& engine, const std::vector<CharController*>& racers,
+                          ILevelGenerator* generator) {
+    RaceManager& race = engine.CreateObject("RaceManager").AddComponent<RaceManager>();
+    race.SetLevelGenerator(generator);
+    std::vector<RaceRacerRef> bots;
+    for (CharController* c : racers) {
+        StandingsEntry& entry = c->GetGameObject().AddComponent<StandingsEntry>();
+        entry.racer = c;
+        if (c->IsPlayer())
+            race.SetPlayer(RaceRacerRef(entry));
+        else
+            bots.emplace_back(entry);
+    }
+    race.SetBots(std::move(bots));
+    DataManager::GetRaceSettings().RaceNum = 3;
+    race.Init();
+    return race;
+}
 constexpr long kMaxFrames = 60L * 400;
 
 struct Race {
@@ -162,12 +222,13 @@ void Report(benchmark::State& state, const RideFigures& f, double seconds, int r
     state.counters["in_pool"] = static_cast<double>(f.inPool);
 }
 
-void RideBench(benchmark::State& state, int racers, bool pieceRays) {
+void RideBench(benchmark::State& state, int racers, bool pieceRays, bool standings = false) {
     RideFigures f;
     double seconds = 0;
     for (auto _ : state) {
         // Only the ride is timed, not laying the track and placing the racers.
         Race race(racers, pieceRays);
+        if (standings) AddStandings(race.engine, race.racers, race.rig.generator.Get());
         const auto t0 = std::chrono::steady_clock::now();
         f = Ride(race, racers ? kMaxFrames : 60L * 150);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -186,6 +247,30 @@ void BM_21RacersRideToThePoolWorldRays(benchmark::State& state) {
     RideBench(state, kRacers, false);
 }
 BENCHMARK(BM_21RacersRideToThePoolWorldRays)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+// The same ride with the standings re-sorted every 0.1 s and the rubber-banding every 0.2 s.
+void BM_21RacersRideWithStandings(benchmark::State& state) {
+    RideBench(state, kRacers, true, true);
+}
+BENCHMARK(BM_21RacersRideWithStandings)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+// One standings step of the 21 racers at the start grid: sort by distance passed and hand every
+// racer its place. Allocations over all the steps are counted: there must be none.
+void BM_StandingsStep21Racers(benchmark::State& state) {
+    Race race(kRacers, true);
+    RaceManager& standings = AddStandings(race.engine, race.racers, race.rig.generator.Get());
+    standings.StopRaceManager();
+    long steps = 0;
+    g_Allocations = 0;
+    g_Counting = true;
+    for (auto _ : state) {
+        standings.UpdateStandings();
+        ++steps;
+    }
+    g_Counting = false;
+    state.counters["allocs_per_step"] = steps ? static_cast<double>(g_Allocations.load()) / steps : 0.0;
+}
+BENCHMARK(BM_StandingsStep21Racers);
 
 // The track alone, stepped as long as a ride lasts: what the racers add is the difference.
 void BM_EmptyTrackSteps(benchmark::State& state) {
