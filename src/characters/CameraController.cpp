@@ -173,9 +173,15 @@ void CameraController::SetPlayCamera() {
 
 // ---- follow steps ----
 
+void CameraController::RunFollowStep() {
+    if (cameraFollowFunction) (this->*cameraFollowFunction)();
+}
+
 engine::Routine CameraController::FollowRoutine() {
+    // The member-pointer call sits outside the coroutine body: GCC 12 resolves `this->*` inside
+    // a coroutine against the coroutine frame.
     while (true) {
-        if (cameraFollowFunction) (this->*cameraFollowFunction)();
+        RunFollowStep();
         co_await engine::NextFixedStep{};
     }
 }

@@ -119,6 +119,7 @@ protected:
 
 private:
     engine::Routine FollowRoutine();
+    void RunFollowStep();
     engine::Routine AirFollowRoutine();
     engine::Routine FinishFollowRoutine();
     engine::Routine SmoothPositionReset();
