@@ -9,6 +9,7 @@
 //   OnDestroy   when the destroy is flushed at the end of the frame, only if Awake ran;
 //   OnApplicationQuit when the engine quits, before everything is destroyed.
 // Contact hooks come from the physics world after each fixed step.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +90,10 @@ private:
     bool m_Started = false;
     bool m_StartQueued = false;
     bool m_EnabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    // Places in the engine's behaviour and pending-start lists, so a destroy clears its slots
+    // without searching them.
+    std::uint32_t m_BehaviourIndex = 0;
+    std::uint32_t m_PendingIndex = 0;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
     Cloner m_Cloner = nullptr;
 };

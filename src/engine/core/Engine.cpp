@@ -80,6 +80,7 @@ void Engine::RegisterComponent(Component& c) {
         c.m_Started = true;
         return;
     }
+    c.m_BehaviourIndex = static_cast<std::uint32_t>(m_Behaviours.size());
     m_Behaviours.push_back(&c);
     GameObject& go = c.GetGameObject();
     if (go.m_IsTemplate) return;
@@ -112,6 +113,7 @@ void Engine::ActivateComponent(Component& c) {
         c.OnEnable();
         if (!c.m_Started && !c.m_StartQueued) {
             c.m_StartQueued = true;
+            c.m_PendingIndex = static_cast<std::uint32_t>(m_PendingStart.size());
             m_PendingStart.push_back(&c);
         }
     }
@@ -259,9 +261,16 @@ void Engine::DestroyComponentNow(Component& c) {
     for (auto& s : m_Systems)
         if (s.system) s.system->OnComponentDestroyed(c);
     m_Routines->StopAll(c);
-    std::replace(m_Behaviours.begin(), m_Behaviours.end(), &c, static_cast<Component*>(nullptr));
-    std::replace(m_PendingStart.begin(), m_PendingStart.end(), &c, static_cast<Component*>(nullptr));
-    m_HasDestroyedBehaviours = true;
+    // Tombstones: the lists are compacted once, when the flush ends.
+    if (c.m_BehaviourIndex < m_Behaviours.size() && m_Behaviours[c.m_BehaviourIndex] == &c) {
+        m_Behaviours[c.m_BehaviourIndex] = nullptr;
+        m_HasDestroyedBehaviours = true;
+    }
+    if (c.m_StartQueued && c.m_PendingIndex < m_PendingStart.size() &&
+        m_PendingStart[c.m_PendingIndex] == &c) {
+        m_PendingStart[c.m_PendingIndex] = nullptr;
+        m_HasDestroyedBehaviours = true;
+    }
 }
 
 void Engine::DestroyNow(GameObject& obj) {
@@ -287,19 +296,23 @@ void Engine::FlushDestroys() {
         }
         std::vector<GameObject*> objs;
         objs.swap(m_DestroyQueue);
-        std::unordered_set<GameObject*> gone(objs.begin(), objs.end());
+        for (GameObject* o : objs) o->m_Freeing = true;
         for (GameObject* o : objs) {
             // Only roots of destroyed subtrees start a walk; children come with them.
             Transform* p = o->m_Transform->m_Parent;
-            if (p && gone.contains(&p->GetGameObject())) continue;
+            if (p && p->GetGameObject().m_Freeing) continue;
             DestroyNow(*o);
         }
-        std::erase_if(m_Objects,
-                      [&](const std::unique_ptr<GameObject>& p) { return gone.contains(p.get()); });
+        // One pass over the owner list however many went.
+        std::erase_if(m_Objects, [](const std::unique_ptr<GameObject>& p) { return p->m_Freeing; });
     }
     if (m_HasDestroyedBehaviours) {
         std::erase(m_Behaviours, nullptr);
         std::erase(m_PendingStart, nullptr);
+        for (std::size_t i = 0; i < m_Behaviours.size(); ++i)
+            m_Behaviours[i]->m_BehaviourIndex = static_cast<std::uint32_t>(i);
+        for (std::size_t i = 0; i < m_PendingStart.size(); ++i)
+            m_PendingStart[i]->m_PendingIndex = static_cast<std::uint32_t>(i);
         m_HasDestroyedBehaviours = false;
     }
 }
@@ -352,12 +365,23 @@ std::vector<GameObject*> Engine::AllObjects() const {
 
 // ---- the loop --------------------------------------------------------------------------------
 
-std::vector<std::pair<std::shared_ptr<void>, EngineSystem*>> Engine::SystemSnapshot() const {
-    std::vector<std::pair<std::shared_ptr<void>, EngineSystem*>> out;
-    out.reserve(m_Systems.size());
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+    if (m_SystemWalks > 0) {
+        // A phase inside a phase (a system driving the loop): its own snapshot.
+        std::vector<std::pair<std::shared_ptr<void>, EngineSystem*>> own;
+        for (const auto& s : m_Systems)
+            if (s.system) own.emplace_back(s.any, s.system);
+        for (auto& [keep, system] : own) f(*system);
+        return;
+    }
+    ++m_SystemWalks;
+    m_SystemSnapshot.clear();
     for (const auto& s : m_Systems)
-        if (s.system) out.emplace_back(s.any, s.system);
-    return out;
+        if (s.system) m_SystemSnapshot.emplace_back(s.any, s.system);
+    for (auto& [keep, system] : m_SystemSnapshot) f(*system);
+    m_SystemSnapshot.clear();
+    --m_SystemWalks;
 }
 
 template <class F>
@@ -414,7 +438,7 @@ void Engine::Step() {
         m_Time.m_InFixedStep = true;
         RunStarts();
         ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
-        for (auto& [keep, system] : SystemSnapshot()) system->FixedStep(fixedDt);
+        ForEachSystem([fixedDt](EngineSystem& s) { s.FixedStep(fixedDt); });
         m_Routines->RunFixedWaits();
         m_Time.m_InFixedStep = false;
     }
@@ -424,7 +448,7 @@ void Engine::Step() {
     ForEachBehaviour([](Component& c) { c.Update(); });
 
     // 4.
-    for (auto& [keep, system] : SystemSnapshot()) system->Tick(scaled, unscaled);
+    ForEachSystem([scaled, unscaled](EngineSystem& s) { s.Tick(scaled, unscaled); });
 
     // 5.
     m_Scenes->Tick();
@@ -435,7 +459,7 @@ void Engine::Step() {
     ForEachBehaviour([](Component& c) { c.LateUpdate(); });
 
     // 7.
-    for (auto& [keep, system] : SystemSnapshot()) system->Present();
+    ForEachSystem([](EngineSystem& s) { s.Present(); });
 
     // 8.
     m_Routines->RunEndOfFrame();

@@ -111,9 +111,11 @@ private:
     void RunDelayedDestroys();
     template <class F>
     void ForEachBehaviour(F&& f);
-    // The systems as they are when a phase starts: one created or replaced during the phase
-    // joins at the next phase, and none is ticked twice or skipped.
-    std::vector<std::pair<std::shared_ptr<void>, EngineSystem*>> SystemSnapshot() const;
+    // Calls f on the systems as they are when a phase starts: one created or replaced during the
+    // phase joins at the next phase, and none is ticked twice or skipped. The snapshot lives in
+    // a buffer kept between phases, so a steady frame allocates nothing.
+    template <class F>
+    void ForEachSystem(F&& f);
 
     static Engine* s_Current;
     Engine* m_Previous = nullptr;
@@ -142,6 +144,8 @@ private:
         EngineSystem* system;
     };
     std::vector<SystemSlot> m_Systems;
+    std::vector<std::pair<std::shared_ptr<void>, EngineSystem*>> m_SystemSnapshot;
+    int m_SystemWalks = 0;  // phases running now (a nested one takes its own copy)
     int m_BatchDepth = 0;
     bool m_QuitRequested = false;
     bool m_Quitting = false;

@@ -5,6 +5,7 @@
 // removed by (owner, member) like the original's "event -= Method"; every Add returns a token.
 // Removing something that was never added does nothing.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -22,6 +23,20 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
+    Event() = default;
+    // A copy has its own list.
+    Event(const Event& o)
+        : m_Entries(o.m_Entries ? std::make_shared<List>(*o.m_Entries) : nullptr), m_Next(o.m_Next) {}
+    Event& operator=(const Event& o) {
+        if (this != &o) {
+            m_Entries = o.m_Entries ? std::make_shared<List>(*o.m_Entries) : nullptr;
+            m_Next = o.m_Next;
+        }
+        return *this;
+    }
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
+
     EventToken Add(Handler h) { return AddEntry(std::move(h), Ref<Object>(), {}); }
     EventToken operator+=(Handler h) { return Add(std::move(h)); }
 
@@ -36,30 +51,43 @@ public:
     }
 
     void Remove(EventToken token) {
-        std::erase_if(m_Entries, [&](const Entry& e) { return e.token == token; });
+        if (!m_Entries) return;
+        auto it = std::find_if(m_Entries->begin(), m_Entries->end(),
+                               [&](const Entry& e) { return e.token == token; });
+        if (it != m_Entries->end()) EraseAt(static_cast<std::size_t>(it - m_Entries->begin()));
     }
     template <class C, class R, class... P>
     void Remove(C* owner, R (C::*member)(P...)) {
+        if (!m_Entries) return;
         // As the original, only one registration goes per removal: the last one added.
-        auto key = MemberKey(member);
-        for (auto it = m_Entries.rbegin(); it != m_Entries.rend(); ++it)
-            if (it->owner == Ref<Object>(owner) && it->ownerPtr == owner && it->member == key) {
-                m_Entries.erase(std::next(it).base());
+        const Key key = MemberKey(member);
+        for (std::size_t i = m_Entries->size(); i-- > 0;) {
+            const Entry& e = (*m_Entries)[i];
+            if (e.owner == Ref<Object>(owner) && e.ownerPtr == owner && e.member == key) {
+                EraseAt(i);
                 return;
             }
+        }
     }
     // Every handler of this owner.
     void RemoveAll(const Object* owner) {
-        std::erase_if(m_Entries, [&](const Entry& e) { return e.ownerPtr == owner; });
+        if (!m_Entries || std::none_of(m_Entries->begin(), m_Entries->end(),
+                                       [&](const Entry& e) { return e.ownerPtr == owner; }))
+            return;
+        std::erase_if(Writable(), [&](const Entry& e) { return e.ownerPtr == owner; });
     }
-    void Clear() { m_Entries.clear(); }
-    std::size_t Count() const { return m_Entries.size(); }
-    bool Empty() const { return m_Entries.empty(); }
+    void Clear() {
+        if (m_Entries && !m_Entries->empty()) Writable().clear();
+    }
+    std::size_t Count() const { return m_Entries ? m_Entries->size() : 0; }
+    bool Empty() const { return Count() == 0; }
 
     void Invoke(Args... args) const {
-        if (m_Entries.empty()) return;
-        std::vector<Entry> snapshot = m_Entries;
-        for (const Entry& e : snapshot) {
+        if (!m_Entries || m_Entries->empty()) return;
+        // The raise holds the list; a handler that adds or removes makes the event copy it
+        // first (see Writable), so a raise allocates only when its list changes under it.
+        const std::shared_ptr<const List> snapshot = m_Entries;
+        for (const Entry& e : *snapshot) {
             if (e.ownerPtr && e.owner.IsEmpty()) continue;  // owner died
             e.handler(args...);
         }
@@ -67,7 +95,12 @@ public:
     void operator()(Args... args) const { Invoke(args...); }
 
 private:
-    using Key = std::vector<unsigned char>;
+    // A member pointer's bytes (at most two words on the platforms we build for).
+    struct Key {
+        std::array<unsigned char, 16> bytes{};
+        std::size_t size = 0;
+        bool operator==(const Key&) const = default;
+    };
     struct Entry {
         EventToken token;
         Handler handler;
@@ -75,18 +108,33 @@ private:
         const void* ownerPtr = nullptr;
         Key member;
     };
+    using List = std::vector<Entry>;
     template <class M>
     static Key MemberKey(M member) {
-        Key k(sizeof(M));
-        std::memcpy(k.data(), &member, sizeof(M));
+        static_assert(sizeof(M) <= sizeof(Key::bytes));
+        Key k;
+        k.size = sizeof(M);
+        std::memcpy(k.bytes.data(), &member, sizeof(M));
         return k;
+    }
+    // The list to change: copied first while a raise is walking it.
+    List& Writable() {
+        if (!m_Entries)
+            m_Entries = std::make_shared<List>();
+        else if (m_Entries.use_count() > 1)
+            m_Entries = std::make_shared<List>(*m_Entries);
+        return *m_Entries;
+    }
+    void EraseAt(std::size_t i) {
+        List& list = Writable();
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }
     EventToken AddEntry(Handler h, Ref<Object> owner, Key member) {
         EventToken t = ++m_Next;
-        m_Entries.push_back(Entry{t, std::move(h), owner, owner.Get(), std::move(member)});
+        Writable().push_back(Entry{t, std::move(h), owner, owner.Get(), member});
         return t;
     }
-    std::vector<Entry> m_Entries;
+    std::shared_ptr<List> m_Entries;
     EventToken m_Next = 0;
 };
 

@@ -86,6 +86,7 @@ private:
     Transform* m_Transform = nullptr;
     Scene* m_Scene = nullptr;
     bool m_DontDestroyOnLoad = false;
+    bool m_Freeing = false;  // in the destroy flush running now
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 

@@ -83,6 +83,8 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     e->stack.push_back(routine.Release());
     Entry& ref = *e;
     m_ById.emplace(ref.id, &ref);
+    ++m_PerHost[ref.hostPtr];
+    ++m_PerHost[ref.hostObject];
     m_Entries.push_back(std::move(e));
     RoutineHandle h(this, ref.id);
     Resume(ref);
@@ -224,6 +226,7 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::StopAll(const Component& host) {
+    if (!m_PerHost.contains(&host)) return;
     for (auto& e : m_Entries)
         if (!e->finished && e->hostPtr == &host) {
             if (e->running)
@@ -234,6 +237,7 @@ void RoutineScheduler::StopAll(const Component& host) {
 }
 
 void RoutineScheduler::StopAllOn(const Object& gameObject) {
+    if (!m_PerHost.contains(&gameObject)) return;
     for (auto& e : m_Entries)
         if (!e->finished && e->hostObject == &gameObject) {
             if (e->running)
@@ -269,6 +273,9 @@ void RoutineScheduler::Purge() {
     std::erase_if(m_Entries, [this](const std::unique_ptr<Entry>& e) {
         if (!e->finished) return false;
         m_ById.erase(e->id);
+        for (const Object* key : {static_cast<const Object*>(e->hostPtr), e->hostObject})
+            if (auto it = m_PerHost.find(key); it != m_PerHost.end() && --it->second == 0)
+                m_PerHost.erase(it);
         return true;
     });
 }

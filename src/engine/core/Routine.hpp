@@ -172,6 +172,10 @@ private:
     Entry* Find(std::uint64_t id) const;
     std::vector<std::unique_ptr<Entry>> m_Entries;     // start order: the order routines resume in
     std::unordered_map<std::uint64_t, Entry*> m_ById;  // handles look their routine up here
+    // Entries per host component and per host object (finished ones count until purged), so
+    // stopping the routines of something that hosts none costs nothing: a destroy or a
+    // deactivation must not scan every routine.
+    std::unordered_map<const Object*, std::uint32_t> m_PerHost;
     std::uint64_t m_NextId = 0;
     long m_FixedCounter = 0;
     int m_Running = 0;  // depth of resumes in progress

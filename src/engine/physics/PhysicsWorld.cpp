@@ -373,14 +373,17 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 std::uint32_t layerMask, bool hitTriggers) {
-    auto hits = m_Impl->Ray(origin, direction, maxDistance, layerMask, hitTriggers, false);
+    auto& hits = m_Impl->rayHits;
+    m_Impl->Ray(origin, direction, maxDistance, layerMask, hitTriggers, false, hits);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                  std::uint32_t layerMask, bool hitTriggers) {
-    return m_Impl->Ray(origin, direction, maxDistance, layerMask, hitTriggers, true);
+    std::vector<RaycastHit> hits;
+    m_Impl->Ray(origin, direction, maxDistance, layerMask, hitTriggers, true, hits);
+    return hits;
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -57,11 +57,15 @@ void WorldImpl::CollectPairs() {
                 std::swap(a, b);
                 c.normal = -c.normal;
             }
-            raw.push_back({a, b, c, static_cast<float>(pt.getAppliedImpulse()), trigger});
+            raw.push_back({a, b, c, static_cast<float>(pt.getAppliedImpulse()), trigger,
+                           static_cast<std::uint32_t>(raw.size())});
         }
     }
-    std::stable_sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
-        return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+    // Sorted in place (a stable sort would ask the heap for scratch every step).
+    std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
+        if (x.a->id != y.a->id) return x.a->id < y.a->id;
+        if (x.b->id != y.b->id) return x.b->id < y.b->id;
+        return x.order < y.order;
     });
 
     // One record per collider pair, however many manifolds or points reported it.
@@ -104,16 +108,25 @@ void WorldImpl::CollectPairs() {
             }
         }
     };
+    // Stable partition of events[from..] through a kept buffer (std::stable_partition would
+    // ask the heap for one every step).
+    auto partition = [this](std::size_t from, auto first) {
+        eventScratch.clear();
+        std::size_t w = from;
+        for (std::size_t i = from; i < events.size(); ++i)
+            if (first(events[i]))
+                events[w++] = events[i];
+            else
+                eventScratch.push_back(events[i]);
+        std::copy(eventScratch.begin(), eventScratch.end(), events.begin() + static_cast<std::ptrdiff_t>(w));
+    };
     diff(triggerPairs, newTriggers, Type::TriggerEnter, Type::TriggerExit, false);
     // Enters before exits within each kind, as the header promises.
-    std::stable_partition(events.begin(), events.end(),
-                          [](const Event& e) { return e.type == Type::TriggerEnter; });
+    partition(0, [](const Event& e) { return e.type == Type::TriggerEnter; });
     const std::size_t triggerCount = events.size();
     diff(collisionPairs, newCollisions, Type::CollisionEnter, Type::CollisionExit, true);
-    std::stable_partition(events.begin() + static_cast<std::ptrdiff_t>(triggerCount), events.end(),
-                          [](const Event& e) { return e.type == Type::CollisionEnter; });
-    std::stable_partition(events.begin() + static_cast<std::ptrdiff_t>(triggerCount), events.end(),
-                          [](const Event& e) { return e.type != Type::CollisionExit; });
+    partition(triggerCount, [](const Event& e) { return e.type == Type::CollisionEnter; });
+    partition(triggerCount, [](const Event& e) { return e.type != Type::CollisionExit; });
 
     triggerPairs.swap(newTriggers);
     collisionPairs.swap(newCollisions);
@@ -139,7 +152,12 @@ void WorldImpl::Dispatch() {
             Collider* mine = self->ref.Get();
             Collider* theirs = other->ref.Get();
 
-            Collision collision;
+            // One record reused for every call: its contact list keeps its storage.
+            collision.collider = nullptr;
+            collision.rigidbody = nullptr;
+            collision.gameObject = nullptr;
+            collision.relativeVelocity = collision.impulse = Vec3{0, 0, 0};
+            collision.contacts.clear();
             const bool isCollision = e.type != Type::TriggerEnter && e.type != Type::TriggerExit;
             if (isCollision) {
                 collision.collider = theirs;
@@ -150,7 +168,6 @@ void WorldImpl::Dispatch() {
                     (side == 0 ? 1.0f : -1.0f) * (e.pair.velocityB - e.pair.velocityA);
                 if (e.type != Type::CollisionExit) {
                     collision.impulse = e.pair.impulse * sign;
-                    collision.contacts.reserve(e.pair.count);
                     for (std::uint32_t k = 0; k < e.pair.count; ++k) {
                         const ContactRecord& c = contacts[e.pair.first + k];
                         collision.contacts.push_back({c.point, c.normal * sign, c.separation, mine, theirs});
@@ -165,8 +182,7 @@ void WorldImpl::Dispatch() {
                     objects[1] = &rb->GetGameObject();
             for (GameObject* go : objects) {
                 if (!go) continue;
-                std::vector<Ref<Component>> receivers;
-                receivers.reserve(go->Components().size());
+                receivers.clear();
                 for (const auto& comp : go->Components()) receivers.emplace_back(comp.get());
                 for (const Ref<Component>& ref : receivers) {
                     // A callback may have destroyed or disabled either side, or this receiver.

@@ -12,19 +12,17 @@ namespace engine::physics_detail {
 
 namespace {
 
-struct RayHitRecord {
-    ColliderState* collider;
-    btScalar fraction;
-    btVector3 normal;
-    int triangle;
-};
+using RayHitRecord = WorldImpl::RayHitRecord;
 
 class RayCollector : public btCollisionWorld::RayResultCallback {
 public:
-    RayCollector(const WorldImpl& w, std::uint32_t mask, bool triggers, bool all)
-        : m_World(w), m_Mask(mask), m_Triggers(triggers), m_All(all) {}
+    RayCollector(const WorldImpl& w, std::vector<RayHitRecord>& out, std::uint32_t mask, bool triggers,
+                 bool all)
+        : hits(out), m_World(w), m_Mask(mask), m_Triggers(triggers), m_All(all) {
+        hits.clear();
+    }
 
-    std::vector<RayHitRecord> hits;
+    std::vector<RayHitRecord>& hits;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -83,30 +81,29 @@ bool Finite(Vec3 v) {
 
 }  // namespace
 
-std::vector<RaycastHit> WorldImpl::Ray(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
-                                       bool triggers, bool all) {
+void WorldImpl::Ray(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask, bool triggers,
+                    bool all, std::vector<RaycastHit>& out) {
+    out.clear();
     const float length = glm::length(direction);
     if (!Finite(origin) || !Finite(direction) || !(length > 1e-8f)) {
         Log::Warning(
             "Ray cast from ({}, {}, {}) along ({}, {}, {}) ignored: it needs a finite origin and a "
             "direction.",
             origin.x, origin.y, origin.z, direction.x, direction.y, direction.z);
-        return {};
+        return;
     }
     if (std::isnan(maxDistance) || maxDistance < 0) {
         Log::Warning("Ray cast ignored: max distance {} is not a distance.", maxDistance);
-        return {};
+        return;
     }
     Sync(false, 0);
     const float distance = std::min(maxDistance, PhysicsWorld::MaxRayDistance);
     const Vec3 dir = direction / length;
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * distance);
-    RayCollector collector(*this, mask, triggers, all);
+    RayCollector collector(*this, rayRecords, mask, triggers, all);
     world.rayTest(from, to, collector);
 
-    std::vector<RaycastHit> out;
-    out.reserve(collector.hits.size());
     for (const RayHitRecord& h : collector.hits) {
         Collider* c = h.collider->ref.Get();
         if (!c) continue;
@@ -120,9 +117,11 @@ std::vector<RaycastHit> WorldImpl::Ray(Vec3 origin, Vec3 direction, float maxDis
         hit.gameObject = &c->GetGameObject();
         out.push_back(hit);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return out;
+    // Nearest first, equal distances in the order found (an insertion sort: stable, and the
+    // lists are short and need no scratch memory).
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j].distance < out[j - 1].distance; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace engine::physics_detail

@@ -190,8 +190,17 @@ struct WorldImpl {
     ColliderState* Resolve(const btCollisionObject* obj, int index) const;
 
     // ---- queries (WorldQueries.cpp) ----
-    std::vector<RaycastHit> Ray(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
-                                bool triggers, bool all);
+    // Fills `out` (cleared first), nearest first; buffers are kept, so a ray allocates nothing.
+    void Ray(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask, bool triggers, bool all,
+             std::vector<RaycastHit>& out);
+    struct RayHitRecord {
+        ColliderState* collider;
+        btScalar fraction;
+        btVector3 normal;
+        int triangle;
+    };
+    std::vector<RayHitRecord> rayRecords;
+    std::vector<RaycastHit> rayHits;  // Raycast's answer before the first one is handed out
 
     Engine& engine;
     btDefaultCollisionConfiguration configuration;
@@ -244,14 +253,17 @@ struct WorldImpl {
         ContactRecord contact;
         float impulse;
         bool trigger;
+        std::uint32_t order;  // as Bullet reported it, to keep it among equal pairs
     };
     std::vector<RawContact> raw;
+    std::vector<Ref<Component>> receivers;  // a dispatch's callback targets, reused
+    Collision collision;                    // the record handed to collision callbacks, reused
     struct Event {
         enum class Type { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
         Type type;
         PairRecord pair;
     };
-    std::vector<Event> events;
+    std::vector<Event> events, eventScratch;
 };
 
 // Pairs that need narrow-phase work: anything with a trigger (for overlaps) or a dynamic body.

@@ -1,0 +1,130 @@
+// Counts heap allocations over steady frames of a race-like scene: once buffers have grown to
+// the scene, a frame with its fixed steps, contact callbacks and ray casts allocates nothing.
+// Global new is replaced, so this file is an executable of its own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "support/EngineFixture.hpp"
+
+// GCC 12 pairs the inlined malloc of the replacement new with the sized delete below and warns
+// of a mismatch that is not there: both sides are this file's malloc and free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<bool> g_Counting{false};
+std::atomic<long> g_Allocations{0};
+
+void* CountedAlloc(std::size_t size) noexcept {
+    if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+}  // namespace
+
+// Every plain form is replaced, so whatever the library calls pairs with its own delete.
+void* operator new(std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = CountedAlloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return CountedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+using namespace engine;
+
+namespace {
+
+// A racer: rides to and fro along its lane through the lane's gates each fixed step, looks
+// down with a ray, counts its trigger crossings and tells a listener through an event.
+struct Rider : Component {
+    float phase = 0;
+    int crossings = 0;
+    Event<int> crossed;
+    void FixedUpdate() override {
+        phase += 0.05f;
+        Vec3 p = GetTransform().Position();
+        p.z = 6.0f * std::sin(phase);
+        GetTransform().SetPosition(p);
+        RaycastHit hit;
+        if (Physics::Raycast(p, {0, -1, 0}, hit, 5.0f)) crossings += 0;
+    }
+    void OnTriggerEnter(Collider&) override { crossed.Invoke(++crossings); }
+    void OnTriggerExit(Collider&) override { crossed.Invoke(++crossings); }
+};
+
+struct Counter : Component {
+    long heard = 0;
+    void Heard(int) { ++heard; }
+};
+
+class SteadyFrameAllocationTest : public testing_support::EngineTest {};
+
+TEST_F(SteadyFrameAllocationTest, RidersCrossingTriggersAllocateNothingOnceWarm) {
+    Counter& counter = E().CreateObject("counter").AddComponent<Counter>();
+    GameObject& floor = E().CreateObject("floor");
+    floor.AddComponent<BoxCollider>().SetSize({100, 1, 100});
+    floor.GetTransform().SetPosition({0, -1, 0});
+    std::vector<Rider*> riders;
+    for (int i = 0; i < 21; ++i) {
+        const float x = 2.0f * static_cast<float>(i);
+        for (int g = -2; g <= 2; ++g) {
+            GameObject& gate = E().CreateObject("gate");
+            gate.GetTransform().SetPosition({x, 0, 2.5f * static_cast<float>(g)});
+            auto& box = gate.AddComponent<BoxCollider>();
+            box.SetIsTrigger(true);
+            box.SetSize({1, 1, 0.5f});
+        }
+        GameObject& r = E().CreateObject("rider");
+        r.GetTransform().SetPosition({x, 0, 0});
+        r.AddComponent<Rigidbody>().SetIsKinematic(true);
+        r.AddComponent<SphereCollider>().SetRadius(0.4f);
+        Rider& rider = r.AddComponent<Rider>();
+        rider.phase = 0.3f * static_cast<float>(i);
+        rider.crossed.Add(&counter, &Counter::Heard);
+        riders.push_back(&rider);
+    }
+    E().RunFrames(200);  // every buffer grows to what the scene needs
+
+    g_Allocations = 0;
+    g_Counting = true;
+    E().RunFrames(100);
+    g_Counting = false;
+    EXPECT_EQ(g_Allocations.load(), 0);
+    EXPECT_GT(counter.heard, 100) << "the riders did cross their gates";
+}
+
+}  // namespace
