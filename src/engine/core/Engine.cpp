@@ -214,7 +214,7 @@ void Engine::MarkDestroyed(GameObject& obj) {
 void Engine::Destroy(GameObject& obj, float delay) {
     if (!obj.IsAlive()) return;
     if (delay > 0) {
-        m_Delayed.push_back(Delayed{Ref<Object>(&obj), m_Time.GameTime() + delay, true});
+        m_Delayed.push_back(Delayed{Ref<Object>(&obj), m_Time.GameTimePrecise() + delay, true});
         return;
     }
     MarkDestroyed(obj);
@@ -227,7 +227,7 @@ void Engine::Destroy(Component& c, float delay) {
         return;
     }
     if (delay > 0) {
-        m_Delayed.push_back(Delayed{Ref<Object>(&c), m_Time.GameTime() + delay, false});
+        m_Delayed.push_back(Delayed{Ref<Object>(&c), m_Time.GameTimePrecise() + delay, false});
         return;
     }
     m_Registry.Unregister(c);
@@ -241,7 +241,7 @@ void Engine::RunDelayedDestroys() {
     std::vector<Delayed> due;
     std::erase_if(m_Delayed, [&](const Delayed& d) {
         if (d.target.IsEmpty()) return true;
-        if (m_Time.GameTime() + 1e-6f < d.at) return false;
+        if (m_Time.GameTimePrecise() + 1e-6 < d.at) return false;
         due.push_back(d);
         return true;
     });
@@ -433,7 +433,7 @@ void Engine::Step() {
 
     // 2.
     const float fixedDt = m_Time.m_FixedDeltaTime;
-    while (m_Time.m_FixedTime + fixedDt <= m_Time.m_Time + 1e-5f) {
+    while (m_Time.m_FixedTime + fixedDt <= m_Time.m_Time + 1e-5) {
         m_Time.m_FixedTime += fixedDt;
         m_Time.m_InFixedStep = true;
         RunStarts();

@@ -132,7 +132,7 @@ private:
     std::vector<Component*> m_ComponentDestroyQueue;
     struct Delayed {
         Ref<Object> target;
-        float at;
+        double at;
         bool isObject;
     };
     std::vector<Delayed> m_Delayed;

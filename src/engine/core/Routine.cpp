@@ -35,13 +35,13 @@ RoutineScheduler* g_Awaiting = nullptr;  // the scheduler resuming a routine rig
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
     wait = WaitKind::Seconds;
-    until = (g_Awaiting ? g_Awaiting->Now() : 0.0f) + w.seconds;
+    until = (g_Awaiting ? g_Awaiting->Now() : 0.0) + w.seconds;
     return {};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
     wait = WaitKind::Realtime;
-    until = (g_Awaiting ? g_Awaiting->RealNow() : 0.0f) + w.seconds;
+    until = (g_Awaiting ? g_Awaiting->RealNow() : 0.0) + w.seconds;
     return {};
 }
 
@@ -61,11 +61,11 @@ RoutineScheduler::~RoutineScheduler() {
     StopEverything();
 }
 
-float RoutineScheduler::Now() const {
-    return m_Engine.GetTime().GameTime();
+double RoutineScheduler::Now() const {
+    return m_Engine.GetTime().GameTimePrecise();
 }
-float RoutineScheduler::RealNow() const {
-    return m_Engine.GetTime().UnscaledTime();
+double RoutineScheduler::RealNow() const {
+    return m_Engine.GetTime().UnscaledTimePrecise();
 }
 
 RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
@@ -150,9 +150,9 @@ bool RoutineScheduler::Due(Entry& e) const {
         case WaitKind::Frame:
             return true;
         case WaitKind::Seconds:
-            return Now() + 1e-6f >= p.until;
+            return Now() + 1e-6 >= p.until;
         case WaitKind::Realtime:
-            return RealNow() + 1e-6f >= p.until;
+            return RealNow() + 1e-6 >= p.until;
         case WaitKind::Until:
             return !p.condition || p.condition();
         case WaitKind::While:

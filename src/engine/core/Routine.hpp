@@ -65,7 +65,7 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        float until = 0;  // game time or real time to reach
+        double until = 0;  // game time or real time to reach
         std::function<bool()> condition;
         RoutineHandle awaited;
         std::coroutine_handle<promise_type> nested;  // a Routine awaited directly
@@ -153,8 +153,8 @@ public:
     void StopEverything();
     bool IsRunning(std::uint64_t id) const;
     std::size_t RunningCount() const;
-    float Now() const;      // scaled game time
-    float RealNow() const;  // unscaled time
+    double Now() const;      // scaled game time
+    double RealNow() const;  // unscaled time
 
     // Engine loop hooks.
     void RunFrameWaits();  // frame step 5

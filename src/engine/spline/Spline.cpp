@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 float SanitizePercent(float p) {
     if (!std::isfinite(p)) return 0.0f;
@@ -37,15 +39,23 @@ Vec3 Orthogonalize(Vec3 up, Vec3 dir, Vec3 fallback) {
     return Perpendicular(dir);
 }
 
-std::string SplineName(const Spline& s, bool attached) { return attached ? s.Name() : std::string("(unattached)"); }
+std::string SplineName(const Spline& s, bool attached) {
+    return attached ? s.Name() : std::string("(unattached)");
+}
 
 }  // namespace
 
-Vec3 SplineSample::Right() const { return glm::cross(up, direction); }
+Vec3 SplineSample::Right() const {
+    return glm::cross(up, direction);
+}
 
-Quat SplineSample::Rotation() const { return Quaternions::LookRotation(direction, up); }
+Quat SplineSample::Rotation() const {
+    return Quaternions::LookRotation(direction, up);
+}
 
-Spline::Spline(std::span<const Vec3> points, bool closed) : m_Closed(closed) { SetPoints(points); }
+Spline::Spline(std::span<const Vec3> points, bool closed) : m_Closed(closed) {
+    SetPoints(points);
+}
 
 // ---- control points --------------------------------------------------------------------------
 
@@ -99,11 +109,14 @@ void Spline::SetPoint(std::size_t index, Vec3 position) {
     Rebuild();
 }
 
-void Spline::AddPoint(Vec3 position) { InsertPoint(m_Points.size(), position); }
+void Spline::AddPoint(Vec3 position) {
+    InsertPoint(m_Points.size(), position);
+}
 
 void Spline::InsertPoint(std::size_t index, Vec3 position) {
     if (!Finite(position)) {
-        Log::Error("Spline {}: control point not added, its position is not finite", SplineName(*this, Attached()));
+        Log::Error("Spline {}: control point not added, its position is not finite",
+                   SplineName(*this, Attached()));
         return;
     }
     if (index > m_Points.size()) {
@@ -118,8 +131,8 @@ void Spline::InsertPoint(std::size_t index, Vec3 position) {
 
 void Spline::RemovePoint(std::size_t index) {
     if (index >= m_Points.size()) {
-        Log::Error("Spline {}: cannot remove control point {} (it has {})", SplineName(*this, Attached()), index,
-                   m_Points.size());
+        Log::Error("Spline {}: cannot remove control point {} (it has {})", SplineName(*this, Attached()),
+                   index, m_Points.size());
         return;
     }
     m_Points.erase(m_Points.begin() + static_cast<std::ptrdiff_t>(index));
@@ -144,8 +157,8 @@ Vec3 Spline::GetPointUp(std::size_t index) const {
 
 void Spline::SetPointUp(std::size_t index, Vec3 up) {
     if (index >= m_PointUps.size()) {
-        Log::Error("Spline {}: cannot set the up of control point {} (it has {})", SplineName(*this, Attached()),
-                   index, m_PointUps.size());
+        Log::Error("Spline {}: cannot set the up of control point {} (it has {})",
+                   SplineName(*this, Attached()), index, m_PointUps.size());
         return;
     }
     if (!Finite(up) || glm::length(up) < 1e-6f) {
@@ -180,8 +193,8 @@ void Spline::SetUpMode(SplineUpMode mode) {
 void Spline::SetSamplesPerSegment(int samples) {
     if (samples < 1 || samples > kMaxSamplesPerSegment) {
         const int clamped = std::clamp(samples, 1, kMaxSamplesPerSegment);
-        Log::Warning("Spline {}: {} samples per segment is out of range, using {}", SplineName(*this, Attached()),
-                     samples, clamped);
+        Log::Warning("Spline {}: {} samples per segment is out of range, using {}",
+                     SplineName(*this, Attached()), samples, clamped);
         samples = clamped;
     }
     if (samples == m_SamplesPerSegment) return;
@@ -189,14 +202,16 @@ void Spline::SetSamplesPerSegment(int samples) {
     Rebuild();
 }
 
-float Spline::Precision() const { return 1.0f - 1.0f / static_cast<float>(m_SamplesPerSegment); }
+float Spline::Precision() const {
+    return 1.0f - 1.0f / static_cast<float>(m_SamplesPerSegment);
+}
 
 void Spline::SetPrecision(float precision) {
     const float maxPrecision = 1.0f - 1.0f / static_cast<float>(kMaxSamplesPerSegment);
     if (!std::isfinite(precision) || precision < 0.0f || precision > maxPrecision) {
         const float clamped = std::isfinite(precision) ? std::clamp(precision, 0.0f, maxPrecision) : 0.9f;
-        Log::Warning("Spline {}: precision {} is out of range, using {}", SplineName(*this, Attached()), precision,
-                     clamped);
+        Log::Warning("Spline {}: precision {} is out of range, using {}", SplineName(*this, Attached()),
+                     precision, clamped);
         precision = clamped;
     }
     const int samples = static_cast<int>(std::nearbyint(1.0f / (1.0f - precision)));
@@ -205,7 +220,9 @@ void Spline::SetPrecision(float precision) {
 
 // ---- building --------------------------------------------------------------------------------
 
-bool Spline::Attached() const { return IsAlive(); }
+bool Spline::Attached() const {
+    return IsAlive();
+}
 
 Mat4 Spline::CurrentMatrix() const {
     return Attached() ? GetTransform().LocalToWorldMatrix() : Mat4(1.0f);
@@ -281,6 +298,7 @@ void Spline::RebuildTable() {
     m_SamplePosition.clear();
     m_SampleUp.clear();
     m_SampleSpeed.clear();
+    m_SampleSpeedIn.clear();
     m_Length = 0;
     if (m_Segments.empty()) return;
 
@@ -290,6 +308,7 @@ void Spline::RebuildTable() {
     m_SamplePosition.resize(total);
     m_SampleUp.resize(total);
     m_SampleSpeed.resize(total);
+    m_SampleSpeedIn.resize(total);
 
     std::vector<Vec3> tangents(total);
     for (std::size_t j = 0; j < total; ++j) {
@@ -298,8 +317,15 @@ void Spline::RebuildTable() {
         EvaluateParameter(g, m_SamplePosition[j], derivative);
         tangents[j] = derivative;
         m_SampleSpeed[j] = glm::length(derivative);
-        m_SampleDistance[j] = j == 0 ? 0.0f
-                                     : m_SampleDistance[j - 1] + glm::length(m_SamplePosition[j] - m_SamplePosition[j - 1]);
+        m_SampleSpeedIn[j] = m_SampleSpeed[j];
+        if (j > 0 && j % static_cast<std::size_t>(perSegment) == 0) {
+            // A control point: arriving, the speed is the ending segment's, not the next one's.
+            const Segment& before = m_Segments[j / static_cast<std::size_t>(perSegment) - 1];
+            m_SampleSpeedIn[j] = glm::length(3.0f * before.a + 2.0f * before.b + before.c);
+        }
+        m_SampleDistance[j] =
+            j == 0 ? 0.0f
+                   : m_SampleDistance[j - 1] + glm::length(m_SamplePosition[j] - m_SamplePosition[j - 1]);
     }
     m_Length = m_SampleDistance.back();
 
@@ -340,8 +366,10 @@ void Spline::RebuildTable() {
             m_SampleUp[j] = carried;
             continue;
         }
-        const std::size_t seg = std::min((j - 1) / static_cast<std::size_t>(perSegment), m_Segments.size() - 1);
-        const float u = static_cast<float>(j - seg * static_cast<std::size_t>(perSegment)) / static_cast<float>(perSegment);
+        const std::size_t seg =
+            std::min((j - 1) / static_cast<std::size_t>(perSegment), m_Segments.size() - 1);
+        const float u = static_cast<float>(j - seg * static_cast<std::size_t>(perSegment)) /
+                        static_cast<float>(perSegment);
         const Vec3 blended = glm::mix(m_WorldUps[seg], m_WorldUps[(seg + 1) % n], u);
         m_SampleUp[j] = Orthogonalize(blended, tangents[j], carried);
     }
@@ -349,7 +377,9 @@ void Spline::RebuildTable() {
 
 // ---- measures --------------------------------------------------------------------------------
 
-float Spline::DistanceFromPercent(float percent) const { return SanitizePercent(percent) * m_Length; }
+float Spline::DistanceFromPercent(float percent) const {
+    return SanitizePercent(percent) * m_Length;
+}
 
 float Spline::PercentFromDistance(float distance) const {
     if (m_Length <= 0.0f || !std::isfinite(distance)) return 0.0f;
@@ -401,11 +431,12 @@ float Spline::ParameterAtDistance(float distance) const {
         // three times the chord, which keeps it increasing) and solve it with a few Newton steps.
         const float h = 1.0f / static_cast<float>(m_SamplesPerSegment);
         const float v0 = std::min(m_SampleSpeed[j] * h, 3.0f * span);
-        const float v1 = std::min(m_SampleSpeed[j + 1] * h, 3.0f * span);
+        const float v1 = std::min(m_SampleSpeedIn[j + 1] * h, 3.0f * span);
         for (int i = 0; i < 3; ++i) {
             const float f2 = f * f, f3 = f2 * f;
             const float s = v0 * (f3 - 2.0f * f2 + f) + span * (3.0f * f2 - 2.0f * f3) + v1 * (f3 - f2);
-            const float ds = v0 * (3.0f * f2 - 4.0f * f + 1.0f) + span * (6.0f * f - 6.0f * f2) + v1 * (3.0f * f2 - 2.0f * f);
+            const float ds = v0 * (3.0f * f2 - 4.0f * f + 1.0f) + span * (6.0f * f - 6.0f * f2) +
+                             v1 * (3.0f * f2 - 2.0f * f);
             if (ds <= 1e-12f) break;
             f = std::clamp(f - (s - target) / ds, 0.0f, 1.0f);
         }
@@ -449,7 +480,8 @@ void Spline::Evaluate(float percent, SplineSample& out) const {
         WarnUnusable();
         out.position = m_WorldPoints.empty() ? Vectors::Zero : m_WorldPoints[0];
         out.direction = Vectors::Forward;
-        out.up = m_WorldUps.empty() ? Vectors::Up : Orthogonalize(m_WorldUps[0], Vectors::Forward, Vectors::Up);
+        out.up =
+            m_WorldUps.empty() ? Vectors::Up : Orthogonalize(m_WorldUps[0], Vectors::Forward, Vectors::Up);
         return;
     }
     const float g = ParameterAtDistance(p * m_Length);
@@ -482,11 +514,17 @@ Vec3 Spline::EvaluatePosition(float percent) const {
     return PositionAtParameter(ParameterAtDistance(SanitizePercent(percent) * m_Length));
 }
 
-Vec3 Spline::EvaluateDirection(float percent) const { return Evaluate(percent).direction; }
+Vec3 Spline::EvaluateDirection(float percent) const {
+    return Evaluate(percent).direction;
+}
 
-Vec3 Spline::EvaluateUp(float percent) const { return Evaluate(percent).up; }
+Vec3 Spline::EvaluateUp(float percent) const {
+    return Evaluate(percent).up;
+}
 
-Quat Spline::EvaluateRotation(float percent) const { return Evaluate(percent).Rotation(); }
+Quat Spline::EvaluateRotation(float percent) const {
+    return Evaluate(percent).Rotation();
+}
 
 float Spline::NearestPercent(Vec3 worldPoint) const {
     if (m_Segments.empty() || m_Length <= 0.0f) {
@@ -494,7 +532,8 @@ float Spline::NearestPercent(Vec3 worldPoint) const {
         return 0.0f;
     }
     if (!Finite(worldPoint)) {
-        Log::Warning("Spline {}: nearest point to a position that is not finite", SplineName(*this, Attached()));
+        Log::Warning("Spline {}: nearest point to a position that is not finite",
+                     SplineName(*this, Attached()));
         return 0.0f;
     }
     // Coarse: the nearest point of the sample polyline.

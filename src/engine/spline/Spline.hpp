@@ -96,8 +96,8 @@ public:
     // ---- measures ----
     float Length() const { return m_Length; }
     std::size_t SegmentCount() const { return m_Segments.size(); }
-    float DistanceFromPercent(float percent) const;  // percent clamped to [0, 1]
-    float PercentFromDistance(float distance) const; // clamped to [0, 1]
+    float DistanceFromPercent(float percent) const;   // percent clamped to [0, 1]
+    float PercentFromDistance(float distance) const;  // clamped to [0, 1]
     // Percent reached after travelling `distance` metres from `fromPercent` along increasing
     // percent (direction > 0) or decreasing percent (direction < 0). Clamped to exactly 0 or 1.
     float Travel(float fromPercent, float distance, int direction = 1) const;
@@ -150,7 +150,10 @@ private:
     std::vector<float> m_SampleDistance;  // cumulative, SegmentCount() * samples + 1 entries
     std::vector<Vec3> m_SamplePosition;
     std::vector<Vec3> m_SampleUp;
-    std::vector<float> m_SampleSpeed;     // |d position / d parameter|
+    // |d position / d parameter| leaving each sample, and arriving at it: they differ at control
+    // points, where one segment's cubic ends and the next one's begins.
+    std::vector<float> m_SampleSpeed;
+    std::vector<float> m_SampleSpeedIn;
     float m_Length = 0;
     mutable bool m_WarnedUnusable = false;
 };

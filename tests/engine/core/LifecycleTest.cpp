@@ -124,6 +124,43 @@ TEST_F(Lifecycle, TimeScaleStopsFixedStepsAndScaledTime) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "p:FixedUpdate"), 50);
 }
 
+// Slow motion as the game does it: time scale and fixed step shrunk together. The fixed steps
+// per second follow scaled time, and each one reads as the (already shrunk) fixed step.
+TEST_F(Lifecycle, FixedStepDeltaIsTheFixedStepUnscaled) {
+    struct Reader : Component {
+        std::vector<float> deltas;
+        void FixedUpdate() override { deltas.push_back(GetEngine().GetTime().DeltaTime()); }
+    };
+    Reader& r = E().CreateObject("r").AddComponent<Reader>();
+    E().GetTime().SetTimeScale(0.5f);
+    E().GetTime().SetFixedDeltaTime(0.01f);
+    Seconds(1.0f);
+    EXPECT_NEAR(static_cast<double>(r.deltas.size()), 50.0, 1.0);  // 0.5 s of game time in 0.01 s steps
+    for (float d : r.deltas) EXPECT_FLOAT_EQ(d, 0.01f);
+    EXPECT_NEAR(E().GetTime().DeltaTime(), 0.5f / 60.0f, 1e-6f) << "outside the step, frame time is scaled";
+}
+
+// Ten hours of 60 Hz frames: the clocks must not drift, and a 1 s wait still takes 60 frames.
+TEST_F(Lifecycle, ClocksStayExactOverHoursOfFrames) {
+    constexpr long kFrames = 10L * 3600 * 60;
+    Frames(kFrames);
+    EXPECT_NEAR(E().GetTime().GameTime(), 36000.0f, 0.01f);
+    EXPECT_NEAR(E().GetTime().UnscaledTime(), 36000.0f, 0.01f);
+    struct Waiter : Component {
+        long frames = -1;
+        Routine Wait() {
+            const long start = GetEngine().GetTime().FrameCount();
+            co_await WaitForSeconds{1.0f};
+            frames = GetEngine().GetTime().FrameCount() - start;
+        }
+    };
+    Waiter& w = E().CreateObject("w").AddComponent<Waiter>();
+    w.StartRoutine(w.Wait());
+    Frames(90);
+    EXPECT_GE(w.frames, 60);
+    EXPECT_LE(w.frames, 61);
+}
+
 TEST_F(Lifecycle, AsyncLoadHoldsActivationAtNinetyPercent) {
     int built = 0;
     E().Scenes().RegisterBuilder("Game", [&](Engine&, Scene&) { ++built; });

@@ -165,7 +165,9 @@ TEST_F(SequenceTest, ACallbackMayKillItsSequence) {
     EXPECT_NEAR(value, 0.25f, 1e-5f);
 }
 
-TEST_F(SequenceTest, AChildWithADestroyedTargetIsSkippedQuietly) {
+// A sequence holding a tween of a destroyed object ends quietly as a whole: its later
+// callbacks are often written against that object, which is gone.
+TEST_F(SequenceTest, ASequenceWithADestroyedTargetEndsQuietlyAsAWhole) {
     GameObject& doomed = E().CreateObject("doomed");
     GameObject& kept = E().CreateObject("kept");
     Sequence s = Tweens::CreateSequence(E());
@@ -173,14 +175,17 @@ TEST_F(SequenceTest, AChildWithADestroyedTargetIsSkippedQuietly) {
     s.Append(Tweens::To(
                  doomed, [] { return 0.0f; }, [&](float) { ++doomedSets; }, 1.0f, 1.0f)
                  .OnComplete(Note("doomed done")))
-        .Join(Tweens::LocalMoveX(kept.GetTransform(), 2.0f, 1.0f).SetEase(Ease::Linear));
+        .Join(Tweens::LocalMoveX(kept.GetTransform(), 2.0f, 1.0f).SetEase(Ease::Linear))
+        .AppendCallback(Note("after"))
+        .OnComplete(Note("sequence done"));
     Frames(6);
     const int before = doomedSets;
+    const float keptX = kept.GetTransform().LocalPosition().x;
     E().Destroy(doomed);
-    Frames(60);
+    Frames(120);
     EXPECT_EQ(doomedSets, before);
-    EXPECT_TRUE(events.empty());
-    EXPECT_FLOAT_EQ(kept.GetTransform().LocalPosition().x, 2.0f);
+    EXPECT_TRUE(events.empty()) << "no callback of the sequence runs once its target is gone";
+    EXPECT_NEAR(kept.GetTransform().LocalPosition().x, keptX, 0.1f) << "the rest stops where it was";
     EXPECT_FALSE(s.IsActive());
 }
 

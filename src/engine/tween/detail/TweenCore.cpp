@@ -243,8 +243,10 @@ bool SequenceCore::MoveChildren(float to) {
                     TweenCore& child = *item.tween;
                     if (child.killed) continue;
                     if (child.TargetGone()) {
-                        manager->EndQuietly(child);
-                        continue;
+                        // The whole sequence ends quietly: a later callback of it may well
+                        // touch the object that is gone.
+                        manager->EndQuietly(Root());
+                        return false;
                     }
                     if (!child.MoveTo(next - item.start)) return false;
                 } else if (!item.fired) {
@@ -263,8 +265,8 @@ bool SequenceCore::MoveChildren(float to) {
         TweenCore& child = *it->tween;
         if (child.killed || !child.started) continue;
         if (child.TargetGone()) {
-            manager->EndQuietly(child);
-            continue;
+            manager->EndQuietly(Root());
+            return false;
         }
         if (!child.MoveTo(to - it->start)) return false;
     }
