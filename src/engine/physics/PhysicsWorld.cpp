@@ -297,6 +297,9 @@ void PhysicsWorld::FixedStep(float dt) {
     WorldImpl& w = *m_Impl;
     if (!(dt > 0)) return;
     w.Sync(true, dt);
+    // Without a body nothing moves and nothing can touch (static colliders never report), and
+    // Bullet's step would still walk every static object: a track with no racers costs the sync.
+    if (w.bodies.empty() && w.triggerPairs.empty() && w.collisionPairs.empty()) return;
     ++w.busy;
     w.world.stepSimulation(dt, 0);
     w.pullingBack = true;
