@@ -27,15 +27,19 @@ function(floatrace_add_area target folder)
   endif()
 endfunction()
 
-# floatrace_add_tests(<name> <folder> DEPS <libs>...)
-# One GoogleTest executable from every .cpp under tests/<folder>, registered with CTest.
+# floatrace_add_tests(<name> <folder> [TIMEOUT <seconds>] DEPS <libs>...)
+# One GoogleTest executable from every .cpp under tests/<folder>, registered with CTest. TIMEOUT is
+# each test's limit (default 120 s); areas with whole-track sweeps need more under the sanitizers.
 function(floatrace_add_tests name folder)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT" "DEPS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${A_DEPS} floatrace_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${A_TIMEOUT})
 endfunction()

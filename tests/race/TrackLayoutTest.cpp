@@ -96,24 +96,29 @@ TEST_F(TrackTest, FixedLayoutsDescendKeepClearAndJoinSmoothly) {
     EXPECT_EQ(Faults(gen().Tubes()), "");
 }
 
-TEST_F(TrackTest, ThousandDrawnRacesOfEveryLengthDescendKeepClearAndJoinSmoothly) {
-    // The race lengths of the hardness table.
-    for (float length : {400.0f, 1200.0f, 1000.0f, 2000.0f}) {
-        int broken = 0;
-        for (int race = 0; race < 1000; ++race) {
-            Build(2 + race, length, true);
-            ASSERT_TRUE(gen().FinishTube());
-            ASSERT_GE(gen().SpawnedSceneLength(), length);
-            const std::string faults = Faults(gen().Tubes());
-            if (!faults.empty() && ++broken <= 3)
-                ADD_FAILURE() << length << " m race " << race << ":\n" << faults;
-            // Release the pieces now rather than holding a thousand tracks until the test ends.
-            gen().Clear();
-            E().Step();
-        }
-        EXPECT_EQ(broken, 0) << length << " m";
+// One test per race length of the hardness table, so the four thousand-race runs go side by side.
+class ThousandDrawnRaces : public TrackTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ThousandDrawnRaces, DescendKeepClearAndJoinSmoothly) {
+    const float length = GetParam();
+    int broken = 0;
+    for (int race = 0; race < 1000; ++race) {
+        Build(2 + race, length, true);
+        ASSERT_TRUE(gen().FinishTube());
+        ASSERT_GE(gen().SpawnedSceneLength(), length);
+        const std::string faults = Faults(gen().Tubes());
+        if (!faults.empty() && ++broken <= 3) ADD_FAILURE() << length << " m race " << race << ":\n" << faults;
+        // Release the pieces now rather than holding a thousand tracks until the test ends.
+        gen().Clear();
+        E().Step();
     }
+    EXPECT_EQ(broken, 0) << length << " m";
 }
+
+INSTANTIATE_TEST_SUITE_P(HardnessTableLengths, ThousandDrawnRaces, ::testing::Values(400.0f, 1200.0f, 1000.0f, 2000.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return std::to_string(static_cast<int>(info.param)) + "m";
+                         });
 
 namespace {
 // A template with level ends: lead-in, a turn of `degrees` (negative is left) of radius 30 or,
