@@ -8,6 +8,7 @@
 // rubber-banding routines over the same racers, and time one standings step of 21 racers alone.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -211,10 +212,20 @@ RideFigures Ride(Race& race, long frames) {
     return f;
 }
 
-void Report(benchmark::State& state, const RideFigures& f, double seconds, int racers) {
-    const double perStep = f.fixedSteps ? seconds / static_cast<double>(f.fixedSteps) * 1e6 : 0;
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall time and this thread's processor time: on a busy machine the second is the steadier one.
+void Report(benchmark::State& state, const RideFigures& f, double seconds, double cpuSeconds, int racers) {
+    const double steps = static_cast<double>(f.fixedSteps);
+    const double perStep = f.fixedSteps ? seconds / steps * 1e6 : 0;
+    const double cpuPerStep = f.fixedSteps ? cpuSeconds / steps * 1e6 : 0;
     state.counters["us_per_fixed_step"] = perStep;
-    if (racers) state.counters["us_per_racer_step"] = perStep / racers;
+    state.counters["cpu_us_per_fixed_step"] = cpuPerStep;
+    if (racers) state.counters["cpu_us_per_racer_step"] = cpuPerStep / racers;
     state.counters["fixed_steps"] = static_cast<double>(f.fixedSteps);
     state.counters["allocs_per_step"] = f.fixedSteps ? static_cast<double>(f.allocations) / f.fixedSteps : 0;
     state.counters["steady_steps"] = static_cast<double>(f.steadySteps);
@@ -224,17 +235,19 @@ void Report(benchmark::State& state, const RideFigures& f, double seconds, int r
 
 void RideBench(benchmark::State& state, int racers, bool pieceRays, bool standings = false) {
     RideFigures f;
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         // Only the ride is timed, not laying the track and placing the racers.
         Race race(racers, pieceRays);
         if (standings) AddStandings(race.engine, race.racers, race.rig.generator.Get());
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
         f = Ride(race, racers ? kMaxFrames : 60L * 150);
+        cpuSeconds = ThreadCpuSeconds() - c0;
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(seconds);
     }
-    Report(state, f, seconds, racers);
+    Report(state, f, seconds, cpuSeconds, racers);
 }
 
 void BM_21RacersRideToThePool(benchmark::State& state) {

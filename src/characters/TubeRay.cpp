@@ -76,9 +76,10 @@ bool TubeRay::CastSegments(const Wall& wall, int first, int last, Vec3 origin, V
     const engine::Quat inverse = engine::Quaternions::Inverse(wall.rotation);
     const Vec3 o = engine::Quaternions::Rotate(inverse, origin - wall.position);
     const Vec3 d = engine::Quaternions::Rotate(inverse, direction);
-    // A quad the ray can cross lies within a quad's size of the ray's line, ahead of its origin:
-    // the cheap test spares the exact one for all but a few quads of each ring.
-    constexpr float kReachSq = 2.5f * 2.5f;
+    // The quad the ray crosses has its first corner within a quad's diagonal (about 1.4 m on the
+    // game's tubes) of the ray's line, and ahead of its origin: this cheap test spares the exact
+    // one for most quads of each ring.
+    constexpr float kReachSq = 2.0f * 2.0f;
     const auto& p = collider.GetMesh()->positions;
     const int cols = wall.columns;
     first = std::max(first, 0);
@@ -91,7 +92,7 @@ bool TubeRay::CastSegments(const Wall& wall, int first, int last, Vec3 origin, V
             const Vec3& v00 = p[static_cast<std::size_t>(r * cols + c)];
             const Vec3 w = v00 - o;
             const float along = glm::dot(w, d);
-            if (along < -2.5f || glm::dot(w, w) - along * along > kReachSq) continue;
+            if (along < -0.5f || glm::dot(w, w) - along * along > kReachSq) continue;
             const Vec3& v01 = p[static_cast<std::size_t>(r * cols + c + 1)];
             const Vec3& v10 = p[static_cast<std::size_t>((r + 1) * cols + c)];
             const Vec3& v11 = p[static_cast<std::size_t>((r + 1) * cols + c + 1)];
