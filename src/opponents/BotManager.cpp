@@ -1,0 +1,188 @@
+// The bot manager: spawning, placing and naming, starting and deleting the race's bots.
+#include "opponents/BotManager.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "characters/RacerLink.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "opponents/BotControllerV1.hpp"
+#include "opponents/BotLogic.hpp"
+#include "race/LevelManager.hpp"
+#include "race/RaceManager.hpp"
+
+namespace {
+const std::vector<std::string>& DefaultNames() {
+    static const std::vector<std::string> names = {
+        "Splashy",    "Wavy",   "Drip",   "Bubbles", "Torrent", "Ripple",  "Surfy", "Paddles",
+        "Cannonball", "Floaty", "Tidal",  "Breeze",  "Slider",  "Puddle",  "Spray", "Rapids",
+        "Drizzle",    "Marina", "Geyser", "Lagoon",  "Whirl",   "Current", "Foam",  "Cascade"};
+    return names;
+}
+const std::vector<std::string>& DefaultFlags() {
+    static const std::vector<std::string> flags = {"flag_US", "flag_GB", "flag_DE", "flag_FR",
+                                                   "flag_BR", "flag_JP", "flag_ES", "flag_IT"};
+    return flags;
+}
+}  // namespace
+
+void BotManager::Awake() {
+    SingletonMB<BotManager>::Awake();
+    if (FakeNicknames.empty()) FakeNicknames = DefaultNames();
+    if (Nicknames.empty()) Nicknames = DefaultNames();
+    if (Flags.empty()) Flags = DefaultFlags();
+    BindRacerLink();
+}
+
+void BotManager::OnDestroy() {
+    RacerLink& link = GetEngine().GetSystem<RacerLink>();
+    link.BotReachedLastTubeEnd = nullptr;
+    link.BotUpdatePassedDistance = nullptr;
+    link.LiveBotCount = nullptr;
+}
+
+void BotManager::BindRacerLink() {
+    RacerLink& link = GetEngine().GetSystem<RacerLink>();
+    link.BotReachedLastTubeEnd = [this](CharController& c) {
+        if (BotController* bot = BotOf(c)) bot->ReachedLastTubeEnd();
+    };
+    link.BotUpdatePassedDistance = [this](CharController& c, float d) {
+        if (BotController* bot = BotOf(c)) bot->UpdatePassedDistance(d);
+    };
+    link.LiveBotCount = [this] {
+        int n = 0;
+        for (BotController* bot : botControllers)
+            if (bot->characterController && bot->characterController->CharacterAlive) ++n;
+        return n;
+    };
+}
+
+BotController* BotManager::BotOf(const CharController& racer) const {
+    for (BotController* bot : botControllers)
+        if (bot->characterController.Get() == &racer) return bot;
+    return nullptr;
+}
+
+void BotManager::InitBotManager() {
+    SpawnBots();
+}
+
+void BotManager::SpawnBots() {
+    RaceManager* race = RaceManager::Instance();
+    SpawnBots(race ? race->BotsAmount : 0);
+}
+
+void BotManager::SpawnBots(int count) {
+    botControllers.clear();
+    if (count < 0) count = 0;
+    engine::Engine& e = GetEngine();
+    if (count > 0 && racerTemplates.racer.IsEmpty()) racerTemplates = characters::BuildRacerTemplates(e);
+    for (int i = 0; i < count; ++i) {
+        CharController& racer = characters::SpawnRacer(e, racerTemplates, CharController::CharType::Bot,
+                                                       "Bot" + std::to_string(i));
+        engine::GameObject& go = racer.GetGameObject();
+        go.GetTransform().SetParent(&GetTransform());
+        auto& bot = go.AddComponent<BotControllerV1>();
+        auto& logic = go.AddComponent<BotLogic>();
+        bot.characterController = engine::Ref<CharController>(&racer);
+        bot.botLogic = engine::Ref<BotLogic>(&logic);
+        logic.botController = engine::Ref<BotControllerV1>(&bot);
+        botControllers.push_back(&bot);
+    }
+    // Only the classic bot's aggressiveness field takes this; no behaviour reads it.
+    const float share =
+        std::clamp(std::isfinite(AggressiveBotsPercentage) ? AggressiveBotsPercentage : 0.0f, 0.0f, 1.0f);
+    if (share != AggressiveBotsPercentage)
+        engine::Log::Warning("BotManager: aggressive share {} clamped to {}", AggressiveBotsPercentage,
+                             share);
+    const int aggressive = static_cast<int>(std::ceil(share * static_cast<float>(count)));
+    std::vector<int> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    engine::Random& rnd = e.GetRandom();
+    for (int i = count - 1; i > 0; --i)
+        std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(rnd.Range(0, i + 1))]);
+    for (int k = 0; k < count; ++k) {
+        auto* bot = static_cast<BotControllerV1*>(
+            botControllers[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])]);
+        bot->SetAggressiveness(k < aggressive ? rnd.Range(0.5f, 1.0f) : rnd.Range(0.0f, 0.5f));
+    }
+    PublishToRace();
+}
+
+void BotManager::InitBots(int raceNum) {
+    (void)raceNum;
+    engine::Random& rnd = GetEngine().GetRandom();
+    const std::vector<std::string>& names = useFakeNicknames ? FakeNicknames : Nicknames;
+    std::vector<int> pool(names.size());
+    std::iota(pool.begin(), pool.end(), 0);
+    bool namesLogged = false;
+    float d = FirstSpawnOffset;
+    for (std::size_t i = 0; i < botControllers.size(); ++i) {
+        BotController& bot = *botControllers[i];
+        bot.InitBot(static_cast<int>(i), d);
+        d += rnd.Range(BotsSpawnOffset.x, BotsSpawnOffset.y);
+        std::string name;
+        if (names.empty()) {
+            name = "Bot " + std::to_string(i + 1);
+        } else {
+            if (pool.empty()) {
+                // More bots than names: start the pool again, numbering the second round.
+                if (!namesLogged)
+                    engine::Log::Warning("BotManager: {} bots share {} names; reusing them",
+                                         botControllers.size(), names.size());
+                namesLogged = true;
+                pool.resize(names.size());
+                std::iota(pool.begin(), pool.end(), 0);
+            }
+            const int j = rnd.Range(0, static_cast<int>(pool.size()));
+            name = names[static_cast<std::size_t>(pool[static_cast<std::size_t>(j)])];
+            if (i >= names.size()) name += " " + std::to_string(i / names.size() + 1);
+            pool.erase(pool.begin() + j);
+        }
+        const std::string flag =
+            Flags.empty() ? std::string()
+                          : Flags[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(Flags.size())))];
+        bot.SetName(name, flag);
+        bot.SetDifficultySpeed(0);
+    }
+}
+
+void BotManager::SpawnForRace(int raceNum) {
+    RaceManager* race = RaceManager::Instance();
+    int count = 0;
+    if (race) {
+        if (race->m_RaceNum() != raceNum) race->m_RaceNum(raceNum);
+        race->CalculateRaceHardness();
+        count = race->BotsAmount;
+    }
+    SpawnBots(count);
+    InitBots(raceNum);
+}
+
+void BotManager::StartBots() {
+    for (BotController* bot : botControllers) bot->StartBot();
+}
+
+void BotManager::DeleteBots() {
+    IPathFallowListener* listener = m_PathFallowListener;
+    if (!listener)
+        if (LevelManager* levels = LevelManager::Instance()) listener = levels->PathFallowListener();
+    for (BotController* bot : botControllers) {
+        CharController* cc = bot->characterController.Get();
+        if (listener && cc && cc->pathFollower) listener->RemoveFollower(cc->pathFollower.Get());
+        GetEngine().Destroy(bot->GetGameObject());
+    }
+    botControllers.clear();
+    PublishToRace();
+}
+
+void BotManager::PublishToRace() {
+    RaceManager* race = RaceManager::Instance();
+    if (!race) return;
+    std::vector<RaceRacerRef> refs;
+    refs.reserve(botControllers.size());
+    for (BotController* bot : botControllers) refs.emplace_back(*bot);
+    race->SetBots(std::move(refs));
+}

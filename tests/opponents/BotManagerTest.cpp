@@ -1,0 +1,87 @@
+// Spawning, placing and naming the race's bots, and the base bot's land-ahead rule.
+#include <gtest/gtest.h>
+
+#include "BotFixture.hpp"
+
+TEST_F(BotTest, BotsPerRaceNumberStartAFixedGapApartWithUniqueNames) {
+    bots->BotsSpawnOffset = {5, 5};
+    for (auto [raceNum, count] : {std::pair{0, 3}, {2, 10}, {3, 20}}) {
+        SCOPED_TRACE(raceNum);
+        bots->DeleteBots();
+        bots->SpawnForRace(raceNum);
+        ASSERT_EQ(static_cast<int>(bots->botControllers.size()), count);
+        EXPECT_EQ(race->BotCount(), count);
+        std::set<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(Bot(i).botIndex, i);
+            EXPECT_FLOAT_EQ(Bot(i).spawnOffset, 14.0f + 5.0f * static_cast<float>(i));
+            EXPECT_EQ(race->Bot(i), bots->botControllers[i]);
+            names.insert(Bot(i).nickname);
+        }
+        EXPECT_EQ(static_cast<int>(names.size()), count);
+    }
+    bots->DeleteBots();
+    EXPECT_TRUE(bots->botControllers.empty());
+    EXPECT_EQ(race->BotCount(), 0);
+}
+
+TEST_F(BotTest, ShortPoolsAreReusedAndTheAggressiveShareIsClamped) {
+    bots->FakeNicknames = {"Ann", "Bo"};
+    bots->Flags = {};
+    bots->AggressiveBotsPercentage = 3;
+    bots->SpawnBots(5);
+    bots->InitBots(2);
+    std::set<std::string> names;
+    for (int i = 0; i < 5; ++i) {
+        names.insert(Bot(i).nickname);
+        EXPECT_TRUE(Bot(i).flag.empty());
+        EXPECT_GE(Bot(i).aggressiveness, 0.5f);  // every bot drew from the aggressive range
+    }
+    EXPECT_EQ(names.size(), 5u);
+    EXPECT_EQ(CountLines("share 2 names"), 1u);
+    EXPECT_EQ(CountLines("clamped"), 1u);
+}
+
+TEST_F(BotTest, LandingAheadOfThePlayerHappensOncePerLanding) {
+    Build(3, 600);
+    bots->SpawnForRace(3);
+    player->InitPlayer();
+    BotControllerV1& bot = Bot(0);
+    CharController& cc = *bot.characterController;
+    playerRacer->pathFollower->FollowerDistancePassed = 100;
+    const engine::Transform& follower = cc.SplineFollowerGO->GetTransform();
+    const engine::Vec3 before = follower.Position();
+    bot.LandAheadPlayer();
+    EXPECT_TRUE(bot.isLandingAheadPlayer);
+    const engine::Vec3 first = follower.Position();
+    EXPECT_GT(engine::Vector3f::Distance(first, before), 30.0f);  // moved to 50 m ahead of the player at 100
+    playerRacer->pathFollower->FollowerDistancePassed = 300;
+    bot.LandAheadPlayer();
+    bot.RepositionBehindPlayer(5);
+    EXPECT_EQ(follower.Position(), first);
+    bot.LandedCallback();
+    EXPECT_FALSE(bot.isLandingAheadPlayer);
+    // Dropped ahead by the rubber band: it lands passive and stays so.
+    EXPECT_EQ(bot.botLogic->CurrentBotIteractionType, BotIteractionType::Disabled);
+    EXPECT_FALSE(bot.botLogic->isInteractableBot);
+}
+
+TEST_F(BotTest, OnlyTheFirstBotOfTheFirstTwoRacesJumpsAndOnlyOnce) {
+    for (int raceNum : {0, 1, 2}) {
+        SCOPED_TRACE(raceNum);
+        bots->DeleteBots();
+        bots->SpawnForRace(raceNum);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Bot(i).jumperBot, raceNum < 2 && i == 0);
+    }
+    bots->DeleteBots();
+    bots->SpawnForRace(0);
+    BotControllerV1& jumper = Bot(0);
+    jumper.UpdatePassedDistance(100);
+    EXPECT_FALSE(jumper.isJumpedAlready);
+    jumper.UpdatePassedDistance(101);
+    EXPECT_TRUE(jumper.isJumpedAlready);
+    EXPECT_TRUE(jumper.characterController->isDoingSelfJump);
+    const auto first = jumper.SelfJumpingRoutineC;
+    jumper.UpdatePassedDistance(150);
+    EXPECT_EQ(jumper.SelfJumpingRoutineC, first);
+}
