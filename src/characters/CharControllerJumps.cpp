@@ -47,8 +47,12 @@ void CharController::CharacterEnteredTube(engine::GameObject& tube) {
         CharacterLanded();
     if (const TubeSceneController* piece = tube.GetComponentInParent<TubeSceneController>()) {
         if (piece->IsBooster()) {
+            // The tube's boost holds one value for as long as the racer rides it: the next volume
+            // of the same tube would restart it with that same value, so it is left running.
+            const bool held = lockSpeed && _charIteractionStatus == CharIteractionStatus::Boosting &&
+                              SpeedChangingRoutineC.IsRunning();
             lockSpeed = true;
-            Boost(nullptr, std::numeric_limits<float>::max());
+            if (!held) Boost(nullptr, std::numeric_limits<float>::max());
         } else if (piece->IsBrake()) {
             lockSpeed = true;
             Slow(1, 1);
