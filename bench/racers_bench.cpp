@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "characters/CharController.hpp"
+#include "characters/PlayerController.hpp"
 #include "characters/RacerFactory.hpp"
 #include "characters/RacerLink.hpp"
 #include "content/TrackContent.hpp"
@@ -24,6 +27,8 @@
 #include "engine/core/Log.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/EventBus.hpp"
+#include "opponents/BotController.hpp"
+#include "opponents/BotManager.hpp"
 #include "race/ColorManager.hpp"
 #include "race/IRaceRacer.hpp"
 #include "race/LirrowSceneManager.hpp"
@@ -290,5 +295,71 @@ void BM_EmptyTrackSteps(benchmark::State& state) {
     RideBench(state, 0, true);
 }
 BENCHMARK(BM_EmptyTrackSteps)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+}  // namespace
+
+// A race of 20 bots with their behaviour on and the player's racer riding with no input: the
+// bot manager spawns and starts them as the race flow does, and the ride runs until every bot
+// is in the pool, knocked out or past the finish. Cost per fixed step of the whole engine.
+namespace {
+
+void BM_20BotsRaceWithBehaviour(benchmark::State& state) {
+    double seconds = 0, cpuSeconds = 0;
+    long fixedSteps = 0, settledBots = 0;
+    for (auto _ : state) {
+        engine::Engine engine;
+        engine::Log::SetConsoleEnabled(false);
+        content::TrackTemplates track = content::BuildTrackTemplates(engine);
+        content::TrackRig rig = content::CreateTrackRig(engine, track);
+        RaceTrackLink& link = engine.GetSystem<RaceTrackLink>();
+        link.raceNum = 3;
+        link.SceneLength = 2000;
+        link.m_GenerateNewScene = true;
+        rig.colors->Init();
+        rig.generator->Generate();
+        engine.Step();
+        characters::RacerTemplates racers = characters::BuildRacerTemplates(engine);
+        auto* race = &engine.CreateObject("RaceManager").AddComponent<RaceManager>();
+        race->SetLevelGenerator(rig.generator.Get());
+        CharController& playerRacer =
+            characters::SpawnRacer(engine, racers, CharController::CharType::Player, "Player");
+        auto& player = engine.CreateObject("PlayerController").AddComponent<PlayerController>();
+        player.characterController = &playerRacer;
+        auto& bots = engine.CreateObject("BotManager").AddComponent<BotManager>();
+        bots.racerTemplates = racers;
+        bots.SpawnForRace(3);
+        player.InitPlayer();
+        race->Init();
+        player.StartPlayer();
+        bots.StartBots();
+        engine.GetSystem<RacerLink>().GameStarted = [] { return true; };
+        playerRacer.RaceStarted();
+        for (BotController* b : bots.botControllers) b->characterController->RaceStarted();
+        EventBus::OnStartButton().Invoke();
+        auto settled = [](const BotController* b) {
+            const CharController& c = *b->characterController;
+            return c.enteredPool || !c.CharacterAlive || b->FinishedRace;
+        };
+        const float dt = engine.GetTime().FixedDeltaTime();
+        const float start = engine.GetTime().FixedTime();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
+        for (long frame = 0; frame < kMaxFrames; ++frame) {
+            if (std::all_of(bots.botControllers.begin(), bots.botControllers.end(), settled)) break;
+            engine.Step();
+        }
+        cpuSeconds = ThreadCpuSeconds() - c0;
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(seconds);
+        fixedSteps = static_cast<long>((engine.GetTime().FixedTime() - start) / dt + 0.5f);
+        settledBots = std::count_if(bots.botControllers.begin(), bots.botControllers.end(), settled);
+    }
+    const double steps = fixedSteps ? static_cast<double>(fixedSteps) : 1;
+    state.counters["us_per_fixed_step"] = seconds / steps * 1e6;
+    state.counters["cpu_us_per_fixed_step"] = cpuSeconds / steps * 1e6;
+    state.counters["fixed_steps"] = static_cast<double>(fixedSteps);
+    state.counters["settled_bots"] = static_cast<double>(settledBots);
+}
+BENCHMARK(BM_20BotsRaceWithBehaviour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 }  // namespace
