@@ -8,6 +8,10 @@ tests="$2"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
+# Under the sanitizers: SDL's D-Bus link and Mesa's compiled shaders keep memory to the end of the
+# process, which the leak checker would report as ours; our own leaks are checked by every other
+# test executable.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 
 "${xvfb[@]}" "$tests"
