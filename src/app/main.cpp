@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/RaceRunner.hpp"
 #include "app/WindowRunner.hpp"
 #include "content/GameScenes.hpp"
 #include "engine/canvas/TextMetrics.hpp"
@@ -41,6 +42,9 @@ struct Options {
     std::string executable;
     bool dumpScene = false;
     bool dumpUi = false;
+    bool autoplay = false;
+    std::string revive = "never";
+    app::RaceRunOptions races;
     platform::PlatformSettings platform;
 };
 
@@ -91,6 +95,8 @@ int Run(const Options& options, app::WindowRunner* window) {
     if (window) {
         window->Attach(engine);
         rc = window->Run(engine, options.frames, afterFrame);
+    } else if (options.autoplay) {
+        rc = app::RunRaces(engine, options.races);
     } else {
         for (long frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
             engine.Step();
@@ -124,6 +130,13 @@ int main(int argc, char** argv) {
     app.add_option("--assets", options.assetsDir,
                    "Folder of the game's settings assets (default: the assets folder beside the program)")
         ->check(CLI::ExistingDirectory);
+    app.add_flag("--autoplay", options.autoplay, "Play races with no one at the controls (headless)");
+    app.add_option("--races", options.races.races, "Races the autoplay plays (default 3)")
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--report", options.races.reportPath,
+                   "File for the autoplay's race reports (default: stdout)");
+    app.add_option("--revive", options.revive,
+                   "Autoplay's answer to the revive offer: never, skipit or advert");
     app.add_flag("--dump-ui", options.dumpUi, "Print every active canvas element when the run ends");
     app.add_flag("--dump-scene", options.dumpScene, "Print every live object when the run ends");
     platform::AddPlatformOptions(app, options.platform);
@@ -142,6 +155,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "floatrace: --window-size wants WxH, such as 540x960 (see --help)\n");
         return 2;
     }
+    if (!app::ParseReviveRule(options.revive, options.races.revive)) {
+        std::fprintf(stderr, "floatrace: --revive wants never, skipit or advert (see --help)\n");
+        return 2;
+    }
+    if (options.autoplay && options.window) {
+        std::fprintf(stderr, "floatrace: --autoplay runs headless; it excludes --window (see --help)\n");
+        return 2;
+    }
+    if (options.autoplay) options.headless = true;
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     options.executable = ec ? std::string(argv[0]) : self.string();
@@ -165,6 +187,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!window && app.count("--frames") == 0) options.frames = 600;
+        // Started with nothing asked and no display: play three races on their own.
+        if (!window && argc == 1) options.autoplay = true;
         if (!window)
             std::printf("floatrace: no display here, so this is a headless run (as with --headless)\n");
     }

@@ -1,13 +1,17 @@
 #include "content/GameScenes.hpp"
 
+#include "characters/PlayerController.hpp"
+#include "characters/RacerFactory.hpp"
 #include "content/MetaContent.hpp"
 #include "content/TrackContent.hpp"
 #include "foundation/LocalNotificationManager.hpp"
 #include "foundation/Localization.hpp"
 #include "foundation/PlaneModeController.hpp"
 #include "foundation/StartupScenes.hpp"
-#include "race/ColorManager.hpp"
-#include "race/LevelManager.hpp"
+#include "race/RaceManager.hpp"
+#include "race/TouchManager.hpp"
+#include "race/flow/GameManager.hpp"
+#include "race/flow/ScoreManager.hpp"
 #include "ui/LoadingCanvas.hpp"
 #include "ui/MainInstaller.hpp"
 #include "ui/UiBuilders.hpp"
@@ -48,6 +52,14 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
 void BuildGameScene(engine::Engine& e, engine::Scene&) {
     TrackTemplates templates = BuildTrackTemplates(e);
     CreateTrackRig(e, templates);
+    // The race's managers; the race flow builds the first track on its first frame.
+    e.BeginBatch();
+    e.CreateObject("TouchManager").AddComponent<TouchManager>();
+    e.CreateObject("RaceManager").AddComponent<RaceManager>();
+    e.CreateObject("ScoreManager").AddComponent<ScoreManager>();
+    e.CreateObject("PlayerController").AddComponent<PlayerController>();
+    e.CreateObject("GameManager").AddComponent<GameManager>().racers = characters::BuildRacerTemplates(e);
+    e.EndBatch();
 }
 
 }  // namespace
@@ -65,12 +77,6 @@ void RegisterGameScenes(engine::Engine& engine) {
         // label's own first-frame translation waits until its popup first opens). The first
         // scene's call chooses the language.
         Nimbari::Distribution::Localization::TranslateAll();
-        if (scene.Name() != "Game") return;
-        // The race flow's order: the colour first, so the first track is coloured like every
-        // later one.
-        if (ColorManager* colors = ColorManager::Instance()) colors->Init();
-        if (LevelManager* levels = LevelManager::Instance())
-            if (ILevelGenerator* generator = levels->LevelGenerator()) generator->Generate();
     });
 }
 

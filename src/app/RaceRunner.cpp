@@ -1,0 +1,192 @@
+#include "app/RaceRunner.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "characters/CharController.hpp"
+#include "characters/PlayerController.hpp"
+#include "engine/canvas/EventSystem.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Transform.hpp"
+#include "race/flow/GameManager.hpp"
+
+namespace app {
+
+bool ParseReviveRule(const std::string& text, ReviveRule& rule) {
+    if (text == "never")
+        rule = ReviveRule::Never;
+    else if (text == "skipit")
+        rule = ReviveRule::SkipIt;
+    else if (text == "advert")
+        rule = ReviveRule::Advert;
+    else
+        return false;
+    return true;
+}
+
+namespace {
+
+// Small drags that bring the player back to the tube's bottom: the player's sideways offset from
+// the pivot's down direction sets the drag. The drag's sign that reduces the offset is learnt
+// from the first drags, so the runner needs no knowledge of the steering's conventions.
+class Steering {
+public:
+    void Step(engine::Engine& engine) {
+        PlayerController* player = PlayerController::Instance();
+        CharController* racer = player ? player->characterController.Get() : nullptr;
+        if (!racer || !racer->CharControlGO || !racer->charRigidContainer || !GameManager::GameStarted()) {
+            Lift(engine);
+            return;
+        }
+        const engine::Transform& pivot = racer->CharControlGO->GetTransform();
+        const engine::Vec3 offset = racer->charRigidContainer->GetTransform().Position() - pivot.Position();
+        const float side = engine::Vector3f::Dot(offset, pivot.Right());
+        if (m_Down && std::fabs(side) > std::fabs(m_LastSide) + 0.01f && m_Moved) m_Sign = -m_Sign;
+        m_LastSide = side;
+        m_Moved = false;
+        if (std::fabs(side) < 0.3f) {
+            Lift(engine);
+            return;
+        }
+        engine::Input& input = engine.GetInput();
+        const engine::Vec2 centre{input.ScreenWidth() * 0.5f, input.ScreenHeight() * 0.3f};
+        if (!m_Down) {
+            m_Down = true;
+            m_At = centre;
+            input.TouchDown(0, m_At);
+            return;
+        }
+        m_At.x += m_Sign * std::clamp(side, -1.0f, 1.0f) * 6.0f;
+        input.TouchMove(0, m_At);
+        m_Moved = true;
+    }
+    void Lift(engine::Engine& engine) {
+        if (!m_Down) return;
+        engine.GetInput().TouchUp(0, m_At);
+        m_Down = false;
+    }
+
+private:
+    bool m_Down = false, m_Moved = false;
+    float m_Sign = -1, m_LastSide = 0;
+    engine::Vec2 m_At{0, 0};
+};
+
+std::string Json(const RaceOutcome& o, double simSeconds, long frames, long wallMs) {
+    std::string standings = "[";
+    for (std::size_t i = 0; i < o.standings.size(); ++i)
+        standings += (i ? "," : "") + std::to_string(o.standings[i]);
+    standings += "]";
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "{\"race\":%d,\"track_length\":%.1f,\"bots\":%d,\"finish_position\":%s,\"died\":%s,"
+                  "\"coins_paid\":%d,\"wallet_after\":%d,\"standings\":%s,\"sim_seconds\":%.3f,"
+                  "\"frames\":%ld,\"wall_ms\":%ld}",
+                  o.raceNum, o.trackLength, o.botCount,
+                  o.finishPosition < 0 ? "null" : std::to_string(o.finishPosition).c_str(),
+                  o.finishPosition < 0 ? "true" : "false", o.coinsPaid, o.walletAfter, standings.c_str(),
+                  simSeconds, frames, wallMs);
+    return buf;
+}
+
+}  // namespace
+
+int RunRaces(engine::Engine& engine, const RaceRunOptions& options) {
+    std::unique_ptr<std::ofstream> file;
+    if (!options.reportPath.empty()) {
+        file = std::make_unique<std::ofstream>(options.reportPath, std::ios::trunc);
+        if (!*file) {
+            std::fprintf(stderr, "floatrace: cannot write the report %s\n", options.reportPath.c_str());
+            return 1;
+        }
+    }
+    std::ostream& out = file ? static_cast<std::ostream&>(*file) : std::cout;
+
+    int played = 0;
+    bool ended = false;
+    RaceOutcome outcome;
+    engine::EventToken token = 0;
+    GameManager* hooked = nullptr;
+    Steering steering;
+    long raceFrames = 0;
+    double raceStart = 0;
+    auto wallStart = std::chrono::steady_clock::now();
+    bool reviveAsked = false;
+    long readyFrames = 0;
+
+    long frame = 0;
+    for (; frame < options.frameLimit && played < options.races && !engine.QuitRequested(); ++frame) {
+        engine.Step();
+        ++raceFrames;
+        GameManager* game = GameManager::Instance();
+        if (!game) continue;
+        if (game != hooked) {
+            hooked = game;
+            token = game->RaceEnded.Add([&](const RaceOutcome& o) {
+                outcome = o;
+                ended = true;
+            });
+        }
+        switch (game->State()) {
+            case RaceFlowState::Ready:
+                // The play button, tapped as a finger would once the loading curtain has gone;
+                // a menu that never shows it still gets its race, through the button's action.
+                if (++readyFrames % 30 != 0) break;
+                if (!engine.GetSystem<engine::EventSystem>().ClickObject("PlayButton") && readyFrames >= 600)
+                    game->GameStartBtn();
+                if (game->State() == RaceFlowState::Ready) break;
+                readyFrames = 0;
+                raceStart = engine.GetTime().GameTime();
+                raceFrames = 0;
+                wallStart = std::chrono::steady_clock::now();
+                reviveAsked = false;
+                break;
+            case RaceFlowState::Racing:
+                steering.Step(engine);
+                break;
+            case RaceFlowState::KnockedOut:
+                steering.Lift(engine);
+                if (reviveAsked) break;
+                reviveAsked = true;
+                if (options.revive == ReviveRule::Never)
+                    game->DontRevive();
+                else
+                    game->ReviveRequested();
+                break;
+            default:
+                steering.Lift(engine);
+                break;
+        }
+        if (!ended) continue;
+        ended = false;
+        ++played;
+        const long wallMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - wallStart)
+                                                  .count());
+        const double sim = engine.GetTime().GameTime() - raceStart;
+        out << Json(outcome, sim, raceFrames, wallMs) << "\n";
+        out.flush();
+        std::fprintf(
+            stderr, "race %d: %s, %d coins paid, wallet %d, %.1f m, %.1f s simulated in %ld frames, %ld ms\n",
+            outcome.raceNum,
+            outcome.finishPosition < 0
+                ? "died"
+                : ("finished " + std::to_string(outcome.finishPosition + 1) +
+                   std::string(GameManager::GetOrdinalPostfix(outcome.finishPosition + 1)))
+                      .c_str(),
+            outcome.coinsPaid, outcome.walletAfter, outcome.trackLength, sim, raceFrames, wallMs);
+    }
+    if (hooked && GameManager::Instance() == hooked) hooked->RaceEnded.Remove(token);
+    if (played < options.races) {
+        engine::Log::Error("race runner: {} of {} races played before the run stopped at frame {}{}", played,
+                           options.races, frame, engine.QuitRequested() ? " (the game quit)" : "");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// The scripted race runner: plays a number of races from start-up with no one at the controls.
+// It taps the main menu's play button through the canvas (the route a finger takes), steers
+// the player with small drags towards the tube's bottom, answers the revive offer by a fixed
+// rule, and writes one JSON line per race (race number, track length, bots, the player's place
+// or death, coins paid, wallet after, standings, simulated seconds, frames, wall milliseconds)
+// plus a summary line on standard error. Everything but the wall time follows from the seed,
+// so two runs with one seed write the same reports.
+#include <cstdio>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+enum class ReviveRule { Never, SkipIt, Advert };
+
+struct RaceRunOptions {
+    int races = 3;
+    ReviveRule revive = ReviveRule::Never;
+    std::string reportPath;          // empty: standard output
+    long frameLimit = 60 * 60 * 30;  // frames a whole run may take before it gives up
+};
+
+// Parses "never", "skipit" or "advert"; false for anything else.
+bool ParseReviveRule(const std::string& text, ReviveRule& rule);
+
+// Plays the races on an engine whose scenes are registered and "Preload" loaded. Returns 0 when
+// every race was played, 1 when the run stopped short (logged).
+int RunRaces(engine::Engine& engine, const RaceRunOptions& options);
+
+}  // namespace app

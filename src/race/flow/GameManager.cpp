@@ -1,0 +1,261 @@
+// Menu, preparation and start of a race. Death, revive, finish and the level end are in
+// GameManagerEnd.cpp.
+#include "race/flow/GameManager.hpp"
+
+#include <cmath>
+
+#include "characters/CameraController.hpp"
+#include "characters/CharController.hpp"
+#include "characters/PlayerController.hpp"
+#include "characters/PlayerLink.hpp"
+#include "characters/RacerLink.hpp"
+#include "engine/core/Log.hpp"
+#include "foundation/EventBus.hpp"
+#include "foundation/PlaneModeController.hpp"
+#include "meta/WorldManager.hpp"
+#include "race/ColorManager.hpp"
+#include "race/LevelManager.hpp"
+#include "race/PathFollower.hpp"
+#include "race/RaceFlags.hpp"
+#include "race/RaceManager.hpp"
+#include "race/RaceTrackLink.hpp"
+#include "race/TouchManager.hpp"
+#include "race/flow/ScoreManager.hpp"
+#include "ui/menu/MainMenuLink.hpp"
+
+namespace {
+// What a race leaves behind, destroyed at each build in this order.
+constexpr std::string_view kLeftoverTags[] = {"BoosterContainer", "obstacleContainer", "midAirCollectable",
+                                              "keyCollectable", "airRing"};
+}  // namespace
+
+bool GameManager::GameStarted() {
+    engine::Engine* e = engine::Engine::Current();
+    return e && RaceFlags::Of(*e).GameStarted;
+}
+
+void GameManager::Awake() {
+    SingletonMB<GameManager>::Awake();
+    if (!IsTheInstance()) return;
+    GetEngine().GetTime().SetTargetFrameRate(60);
+    BindLinks();
+}
+
+void GameManager::Start() {
+    if (IsTheInstance()) StartRoutine(FirstFrame());
+}
+
+void GameManager::OnDestroy() {
+    if (!IsTheInstance()) return;
+    MainMenuLink& menu = GetEngine().GetSystem<MainMenuLink>();
+    menu.GameStartBtn = nullptr;
+    menu.GameStartWithBoostBtn = nullptr;
+    PlayerLink& player = PlayerLink::Of(GetEngine());
+    player.RaceFinished = nullptr;
+    player.DisableTouch = player.PreGameOver = player.GameOver = nullptr;
+    RacerLink& racer = GetEngine().GetSystem<RacerLink>();
+    racer.GameStarted = nullptr;
+    racer.RaceFinished = nullptr;
+    racer.EnteredPool = racer.ExitedPool = nullptr;
+    GetEngine().GetSystem<RaceTrackLink>().GameStarted = nullptr;
+}
+
+void GameManager::BindLinks() {
+    engine::Engine& e = GetEngine();
+    MainMenuLink& menu = e.GetSystem<MainMenuLink>();
+    menu.GameStartBtn = [this] { GameStartBtn(); };
+    PlayerLink& player = PlayerLink::Of(e);
+    player.RaceFinished = [this](bool withTrigger) { RaceFinished(withTrigger); };
+    player.DisableTouch = [this] { DisableTouch(); };
+    player.PreGameOver = [this] { PreGameOver(); };
+    player.GameOver = [this] { GameOver(); };
+    RacerLink& racer = e.GetSystem<RacerLink>();
+    racer.GameStarted = [] { return GameStarted(); };
+    racer.RaceFinished = [this](bool) { RaceFinished(true); };
+    racer.EnteredPool = [this] { enteredPool(); };
+    racer.ExitedPool = [] {};
+    e.GetSystem<RaceTrackLink>().GameStarted = [] { return GameStarted(); };
+    if (RaceManager* race = RaceManager::Instance())
+        race->RaceCoins = [] {
+            ScoreManager* score = ScoreManager::Instance();
+            return score ? static_cast<int>(score->PlayerRacePositionBonusCoins(false)) : 0;
+        };
+}
+
+ILevelGenerator* GameManager::Generator() const {
+    LevelManager* levels = LevelManager::Instance();
+    return levels ? levels->LevelGenerator() : nullptr;
+}
+
+engine::Routine GameManager::FirstFrame() {
+    co_await engine::NextFrame{};
+    if (WorldManager* worlds = WorldManager::Instance())
+        worlds->EnvironmentsReady.Add(this, &GameManager::EnvironmentsReady);
+    else
+        engine::Log::Warning("GameManager: no world manager; races start without scenery");
+    OpenMenu();
+}
+
+void GameManager::OpenMenu() {
+    StopRoutine(m_Menu);
+    m_Menu = StartRoutine(OpenMenuRoutine());
+}
+
+engine::Routine GameManager::OpenMenuRoutine() {
+    if (LevelManager* levels = LevelManager::Instance()) levels->SetLevelLoaded(false);
+    m_State = RaceFlowState::Building;
+    EventBus::OnMainMenu().Invoke();
+    co_await engine::NextFrame{};
+    RaceFlags::Of(GetEngine()).GameInitialized = false;
+    co_await engine::NextFrame{};
+    InitRace();
+}
+
+void GameManager::DestroyObjects() {
+    engine::Engine& e = GetEngine();
+    for (std::string_view tag : kLeftoverTags)
+        for (engine::GameObject* go : e.FindGameObjectsWithTag(tag)) e.Destroy(*go);
+    RaceTrackLink& track = e.GetSystem<RaceTrackLink>();
+    if (track.DestroyCurrentGem) track.DestroyCurrentGem();
+    if (ILevelGenerator* generator = Generator()) generator->Clear();
+}
+
+void GameManager::InitRace() {
+    m_State = RaceFlowState::Building;
+    m_RaceSettled = m_LevelEndSettled = false;
+    RaceFlags& flags = RaceFlags::Of(GetEngine());
+    flags.GameStarted = false;
+    DestroyObjects();
+    RaceManager* race = RaceManager::Instance();
+    RaceTrackLink& track = GetEngine().GetSystem<RaceTrackLink>();
+    if (race) {
+        race->StopRaceManager();
+        race->GetRaceSettings();
+        race->CalculateRaceHardness();
+        race->SetLevelGenerator(Generator());
+        // The race manager is the one source of what the track is built for.
+        track.raceNum = race->m_RaceNum();
+        track.SceneLength = race->SceneLength;
+        track.m_GenerateNewScene = race->m_GenerateNewScene;
+        track.BoostersEnabled = race->BoostersEnabled;
+    }
+    if (ColorManager* colors = ColorManager::Instance()) colors->Init();
+    ILevelGenerator* generator = Generator();
+    if (!generator) {
+        engine::Log::Error("GameManager: no track generator; the race cannot be built");
+        return;
+    }
+    generator->Generate();
+    // Without a world manager nothing would report the scenery ready.
+    if (!WorldManager::Instance() && m_State == RaceFlowState::Building) EnvironmentsReady();
+}
+
+void GameManager::AllTubesAreLoaded() {
+    GetEngine().GetSystem<RaceTrackLink>().AllTubesAreLoaded();
+}
+
+void GameManager::EnvironmentsReady() {
+    if (m_State != RaceFlowState::Building) return;  // scenery loaded for another reason
+    if (RaceManager* race = RaceManager::Instance()) race->SaveData();
+    if (TouchManager* touch = TouchManager::Instance()) touch->SetTouchActive(true);
+    if (ScoreManager* score = ScoreManager::Instance()) score->InitScore(true);
+    StartGameIntro();
+    m_State = RaceFlowState::Ready;
+    if (LevelManager* levels = LevelManager::Instance()) levels->SetLevelLoaded(true);
+    EventBus::OnEnvironmentLoad().Invoke();
+}
+
+void GameManager::SpawnPlayer() {
+    PlayerController* player = PlayerController::Instance();
+    if (!player || player->characterController) return;
+    if (!racers.racer) {
+        engine::Log::Error("GameManager: no racer template for the player");
+        return;
+    }
+    CharController& racer =
+        characters::SpawnRacer(GetEngine(), racers, CharController::CharType::Player, "Player");
+    // The player's racer rides every race; the start-up's scene switch must not take it.
+    GetEngine().DontDestroyOnLoad(racer.GetGameObject());
+    player->characterController = &racer;
+    if (CameraController* camera = CameraController::Instance()) camera->characterController = &racer;
+}
+
+void GameManager::StartGameIntro() {
+    SpawnPlayer();
+    ILevelGenerator* generator = Generator();
+    PlayerController* player = PlayerController::Instance();
+    RaceManager* race = RaceManager::Instance();
+    if (race) race->SetBots({});  // no bot manager in this game yet
+    if (player) {
+        if (CharController* racer = player->characterController.Get())
+            if (generator) racer->pathFollower->SetLevelGenerator(generator);
+        player->InitPlayer();
+    }
+    if (CameraController* camera = CameraController::Instance()) camera->InitCamera();
+    if (player) player->StartPlayer();
+    if (generator && race) generator->OnRaceStart(race->m_RaceNum());
+    if (player)
+        if (CharController* racer = player->characterController.Get()) racer->pathFollower->StopFollow();
+    if (race) race->Init();
+    if (player) player->DisableControl();
+    EventBus::OnReadyToRace().Invoke();
+}
+
+void GameManager::GameStartBtn() {
+    if (m_State != RaceFlowState::Ready) {
+        engine::Log::Warning("GameManager: start asked while no race is ready; ignored");
+        return;
+    }
+    m_State = RaceFlowState::Racing;  // one start per built race, whatever the gate does next
+    Nimbari::Distribution::PlaneModeController::TryStartGame([this] {
+        RaceFlags::Of(GetEngine()).GameStarted = true;
+        InitializeGameWithStartButton();
+        // No pre-run screen yet: its countdown's end comes at once.
+        StartGame();
+    });
+}
+
+void GameManager::InitializeGameWithStartButton() {
+    CameraController* camera = CameraController::Instance();
+    if (camera) camera->SetCameraActive(true);
+    EventBus::OnStartButton().Invoke();
+    if (camera) camera->StartCamera();
+    RaceFlags::Of(GetEngine()).GameInitialized = true;
+    if (gameStartCallBack) gameStartCallBack();
+}
+
+void GameManager::StartGame() {
+    PlayerController* player = PlayerController::Instance();
+    if (hasSharkStartBoost && player) {
+        player->ActivateSharkMode();
+        hasSharkStartBoost = false;
+    }
+    if (player)
+        if (CharController* racer = player->characterController.Get()) racer->RaceStarted();
+    if (RaceManager* race = RaceManager::Instance()) {
+        for (int b = 0; b < race->BotCount(); ++b)
+            if (auto* bot = dynamic_cast<CharController*>(race->Bot(b))) bot->RaceStarted();
+        race->CheckBotsNameVisibility();
+    }
+    if (player) player->EnableControl();
+    EventBus::OnRaceStart().Invoke();
+}
+
+float GameManager::GetPlayerProgressPercent(const CharController& character) const {
+    ILevelGenerator* generator = Generator();
+    const float length = generator ? generator->SpawnedSceneLength() : 0.0f;
+    return RaceManager::ProgressPercent(character.pathFollower->FollowerDistancePassed, length);
+}
+
+std::string_view GameManager::GetOrdinalPostfix(int number) {
+    switch (number) {
+        case 1:
+            return "st";
+        case 2:
+            return "nd";
+        case 3:
+            return "rd";
+        default:
+            return "th";
+    }
+}

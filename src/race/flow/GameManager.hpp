@@ -1,0 +1,109 @@
+#pragma once
+// The race's state machine and the hub every race passes through: it opens the menu, builds the
+// next race (clears the last one, reads the race settings and hardness, colours and generates
+// the track), waits for the world scenery, places and freezes the racers, starts the race on the
+// start button, handles the player's death (the revive offer, the revive, the refusal), the
+// finish and the pool, settles the race's end (coins paid into the wallet, the race number and
+// the cup progress raised for the first two places, progress flushed) and goes back to the menu
+// for the next race.
+//
+// The race number, hardness and standings live in RaceManager, the race's coins in
+// ScoreManager; this class writes what the track needs of them into RaceTrackLink before each
+// build and binds the racers' hooks (PlayerLink, RacerLink) and the menu's start buttons
+// (MainMenuLink). The race screens (pre-run, revive, level end) are not built yet: where one
+// would open, the flow goes on directly (the start runs the countdown's end at once; the level
+// end settles and opens the menu), and the revive offer waits for ReviveRequested or
+// DontRevive.
+//
+// Rules this class keeps:
+// - One start per built race: a start entry point outside the ready state is ignored (logged),
+//   so OnStartButton is raised exactly once per start.
+// - A race is settled once: the finish and the level end each act on their first call only.
+// - The race gem's timer is stopped with the race (death, leaving, finish) and the built track's
+//   gem removed at each build.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "characters/RacerFactory.hpp"
+#include "engine/core/Event.hpp"
+#include "foundation/SingletonMB.hpp"
+
+class ILevelGenerator;
+class CharController;
+
+enum class RaceFlowState { Idle, Building, Ready, Racing, KnockedOut, Finished, Completed };
+
+// What one race ended with, as the level end settled it.
+struct RaceOutcome {
+    int raceNum = 0;
+    float trackLength = 0;
+    int botCount = 0;
+    int finishPosition = -1;  // 0-based; -1 the player died and gave up
+    int coinsPaid = 0;
+    int walletAfter = 0;
+    std::vector<int> standings;
+};
+
+class GameManager : public SingletonMB<GameManager> {
+public:
+    // The racer template the player's racer is copied from (set in the scene).
+    characters::RacerTemplates racers;
+    bool isDevMode = false;
+    bool hasSharkStartBoost = false;
+    bool SharkUsed = false;
+    int GameOverPercent = 0;
+    std::function<void()> gameStartCallBack;
+
+    // Raised when a race has been settled and the flow goes back to the menu.
+    engine::Event<const RaceOutcome&> RaceEnded;
+
+    RaceFlowState State() const { return m_State; }
+    static bool GameStarted();
+    const RaceOutcome& LastOutcome() const { return m_Outcome; }
+
+    // ---- menu, preparation and start ----
+    void OpenMenu();
+    void InitRace();
+    void AllTubesAreLoaded();
+    void EnvironmentsReady();
+    void StartGameIntro();
+    void GameStartBtn();
+    void InitializeGameWithStartButton();
+    void StartGame();
+    float GetPlayerProgressPercent(const CharController& character) const;
+    static std::string_view GetOrdinalPostfix(int number);
+
+    // ---- death, revive, finish ----
+    void DisableTouch();
+    void PreGameOver();
+    void GameOver();
+    void ReviveRequested();
+    void ReviveVideoCallback(bool success) { success ? DoRevive() : DontRevive(); }
+    void DoRevive();
+    void DontRevive();
+    void OnExitFromFailureClick();
+    void RaceFinished(bool isRaceFinishedWithTrigger);
+    void enteredPool();
+    void GameCompleted();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine FirstFrame();
+    engine::Routine OpenMenuRoutine();
+    void BindLinks();
+    void DestroyObjects();
+    void SpawnPlayer();
+    void SettleLevelEnd();
+    ILevelGenerator* Generator() const;
+
+    RaceFlowState m_State = RaceFlowState::Idle;
+    bool m_RaceSettled = false;
+    bool m_LevelEndSettled = false;
+    RaceOutcome m_Outcome;
+    engine::RoutineHandle m_Menu;
+};

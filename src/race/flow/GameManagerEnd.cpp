@@ -1,0 +1,158 @@
+// Death, revive, leaving, finish, pool and the level end of a race.
+#include <cmath>
+
+#include "characters/CameraController.hpp"
+#include "characters/CharController.hpp"
+#include "characters/PlayerController.hpp"
+#include "economy/CurrencyManager.hpp"
+#include "economy/SkipItsManager.hpp"
+#include "engine/core/Log.hpp"
+#include "foundation/DataManager.hpp"
+#include "foundation/EventBus.hpp"
+#include "foundation/PrefsStore.hpp"
+#include "meta/CupManager.hpp"
+#include "race/LevelManager.hpp"
+#include "race/RaceFlags.hpp"
+#include "race/RaceManager.hpp"
+#include "race/RaceTrackLink.hpp"
+#include "race/TouchManager.hpp"
+#include "race/flow/GameManager.hpp"
+#include "race/flow/ScoreManager.hpp"
+
+void GameManager::DisableTouch() {
+    if (TouchManager* touch = TouchManager::Instance()) touch->SetTouchActive(false);
+}
+
+void GameManager::PreGameOver() {
+    PlayerController* player = PlayerController::Instance();
+    CharController* racer = player ? player->characterController.Get() : nullptr;
+    GameOverPercent = racer ? static_cast<int>(GetPlayerProgressPercent(*racer)) : 0;
+    RaceFlags::Of(GetEngine()).GameStarted = false;
+}
+
+void GameManager::GameOver() {
+    if (m_State != RaceFlowState::Racing) return;
+    m_State = RaceFlowState::KnockedOut;
+    EventBus::OnDie().Invoke();
+    // The revive offer: the screen is not built yet, so the offer waits for ReviveRequested or
+    // DontRevive. The race's gem stops with the race.
+    RaceTrackLink& track = GetEngine().GetSystem<RaceTrackLink>();
+    if (track.DestroyCurrentGem) track.DestroyCurrentGem();
+    if (RaceManager* race = RaceManager::Instance()) {
+        race->UpdateLast10Plays(false, true);
+        race->StopRaceManager();
+    }
+    EventBus::OnReviveRVShow().Invoke();
+    SharkUsed = false;
+}
+
+void GameManager::ReviveRequested() {
+    if (m_State != RaceFlowState::KnockedOut) return;
+    if (isDevMode) {
+        DoRevive();
+        return;
+    }
+    SkipItsManager* skipIts = SkipItsManager::Instance();
+    if (!skipIts) {
+        DontRevive();
+        return;
+    }
+    skipIts->ShowRewardedVideoOrConsumeSkipIts([this](bool success) { ReviveVideoCallback(success); },
+                                               "revive", nullptr);
+}
+
+void GameManager::DoRevive() {
+    if (m_State != RaceFlowState::KnockedOut) return;
+    if (CameraController* camera = CameraController::Instance()) {
+        camera->Stop();
+        camera->ResetCamera();
+    }
+    if (TouchManager* touch = TouchManager::Instance()) touch->SetTouchActive(true);
+    RaceFlags::Of(GetEngine()).GameStarted = true;
+    m_State = RaceFlowState::Racing;
+    if (CameraController* camera = CameraController::Instance()) camera->ResetRotation(false);
+    if (RaceManager* race = RaceManager::Instance()) race->ReviveScene();
+}
+
+void GameManager::DontRevive() {
+    if (m_State != RaceFlowState::KnockedOut) return;
+    SettleLevelEnd();
+}
+
+void GameManager::OnExitFromFailureClick() {
+    if (LevelManager* levels = LevelManager::Instance()) levels->SetLevelLoaded(false);
+    EventBus::OnBackButtonClicked().Invoke();
+    RaceFlags::Of(GetEngine()).GameStarted = false;
+    RaceTrackLink& track = GetEngine().GetSystem<RaceTrackLink>();
+    if (track.DestroyCurrentGem) track.DestroyCurrentGem();
+    if (CameraController* camera = CameraController::Instance()) {
+        camera->Stop();
+        camera->ResetCamera();
+    }
+    if (RaceManager* race = RaceManager::Instance()) race->StopRaceManager();
+    OpenMenu();
+}
+
+void GameManager::RaceFinished(bool isRaceFinishedWithTrigger) {
+    if (m_RaceSettled || m_State != RaceFlowState::Racing) return;  // a race is settled once
+    m_RaceSettled = true;
+    m_State = RaceFlowState::Finished;
+    RaceManager* race = RaceManager::Instance();
+    LevelManager* levels = LevelManager::Instance();
+    if (levels && levels->Mode != LevelMode::Normal) {
+        if (race) race->StopRaceManager();
+        return;
+    }
+    if (race) {
+        race->RaceFinished(isRaceFinishedWithTrigger, false);
+        race->StopRaceManager();
+    }
+    RaceTrackLink& track = GetEngine().GetSystem<RaceTrackLink>();
+    if (track.DestroyCurrentGem) track.DestroyCurrentGem();
+    SharkUsed = false;
+}
+
+void GameManager::enteredPool() {
+    GameCompleted();
+}
+
+void GameManager::GameCompleted() {
+    if (m_State != RaceFlowState::Finished) return;
+    m_State = RaceFlowState::Completed;
+    EventBus::OnGameCompleted().Invoke();
+    RaceFlags::Of(GetEngine()).GameStarted = false;
+    SettleLevelEnd();
+}
+
+void GameManager::SettleLevelEnd() {
+    if (m_LevelEndSettled) return;
+    m_LevelEndSettled = true;
+    RaceManager* race = RaceManager::Instance();
+    ScoreManager* score = ScoreManager::Instance();
+    RaceOutcome outcome;
+    outcome.raceNum = race ? race->m_RaceNum() : 0;
+    outcome.trackLength = race ? race->TrackLength() : 0;
+    outcome.botCount = race ? race->BotCount() : 0;
+    if (race) outcome.standings = race->CharactersPositions;
+    const bool finished = m_State == RaceFlowState::Completed;
+    if (finished) {
+        outcome.finishPosition = race ? race->GetPlayerPosInRace() : 0;
+        outcome.coinsPaid = score ? static_cast<int>(score->PlayerRacePositionBonusCoins(false)) : 0;
+        if (CurrencyManager* wallet = CurrencyManager::Instance(); wallet && outcome.coinsPaid > 0)
+            wallet->AddBalance(CurrencyType::Coins, outcome.coinsPaid,
+                               Tracking::TransactionPlacement::level_end);
+        if (outcome.finishPosition == 0 || outcome.finishPosition == 1) {
+            RaceSettings& settings = DataManager::GetRaceSettings();
+            settings.RaceNum += 1;
+            DataManager::SetRaceSettings(settings);
+            if (CupManager* cups = CupManager::Instance()) cups->AddCurrentCupProgress();
+        }
+    }
+    if (CurrencyManager* wallet = CurrencyManager::Instance())
+        outcome.walletAfter = wallet->GetBalance(CurrencyType::Coins);
+    // The race's progress is on disk before the next race is built.
+    foundation::PrefsStore().Flush();
+    m_Outcome = outcome;
+    RaceEnded.Invoke(m_Outcome);
+    OpenMenu();
+}

@@ -1,0 +1,97 @@
+#include "race/flow/ScoreManager.hpp"
+
+#include <cmath>
+
+#include "characters/PlayerController.hpp"
+#include "characters/PlayerLink.hpp"
+#include "characters/RacerLink.hpp"
+#include "engine/core/Log.hpp"
+#include "foundation/PrefsStore.hpp"
+#include "foundation/SaveKeys.hpp"
+#include "race/ILevelGenerator.hpp"
+#include "race/LevelManager.hpp"
+
+void ScoreManager::Awake() {
+    SingletonMB<ScoreManager>::Awake();
+    if (!IsTheInstance()) return;
+    PlayerLink& link = PlayerLink::Of(GetEngine());
+    link.PlayerJumped = [this] { PlayerJumped(); };
+    link.PlayerHit = [this] { PlayerHit(); };
+    link.PlayerKilledSomeone = [this] { PlayerKilledSomeone(); };
+    link.BonusAirCoins = [this](float t, bool show, bool onTube) { BonusAirCoins(t, show, onTube); };
+    link.BonusPerfectLandCoin = [this] { BonusPerfectLandCoin(); };
+    link.SpeedBoostUsed = [this] { SpeedBoostUsed(); };
+    link.CollectCoin = [this] { CollectCoin(); };
+    link.PoolCollectableHit = [this] { PoolCollectableHit(); };
+    link.AddTimeSpentOnTube = [this](float s) { AddTimeSpentOnTube(s); };
+    RacerLink& racer = GetEngine().GetSystem<RacerLink>();
+    racer.GliderUsed = [this] { GliderUsed(); };
+    racer.JetStreamUsed = [this] { JetStreamUsed(); };
+    racer.ObstacleHit = [this] { ObstacleHit(); };
+}
+
+void ScoreManager::OnDestroy() {
+    if (!IsTheInstance()) return;
+    PlayerLink& link = PlayerLink::Of(GetEngine());
+    link.PlayerJumped = link.PlayerHit = link.PlayerKilledSomeone = nullptr;
+    link.BonusAirCoins = nullptr;
+    link.BonusPerfectLandCoin = link.SpeedBoostUsed = link.CollectCoin = link.PoolCollectableHit = nullptr;
+    link.AddTimeSpentOnTube = nullptr;
+    RacerLink& racer = GetEngine().GetSystem<RacerLink>();
+    racer.GliderUsed = racer.JetStreamUsed = racer.ObstacleHit = nullptr;
+}
+
+int ScoreManager::PlayerPlace() const {
+    PlayerController* player = PlayerController::Instance();
+    return player ? player->currentRacePos : -1;
+}
+
+void ScoreManager::InitScore(bool resetCoins) {
+    if (resetCoins) {
+        m_CurrentGameBonusCoins = m_CurrentGameCollectedCoins = m_TotalCurrentGameCollectedCoins = 0;
+        m_CurrentGameBonusCoins_KillCoin = m_CurrentGameBonusCoins_PerfectLand =
+            m_CurrentGameBonusCoins_AirTime = 0;
+    }
+    m_FreeJumps = m_HitJumps = 0;
+    m_CurrentGameNbJetStreamUsed = m_CurrentGameNbObstaclesHit = 0;
+    m_CurrentGameNbGliderUsed = m_CurrentGameNbSpeedBoostUsed = 0;
+    m_CurrentGameTotalAirTime = m_CurrentGameTimeSpentOnTube = 0;
+}
+
+double ScoreManager::GetRaceCoins() const {
+    return GetRaceCoins(PlayerPlace());
+}
+
+double ScoreManager::GetRaceCoins(int order) const {
+    if (order >= 0 && order < 3 && order < static_cast<int>(m_First3Coins.size()) && m_First3Coins[order] > 0)
+        return m_First3Coins[order];
+    return DefaultPlaceCoins;
+}
+
+double ScoreManager::PlayerRacePositionBonusCoins(bool reviving) {
+    if (PlayerPlace() < 0) return 0;
+    const double place = reviving ? 0 : GetRaceCoins();
+    m_TotalCurrentGameCollectedCoins = place + (m_CurrentGameBonusCoins + m_CurrentGameCollectedCoins);
+    return m_TotalCurrentGameCollectedCoins;
+}
+
+void ScoreManager::BonusAirCoins(float airTime, bool, bool landedOnTube) {
+    if (!landedOnTube) return;
+    const int amount = static_cast<int>(std::floor(static_cast<float>(m_AirTimeCoin) * airTime));
+    engine::Log::Info("coins {}", amount);
+    m_CurrentGameBonusCoins += amount;
+    m_CurrentGameBonusCoins_AirTime += amount;
+    m_CurrentGameTotalAirTime += airTime;
+}
+
+void ScoreManager::BonusPerfectLandCoin() {
+    m_CurrentGameBonusCoins += m_PerfectLandValue;
+    m_CurrentGameBonusCoins_PerfectLand += m_PerfectLandValue;
+}
+
+void ScoreManager::PlayerKilledSomeone() {
+    engine::Preferences& prefs = foundation::PrefsStore();
+    prefs.SetInt(SaveKeys::KillCount.name, prefs.GetInt(SaveKeys::KillCount.name, 0) + 1);
+    m_CurrentGameBonusCoins += m_KillCoin;
+    m_CurrentGameBonusCoins_KillCoin += m_KillCoin;
+}

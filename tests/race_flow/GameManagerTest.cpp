@@ -1,0 +1,107 @@
+// The race flow in the game's own scenes: one start per built race, one settlement per race,
+// and what a win and a death leave in the saved progress and the wallet.
+#include <gtest/gtest.h>
+
+#include "characters/PlayerLink.hpp"
+#include "content/GameScenes.hpp"
+#include "economy/CurrencyManager.hpp"
+#include "foundation/DataManager.hpp"
+#include "foundation/EventBus.hpp"
+#include "foundation/SettingsAssets.hpp"
+#include "meta/CupManager.hpp"
+#include "race/RaceFlags.hpp"
+#include "race/flow/GameManager.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace {
+
+
+
+class GameFlow : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        E().GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
+        content::RegisterGameScenes(E());
+        E().Scenes().LoadScene("Preload");
+        ASSERT_TRUE(UntilReady());
+        game = GameManager::Instance();
+        game->RaceEnded.Add([this](const RaceOutcome& o) { outcomes.push_back(o); });
+        EventBus::OnStartButton().Add([this] { ++starts; });
+    }
+    bool UntilReady() {
+        for (int i = 0; i < 600; ++i) {
+            Frames(1);
+            if (GameManager* g = GameManager::Instance(); g && g->State() == RaceFlowState::Ready)
+                return true;
+        }
+        return false;
+    }
+    int Coins() { return CurrencyManager::Instance()->GetBalance(CurrencyType::Coins); }
+
+    GameManager* game = nullptr;
+    std::vector<RaceOutcome> outcomes;
+    int starts = 0;
+};
+
+TEST_F(GameFlow, AWinIsSettledOncePaidIntoTheWalletAndAdvancesTheRace) {
+    EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 0);
+    const int progress = CupManager::Instance()->CurrentCup()->GetProgress();
+    game->GameStartBtn();
+    game->GameStartBtn();  // a second tap on the same race starts nothing
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(RaceFlags::Of(E()).GameStarted);
+    Frames(30);
+
+    // The finish reported by the player's last tube and the pool trigger, then the pool twice.
+    PlayerLink::Of(E()).RaceFinished(false);
+    PlayerLink::Of(E()).RaceFinished(true);
+    game->enteredPool();
+    game->enteredPool();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].finishPosition, 0);
+    EXPECT_GT(outcomes[0].coinsPaid, 0);
+    EXPECT_EQ(outcomes[0].walletAfter, Coins());
+    EXPECT_EQ(Coins(), outcomes[0].coinsPaid);
+    EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 1);
+    EXPECT_EQ(CupManager::Instance()->CurrentCup()->GetProgress(), progress + 1);
+
+    ASSERT_TRUE(UntilReady()) << "the next race is built";
+    game->GameStartBtn();
+    EXPECT_EQ(starts, 2);
+}
+
+TEST_F(GameFlow, ADeathWithoutReviveEndsTheRaceUnpaidAndKeepsTheRaceNumber) {
+    game->GameStartBtn();
+    Frames(30);
+    PlayerLink& link = PlayerLink::Of(E());
+    link.DisableTouch();
+    link.PreGameOver();
+    link.GameOver();
+    EXPECT_EQ(game->State(), RaceFlowState::KnockedOut);
+    EXPECT_FALSE(RaceFlags::Of(E()).GameStarted);
+    link.RaceFinished(true);  // a finish report after the death changes nothing
+    EXPECT_EQ(game->State(), RaceFlowState::KnockedOut);
+    game->DontRevive();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].finishPosition, -1);
+    EXPECT_EQ(outcomes[0].coinsPaid, 0);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 0);
+    ASSERT_TRUE(UntilReady());
+}
+
+TEST_F(GameFlow, ARevivePutsThePlayerBackInTheRunningRace) {
+    game->isDevMode = true;  // revives at once, without a video
+    game->GameStartBtn();
+    Frames(30);
+    PlayerLink& link = PlayerLink::Of(E());
+    link.PreGameOver();
+    link.GameOver();
+    game->ReviveRequested();
+    EXPECT_EQ(game->State(), RaceFlowState::Racing);
+    EXPECT_TRUE(RaceFlags::Of(E()).GameStarted);
+    EXPECT_TRUE(outcomes.empty());
+}
+
+}  // namespace
