@@ -38,7 +38,9 @@ public:
     void Step(engine::Engine& engine) {
         PlayerController* player = PlayerController::Instance();
         CharController* racer = player ? player->characterController.Get() : nullptr;
-        if (!racer || !racer->CharControlGO || !racer->charRigidContainer || !GameManager::GameStarted()) {
+        // Only on the tube: a finger held in the air opens the glider.
+        if (!racer || !racer->CharControlGO || !racer->charRigidContainer || !GameManager::GameStarted() ||
+            racer->characterStatus() != CharacterStatus::OnTube) {
             Lift(engine);
             return;
         }
@@ -48,7 +50,7 @@ public:
         if (m_Down && std::fabs(side) > std::fabs(m_LastSide) + 0.01f && m_Moved) m_Sign = -m_Sign;
         m_LastSide = side;
         m_Moved = false;
-        if (std::fabs(side) < 0.3f) {
+        if (std::fabs(side) < 0.5f) {
             Lift(engine);
             return;
         }
@@ -60,7 +62,7 @@ public:
             input.TouchDown(0, m_At);
             return;
         }
-        m_At.x += m_Sign * std::clamp(side, -1.0f, 1.0f) * 6.0f;
+        m_At.x += m_Sign * std::clamp(side, -1.0f, 1.0f) * 2.0f;
         input.TouchMove(0, m_At);
         m_Moved = true;
     }
@@ -182,8 +184,10 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options) {
     }
     if (hooked && GameManager::Instance() == hooked) hooked->RaceEnded.Remove(token);
     if (played < options.races) {
-        engine::Log::Error("race runner: {} of {} races played before the run stopped at frame {}{}", played,
-                           options.races, frame, engine.QuitRequested() ? " (the game quit)" : "");
+        engine::Log::Error(
+            "race runner: {} of {} races played before the run stopped at frame {}{} (race flow state {})",
+            played, options.races, frame, engine.QuitRequested() ? " (the game quit)" : "",
+            GameManager::Instance() ? static_cast<int>(GameManager::Instance()->State()) : -1);
         return 1;
     }
     return 0;

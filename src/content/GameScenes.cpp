@@ -72,7 +72,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     scenes.RegisterBuilder("UI", BuildUiScene);
     scenes.RegisterBuilder("Game", BuildGameScene);
     RegisterWorldScenes(engine);
-    scenes.sceneLoaded.Add([](engine::Scene& scene, engine::LoadSceneMode) {
+    scenes.sceneLoaded.Add([](engine::Scene&, engine::LoadSceneMode) {
         // Every label of a new scene in the player's language, the hidden popups' too (a
         // label's own first-frame translation waits until its popup first opens). The first
         // scene's call chooses the language.

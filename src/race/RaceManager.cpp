@@ -154,7 +154,8 @@ void RaceManager::DoOnboarding() {
     LevelManager* levels = LevelManager::Instance();
     if ((levels && levels->Mode != LevelMode::Normal) || botV2IsEnabled) return;
     // The hardness table always gives three bots or more, but an overwritten count may not:
-    // a missing bot is skipped.
+    // a missing bot is skipped. A race with no bots at all (no bot manager) has nothing to do.
+    if (BotCount() == 0) return;
     IRaceRacer* bot0 = Bot(0);
     IRaceRacer* bot1 = Bot(1);
     IRaceRacer* bot2 = Bot(2);

@@ -21,7 +21,10 @@
 #include "race/RaceTrackLink.hpp"
 #include "race/TouchManager.hpp"
 #include "race/flow/ScoreManager.hpp"
+#include "ui/NavigationBar.hpp"
+#include "ui/UIManager.hpp"
 #include "ui/menu/MainMenuLink.hpp"
+#include "ui/menu/MainMenuScreen.hpp"
 
 namespace {
 // What a race leaves behind, destroyed at each build in this order.
@@ -107,6 +110,12 @@ engine::Routine GameManager::OpenMenuRoutine() {
     EventBus::OnMainMenu().Invoke();
     co_await engine::NextFrame{};
     RaceFlags::Of(GetEngine()).GameInitialized = false;
+    using Pelmar::UISystem::Navigation::NavigationBar;
+    if (auto* ui = Pelmar::UISystem::UIManager::Instance()) ui->Clean();
+    if (auto* bar = NavigationBar::Instance()) {
+        bar->Hide(true, false);
+        bar->OpenTab<Pelmar::Features::MainMenu::MainMenuScreen>();
+    }
     co_await engine::NextFrame{};
     InitRace();
 }
@@ -208,6 +217,9 @@ void GameManager::GameStartBtn() {
     }
     m_State = RaceFlowState::Racing;  // one start per built race, whatever the gate does next
     Nimbari::Distribution::PlaneModeController::TryStartGame([this] {
+        // The menu makes way for the race (the pre-run and in-game screens are still to come).
+        if (auto* bar = Pelmar::UISystem::Navigation::NavigationBar::Instance()) bar->Hide(true, false);
+        if (auto* ui = Pelmar::UISystem::UIManager::Instance()) ui->Clean();
         RaceFlags::Of(GetEngine()).GameStarted = true;
         InitializeGameWithStartButton();
         // No pre-run screen yet: its countdown's end comes at once.
