@@ -8,6 +8,7 @@
 #include "foundation/Localization.hpp"
 #include "foundation/PlaneModeController.hpp"
 #include "foundation/StartupScenes.hpp"
+#include "opponents/BotManager.hpp"
 #include "race/RaceManager.hpp"
 #include "race/TouchManager.hpp"
 #include "race/flow/GameManager.hpp"
@@ -58,7 +59,9 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     e.CreateObject("RaceManager").AddComponent<RaceManager>();
     e.CreateObject("ScoreManager").AddComponent<ScoreManager>();
     e.CreateObject("PlayerController").AddComponent<PlayerController>();
-    e.CreateObject("GameManager").AddComponent<GameManager>().racers = characters::BuildRacerTemplates(e);
+    const characters::RacerTemplates racers = characters::BuildRacerTemplates(e);
+    e.CreateObject("BotManager").AddComponent<BotManager>().racerTemplates = racers;
+    e.CreateObject("GameManager").AddComponent<GameManager>().racers = racers;
     e.EndBatch();
 }
 

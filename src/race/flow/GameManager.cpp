@@ -13,6 +13,8 @@
 #include "foundation/EventBus.hpp"
 #include "foundation/PlaneModeController.hpp"
 #include "meta/WorldManager.hpp"
+#include "opponents/BotController.hpp"
+#include "opponents/BotManager.hpp"
 #include "race/ColorManager.hpp"
 #include "race/LevelManager.hpp"
 #include "race/PathFollower.hpp"
@@ -126,6 +128,7 @@ void GameManager::DestroyObjects() {
         for (engine::GameObject* go : e.FindGameObjectsWithTag(tag)) e.Destroy(*go);
     RaceTrackLink& track = e.GetSystem<RaceTrackLink>();
     if (track.DestroyCurrentGem) track.DestroyCurrentGem();
+    if (BotManager* bots = BotManager::Instance()) bots->DeleteBots();
     if (ILevelGenerator* generator = Generator()) generator->Clear();
 }
 
@@ -194,18 +197,24 @@ void GameManager::StartGameIntro() {
     ILevelGenerator* generator = Generator();
     PlayerController* player = PlayerController::Instance();
     RaceManager* race = RaceManager::Instance();
-    if (race) race->SetBots({});  // no bot manager in this game yet
+    BotManager* bots = BotManager::Instance();
+    if (bots) bots->InitBotManager();
     if (player) {
         if (CharController* racer = player->characterController.Get())
             if (generator) racer->pathFollower->SetLevelGenerator(generator);
         player->InitPlayer();
     }
     if (CameraController* camera = CameraController::Instance()) camera->InitCamera();
+    if (bots && race) bots->InitBots(race->m_RaceNum());
     if (player) player->StartPlayer();
+    if (bots) bots->StartBots();
     if (generator && race) generator->OnRaceStart(race->m_RaceNum());
     if (player)
         if (CharController* racer = player->characterController.Get()) racer->pathFollower->StopFollow();
     if (race) race->Init();
+    if (bots)
+        for (BotController* bot : bots->botControllers)
+            if (bot && bot->characterController) bot->characterController->pathFollower->StopFollow();
     if (player) player->DisableControl();
     EventBus::OnReadyToRace().Invoke();
 }
@@ -246,7 +255,8 @@ void GameManager::StartGame() {
         if (CharController* racer = player->characterController.Get()) racer->RaceStarted();
     if (RaceManager* race = RaceManager::Instance()) {
         for (int b = 0; b < race->BotCount(); ++b)
-            if (auto* bot = dynamic_cast<CharController*>(race->Bot(b))) bot->RaceStarted();
+            if (auto* bot = dynamic_cast<BotController*>(race->Bot(b)); bot && bot->characterController)
+                bot->characterController->RaceStarted();
         race->CheckBotsNameVisibility();
     }
     if (player) player->EnableControl();
