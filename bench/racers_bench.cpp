@@ -29,6 +29,7 @@
 #include "foundation/EventBus.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
+#include "opponents/CharsIteractionManager.hpp"
 #include "race/ColorManager.hpp"
 #include "race/IRaceRacer.hpp"
 #include "race/LirrowSceneManager.hpp"
@@ -254,8 +255,8 @@ BENCHMARK(BM_EmptyTrackSteps)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 }  // namespace
 
-// A race of 20 bots with their behaviour on and the player's racer riding with no input: the
-// bot manager spawns and starts them as the race flow does, and the ride runs until every bot
+// A race of 20 bots with their behaviour and contacts on and the player's racer riding with no
+// input: the bot manager spawns and starts them as the race flow does, and the ride runs until every bot
 // is in the pool, knocked out or past the finish. Cost per fixed step of the whole engine.
 namespace {
 
@@ -283,11 +284,13 @@ void BM_20BotsRaceWithBehaviour(benchmark::State& state) {
         player.characterController = &playerRacer;
         auto& bots = engine.CreateObject("BotManager").AddComponent<BotManager>();
         bots.racerTemplates = racers;
+        auto& contacts = engine.CreateObject("CharsIteractionManager").AddComponent<CharsIteractionManager>();
         bots.SpawnForRace(3);
         player.InitPlayer();
         race->Init();
         player.StartPlayer();
         bots.StartBots();
+        contacts.StartChecking();
         engine.GetSystem<RacerLink>().GameStarted = [] { return true; };
         playerRacer.RaceStarted();
         for (BotController* b : bots.botControllers) b->characterController->RaceStarted();

@@ -9,6 +9,7 @@
 #include "foundation/PlaneModeController.hpp"
 #include "foundation/StartupScenes.hpp"
 #include "opponents/BotManager.hpp"
+#include "opponents/CharsIteractionManager.hpp"
 #include "race/RaceManager.hpp"
 #include "race/TouchManager.hpp"
 #include "race/flow/GameManager.hpp"
@@ -61,6 +62,7 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     e.CreateObject("PlayerController").AddComponent<PlayerController>();
     const characters::RacerTemplates racers = characters::BuildRacerTemplates(e);
     e.CreateObject("BotManager").AddComponent<BotManager>().racerTemplates = racers;
+    e.CreateObject("CharsIteractionManager").AddComponent<CharsIteractionManager>();
     e.CreateObject("GameManager").AddComponent<GameManager>().racers = racers;
     e.EndBatch();
 }

@@ -70,6 +70,7 @@ TEST_F(BotTest, TwentyBotsWithNoPlayerInputRaceFromTheStartToThePool) {
     race->Init();
     player->StartPlayer();
     bots->StartBots();
+    contacts->StartChecking();
     E().GetSystem<RacerLink>().GameStarted = [] { return true; };
     playerRacer->RaceStarted();
     for (BotController* b : bots->botControllers) b->characterController->RaceStarted();

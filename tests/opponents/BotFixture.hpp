@@ -1,6 +1,6 @@
 #pragma once
 // A generated track with the race manager, the player's controller and its racer, and the bot
-// manager, as the race flow leaves them before the bots are spawned.
+// manager and contact resolution, as the race flow leaves them before the bots are spawned.
 #include <set>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "opponents/BotControllerV1.hpp"
 #include "opponents/BotLogic.hpp"
 #include "opponents/BotManager.hpp"
+#include "opponents/CharsIteractionManager.hpp"
 #include "race/ColorManager.hpp"
 #include "race/LirrowSceneManager.hpp"
 #include "race/RaceManager.hpp"
@@ -34,6 +35,7 @@ protected:
         player->characterController = playerRacer;
         bots = &E().CreateObject("BotManager").AddComponent<BotManager>();
         bots->racerTemplates = racers;
+        contacts = &E().CreateObject("CharsIteractionManager").AddComponent<CharsIteractionManager>();
     }
 
     void Build(int raceNum, float length) {
@@ -62,4 +64,5 @@ protected:
     CharController* playerRacer = nullptr;
     PlayerController* player = nullptr;
     BotManager* bots = nullptr;
+    CharsIteractionManager* contacts = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "meta/WorldManager.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
+#include "opponents/CharsIteractionManager.hpp"
 #include "race/ColorManager.hpp"
 #include "race/LevelManager.hpp"
 #include "race/PathFollower.hpp"
@@ -138,6 +139,7 @@ void GameManager::InitRace() {
     RaceFlags& flags = RaceFlags::Of(GetEngine());
     flags.GameStarted = false;
     DestroyObjects();
+    if (CharsIteractionManager* contacts = CharsIteractionManager::Instance()) contacts->Init();
     RaceManager* race = RaceManager::Instance();
     RaceTrackLink& track = GetEngine().GetSystem<RaceTrackLink>();
     if (race) {
@@ -216,6 +218,7 @@ void GameManager::StartGameIntro() {
         for (BotController* bot : bots->botControllers)
             if (bot && bot->characterController) bot->characterController->pathFollower->StopFollow();
     if (player) player->DisableControl();
+    if (CharsIteractionManager* contacts = CharsIteractionManager::Instance()) contacts->StartChecking();
     EventBus::OnReadyToRace().Invoke();
 }
 
