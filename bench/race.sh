@@ -1,20 +1,89 @@
 #!/usr/bin/env bash
-# A whole scripted race, timed: simulated seconds per wall second and the run's peak resident
-# memory. Usage: bench/race.sh [build/release/src/app/floatrace] [races]
+# Whole scripted races, timed: for each race from the start button to the results, simulated
+# seconds per wall second and per processor second, and the game's resident memory when the
+# race ended; then the run's peak resident memory and how far the memory moved after the tenth
+# race. The save is prepared with the race number to start at (default 3, the first race on the
+# full 2,000 m track with 20 bots), so the game is run exactly as a player's would be.
+# Usage: bench/race.sh [-b build/release/src/app/floatrace] [-n races] [-r race number] [-s seed]
 set -euo pipefail
-bin="${1:-build/release/src/app/floatrace}"
-races="${2:-1}"
+bin=build/release/src/app/floatrace
+races=1
+race=3
+seed=1
+while getopts "b:n:r:s:" opt; do
+    case "$opt" in
+        b) bin="$OPTARG" ;;
+        n) races="$OPTARG" ;;
+        r) race="$OPTARG" ;;
+        s) seed="$OPTARG" ;;
+        *) echo "usage: $0 [-b floatrace] [-n races] [-r race number] [-s seed]" >&2; exit 2 ;;
+    esac
+done
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-/usr/bin/time -f '%M' -o "$dir/rss" "$bin" --headless --autoplay --races "$races" --seed 1 \
-    --data-dir "$dir" --report "$dir/report.jsonl" 2>/dev/null
-python3 - "$dir/report.jsonl" "$dir/rss" <<'PY'
-import json, sys
-rows = [json.loads(l) for l in open(sys.argv[1])]
-rss = int(open(sys.argv[2]).read().split()[-1])
+python3 - "$bin" "$races" "$race" "$seed" "$dir" <<'PY'
+import json, os, sqlite3, subprocess, sys, time
+
+bin_, races, race, seed, d = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+# The saved race record, as the game keeps it: members it does not name take their defaults.
+db = sqlite3.connect(os.path.join(d, "prefs.sqlite3"))
+db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)")
+db.execute("INSERT INTO prefs VALUES('RaceSettings', 'string', ?)", (json.dumps({"RaceNum": race}),))
+db.commit()
+db.close()
+
+report = os.path.join(d, "report.jsonl")
+tick = os.sysconf("SC_CLK_TCK")
+game = subprocess.Popen([bin_, "--headless", "--autoplay", "--races", str(races), "--seed", seed,
+                         "--data-dir", d, "--report", report], stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL)
+
+def cpu_seconds():
+    fields = open(f"/proc/{game.pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / tick  # utime + stime
+
+def rss_kib(key="VmRSS"):
+    for line in open(f"/proc/{game.pid}/status"):
+        if line.startswith(key + ":"):
+            return int(line.split()[1])
+    return 0
+
+rows, seen, peak, cpu, rss = [], 0, 0, 0.0, 0
+while game.poll() is None:
+    try:
+        cpu, rss, peak = cpu_seconds(), rss_kib(), max(peak, rss_kib("VmHWM"))
+    except (FileNotFoundError, ProcessLookupError, IndexError):
+        break
+    lines = open(report).read().splitlines() if os.path.exists(report) else []
+    for line in lines[seen:]:
+        if not line.endswith("}"):
+            break  # still being written
+        r = json.loads(line)
+        r["rss_kib"] = rss
+        rows.append(r)
+        seen += 1
+    time.sleep(0.02)
+if game.wait() != 0:
+    sys.exit(f"floatrace exited {game.returncode}")
+# The last race's line may land as the game exits: it gets the last sample.
+for line in open(report).read().splitlines()[seen:]:
+    r = json.loads(line)
+    r["rss_kib"] = rss
+    rows.append(r)
+
 for r in rows:
-    rate = r["sim_seconds"] / max(r["wall_ms"] / 1000.0, 1e-6)
-    print(f"race {r['race']}: {r['track_length']:.0f} m, {r['sim_seconds']:.1f} s simulated in "
-          f"{r['wall_ms']} ms wall: {rate:.1f} simulated s per wall s")
-print(f"peak RSS {rss / 1024:.1f} MiB")
+    wall = max(r["wall_ms"] / 1000.0, 1e-6)
+    print(f"race {r['race']}: {r['track_length']:.0f} m, {r['bots']} bots, {r['sim_seconds']:.1f} s "
+          f"simulated in {r['wall_ms']} ms wall: {r['sim_seconds'] / wall:.0f}x real time, "
+          f"RSS {r['rss_kib'] / 1024:.1f} MiB")
+sim = sum(r["sim_seconds"] for r in rows)
+wall = sum(r["wall_ms"] for r in rows) / 1000.0
+print(f"{len(rows)} races: {sim:.0f} s simulated in {wall:.1f} s wall: {sim / wall:.0f}x real time")
+print(f"whole run (start-up and race builds too): {cpu:.1f} processor s, {sim / max(cpu, 1e-6):.0f} "
+      f"simulated s per processor s")
+print(f"peak RSS {peak / 1024:.1f} MiB")
+if len(rows) > 10:
+    base = rows[9]["rss_kib"]
+    growth = max(r["rss_kib"] for r in rows[10:]) - base
+    print(f"RSS after race 10: {base / 1024:.1f} MiB; most above it later: {growth / 1024:.2f} MiB")
 PY
