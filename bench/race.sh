@@ -63,14 +63,15 @@ while game.poll() is None:
         rows.append(r)
         seen += 1
     time.sleep(0.02)
-if game.wait() != 0:
-    sys.exit(f"floatrace exited {game.returncode}")
+game.wait()
 # The last race's line may land as the game exits: it gets the last sample.
-for line in open(report).read().splitlines()[seen:]:
+for line in (open(report).read().splitlines() if os.path.exists(report) else [])[seen:]:
     r = json.loads(line)
     r["rss_kib"] = rss
     rows.append(r)
 
+if not rows:
+    sys.exit(f"floatrace exited {game.returncode} with no race played")
 for r in rows:
     wall = max(r["wall_ms"] / 1000.0, 1e-6)
     print(f"race {r['race']}: {r['track_length']:.0f} m, {r['bots']} bots, {r['sim_seconds']:.1f} s "
@@ -86,4 +87,6 @@ if len(rows) > 10:
     base = rows[9]["rss_kib"]
     growth = max(r["rss_kib"] for r in rows[10:]) - base
     print(f"RSS after race 10: {base / 1024:.1f} MiB; most above it later: {growth / 1024:.2f} MiB")
+if game.returncode != 0:
+    sys.exit(f"floatrace exited {game.returncode} after {len(rows)} races")
 PY

@@ -30,9 +30,10 @@ bool ParseReviveRule(const std::string& text, ReviveRule& rule) {
 
 namespace {
 
-// Small drags that bring the player back to the tube's bottom: the player's sideways offset from
-// the pivot's down direction sets the drag. The drag's sign that reduces the offset is learnt
-// from the first drags, so the runner needs no knowledge of the steering's conventions.
+// A finger held on the open track while the player rides the tube, with small drags that bring
+// the player back to the tube's bottom (the fastest line, as a player learns): the player's
+// sideways offset from the pivot's down direction sets the drag. The drag's sign that reduces the offset is
+// learnt from the first drags, so the runner needs no knowledge of the steering's conventions.
 class Steering {
 public:
     void Step(engine::Engine& engine) {
@@ -50,18 +51,18 @@ public:
         if (m_Down && std::fabs(side) > std::fabs(m_LastSide) + 0.01f && m_Moved) m_Sign = -m_Sign;
         m_LastSide = side;
         m_Moved = false;
-        if (std::fabs(side) < 0.5f) {
-            Lift(engine);
-            return;
-        }
         engine::Input& input = engine.GetInput();
         const engine::Vec2 centre{input.ScreenWidth() * 0.5f, input.ScreenHeight() * 0.3f};
         if (!m_Down) {
+            // A finger put down on the menu still making way would belong to the menu for the
+            // whole gesture: wait for the open track.
+            if (engine.GetSystem<engine::EventSystem>().Raycast(centre).IsValid()) return;
             m_Down = true;
             m_At = centre;
             input.TouchDown(0, m_At);
             return;
         }
+        // Steering at all, even a hair's breadth, is what gives the water's speed at the bottom.
         m_At.x += m_Sign * std::clamp(side, -1.0f, 1.0f) * 2.0f;
         input.TouchMove(0, m_At);
         m_Moved = true;
@@ -120,8 +121,9 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options) {
     bool reviveAsked = false;
     long readyFrames = 0;
 
-    long frame = 0;
-    for (; frame < options.frameLimit && played < options.races && !engine.QuitRequested(); ++frame) {
+    long frame = 0, sinceLastRace = 0;
+    for (; sinceLastRace < options.frameLimit && played < options.races && !engine.QuitRequested();
+         ++frame, ++sinceLastRace) {
         engine.Step();
         ++raceFrames;
         GameManager* game = GameManager::Instance();
@@ -166,6 +168,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options) {
         if (!ended) continue;
         ended = false;
         ++played;
+        sinceLastRace = 0;
         const long wallMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                   std::chrono::steady_clock::now() - wallStart)
                                                   .count());

@@ -21,7 +21,7 @@ struct RaceRunOptions {
     int races = 3;
     ReviveRule revive = ReviveRule::Never;
     std::string reportPath;          // empty: standard output
-    long frameLimit = 60 * 60 * 30;  // frames a whole run may take before it gives up
+    long frameLimit = 60 * 60 * 30;  // frames one race (its build included) may take before the run gives up
 };
 
 // Parses "never", "skipit" or "advert"; false for anything else.

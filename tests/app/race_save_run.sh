@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# A player's first races, one game start each, checked in the saved progress: races 0, 1 and 2
+# (where the scripted player did not win its way to the next one, the save is moved on to it,
+# as a player who won would have it), each finished or died, leave the
+# race number, the coins, the cup progress and the chosen cards on disk as the race ended them;
+# and a game killed with SIGKILL between races loses nothing the last race settled.
+set -euo pipefail
+bin="$1"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+
+# Reads or edits the saved store of a data folder.
+store() {
+    python3 - "$@" <<'PY'
+import json, sqlite3, sys
+cmd, d = sys.argv[1], sys.argv[2]
+db = sqlite3.connect(f"{d}/prefs.sqlite3")
+rows = dict(db.execute("SELECT key, value FROM prefs"))
+if cmd == "state":
+    race = json.loads(rows["RaceSettings"])["RaceNum"]
+    cups = sum(int(v) for k, v in rows.items() if k.startswith("CupData_") and k.endswith("_Progress"))
+    cards = ",".join(f"{k}={v}" for k, v in sorted(rows.items()) if k.startswith("Card_"))
+    print(json.dumps({"race": race, "coins": int(rows.get("Currency_Balance_Coins", 0)), "cups": cups,
+                      "cards": cards}))
+elif cmd == "set-race":
+    record = json.loads(rows["RaceSettings"])
+    record["RaceNum"] = int(sys.argv[3])
+    db.execute("UPDATE prefs SET value = ? WHERE key = 'RaceSettings'", (json.dumps(record),))
+    db.commit()
+PY
+}
+
+# What a settled race must have left on disk, from the state before it and its report line.
+check_race() {  # before-state, report line, after-state, expected race number
+    python3 - "$@" <<'PY'
+import json, sys
+before, report, after, race = (json.loads(a) for a in sys.argv[1:5])
+assert report["race"] == race == before["race"], (report, before)
+won = report["finish_position"] is not None and report["finish_position"] <= 1
+assert report["died"] == (report["finish_position"] is None), report
+if report["died"]:
+    assert report["coins_paid"] == 0, report
+assert after["race"] == race + (1 if won else 0), (report, after)
+assert after["coins"] == before["coins"] + report["coins_paid"] == report["wallet_after"], (before, report, after)
+# A win moves the current cup on; one that completes opens the next with its first step.
+assert after["cups"] - before["cups"] in ((1, 2) if won else (0,)), (before, report, after)
+assert after["cards"] == before["cards"] and after["cards"].count("_Selected=") == 3, (before, after)
+PY
+}
+
+play() {  # data folder, seed, races, report file
+    "$bin" --headless --autoplay --races "$3" --seed "$2" --data-dir "$1" --report "$4" 2>/dev/null
+}
+
+# Start-up alone saves the fresh progress: race 0, no coins, the first cup open, one card of
+# each kind chosen.
+mkdir "$dir/p"
+"$bin" --headless --frames 300 --data-dir "$dir/p" >/dev/null 2>&1
+for race in 0 1 2; do
+    [ "$race" -eq 0 ] || store set-race "$dir/p" "$race"
+    before="$(store state "$dir/p")"
+    play "$dir/p" "$((race + 3))" 1 "$dir/r$race.jsonl"
+    check_race "$before" "$(cat "$dir/r$race.jsonl")" "$(store state "$dir/p")" "$race"
+done
+grep -q '"coins": [1-9]' <(store state "$dir/p")
+
+# Killed during the race after the first: the store holds what the first race settled, and
+# the next start goes on from it.
+before="$(store state "$dir/p")"
+play "$dir/p" 9 3 "$dir/k.jsonl" &
+game=$!
+for _ in $(seq 600); do
+    [ -s "$dir/k.jsonl" ] && break
+    sleep 0.05
+done
+sleep 0.2
+kill -9 "$game"
+wait "$game" 2>/dev/null || true
+test "$(wc -l <"$dir/k.jsonl")" -eq 1
+first="$(head -1 "$dir/k.jsonl")"
+after="$(store state "$dir/p")"
+check_race "$before" "$first" "$after" "$(python3 -c "import json; print(json.loads('$before')['race'])")"
+play "$dir/p" 9 1 "$dir/n.jsonl"
+check_race "$after" "$(cat "$dir/n.jsonl")" "$(store state "$dir/p")" \
+    "$(python3 -c "import json; print(json.loads('$after')['race'])")"
+echo "race save run ok"
