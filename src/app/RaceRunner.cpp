@@ -98,7 +98,7 @@ std::string Json(const RaceOutcome& o, double simSeconds, long frames, long wall
 
 }  // namespace
 
-int RunRaces(engine::Engine& engine, const RaceRunOptions& options) {
+int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::function<bool()>& step) {
     std::unique_ptr<std::ofstream> file;
     if (!options.reportPath.empty()) {
         file = std::make_unique<std::ofstream>(options.reportPath, std::ios::trunc);
@@ -122,9 +122,16 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options) {
     long readyFrames = 0;
 
     long frame = 0, sinceLastRace = 0;
-    for (; sinceLastRace < options.frameLimit && played < options.races && !engine.QuitRequested();
+    bool closed = false;
+    for (; sinceLastRace < options.frameLimit && played < options.races && !engine.QuitRequested() &&
+           (options.plannedFrames <= 0 || frame < options.plannedFrames);
          ++frame, ++sinceLastRace) {
-        engine.Step();
+        if (!step) {
+            engine.Step();
+        } else if (!step()) {
+            closed = true;
+            break;
+        }
         ++raceFrames;
         GameManager* game = GameManager::Instance();
         if (!game) continue;
@@ -186,6 +193,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options) {
             outcome.coinsPaid, outcome.walletAfter, outcome.trackLength, sim, raceFrames, wallMs);
     }
     if (hooked && GameManager::Instance() == hooked) hooked->RaceEnded.Remove(token);
+    if (closed || (options.plannedFrames > 0 && frame >= options.plannedFrames)) return 0;
     if (played < options.races) {
         engine::Log::Error(
             "race runner: {} of {} races played before the run stopped at frame {}{} (race flow state {})",

@@ -7,6 +7,7 @@
 // plus a summary line on standard error. Everything but the wall time follows from the seed,
 // so two runs with one seed write the same reports.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -22,13 +23,17 @@ struct RaceRunOptions {
     ReviveRule revive = ReviveRule::Never;
     std::string reportPath;          // empty: standard output
     long frameLimit = 60 * 60 * 30;  // frames one race (its build included) may take before the run gives up
+    long plannedFrames =
+        0;  // > 0: the run ends, as planned, after this many frames (a window run's --frames)
 };
 
 // Parses "never", "skipit" or "advert"; false for anything else.
 bool ParseReviveRule(const std::string& text, ReviveRule& rule);
 
-// Plays the races on an engine whose scenes are registered and "Preload" loaded. Returns 0 when
-// every race was played, 1 when the run stopped short (logged).
-int RunRaces(engine::Engine& engine, const RaceRunOptions& options);
+// Plays the races on an engine whose scenes are registered and "Preload" loaded, advancing it
+// one frame at a time with `step` (the engine's own step when empty; a window passes its frame,
+// which returns false once the window is closed). Returns 0 when every race was played or the
+// run ended as planned, 1 when it stopped short (logged).
+int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::function<bool()>& step = {});
 
 }  // namespace app

@@ -134,6 +134,10 @@ int WindowRunner::Run(engine::Engine& engine, long frames, const std::function<v
         }
         if (afterFrame) afterFrame();
     }
+    return Finish(engine);
+}
+
+int WindowRunner::Finish(engine::Engine& engine) {
     if (!m_Options.screenshot.empty() && !WriteScreenshot(engine)) return 2;
     return 0;
 }

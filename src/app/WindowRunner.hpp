@@ -40,6 +40,9 @@ public:
     // Plays frames until `frames` have run, the window is closed or the game quits; calls
     // `afterFrame` after each step. Returns the exit code (2 when the screenshot fails).
     int Run(engine::Engine& engine, long frames, const std::function<void()>& afterFrame);
+    // The end of a run that played its frames through Frame: the screenshot when one is asked.
+    // Returns the exit code (2 when the screenshot fails).
+    int Finish(engine::Engine& engine);
 
     render_gl::GlWindow& Window() { return *m_Window; }
     render_gl::GlRenderer& Renderer() { return *m_Renderer; }

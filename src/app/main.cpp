@@ -92,7 +92,21 @@ int Run(const Options& options, app::WindowRunner* window) {
         }
     };
     int rc = 0;
-    if (window) {
+    if (window && options.autoplay) {
+        // The scripted races, drawn: the window's frames drive the runner; a closed window or
+        // the given number of frames ends the run.
+        window->Attach(engine);
+        app::RaceRunOptions races = options.races;
+        if (options.frames != std::numeric_limits<long>::max()) {
+            races.plannedFrames = options.frames;
+        }
+        rc = app::RunRaces(engine, races, [&] {
+            const bool open = window->Frame(engine);
+            if (open) afterFrame();
+            return open;
+        });
+        if (const int shot = window->Finish(engine); shot != 0) rc = shot;
+    } else if (window) {
         window->Attach(engine);
         rc = window->Run(engine, options.frames, afterFrame);
     } else if (options.autoplay) {
@@ -130,7 +144,8 @@ int main(int argc, char** argv) {
     app.add_option("--assets", options.assetsDir,
                    "Folder of the game's settings assets (default: the assets folder beside the program)")
         ->check(CLI::ExistingDirectory);
-    app.add_flag("--autoplay", options.autoplay, "Play races with no one at the controls (headless)");
+    app.add_flag("--autoplay", options.autoplay,
+                 "Play races with no one at the controls (headless, or drawn with --window)");
     app.add_option("--races", options.races.races, "Races the autoplay plays (default 3)")
         ->check(CLI::Range(1, 100000));
     app.add_option("--report", options.races.reportPath,
@@ -159,11 +174,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "floatrace: --revive wants never, skipit or advert (see --help)\n");
         return 2;
     }
-    if (options.autoplay && options.window) {
-        std::fprintf(stderr, "floatrace: --autoplay runs headless; it excludes --window (see --help)\n");
-        return 2;
-    }
-    if (options.autoplay) options.headless = true;
+    // The scripted races run headless unless the window is asked for.
+    if (options.autoplay && !options.window) options.headless = true;
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     options.executable = ec ? std::string(argv[0]) : self.string();

@@ -1,5 +1,8 @@
 #include "characters/RacerFactory.hpp"
 
+#include <cmath>
+#include <string_view>
+#include <vector>
 #include "characters/CharPositionIndicatorController.hpp"
 #include "characters/CharRigidController.hpp"
 #include "characters/CharVisualController.hpp"
@@ -9,9 +12,14 @@
 #include "characters/PlayerNicknameBoard.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+
+#include "engine/mesh/MeshBuilder.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/AnimatorController.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/spline/SplineFollower.hpp"
 #include "race/PathFollower.hpp"
@@ -27,8 +35,64 @@ engine::GameObject& Child(engine::Engine& e, const char* name, engine::GameObjec
     return go;
 }
 
+// The game has no art files: racers are built from primitive meshes. The player rides a white
+// floatie, each bot one of the palette's colours, so the player stands out in the crowd.
+constexpr engine::Color kPlayerFloatie{0.97f, 0.97f, 0.97f, 1};
+constexpr engine::Color kBotFloaties[] = {
+    {0.95f, 0.3f, 0.3f, 1}, {0.3f, 0.8f, 0.35f, 1}, {0.65f, 0.35f, 0.9f, 1}, {1.0f, 0.55f, 0.1f, 1},
+    {0.2f, 0.8f, 0.85f, 1}, {0.95f, 0.4f, 0.7f, 1}, {0.55f, 0.85f, 0.2f, 1}, {0.25f, 0.35f, 0.85f, 1},
+};
+
+std::shared_ptr<engine::Material> Solid(const char* name, engine::Color c) {
+    auto m = engine::Material::Create(name);
+    m->SetMainColor(c);
+    return m;
+}
+
+// A ring lying flat, swept round its centre: the floatie.
+std::shared_ptr<const engine::Mesh> RingMesh(float ringRadius, float tubeRadius) {
+    std::vector<engine::TubeFrame> frames;
+    constexpr int kSteps = 24;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float a = 2 * engine::Mathf::PI * static_cast<float>(i) / kSteps;
+        frames.push_back({{ringRadius * std::cos(a), 0, ringRadius * std::sin(a)},
+                          {-std::sin(a), 0, std::cos(a)},
+                          {0, 1, 0}});
+    }
+    engine::TubeSettings ring;
+    ring.radius = tubeRadius;
+    ring.sides = 10;
+    return std::make_shared<const engine::Mesh>(engine::MeshBuilder::Tube(frames, ring));
+}
+
+// The rider: a body in the skin's colour and a head, sitting in the floatie.
+void AddRiderModel(engine::Engine& e, engine::GameObject& skin) {
+    engine::GameObject& torso = Child(e, "Torso", skin);
+    torso.GetTransform().SetLocalPosition({0, 0.3f, 0});
+    auto& body = torso.AddComponent<engine::SkinnedMeshRenderer>();
+    body.SetMesh(std::make_shared<const engine::Mesh>(engine::MeshBuilder::Capsule(0.26f, 0.8f, 12, 4)));
+    // A dark swimsuit reads against every tube colour.
+    body.SetSharedMaterial(Solid("Rider", {0.16f, 0.18f, 0.24f, 1}));
+    engine::GameObject& head = Child(e, "Head", skin);
+    head.GetTransform().SetLocalPosition({0, 0.88f, 0});
+    auto& face = head.AddComponent<engine::MeshRenderer>();
+    face.SetMesh(std::make_shared<const engine::Mesh>(engine::MeshBuilder::Sphere(0.2f, 14, 10)));
+    face.SetSharedMaterial(Solid("Rider Head", {1.0f, 0.82f, 0.68f, 1}));
+}
+
+engine::Color FloatieColour(bool player, std::string_view name) {
+    if (player) return kPlayerFloatie;
+    // Bots are numbered: the number at the end of the name picks the colour, so neighbours differ.
+    std::size_t n = 0;
+    const std::size_t last = name.find_last_not_of("0123456789");
+    for (std::size_t i = last == std::string_view::npos ? 0 : last + 1; i < name.size(); ++i)
+        n = n * 10 + static_cast<std::size_t>(name[i] - '0');
+    return kBotFloaties[n % std::size(kBotFloaties)];
+}
+
 engine::GameObject& BuildDefaultSkin(engine::Engine& e) {
     engine::GameObject& skin = e.CreateTemplate("DefaultSkin");
+    AddRiderModel(e, skin);
     auto& animator = skin.AddComponent<engine::Animator>();
     animator.SetController(HumanoidController::VocabularyController());
     auto& humanoid = skin.AddComponent<HumanoidController>();
@@ -70,13 +134,34 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     rigid.charController = &controller;
     rigid.rb = &rb;
     rigid.sphereCollider = &sphere;
-    rigid.bumpParticle = &Child(e, "BumpTrail", body).AddComponent<engine::ParticleSystem>();
+    // The effects wait for their moments: the bump trail emits by distance only while a bump
+    // runs, the sparks play while the electric power-up holds the racer.
+    auto& bumpTrail = Child(e, "BumpTrail", body).AddComponent<engine::ParticleSystem>();
+    bumpTrail.Main().startLifetime = 0.5f;
+    bumpTrail.Main().startSpeed = 1;
+    bumpTrail.Main().startSize = 0.25f;
+    bumpTrail.Main().startColor = engine::Color{0.85f, 0.95f, 1, 0.8f};
+    bumpTrail.Emission().rateOverTime = 0;
+    rigid.bumpParticle = &bumpTrail;
     rigid.BumpSparkContainer = &Child(e, "BumpSparkContainer", body);
     rigid.bumpSpark = &Child(e, "BumpSpark", *rigid.BumpSparkContainer, false);
-    rigid.electricParticle = &Child(e, "ElectricSparks", body).AddComponent<engine::ParticleSystem>();
+    auto& sparks = Child(e, "ElectricSparks", body).AddComponent<engine::ParticleSystem>();
+    sparks.Main().playOnAwake = false;
+    sparks.Main().startLifetime = 0.3f;
+    sparks.Main().startSpeed = 2;
+    sparks.Main().startSize = 0.15f;
+    sparks.Main().startColor = engine::Color{0.6f, 0.9f, 1, 1};
+    sparks.Emission().rateOverTime = 40;
+    rigid.electricParticle = &sparks;
     rigid.PoolWaterEffects = &Child(e, "PoolWaterEffects", body, false);
     rigid.PoolWaterExitEffects = &Child(e, "PoolWaterExitEffects", body, false);
     rigid.multiplierText = &Child(e, "Multiplier", body).AddComponent<engine::TextMesh>();
+
+    engine::GameObject& floatie = Child(e, "Floatie", body);
+    floatie.GetTransform().SetLocalPosition({0, 0.28f, 0});
+    auto& ring = floatie.AddComponent<engine::MeshRenderer>();
+    ring.SetMesh(RingMesh(0.5f, 0.22f));
+    ring.SetSharedMaterial(Solid("Floatie", kPlayerFloatie));
 
     engine::GameObject& visual = Child(e, "Visual", body);
     visual.GetTransform().SetLocalPosition({0, 0.4f, 0});
@@ -98,7 +183,12 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
 
     engine::GameObject& board = Child(e, "NicknameBoard", body);
     board.GetTransform().SetLocalPosition({0, 1.6f, 0});
-    board.AddComponent<PlayerNicknameBoard>().text = &board.AddComponent<engine::TextMesh>();
+    auto& nickname = board.AddComponent<engine::TextMesh>();
+    // A line 0.4 m high, centred over the rider.
+    nickname.SetCharacterSize(0.3f);
+    nickname.SetAnchor(engine::TextAnchor::MiddleCenter);
+    nickname.SetAlignment(engine::TextMesh::Alignment::Center);
+    board.AddComponent<PlayerNicknameBoard>().text = &nickname;
 
     engine::GameObject& label = Child(e, "PositionLabel", root);
     auto& indicator = label.AddComponent<CharPositionIndicatorController>();
@@ -131,9 +221,19 @@ CharController& SpawnRacer(engine::Engine& e, const RacerTemplates& t, CharContr
     CharController& c = *go.GetComponent<CharController>();
     c.charType = type;
     const bool player = type == CharController::CharType::Player;
-    if (engine::GameObject* body = c.charRigidContainer.Get())
-        for (engine::Transform* child : body->GetTransform().Children())
-            if (child->GetGameObject().Name() == "NicknameBoard") child->GetGameObject().SetActive(player);
+    if (engine::GameObject* body = c.charRigidContainer.Get()) {
+        for (engine::Transform* child : body->GetTransform().Children()) {
+            if (child->GetGameObject().Name() == "NicknameBoard") {
+                child->GetGameObject().SetActive(player);
+            } else if (child->GetGameObject().Name() == "Floatie") {
+                if (auto* ring = child->GetGameObject().GetComponent<engine::MeshRenderer>()) {
+                    engine::MaterialPropertyBlock block;
+                    block.SetColor(engine::Material::MainColor, FloatieColour(player, name));
+                    ring->SetPropertyBlock(block);
+                }
+            }
+        }
+    }
     if (CharPositionIndicatorController* label = c.charPositionIndicatorController.Get())
         label->GetGameObject().SetActive(!player);
     return c;

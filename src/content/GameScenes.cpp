@@ -2,6 +2,7 @@
 
 #include "characters/PlayerController.hpp"
 #include "characters/RacerFactory.hpp"
+#include "content/CameraContent.hpp"
 #include "content/MetaContent.hpp"
 #include "content/TrackContent.hpp"
 #include "foundation/LocalNotificationManager.hpp"
@@ -60,6 +61,7 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     e.CreateObject("RaceManager").AddComponent<RaceManager>();
     e.CreateObject("ScoreManager").AddComponent<ScoreManager>();
     e.CreateObject("PlayerController").AddComponent<PlayerController>();
+    CreateRaceCamera(e);
     const characters::RacerTemplates racers = characters::BuildRacerTemplates(e);
     e.CreateObject("BotManager").AddComponent<BotManager>().racerTemplates = racers;
     e.CreateObject("CharsIteractionManager").AddComponent<CharsIteractionManager>();

@@ -181,7 +181,16 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
     gen.Rebuild();
 
     auto& renderer = go.AddComponent<engine::MeshRenderer>();
-    renderer.SetMesh(gen.GetMesh());
+    if (spec.is360) {
+        renderer.SetMesh(gen.GetMesh());
+    } else {
+        // The slide is drawn as an open channel, so the rider's camera above the water sees the
+        // sky and the track ahead; racers ride on the closed wall the collider keeps.
+        engine::TubeSettings open = settings;
+        open.arcDegrees = kSlideArcDegrees;
+        renderer.SetMesh(std::make_shared<engine::Mesh>(
+            engine::TubeGenerator::BuildMesh(spline, open, gen.RingSpacing(), &go.GetTransform())));
+    }
     renderer.SetSharedMaterial(spec.ownMaterial ? spec.ownMaterial : baseMaterial);
 
     auto& tube = go.AddComponent<TubeSceneController>();

@@ -5,6 +5,7 @@
 #include "content/TrackContent.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/MeshCollider.hpp"
+#include "engine/spline/TubeGenerator.hpp"
 #include "race/TubeSceneController.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -100,4 +101,24 @@ TEST_F(TrackContentTest, FixedLayoutsReachTheirRaceLengthsAndPatternsAreKnownCod
     EXPECT_GE(LayoutLength(t.secondLevelScene), 1200.0f);
     EXPECT_FALSE(t.levelPatterns.empty());
     EXPECT_FALSE(t.levelPatterns360.empty());
+}
+
+TEST_F(TrackContentTest, SlidesAreDrawnOpenOnTopOverAClosedWallAndTheSpiralIsDrawnClosed) {
+    auto highest = [](const engine::Mesh& m) {
+        float y = -1e9f;
+        for (const auto& p : m.positions) y = std::max(y, p.y);
+        return y;
+    };
+    const auto& straight = t.middle[content::Piece::Straight];
+    const auto* drawn = Tube(straight).meshRenderer->GetMesh().get();
+    const auto* wall =
+        straight->GetTransform().Find("TubeCollider")->GetGameObject().GetComponent<engine::MeshCollider>();
+    ASSERT_NE(drawn, nullptr);
+    // The rider's camera, above the centre line, sees over the drawn walls; racers still ride on
+    // a closed wall.
+    EXPECT_LT(highest(*drawn), 0.6f * content::kTubeRadius);
+    EXPECT_GT(highest(*wall->GetMesh()), 0.95f * content::kTubeRadius);
+
+    const auto& spiral = t.middle[content::Piece::Spiral360];
+    EXPECT_EQ(Tube(spiral).meshRenderer->GetMesh(), spiral->GetComponent<engine::TubeGenerator>()->GetMesh());
 }

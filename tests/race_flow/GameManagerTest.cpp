@@ -2,9 +2,12 @@
 // and what a win and a death leave in the saved progress and the wallet.
 #include <gtest/gtest.h>
 
+#include "characters/CameraController.hpp"
+#include "characters/PlayerController.hpp"
 #include "characters/PlayerLink.hpp"
 #include "content/GameScenes.hpp"
 #include "economy/CurrencyManager.hpp"
+#include "engine/render/Camera.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/SettingsAssets.hpp"
@@ -14,8 +17,6 @@
 #include "support/EngineFixture.hpp"
 
 namespace {
-
-
 
 class GameFlow : public testing_support::EngineTest {
 protected:
@@ -102,6 +103,47 @@ TEST_F(GameFlow, ARevivePutsThePlayerBackInTheRunningRace) {
     EXPECT_EQ(game->State(), RaceFlowState::Racing);
     EXPECT_TRUE(RaceFlags::Of(E()).GameStarted);
     EXPECT_TRUE(outcomes.empty());
+}
+
+TEST_F(GameFlow, TheCameraFramesTheMenuThenRidesBehindThePlayerAndShakesAtADeath) {
+    CameraController* rig = CameraController::Instance();
+    ASSERT_NE(rig, nullptr);
+    engine::Camera* main = engine::Camera::Main(E());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main, rig->MainCamera()) << "the race camera is the main camera";
+    // The menu's view of the racer, set at the end of the race intro.
+    const engine::Vec3 menu = rig->cam->LocalPosition();
+    EXPECT_NEAR(menu.y, 4.0f, 1e-3f);
+    EXPECT_NEAR(menu.z, -10.0f, 1e-3f);
+
+    game->GameStartBtn();
+    Frames(180);
+    ASSERT_EQ(game->State(), RaceFlowState::Racing);
+    EXPECT_TRUE(rig->FollowRunning());
+    EXPECT_NEAR(rig->cam->LocalPosition().z, -6.72f, 1e-3f) << "the play pose";
+    CharController* racer = PlayerController::Instance()->characterController.Get();
+    ASSERT_NE(racer, nullptr);
+    // The player is ahead of the camera, a few metres away, near the middle of the picture.
+    const engine::Vec3 body = racer->charRigidContainer->GetTransform().Position();
+    const engine::Vec2 screen{540, 960};
+    const engine::Vec3 seen = main->WorldToScreenPoint(body, screen);
+    EXPECT_GT(seen.z, 3.0f);
+    EXPECT_LT(seen.z, 12.0f);
+    EXPECT_GT(seen.x, 0.2f * screen.x);
+    EXPECT_LT(seen.x, 0.8f * screen.x);
+    EXPECT_GT(seen.y, 0.15f * screen.y);
+    EXPECT_LT(seen.y, 0.75f * screen.y);
+    // Still behind it after more of the race: the rig follows.
+    Frames(240);
+    const engine::Vec3 later =
+        main->WorldToScreenPoint(racer->charRigidContainer->GetTransform().Position(), screen);
+    EXPECT_GT(later.z, 3.0f);
+    EXPECT_LT(later.z, 12.0f);
+
+    PlayerLink& link = PlayerLink::Of(E());
+    link.PreGameOver();
+    link.GameOver();
+    EXPECT_TRUE(rig->cameraIsShaking) << "a death shakes the camera before the fail pose";
 }
 
 }  // namespace

@@ -191,7 +191,11 @@ void GameManager::SpawnPlayer() {
     // The player's racer rides every race; the start-up's scene switch must not take it.
     GetEngine().DontDestroyOnLoad(racer.GetGameObject());
     player->characterController = &racer;
-    if (CameraController* camera = CameraController::Instance()) camera->characterController = &racer;
+    if (CameraController* camera = CameraController::Instance()) {
+        camera->characterController = &racer;
+        camera->PlayerSplineFollowerGO = &racer.pathFollower->GetTransform();
+        camera->playerInput = player->playerInput;
+    }
 }
 
 void GameManager::StartGameIntro() {
@@ -234,7 +238,8 @@ void GameManager::GameStartBtn() {
         if (auto* ui = Pelmar::UISystem::UIManager::Instance()) ui->Clean();
         RaceFlags::Of(GetEngine()).GameStarted = true;
         InitializeGameWithStartButton();
-        // No pre-run screen yet: its countdown's end comes at once.
+        // No pre-run screen yet: its countdown starts and ends at once.
+        EventBus::OnCountDownStart().Invoke();
         StartGame();
     });
 }

@@ -43,6 +43,7 @@ void GameManager::GameOver() {
         race->StopRaceManager();
     }
     EventBus::OnReviveRVShow().Invoke();
+    if (CameraController* camera = CameraController::Instance()) camera->GameOverCamera();
     SharkUsed = false;
 }
 
