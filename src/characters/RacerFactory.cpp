@@ -194,8 +194,17 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     auto& indicator = label.AddComponent<CharPositionIndicatorController>();
     indicator.charController = &controller;
     indicator.Container = &Child(e, "Position", label);
+    indicator.Container->GetTransform().SetLocalPosition({0, 1.7f, 0});
     indicator.positionText = &indicator.Container->AddComponent<engine::TextMesh>();
-    indicator.nickname = &Child(e, "Nickname", *indicator.Container).AddComponent<engine::TextMesh>();
+    engine::GameObject& nicknameGo = Child(e, "Nickname", *indicator.Container);
+    nicknameGo.GetTransform().SetLocalPosition({0, 0.45f, 0});
+    indicator.nickname = &nicknameGo.AddComponent<engine::TextMesh>();
+    // Labels the size of the player's, centred over the bot's head.
+    for (engine::TextMesh* text : {indicator.positionText.Get(), indicator.nickname.Get()}) {
+        text->SetCharacterSize(0.25f);
+        text->SetAnchor(engine::TextAnchor::MiddleCenter);
+        text->SetAlignment(engine::TextMesh::Alignment::Center);
+    }
     indicator.profileContainer = &Child(e, "Profile", label, false);
 
     controller.pathFollower = &follower;

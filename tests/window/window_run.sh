@@ -22,6 +22,11 @@ head -c 8 "$dir/start.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1
 size="$(od -An -tu1 -j16 -N8 "$dir/start.png" | tr -s ' ' | sed 's/^ //')"
 test "$size" = "0 0 2 28 0 0 3 192"  # 540 x 960, big-endian
 
+# The scripted races play in the window too; the given frames end the run as planned.
+"${xvfb[@]}" "$bin" --window --autoplay --fixed-clock --frames 120 --data-dir "$dir/r" \
+    --screenshot "$dir/race.png" >/dev/null 2>&1
+head -c 8 "$dir/race.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$'
+
 # A window on the fixed clock plays like a headless run with the same seed and input.
 "${xvfb[@]}" "$bin" --window --fixed-clock --window-size 1080x1920 --frames 200 --seed 5 --data-dir "$dir/w" \
     --dump-scene >"$dir/window.txt" 2>/dev/null
