@@ -5,12 +5,14 @@
 #include "content/CameraContent.hpp"
 #include "content/MetaContent.hpp"
 #include "content/TrackContent.hpp"
+#include "content/TrackObjectsContent.hpp"
 #include "foundation/LocalNotificationManager.hpp"
 #include "foundation/Localization.hpp"
 #include "foundation/PlaneModeController.hpp"
 #include "foundation/StartupScenes.hpp"
 #include "opponents/BotManager.hpp"
 #include "opponents/CharsIteractionManager.hpp"
+#include "race/LirrowSceneManager.hpp"
 #include "race/RaceManager.hpp"
 #include "race/TouchManager.hpp"
 #include "race/flow/GameManager.hpp"
@@ -54,7 +56,8 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
 
 void BuildGameScene(engine::Engine& e, engine::Scene&) {
     TrackTemplates templates = BuildTrackTemplates(e);
-    CreateTrackRig(e, templates);
+    TrackRig rig = CreateTrackRig(e, templates);
+    CreateTrackObjects(e, BuildTrackObjectTemplates(e), *rig.generator, templates.finish.Get());
     // The race's managers; the race flow builds the first track on its first frame.
     e.BeginBatch();
     e.CreateObject("TouchManager").AddComponent<TouchManager>();

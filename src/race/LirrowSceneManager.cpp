@@ -472,6 +472,9 @@ void SceneManager::StopSpawningPowerups() {
 void SceneManager::SpawnGem() {
     if (!HybridMetaOn() || IsGemSpawned) return;
     IsGemSpawned = true;
+    // One timer at a time: a gem removed earlier in the race (at a death) may be followed by a
+    // new timer after the revive, never by two.
+    if (gemSpawnTimer) StopRoutine(gemSpawnTimer);
     gemSpawnTimer = StartRoutine(GemSpawnTimer());
 }
 
@@ -479,6 +482,12 @@ engine::Routine SceneManager::GemSpawnTimer() {
     RaceTrackLink& race = Link(GetEngine());
     co_await engine::WaitForSeconds{
         GetEngine().GetRandom().Range(race.gemSpawnTimeMinMax.x, race.gemSpawnTimeMinMax.y)};
+    // A gem only ever appears in a running race: past a death it waits for the revive, and a race
+    // that is left stops this timer (Clear, StopSpawningGem) before it could fire.
+    co_await engine::WaitUntil{[this] {
+        RaceTrackLink& r = Link(GetEngine());
+        return !r.GameStarted || r.GameStarted();
+    }};
     RaceTrackLink& now = Link(GetEngine());
     if (engine::GameObject* prefab = now.raceGemPrefab.Get()) {
         engine::GameObject& gem = GetEngine().Instantiate(*prefab, engine::Vectors::Zero,

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "TrackObjectsFixture.hpp"
+#include "characters/CharController.hpp"
+#include "characters/RacerFactory.hpp"
+#include "characters/RacerLink.hpp"
+#include "foundation/EventBus.hpp"
+#include "race/RaceManager.hpp"
+#include "race/TrackQuery.hpp"
+#include "race/obstacles/PendulumObstacleController.hpp"
+
+using engine::Vec3;
+
+TEST_F(TrackObjectsTest, ObstaclesLineTheTubeFrom180MetresOnPiecesThatAllowThem) {
+    obstacles().JetstreamGO = objects.jetStream;
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        E().GetRandom().Seed(seed);
+        Build(3, 2000, true);
+        const int placed = obstacles().SpawnObstaclesAndTramps(3, 180);
+        ASSERT_GT(placed, 10);
+        const TrackQuery& track = gen().Track();
+        float last = -1;
+        int jets = 0;
+        for (const auto& ref : obstacles().Placed()) {
+            const ObstacleController& o = *ref;
+            EXPECT_GE(o.trackDistance, 180.0f);
+            // Track order, never closer than the minimum spacing.
+            if (last >= 0) {
+                EXPECT_GE(o.trackDistance - last, obstacles().ObstaclesDeltaDistance.x - 1e-3f);
+            }
+            last = o.trackDistance;
+            const int piece = track.PieceIndexAt(o.trackDistance);
+            ASSERT_GE(piece, 0);
+            EXPECT_TRUE(gen().Tubes()[piece]->ObstaclesAvailable);
+            EXPECT_GT((o.trackDistance - track.PieceStart(piece)) / track.PieceLength(piece), 0.3f);
+            // On the tube: 1.3 m from the centre line towards the wall, at its roll, as a child of
+            // the generator (never at the origin).
+            TrackPoint p;
+            ASSERT_TRUE(track.Locate(o.trackDistance, p));
+            const Vec3 at = o.GetTransform().Position();
+            EXPECT_NEAR(engine::Vector3f::Distance(at, p.position), ObstacleTrampManager::kDropFromCentre,
+                        1e-3f);
+            EXPECT_NEAR(glm::dot(at - p.position, p.forward), 0, 1e-3f);
+            const float cosRoll = glm::dot(glm::normalize(p.position - at), p.up);
+            EXPECT_NEAR(cosRoll, std::cos(o.roll * engine::Mathf::Deg2Rad), 1e-3f);
+            EXPECT_GE(o.roll, o.minMaxAngle.x);
+            EXPECT_LE(o.roll, o.minMaxAngle.y);
+            EXPECT_EQ(o.GetTransform().Parent(), &gen().GetTransform());
+            EXPECT_TRUE(o.GetGameObject().CompareTag("obstacleContainer"));
+            jets += o.isJetstream;
+        }
+        // Jets take about four draws in eleven.
+        EXPECT_GT(jets, 0);
+        EXPECT_LT(jets, placed);
+    }
+}
+
+TEST_F(TrackObjectsTest, TheRaceFlowGetsObstaclesOnlyInRacesThatHaveThem) {
+    engine::GameObject& go = E().CreateObject("RaceManager");
+    RaceManager& race = go.AddComponent<RaceManager>();
+    struct Case {
+        int race;
+        bool forced;
+        bool any;
+    };
+    for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{2, false, true},
+                         Case{3, false, true}, Case{0, true, true}}) {
+        SCOPED_TRACE(c.race);
+        race.m_RaceNum(c.race);
+        race.CalculateRaceHardness();
+        // The generator asks once every piece is placed, through the race link.
+        link().SpawnObstacles = [&](float from, bool) { obstacles().SpawnObstacles(from, c.forced); };
+        Build(c.race, race.SceneLength, true);
+        E().Step();
+        const std::size_t live = E().FindGameObjectsWithTag("obstacleContainer").size();
+        EXPECT_EQ(live > 0, c.any);
+        // The race flow clears them with the race.
+        for (engine::GameObject* o : E().FindGameObjectsWithTag("obstacleContainer")) E().Destroy(*o);
+        E().Step();
+    }
+}
+
+TEST_F(TrackObjectsTest, LiningEndsOnUnusableSpacingAndEmptyTemplates) {
+    Build(3, 2000, true);
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const engine::Vec2 spacing :
+         {engine::Vec2{0, 0}, engine::Vec2{-5, 40}, engine::Vec2{50, 20}, engine::Vec2{nan, 40}}) {
+        SCOPED_TRACE(spacing.x);
+        obstacles().ObstaclesDeltaDistance = spacing;
+        EXPECT_EQ(obstacles().SpawnObstaclesAndTramps(3, 180), 0);
+        EXPECT_TRUE(LogLines().Contains("not a positive range"));
+    }
+    // No template to draw: every position gives up after its retries, and the lining still ends.
+    obstacles().ObstaclesDeltaDistance = {40, 80};
+    obstacles().LeftObstacles.clear();
+    obstacles().CenterObstacles.clear();
+    obstacles().RightObstacles.clear();
+    obstacles().JetstreamGO = {};
+    EXPECT_EQ(obstacles().SpawnObstaclesAndTramps(3, 180), 0);
+    EXPECT_TRUE(LogLines().Contains("no obstacle template"));
+    // A start before 180 m is 180 m.
+    obstacles().CenterObstacles = {objects.centreWall};
+    ASSERT_GT(obstacles().SpawnObstaclesAndTramps(3, 0), 0);
+    EXPECT_GE(obstacles().Placed().front()->trackDistance, 180.0f);
+}
+
+// A racer riding the bottom of the tube with no input, from the start of a race-2 track.
+class ObstacleRideTest : public TrackObjectsTest {
+protected:
+    CharController& Rider() {
+        racers = characters::BuildRacerTemplates(E());
+        CharController& c = characters::SpawnRacer(E(), racers, CharController::CharType::Bot, "Rider");
+        c.InitCharacter(CharController::CharType::Bot);
+        E().GetSystem<RacerLink>().GameStarted = [] { return true; };
+        return c;
+    }
+    characters::RacerTemplates racers;
+};
+
+TEST_F(ObstacleRideTest, ARacerBreaksTheWallsInItsLaneAndStillReachesThePool) {
+    obstacles().LeftObstacles.clear();
+    obstacles().RightObstacles.clear();
+    obstacles().JetstreamGO = {};
+    Build(2, 1000, true);
+    ASSERT_GT(obstacles().SpawnObstaclesAndTramps(2, 180), 0);
+    E().Step();
+    CharController& c = Rider();
+    int hits = 0;
+    E().GetSystem<RacerLink>().ObstacleHit = [&] { ++hits; };
+    c.RaceStarted();
+    for (int frame = 0; frame < 60 * 150 && !c.enteredPool; ++frame) E().Step();
+    EXPECT_TRUE(c.enteredPool);
+    int broken = 0;
+    for (const auto& o : obstacles().Placed()) {
+        // Centre walls stand within 12 degrees of the bottom: every one is in the rider's way.
+        ASSERT_TRUE(o);
+        EXPECT_TRUE(o->IsBroken()) << "wall at " << o->trackDistance << " m, roll " << o->roll;
+        broken += o->IsBroken();
+        EXPECT_FALSE(o->VisualContainer->ActiveSelf());
+        EXPECT_TRUE(o->BreakParticles->ActiveSelf());
+        for (const auto& box : o->boxColliders) EXPECT_FALSE(box->IsEnabled());
+    }
+    EXPECT_GT(broken, 0);
+}
+
+TEST_F(ObstacleRideTest, AJetThrowsTheRacerUp) {
+    obstacles().LeftObstacles.clear();
+    obstacles().CenterObstacles.clear();
+    obstacles().RightObstacles.clear();
+    obstacles().JetstreamGO = objects.jetStream;
+    objects.jetStream->GetComponent<ObstacleController>()->minMaxAngle = {0, 0};
+    Build(2, 1000, true);
+    ASSERT_GT(obstacles().SpawnObstaclesAndTramps(2, 180), 0);
+    E().Step();
+    CharController& c = Rider();
+    int sprinkled = 0;
+    EventBus::OnHitSprinkler().Add([&] { ++sprinkled; });
+    c.RaceStarted();
+    const float jet = obstacles().Placed().front()->trackDistance;
+    for (int frame = 0; frame < 60 * 60 && sprinkled == 0; ++frame) E().Step();
+    EXPECT_EQ(sprinkled, 1);
+    EXPECT_NEAR(c.pathFollower->FollowerDistancePassed, jet, 3.0f);
+    EXPECT_EQ(c.characterStatus(), CharacterStatus::ControlJumped);
+}
+
+TEST_F(TrackObjectsTest, PendulumSwingsWithTheGameClock) {
+    engine::GameObject& a = E().CreateObject("PendulumA");
+    a.SetActive(false);
+    auto& first = a.AddComponent<PendulumObstacleController>();
+    first.length = 10;
+    first.amplitude = 40;
+    engine::GameObject& b = E().CreateObject("PendulumB");
+    b.SetActive(false);
+    auto& later = b.AddComponent<PendulumObstacleController>();
+    later.length = 10;
+    later.amplitude = 40;
+    later.startOffset = 1;
+    engine::GameObject& c = E().CreateObject("Still");
+    c.SetActive(false);
+    c.AddComponent<PendulumObstacleController>().length = 0;
+    a.SetActive(true);
+    b.SetActive(true);
+    c.SetActive(true);
+    EXPECT_NEAR(first.period, 2 * engine::Mathf::PI, 1e-5f);
+    // Half a period apart: opposite swings, opposite sides for a racer's bump.
+    for (float t : {0.0f, 0.7f, 2.0f}) {
+        first.Swing(t);
+        later.Swing(t + first.period / 2);
+        EXPECT_NEAR(first.angle, later.angle, 1e-4f);
+        later.Swing(t);
+        EXPECT_NEAR(first.angle, -later.angle, 1e-4f);
+    }
+    first.Swing(0);
+    EXPECT_EQ(first.CurrentDirection(), PendulumObstacleController::Direction::Left);
+    first.Swing(first.period / 2);
+    EXPECT_EQ(first.CurrentDirection(), PendulumObstacleController::Direction::Right);
+    // The racers' hook reads the side from the pendulum the volume belongs to.
+    engine::GameObject& volume = E().CreateObject("Blade", &a.GetTransform());
+    first.Swing(first.period / 2);
+    EXPECT_TRUE(E().GetSystem<RacerLink>().PendulumDirection(volume));
+    // A pendulum of no length hangs still instead of dividing by zero.
+    auto* still = c.GetComponent<PendulumObstacleController>();
+    still->Swing(1.3f);
+    EXPECT_EQ(still->angle, 0.0f);
+    EXPECT_TRUE(LogLines().Contains("hangs still"));
+}

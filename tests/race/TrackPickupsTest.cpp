@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "TrackObjectsFixture.hpp"
+#include "characters/CharController.hpp"
+#include "characters/PlayerController.hpp"
+#include "characters/PlayerLink.hpp"
+#include "characters/RacerFactory.hpp"
+#include "characters/RacerLink.hpp"
+#include "economy/CurrencyManager.hpp"
+#include "engine/spline/SplineFollower.hpp"
+#include "foundation/EventBus.hpp"
+#include "race/PathFollower.hpp"
+#include "race/TrackQuery.hpp"
+#include "race/pickups/BoosterController.hpp"
+#include "race/pickups/HighlightFinish.hpp"
+#include "race/pickups/MidAirCollectableController.hpp"
+
+using engine::Vec3;
+
+class TrackPickupsTest : public TrackObjectsTest {
+protected:
+    void SetUp() override {
+        TrackObjectsTest::SetUp();
+        Build(3, 2000, true);
+        racers = characters::BuildRacerTemplates(E());
+        player = &characters::SpawnRacer(E(), racers, CharController::CharType::Player, "Player");
+        player->InitCharacter(CharController::CharType::Player);
+        E().CreateObject("PlayerController").AddComponent<PlayerController>().characterController = player;
+        player->pathFollower->InitFollower(0);
+        ASSERT_TRUE(player->pathFollower->SetFollowOffsetDistance(300));
+        player->pathFollower->FollowerDistancePassed = 300;  // as a riding player's follower counts
+        link().GameStarted = [this] { return started; };
+        E().Step();
+    }
+    // A pickup placed from its template, as the generator's timers do.
+    template <class T>
+    T& Spawn(const engine::GameObject& original) {
+        engine::GameObject& go = E().Instantiate(original, &gen().GetTransform());
+        go.SetActive(true);
+        return *go.GetComponent<T>();
+    }
+    // How far the visible part sits from the track's centre line at the rider's distance.
+    float OffCentre(const RidingPickup& rider, const engine::Transform& surface) {
+        TrackPoint p;
+        EXPECT_TRUE(gen().Track().Locate(rider.splinePos(), p));
+        return engine::Vector3f::Distance(surface.Position(), p.position);
+    }
+    // An item box riding at `distance`, as the power-up hub lists them.
+    void AddBox(float distance) {
+        engine::GameObject& box = E().CreateObject("ItemBox");
+        engine::GameObject& f = E().CreateObject("Follower", &box.GetTransform());
+        f.AddComponent<engine::SplineFollower>();
+        auto& follower = f.AddComponent<PathFollower>();
+        follower.InitFollower(0);
+        follower.SetFollowOffsetDistance(distance);
+        follower.FollowerDistancePassed = distance;
+        link().allPowerups.emplace_back(&box);
+    }
+
+    characters::RacerTemplates racers;
+    CharController* player = nullptr;
+    bool started = true;
+};
+
+TEST_F(TrackPickupsTest, APadRidesAheadOfThePlayerOnTheTubeWallAndGoesAtTheEnd) {
+    auto& pad = Spawn<BoosterController>(*objects.boosterPad);
+    link().InitBooster(pad.GetGameObject());
+    EXPECT_NEAR(pad.splinePos(), 300 + pad.SpawnDistanceFromPlayer, 0.5f);
+    EXPECT_LE(std::fabs(pad.boosterAngle), pad.BoosterMaxAngle);
+    Frames(30);
+    // On the wall (one tube radius from the centre line), leaning with it, and moving on slower
+    // than the player rides.
+    EXPECT_NEAR(OffCentre(pad, *pad.BoosterVisual), content::kTubeRadius, 0.15f);
+    const float before = pad.splinePos();
+    Seconds(1);
+    const float travelled = pad.splinePos() - before;
+    EXPECT_NEAR(travelled, player->FollowSpeed - pad.BoosterSpeedLessFromPlayer, 1.0f);
+    EXPECT_GT(glm::length(pad.BoosterVisual->Position()), 10.0f);  // not at the origin
+    // The trigger the racers take sits two levels below the pad.
+    auto triggers = pad.GetGameObject().GetComponentsInChildren<engine::BoxCollider>();
+    ASSERT_EQ(triggers.size(), 1u);
+    EXPECT_TRUE(triggers[0]->GetGameObject().CompareTag("booster"));
+    EXPECT_EQ(&triggers[0]->GetTransform().Parent()->Parent()->GetGameObject(), &pad.GetGameObject());
+    // Ridden to the end of the track, it removes itself.
+    engine::Ref<BoosterController> ref(&pad);
+    pad.pathFollower->SetSpeed(400);
+    Seconds(8);
+    EXPECT_TRUE(ref.IsEmpty());
+}
+
+TEST_F(TrackPickupsTest, APadOffTheWallKeepsItsVisualWhereItLastWas) {
+    auto& pad = Spawn<BoosterController>(*objects.boosterPad);
+    link().InitBooster(pad.GetGameObject());
+    Frames(5);
+    const Vec3 last = pad.BoosterVisual->Position();
+    // A control point lifted far from any wall: its ray finds nothing within 5 m.
+    pad.SplineFollowerGO->SetPosition(pad.SplineFollowerGO->Position() + Vec3{0, 40, 0});
+    pad.FollowStep();
+    EXPECT_EQ(pad.BoosterVisual->Position(), last);
+    EXPECT_NE(pad.ControlGO->Position(), last);
+}
+
+TEST_F(TrackPickupsTest, OnlyTheGemStartsBeyondItemBoxesAhead) {
+    AddBox(330);
+    AddBox(420);  // the newest box, 120 m ahead of the player
+    auto& pad = Spawn<BoosterController>(*objects.boosterPad);
+    link().InitBooster(pad.GetGameObject());
+    EXPECT_NEAR(pad.splinePos(), 360, 0.5f);
+    auto& gem = Spawn<RaceGemController>(*objects.raceGem);
+    link().InitGem(gem.GetGameObject());
+    EXPECT_NEAR(gem.splinePos(), 420 + gem.SpawnDistanceFromEachother, 0.5f);
+    EXPECT_EQ(gems().CurrentGem.Get(), &gem);
+    // Boxes no farther ahead than the gem's own distance leave it where it would be.
+    link().allPowerups.clear();
+    AddBox(320);
+    EXPECT_NEAR(gem.StartDistance(300), 300 + gem.SpawnDistanceFromPlayer, 1e-3f);
+}
+
+TEST_F(TrackPickupsTest, TheGemIsPaidOnceAndStaysUntilTheRaceIsOver) {
+    auto& wallet = E().CreateObject("Wallet").AddComponent<CurrencyManager>();
+    const int gemsBefore = wallet.GetBalance(CurrencyType::Gems);
+    auto& gem = Spawn<RaceGemController>(*objects.raceGem);
+    link().InitGem(gem.GetGameObject());
+    engine::Ref<RaceGemController> ref(&gem);
+    // The racer's gem contact pays through the racer link.
+    E().GetSystem<RacerLink>().AddGems(1);
+    EXPECT_EQ(wallet.GetBalance(CurrencyType::Gems), gemsBefore + 1);
+    Frames(2);
+    EXPECT_TRUE(gem.IsCollected());
+    EXPECT_TRUE(gem.visualObject.IsEmpty());
+    EXPECT_TRUE(gem.collectFX->ActiveSelf());
+    EXPECT_FALSE(ref.IsEmpty());
+    gen().IsGemSpawned = true;
+    EventBus::OnGameCompleted().Invoke();
+    EXPECT_TRUE(ref.IsEmpty());
+    EXPECT_TRUE(gems().CurrentGem.IsEmpty());
+    EXPECT_FALSE(gen().IsGemSpawned);
+    // Removing with no gem changes nothing, the generator's flag included.
+    gen().IsGemSpawned = true;
+    gems().DestroyCurrentGem();
+    EXPECT_TRUE(gen().IsGemSpawned);
+}
+
+TEST_F(TrackPickupsTest, NoGemOfALeftRaceAppearsLater) {
+    link().gemSpawnTimeMinMax = {1, 1};
+    auto gemsLive = [&] { return E().FindObjectsOfType<RaceGemController>().size(); };
+    // The player dies before the timer fires: the gem waits for the revive, then appears.
+    EventBus::OnRaceStart().Invoke();
+    started = false;
+    Seconds(2);
+    EXPECT_EQ(gemsLive(), 0u);
+    started = true;
+    Frames(2);
+    EXPECT_EQ(gemsLive(), 1u);
+    // A death removes it; the race is left before a revive; the next race is built.
+    link().DestroyCurrentGem();
+    EventBus::OnRaceStart().Invoke();  // the revive's restart of the timer
+    started = false;
+    Build(3, 2000, true);
+    Seconds(3);
+    EXPECT_EQ(gemsLive(), 0u);
+    EXPECT_FALSE(gen().IsGemSpawned);
+    // A race that completes while its timer is pending gets no gem either.
+    started = true;
+    EventBus::OnRaceStart().Invoke();
+    EventBus::OnGameCompleted().Invoke();
+    Seconds(3);
+    EXPECT_EQ(gemsLive(), 0u);
+    // And the next race start gets exactly one.
+    EventBus::OnRaceStart().Invoke();
+    EventBus::OnRaceStart().Invoke();
+    Seconds(2);
+    EXPECT_EQ(gemsLive(), 1u);
+}
+
+TEST_F(TrackPickupsTest, TheGliderPickupIsTakenOnceOntoThePlayersBody) {
+    engine::GameObject& go =
+        E().Instantiate(*objects.midAirGlider, Vec3{5, 3, 40}, engine::Quaternions::Identity);
+    go.SetActive(true);
+    auto& pickup = *go.GetComponent<MidAirCollectableController>();
+    int taken = 0;
+    EventBus::OnDefaultGliderTaken().Add([&] { ++taken; });
+    engine::Transform& body = player->charRigidContainer->GetTransform();
+    PlayerLink::Of(E()).CollectMidAir(go, body);
+    PlayerLink::Of(E()).CollectMidAir(go, body);
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(go.GetTransform().Position(), body.Position());
+    EXPECT_FALSE(pickup.visualContainer->ActiveSelf());
+    EXPECT_TRUE(pickup.CollectEffects->ActiveSelf());
+    engine::Ref<engine::GameObject> ref(&go);
+    Seconds(2.5f);
+    EXPECT_FALSE(ref.IsEmpty());
+    Seconds(1);
+    EXPECT_TRUE(ref.IsEmpty());
+}
+
+TEST(HighlightFinishGlow, FollowsThePlanDistanceInsideItsRange) {
+    struct Case {
+        float d;
+        engine::Vec2 range;
+        float glow;
+    };
+    for (const Case c : {Case{0, {10, 60}, 0}, Case{10, {10, 60}, 0}, Case{35, {10, 60}, 0.4f},
+                         Case{60, {10, 60}, 0.8f}, Case{200, {10, 60}, 0.8f}, Case{29, {30, 30}, 0},
+                         Case{30, {30, 30}, 0.8f}, Case{5, {60, 10}, 0}, Case{40, {60, 10}, 0.8f}}) {
+        SCOPED_TRACE(c.d);
+        EXPECT_NEAR(HighlightFinish::GlowAt(c.d, c.range), c.glow, 1e-6f);
+    }
+}
+
+TEST_F(TrackPickupsTest, TheFinishHighlightExistsOnlyWithItsSwitch) {
+    // Without the remote switch the placed finish piece's highlight has removed itself.
+    E().Step();
+    EXPECT_TRUE(E().FindObjectsOfType<HighlightFinish>().empty());
+    EXPECT_EQ(gen().FinishTube()->GetGameObject().GetComponentsInChildren<HighlightFinish>(true).size(), 0u);
+}
