@@ -1,9 +1,12 @@
 #pragma once
-// Multicast event. Handlers run in the order they were added, over a snapshot of the list taken
-// when Invoke starts, so a handler may add or remove handlers (its changes apply to the next
-// Invoke). A handler added with an owner is skipped once the owner is destroyed and can be
-// removed by (owner, member) like the original's "event -= Method"; every Add returns a token.
-// Removing something that was never added does nothing.
+// Multicast event. Handlers run in the order they were added. A handler may add or remove
+// handlers while the event is raised: one added during a raise is first called by the next
+// raise; one removed during a raise is not called again, not even later in that raise (a
+// listener that unsubscribes another, or clears the event, must not see it called after). A
+// handler added with an owner is skipped once the owner is destroyed and can be removed by
+// (owner, member) like the original's "event -= Method"; every Add returns a token. Removing
+// something that was never added does nothing. The event may be destroyed by one of its own
+// handlers: the raise holds its list.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -25,11 +28,10 @@ public:
 
     Event() = default;
     // A copy has its own list.
-    Event(const Event& o)
-        : m_Entries(o.m_Entries ? std::make_shared<List>(*o.m_Entries) : nullptr), m_Next(o.m_Next) {}
+    Event(const Event& o) : m_Entries(o.m_Entries ? CopyOf(*o.m_Entries) : nullptr), m_Next(o.m_Next) {}
     Event& operator=(const Event& o) {
         if (this != &o) {
-            m_Entries = o.m_Entries ? std::make_shared<List>(*o.m_Entries) : nullptr;
+            m_Entries = o.m_Entries ? CopyOf(*o.m_Entries) : nullptr;
             m_Next = o.m_Next;
         }
         return *this;
@@ -52,17 +54,18 @@ public:
 
     void Remove(EventToken token) {
         if (!m_Entries) return;
-        auto it = std::find_if(m_Entries->begin(), m_Entries->end(),
-                               [&](const Entry& e) { return e.token == token; });
-        if (it != m_Entries->end()) EraseAt(static_cast<std::size_t>(it - m_Entries->begin()));
+        const auto& entries = m_Entries->entries;
+        auto it =
+            std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.token == token; });
+        if (it != entries.end()) EraseAt(static_cast<std::size_t>(it - entries.begin()));
     }
     template <class C, class R, class... P>
     void Remove(C* owner, R (C::*member)(P...)) {
         if (!m_Entries) return;
         // As the original, only one registration goes per removal: the last one added.
         const Key key = MemberKey(member);
-        for (std::size_t i = m_Entries->size(); i-- > 0;) {
-            const Entry& e = (*m_Entries)[i];
+        for (std::size_t i = m_Entries->entries.size(); i-- > 0;) {
+            const Entry& e = m_Entries->entries[i];
             if (e.owner == Ref<Object>(owner) && e.ownerPtr == owner && e.member == key) {
                 EraseAt(i);
                 return;
@@ -71,24 +74,27 @@ public:
     }
     // Every handler of this owner.
     void RemoveAll(const Object* owner) {
-        if (!m_Entries || std::none_of(m_Entries->begin(), m_Entries->end(),
+        if (!m_Entries || std::none_of(m_Entries->entries.begin(), m_Entries->entries.end(),
                                        [&](const Entry& e) { return e.ownerPtr == owner; }))
             return;
         std::erase_if(Writable(), [&](const Entry& e) { return e.ownerPtr == owner; });
     }
     void Clear() {
-        if (m_Entries && !m_Entries->empty()) Writable().clear();
+        if (m_Entries && !m_Entries->entries.empty()) Writable().clear();
     }
-    std::size_t Count() const { return m_Entries ? m_Entries->size() : 0; }
+    std::size_t Count() const { return m_Entries ? m_Entries->entries.size() : 0; }
     bool Empty() const { return Count() == 0; }
 
     void Invoke(Args... args) const {
-        if (!m_Entries || m_Entries->empty()) return;
+        if (!m_Entries || m_Entries->entries.empty()) return;
         // The raise holds the list; a handler that adds or removes makes the event copy it
-        // first (see Writable), so a raise allocates only when its list changes under it.
+        // first (see Writable), so a raise allocates only when its list changes under it. The
+        // copy is linked from the held list, so the raise can tell removed handlers without
+        // touching the event, which a handler may have destroyed.
         const std::shared_ptr<const List> snapshot = m_Entries;
-        for (const Entry& e : *snapshot) {
+        for (const Entry& e : snapshot->entries) {
             if (e.ownerPtr && e.owner.IsEmpty()) continue;  // owner died
+            if (snapshot->superseded && !StillListed(*snapshot, e.token)) continue;
             e.handler(args...);
         }
     }
@@ -108,7 +114,28 @@ private:
         const void* ownerPtr = nullptr;
         Key member;
     };
-    using List = std::vector<Entry>;
+    // Entries are kept in the order added, so their tokens ascend.
+    struct List {
+        std::vector<Entry> entries;
+        // Set when the event copied this list because a raise held it: the copy, which a
+        // raise follows to the event's list of now (the copy may be copied in turn).
+        mutable bool superseded = false;
+        mutable std::shared_ptr<const List> next;
+    };
+    static std::shared_ptr<List> CopyOf(const List& l) {
+        auto copy = std::make_shared<List>();
+        copy->entries = l.entries;
+        return copy;
+    }
+    // Whether the handler is still in the event's current list (it was removed if not).
+    static bool StillListed(const List& held, EventToken token) {
+        const List* current = &held;
+        while (current->superseded) current = current->next.get();
+        const auto& entries = current->entries;
+        auto it = std::lower_bound(entries.begin(), entries.end(), token,
+                                   [](const Entry& e, EventToken t) { return e.token < t; });
+        return it != entries.end() && it->token == token;
+    }
     template <class M>
     static Key MemberKey(M member) {
         static_assert(sizeof(M) <= sizeof(Key::bytes));
@@ -118,15 +145,19 @@ private:
         return k;
     }
     // The list to change: copied first while a raise is walking it.
-    List& Writable() {
-        if (!m_Entries)
+    std::vector<Entry>& Writable() {
+        if (!m_Entries) {
             m_Entries = std::make_shared<List>();
-        else if (m_Entries.use_count() > 1)
-            m_Entries = std::make_shared<List>(*m_Entries);
-        return *m_Entries;
+        } else if (m_Entries.use_count() > 1) {
+            std::shared_ptr<List> copy = CopyOf(*m_Entries);
+            m_Entries->next = copy;
+            m_Entries->superseded = true;
+            m_Entries = std::move(copy);
+        }
+        return m_Entries->entries;
     }
     void EraseAt(std::size_t i) {
-        List& list = Writable();
+        std::vector<Entry>& list = Writable();
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }
     EventToken AddEntry(Handler h, Ref<Object> owner, Key member) {
