@@ -18,7 +18,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.hpp"
@@ -35,10 +37,40 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds;
 };
+
+// A predicate a wait may take. Our compiler (GCC 12) mishandles a temporary that is built inside
+// a co_await expression and owns something (a lambda capturing a shared_ptr or a string, or an
+// aggregate holding a std::function): the frame keeps a bitwise copy and destroys both, so
+// what it owns is freed twice. The waits below are therefore not aggregates (their own
+// temporaries are then sound), and they refuse a temporary predicate that owns anything;
+// a named one is copied. Lambdas capturing `this`, references, handles and numbers are fine as
+// temporaries:
+//   co_await WaitUntil{[this] { return m_Ready; }};
+//   auto opened = [door] { return door->IsOpen(); };  // door is a shared_ptr: name it first
+//   co_await WaitUntil{opened};
+template <class F>
+concept WaitPredicate = std::is_invocable_r_v < bool,
+        std::remove_cvref_t<F>
+& > &&(std::is_lvalue_reference_v<F> || std::is_trivially_copyable_v<std::remove_cvref_t<F>>);
+
 struct WaitUntil {
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, WaitUntil>) WaitUntil(F&& predicate)
+        : condition(std::forward<F>(predicate)) {  // NOLINT: braces read as a wait
+        static_assert(WaitPredicate<F>,
+                      "WaitUntil: a temporary predicate that owns something is freed twice by GCC 12 "
+                      "inside co_await; name it first (auto ready = [...]{...}; co_await WaitUntil{ready};)");
+    }
     std::function<bool()> condition;
 };
 struct WaitWhile {
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, WaitWhile>) WaitWhile(F&& predicate)
+        : condition(std::forward<F>(predicate)) {  // NOLINT: braces read as a wait
+        static_assert(WaitPredicate<F>,
+                      "WaitWhile: a temporary predicate that owns something is freed twice by GCC 12 "
+                      "inside co_await; name it first (auto busy = [...]{...}; co_await WaitWhile{busy};)");
+    }
     std::function<bool()> condition;
 };
 struct EndOfFrame {};

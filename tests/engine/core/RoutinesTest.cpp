@@ -1,6 +1,7 @@
 // Routines: first step inside the start call, the waits, and when a routine ends.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,38 @@ TEST_F(Routines, ConditionAndNestedRoutines) {
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
     E().Step();
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end", "parent end"}));
+}
+
+// A predicate that owns a shared_ptr and a string, passed by name: our compiler freed such a
+// wait's predicate twice when the wait was an aggregate (the sanitizer build shows it).
+Routine OwningWaits(std::shared_ptr<int> gate, std::vector<std::string>& log) {
+    std::string word(64, 'w');  // longer than the short-string buffer: it owns heap memory
+    auto open = [gate, word] { return *gate == 1 && word.size() == 64; };
+    co_await WaitUntil{open};
+    log.push_back("opened");
+    auto held = [gate, word] { return *gate == 1 && !word.empty(); };
+    co_await WaitWhile{held};
+    log.push_back("released");
+}
+
+TEST_F(Routines, WaitsTakeOwningPredicatesByNameAndRefuseOwningTemporaries) {
+    auto gate = std::make_shared<int>(0);
+    Host& h = MakeHost();
+    h.StartRoutine(OwningWaits(gate, log));
+    Frames(2);
+    *gate = 1;
+    Frames(2);
+    *gate = 2;
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"opened", "released"}));
+    EXPECT_EQ(gate.use_count(), 1) << "every copy of the predicate freed once";
+
+    auto owning = [gate] { return *gate > 0; };
+    auto borrowing = [&gate, this] { return *gate > 0 && this; };
+    static_assert(!WaitPredicate<decltype(owning)>, "an owning temporary is refused");
+    static_assert(WaitPredicate<decltype(owning)&>, "a named one is copied");
+    static_assert(WaitPredicate<decltype(borrowing)>, "a temporary that owns nothing is fine");
+    static_assert(!WaitPredicate<int>);
 }
 
 Routine Forever(int& ticks) {
