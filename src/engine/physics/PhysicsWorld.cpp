@@ -268,6 +268,26 @@ void WorldImpl::RemoveBody(BodyState& b) {
     FreeDead();
 }
 
+// Bullet's broadphase inserts each new object next to the nearest one and, after objects settle
+// into its tree of still objects, keeps re-inserting a few per step. A track is a long line of
+// pieces and triggers, and both make that tree a chain: 320 still objects ended up 180 to 290
+// levels deep, so every ray and every step's pair search walked most of it. When a tree's
+// leaves changed it is rebuilt top down if it is much deeper than a balanced one, and the
+// re-inserting of still objects is stopped.
+void WorldImpl::BalanceTrees() {
+    for (int i = 0; i < 2; ++i) {
+        btDbvt& tree = broadphase.m_sets[i];
+        const bool settled = i == 1 && broadphase.m_fixedleft > 0;
+        if (tree.m_leaves == balancedLeaves[i] && !settled) continue;
+        balancedLeaves[i] = tree.m_leaves;
+        if (i == 1) broadphase.m_fixedleft = 0;
+        if (tree.m_leaves < 16) continue;
+        int balanced = 0;
+        while ((1 << balanced) < tree.m_leaves) ++balanced;
+        if (btDbvt::maxdepth(tree.m_root) > 2 * balanced + 2) tree.optimizeTopDown();
+    }
+}
+
 void WorldImpl::FreeDead() {
     if (busy || removingDoomed) return;
     // The doomed list may point at dead states: empty it before they go.
@@ -302,6 +322,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (w.bodies.empty() && w.triggerPairs.empty() && w.collisionPairs.empty()) return;
     ++w.busy;
     w.world.stepSimulation(dt, 0);
+    w.BalanceTrees();
     w.pullingBack = true;
     for (auto& b : w.bodies) w.PullDynamics(*b);
     w.pullingBack = false;

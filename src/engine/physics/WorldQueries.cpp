@@ -97,6 +97,7 @@ void WorldImpl::Ray(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_
         return;
     }
     Sync(false, 0);
+    BalanceTrees();
     const float distance = std::min(maxDistance, PhysicsWorld::MaxRayDistance);
     const Vec3 dir = direction / length;
     const btVector3 from = ToBt(origin);

@@ -163,6 +163,8 @@ struct WorldImpl {
     void Doom(Proxy& p);
     void RemoveDoomed();
     void OnTransformChanged(Tracked& entry, Transform& t, TransformWatcher::Change change);
+    void BalanceTrees();
+    std::array<int, 2> balancedLeaves{0, 0};  // leaves of each broadphase tree when last checked
 
     // ---- scene to Bullet (WorldSync.cpp) ----
     void Sync(bool forStep, float dt);
