@@ -128,12 +128,13 @@ TEST_F(ManagersTest, RaisingWorksOverASnapshotAndCarriesOldAndNew) {
     engine::EventToken second = 0;
     EventBus::OnRacePositionChange().Add([&](int oldPos, int newPos) {
         seen.emplace_back(oldPos, newPos);
-        EventBus::OnRacePositionChange().Remove(second);  // applies to the next raise
-        EventBus::OnRacePositionChange().Add([&](int, int) { seen.emplace_back(-1, -1); });
+        EventBus::OnRacePositionChange().Remove(second);  // not called later in this raise
+        EventBus::OnRacePositionChange().Add([&](int, int) { seen.emplace_back(-1, -1); });  // next raise
     });
     second = EventBus::OnRacePositionChange().Add([&](int o, int n) { seen.emplace_back(o * 10, n * 10); });
+    EventBus::OnRacePositionChange().Add([&](int o, int n) { seen.emplace_back(o * 100, n * 100); });
     EventBus::OnRacePositionChange().Invoke(3, 2);
-    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{3, 2}, {30, 20}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{3, 2}, {300, 200}}));
 }
 
 TEST(EventBusEngines, AFreshEngineStartsWithNoListeners) {
