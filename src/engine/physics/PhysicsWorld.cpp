@@ -154,6 +154,8 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
     broadphase.m_deferedcollide = true;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
+    // Bullet's hook is global; every world sets the same function.
+    gContactAddedCallback = &AdjustMeshEdgeContact;
 }
 
 WorldImpl::~WorldImpl() {

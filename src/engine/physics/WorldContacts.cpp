@@ -1,6 +1,7 @@
 // Bullet to callbacks: the touching pairs of a step, compared with the previous step's, become
 // trigger and collision enter / stay / exit calls on both sides.
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/detail/WorldImpl.hpp"
@@ -20,6 +21,64 @@ Vec3 VelocityOf(const ColliderState& s) {
 }
 
 }  // namespace
+
+namespace {
+
+bool IsMeshTriangle(const btCollisionObjectWrapper* w) {
+    return w->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
+           (w->getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+}
+
+// Swaps the point's two sides (the normal is B's, so it turns round too).
+void TurnRound(btManifoldPoint& cp) {
+    std::swap(cp.m_localPointA, cp.m_localPointB);
+    std::swap(cp.m_positionWorldOnA, cp.m_positionWorldOnB);
+    cp.m_normalWorldOnB = -cp.m_normalWorldOnB;
+}
+
+}  // namespace
+
+// After the utility gave the point the triangle's normal, its separation is still the one
+// measured towards the edge; measure it again along the new normal, from the other shape's
+// deepest point that way to the triangle's plane, so the solver sees the real gap.
+void Remeasure(btManifoldPoint& cp, const btCollisionObjectWrapper* mesh,
+               const btCollisionObjectWrapper* other, const btVector3& onPlane) {
+    if (!other->getCollisionShape()->isConvex()) return;
+    const auto* convex = static_cast<const btConvexShape*>(other->getCollisionShape());
+    const btTransform& t = other->getWorldTransform();
+    const btVector3 n = cp.m_normalWorldOnB;
+    const btVector3 deepest = t * convex->localGetSupportingVertex(t.getBasis().transpose() * -n);
+    const btScalar d = (deepest - onPlane).dot(n);
+    cp.m_distance1 = d;
+    cp.m_positionWorldOnA = deepest;
+    cp.m_positionWorldOnB = deepest - n * d;
+    cp.m_localPointA = t.invXform(cp.m_positionWorldOnA);
+    cp.m_localPointB = mesh->getWorldTransform().invXform(cp.m_positionWorldOnB);
+}
+
+// Bullet tests each triangle of a mesh on its own, so a ball rolling across the seam between two
+// triangles that continue each other meets the seam's edge and gets the edge's normal: a kick
+// off the wall at every ring of a tube. Bullet's edge utility knows each triangle's neighbours
+// (built with the tree) and gives such contacts the triangle's normal; the gap is then measured
+// again along it (without that the solver still saw the gap to the edge: a ball rolling 140 m down
+// a tube lost the wall 20 times, with or without the new normal). It reads the mesh as
+// side B of the point; the mesh is side A when it was registered before the other collider,
+// so the point is turned round for it and back. Triangles face the way their vertex normals
+// point (a tube's face its axis), which is the side the utility keeps.
+bool AdjustMeshEdgeContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                           const btCollisionObjectWrapper* w1, int part1, int index1) {
+    const bool meshIsB = IsMeshTriangle(w1);
+    if (!meshIsB && !IsMeshTriangle(w0)) return false;
+    if (!meshIsB) TurnRound(cp);
+    const btCollisionObjectWrapper* mesh = meshIsB ? w1 : w0;
+    const btCollisionObjectWrapper* other = meshIsB ? w0 : w1;
+    const btVector3 normal = cp.m_normalWorldOnB;
+    const btVector3 onPlane = cp.m_positionWorldOnB;
+    btAdjustInternalEdgeContacts(cp, mesh, other, meshIsB ? part1 : part0, meshIsB ? index1 : index0);
+    if (cp.m_normalWorldOnB != normal) Remeasure(cp, mesh, other, onPlane);
+    if (!meshIsB) TurnRound(cp);
+    return false;  // the point's friction and restitution are left as they are
+}
 
 ColliderState* WorldImpl::Resolve(const btCollisionObject* obj, int index) const {
     auto* p = static_cast<Proxy*>(obj->getUserPointer());

@@ -134,6 +134,8 @@ std::shared_ptr<btCollisionShape> WorldImpl::MeshShape(const std::shared_ptr<con
         part.m_vertexType = PHY_FLOAT;
         tree->arrays.addIndexedMesh(part, PHY_INTEGER);
         tree->shape = std::make_unique<btBvhTriangleMeshShape>(&tree->arrays, true, true);
+        tree->edges = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(tree->shape.get(), tree->edges.get());
         meshTrees[mesh.get()] = tree;
     }
     std::shared_ptr<btCollisionShape> shape;
@@ -175,6 +177,9 @@ void WorldImpl::BuildOwnObject(ColliderState& s, Collider& c) {
     obj->setUserPointer(static_cast<Proxy*>(&s));
     int flags = s.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    // Solid meshes have their contacts near inner edges corrected (AdjustMeshEdgeContact).
+    if (!s.trigger && c.ShapeKind() == Collider::Shape::Mesh)
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     obj->setCollisionFlags(flags);
     // Static objects sleep, so Bullet skips their bounds; Sync refreshes them when they move.
     obj->forceActivationState(s.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "PhysicsFixture.hpp"
+#include "engine/mesh/MeshBuilder.hpp"
+#include "engine/physics/MeshCollider.hpp"
 #include "engine/physics/Physics.hpp"
 
 using namespace engine;
@@ -226,4 +232,52 @@ TEST_F(ContactTest, LayerMatrixStopsCollisionsTriggersAndRays) {
     EXPECT_EQ(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, 1u << 3, true)->gameObject->Name(), "zone");
     EXPECT_EQ(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, 1u << 4)->gameObject->Name(), "racer");
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, ~((1u << 3) | (1u << 4)), true).has_value());
+}
+
+// A ball rolling down a straight tube rides the wall: the seams between its triangles are flat,
+// so they must not kick it off. (Bullet sees each triangle alone; a contact near a triangle's
+// edge gets the edge's normal, and the gap measured towards that edge, unless the mesh knows its
+// neighbours.) Either registration order, since the mesh may be either side of Bullet's pair.
+TEST_F(ContactTest, BallRollingDownATubeStaysOnTheWall) {
+    std::vector<TubeFrame> frames;
+    for (int i = 0; i <= 100; ++i) {
+        const float z = 2.0f * static_cast<float>(i);
+        frames.push_back({{0, -0.1f * z, z}, {0, -0.1f, 1}, {0, 1, 0}});
+    }
+    TubeSettings settings;
+    settings.radius = 4;
+    settings.sides = 24;
+    const auto mesh = std::make_shared<const Mesh>(MeshBuilder::Tube(frames, settings));
+    for (const bool tubeFirst : {true, false}) {
+        SCOPED_TRACE(tubeFirst ? "tube made first" : "ball made first");
+        auto makeTube = [&] {
+            GameObject& tube = Make("tube", {0, 0, 0}, Body::None);
+            tube.AddComponent<MeshCollider>().SetMesh(mesh);
+            return &tube;
+        };
+        GameObject* tube = tubeFirst ? makeTube() : nullptr;
+        GameObject& ball = Ball("ball", {0, -0.2f - 4 + 0.51f, 2}, Body::Dynamic);
+        if (!tube) tube = makeTube();
+        Take();
+
+        int touching = 0, enters = 0;
+        const int steps = 1000;  // 20 s: about 140 m down, across 70 rings
+        for (int i = 0; i < steps; ++i) {
+            Frames(1);
+            bool touched = false;
+            for (const std::string& e : Take()) {
+                if (e.rfind("ball", 0) != 0) continue;
+                touched = touched || e[4] == '+' || e[4] == '=';
+                enters += e[4] == '+' ? 1 : 0;
+            }
+            touching += touched ? 1 : 0;
+        }
+        EXPECT_GE(touching, steps * 95 / 100);
+        EXPECT_LE(enters, 3) << "the first touch and at most two lost contacts";
+        EXPECT_GT(ball.GetTransform().Position().z, 100.0f) << "it rolled down";
+        E().Destroy(ball);
+        E().Destroy(*tube);
+        Frames(1);
+        Take();
+    }
 }

@@ -4,6 +4,7 @@
 // btScalar is float: find_package(Bullet) gives the single-precision libraries and no
 // BT_USE_DOUBLE_PRECISION. Compiling against the other precision fails to link (Bullet's
 // signatures carry btScalar), and the falling-sphere test guards the rest at run time.
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -238,6 +239,9 @@ struct WorldImpl {
         std::shared_ptr<const Mesh> mesh;
         btTriangleIndexVertexArray arrays;
         std::unique_ptr<btBvhTriangleMeshShape> shape;
+        // Each triangle's neighbours across its edges, for the contact correction (see
+        // WorldContacts.cpp).
+        std::unique_ptr<btTriangleInfoMap> edges;
     };
     std::map<const Mesh*, std::weak_ptr<MeshTree>> meshTrees;
     std::map<std::tuple<const Mesh*, float, float, float>, std::weak_ptr<btCollisionShape>> meshShapes;
@@ -267,6 +271,11 @@ struct WorldImpl {
     };
     std::vector<Event> events, eventScratch;
 };
+
+// Bullet's contact-added hook: contacts on a mesh near an edge between two triangles that
+// continue each other take the triangle's own normal (WorldContacts.cpp).
+bool AdjustMeshEdgeContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                           const btCollisionObjectWrapper* w1, int part1, int index1);
 
 // Pairs that need narrow-phase work: anything with a trigger (for overlaps) or a dynamic body.
 bool NeedsContacts(const Proxy& a, const Proxy& b);
