@@ -154,6 +154,9 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
     broadphase.m_deferedcollide = true;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(&NearCallback);
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     // Bullet's hook is global; every world sets the same function.
     gContactAddedCallback = &AdjustMeshEdgeContact;
 }

@@ -75,6 +75,80 @@ private:
     bool m_All;
 };
 
+// The broadphase walk of a ray, as Bullet's own, except that spheres (alone or as the parts of
+// a body) are hit in closed form: Bullet casts a general convex shape for them, which was a
+// sixth of a racer's downward ray. A ray that starts inside a sphere does not hit it.
+class RayWalk : public btBroadphaseRayCallback {
+public:
+    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : m_From(from), m_Segment(to - from), m_Result(result) {
+        m_FromPose.setIdentity();
+        m_FromPose.setOrigin(from);
+        m_ToPose.setIdentity();
+        m_ToPose.setOrigin(to);
+        btVector3 dir = m_Segment.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(m_Segment);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (m_Result.m_closestHitFraction == btScalar(0)) return false;  // nothing nearer
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!m_Result.needsCollision(obj->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (!HitSpheres(*obj, *shape))
+            btCollisionWorld::rayTestSingle(m_FromPose, m_ToPose, obj, shape, obj->getWorldTransform(),
+                                            m_Result);
+        return true;
+    }
+
+private:
+    // False when the shape is not made of spheres only (Bullet casts it then).
+    bool HitSpheres(const btCollisionObject& obj, const btCollisionShape& shape) {
+        if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            HitSphere(obj, static_cast<const btSphereShape&>(shape), obj.getWorldTransform().getOrigin(),
+                      nullptr);
+            return true;
+        }
+        if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        const int n = compound.getNumChildShapes();
+        for (int i = 0; i < n; ++i)
+            if (compound.getChildShape(i)->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+        for (int i = 0; i < n; ++i) {
+            btCollisionWorld::LocalShapeInfo part{-1, i};  // as Bullet reports a compound's part
+            const btVector3 centre = obj.getWorldTransform() * compound.getChildTransform(i).getOrigin();
+            HitSphere(obj, *static_cast<const btSphereShape*>(compound.getChildShape(i)), centre, &part);
+        }
+        return true;
+    }
+
+    void HitSphere(const btCollisionObject& obj, const btSphereShape& sphere, const btVector3& centre,
+                   btCollisionWorld::LocalShapeInfo* part) {
+        const btScalar r = sphere.getRadius();
+        const btVector3 rel = m_From - centre;
+        const btScalar c = rel.length2() - r * r;
+        if (c <= 0) return;  // starts inside
+        const btScalar a = m_Segment.length2();
+        const btScalar b = m_Segment.dot(rel);
+        const btScalar disc = b * b - a * c;
+        if (b >= 0 || disc < 0) return;  // heading away, or passing by
+        const btScalar t = (-b - std::sqrt(disc)) / a;
+        if (t > m_Result.m_closestHitFraction) return;
+        const btVector3 normal = (rel + m_Segment * t) / r;
+        btCollisionWorld::LocalRayResult hit(&obj, part, normal, t);
+        m_Result.addSingleResult(hit, true);
+    }
+
+    btVector3 m_From, m_Segment;
+    btTransform m_FromPose, m_ToPose;
+    btCollisionWorld::RayResultCallback& m_Result;
+};
+
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -103,7 +177,8 @@ void WorldImpl::Ray(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * distance);
     RayCollector collector(*this, rayRecords, mask, triggers, all);
-    world.rayTest(from, to, collector);
+    RayWalk walk(from, to, collector);
+    broadphase.rayTest(from, to, walk);
 
     for (const RayHitRecord& h : collector.hits) {
         Collider* c = h.collider->ref.Get();

@@ -5,6 +5,7 @@
 // BT_USE_DOUBLE_PRECISION. Compiling against the other precision fails to link (Bullet's
 // signatures carry btScalar), and the falling-sphere test guards the rest at run time.
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -208,6 +209,9 @@ struct WorldImpl {
     Engine& engine;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
+    // Sphere against box in closed form (a racer's sphere against the trigger boxes along the
+    // track), where Bullet's default runs the general convex test.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
