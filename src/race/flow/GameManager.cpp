@@ -10,6 +10,7 @@
 #include "characters/PlayerLink.hpp"
 #include "characters/RacerLink.hpp"
 #include "engine/core/Log.hpp"
+#include "foundation/AnalyticsController.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/PlaneModeController.hpp"
 #include "meta/WorldManager.hpp"
@@ -44,6 +45,9 @@ void GameManager::Awake() {
     SingletonMB<GameManager>::Awake();
     if (!IsTheInstance()) return;
     GetEngine().GetTime().SetTargetFrameRate(60);
+    // Taken again on the first frame; until then a restore keeps what the engine has.
+    m_StartTimescale = GetEngine().GetTime().TimeScale();
+    m_StartFixedTimescale = GetEngine().GetTime().FixedDeltaTime();
     BindLinks();
 }
 
@@ -63,6 +67,7 @@ void GameManager::OnDestroy() {
     racer.GameStarted = nullptr;
     racer.RaceFinished = nullptr;
     racer.EnteredPool = racer.ExitedPool = nullptr;
+    racer.SkinTemplate = nullptr;
     GetEngine().GetSystem<RaceTrackLink>().GameStarted = nullptr;
 }
 
@@ -70,6 +75,8 @@ void GameManager::BindLinks() {
     engine::Engine& e = GetEngine();
     MainMenuLink& menu = e.GetSystem<MainMenuLink>();
     menu.GameStartBtn = [this] { GameStartBtn(); };
+    menu.GameStartWithBoostBtn = [this](std::string_view placement) { GameStartWithBoostBtn(placement); };
+    BindSkins();
     PlayerLink& player = PlayerLink::Of(e);
     player.RaceFinished = [this](bool withTrigger) { RaceFinished(withTrigger); };
     player.DisableTouch = [this] { DisableTouch(); };
@@ -95,6 +102,8 @@ ILevelGenerator* GameManager::Generator() const {
 
 engine::Routine GameManager::FirstFrame() {
     co_await engine::NextFrame{};
+    m_StartTimescale = GetEngine().GetTime().TimeScale();
+    m_StartFixedTimescale = GetEngine().GetTime().FixedDeltaTime();
     if (WorldManager* worlds = WorldManager::Instance())
         worlds->EnvironmentsReady.Add(this, &GameManager::EnvironmentsReady);
     else
@@ -121,6 +130,7 @@ engine::Routine GameManager::OpenMenuRoutine() {
     }
     co_await engine::NextFrame{};
     InitRace();
+    AnalyticsController::mainview();
 }
 
 void GameManager::DestroyObjects() {
@@ -136,6 +146,7 @@ void GameManager::DestroyObjects() {
 void GameManager::InitRace() {
     m_State = RaceFlowState::Building;
     m_RaceSettled = m_LevelEndSettled = false;
+    RestoreTimeScale();
     RaceFlags& flags = RaceFlags::Of(GetEngine());
     flags.GameStarted = false;
     DestroyObjects();
@@ -175,6 +186,10 @@ void GameManager::EnvironmentsReady() {
     if (ScoreManager* score = ScoreManager::Instance()) score->InitScore(true);
     StartGameIntro();
     m_State = RaceFlowState::Ready;
+    if (m_ComingFromHomeButton) {
+        m_ComingFromHomeButton = false;
+        GameStartBtn();
+    }
     if (LevelManager* levels = LevelManager::Instance()) levels->SetLevelLoaded(true);
     EventBus::OnEnvironmentLoad().Invoke();
 }
@@ -231,12 +246,17 @@ void GameManager::GameStartBtn() {
         engine::Log::Warning("GameManager: start asked while no race is ready; ignored");
         return;
     }
-    m_State = RaceFlowState::Racing;  // one start per built race, whatever the gate does next
+    m_State = RaceFlowState::Racing;  // one start per built race, whatever the gates do next
+    if (!ShowInterstitialBeforeRace()) ActualStartBtn();
+}
+
+void GameManager::ActualStartBtn() {
     Nimbari::Distribution::PlaneModeController::TryStartGame([this] {
         // The menu makes way for the race (the pre-run and in-game screens are still to come).
         if (auto* bar = Pelmar::UISystem::Navigation::NavigationBar::Instance()) bar->Hide(true, false);
         if (auto* ui = Pelmar::UISystem::UIManager::Instance()) ui->Clean();
         RaceFlags::Of(GetEngine()).GameStarted = true;
+        if (!isDevMode) AnalyticsController::GameStart();
         InitializeGameWithStartButton();
         // No pre-run screen yet: its countdown starts and ends at once.
         EventBus::OnCountDownStart().Invoke();
@@ -267,6 +287,7 @@ void GameManager::StartGame() {
                 bot->characterController->RaceStarted();
         race->CheckBotsNameVisibility();
     }
+    RestoreTimeScale();
     if (player) player->EnableControl();
     EventBus::OnRaceStart().Invoke();
 }

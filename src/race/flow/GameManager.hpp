@@ -31,6 +31,8 @@
 
 class ILevelGenerator;
 class CharController;
+class BotController;
+class PathFollower;
 
 enum class RaceFlowState { Idle, Building, Ready, Racing, KnockedOut, Finished, Completed };
 
@@ -71,8 +73,24 @@ public:
     void GameStartBtn();
     void InitializeGameWithStartButton();
     void StartGame();
+    // The start with the shark boost: a skip-it or a rewarded video first, then the start.
+    void GameStartWithBoostBtn(std::string_view placement);
+    void StartWithBoostVideoCallback(bool success);
+    void EnableSharkMode();
+    // The bots more than 1 m ahead of the follower, nearest first, at most count of them.
+    std::vector<BotController*> FindAvailableEnemies(int count, const PathFollower& follower) const;
     float GetPlayerProgressPercent(const CharController& character) const;
     static std::string_view GetOrdinalPostfix(int number);
+
+    // ---- rebuilding without the menu, time scale ----
+    // Rebuilds the race after an interstitial ("after_death"); with comingFromHomeButton the
+    // rebuilt race starts on its own once it is ready.
+    void OnRestartLevelBtnClick(bool comingFromHomeButton);
+    void GenerateAndPlay();
+    void RemoveExistingLevel();
+    void StopMo();
+    void SlowMo(float m);
+    void NormalMo();
 
     // ---- death, revive, finish ----
     void DisableTouch();
@@ -95,6 +113,11 @@ protected:
 private:
     engine::Routine FirstFrame();
     engine::Routine OpenMenuRoutine();
+    engine::Routine RestartRoutine(bool comingFromHomeButton);
+    void ActualStartBtn();
+    bool ShowInterstitialBeforeRace();  // true: asked for, ActualStartBtn follows it
+    void RestoreTimeScale();
+    void BindSkins();
     void BindLinks();
     void DestroyObjects();
     void SpawnPlayer();
@@ -106,4 +129,7 @@ private:
     bool m_LevelEndSettled = false;
     RaceOutcome m_Outcome;
     engine::RoutineHandle m_Menu;
+    bool m_ComingFromHomeButton = false;  // the race being rebuilt starts once it is ready
+    float m_StartTimescale = 1;           // the time scale and fixed step of the first frame
+    float m_StartFixedTimescale = 0.02f;
 };
