@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/CharController.hpp"
+#include "characters/HumanoidController.hpp"
 #include "characters/PlayerController.hpp"
 #include "characters/RacerLink.hpp"
 #include "content/GameScenes.hpp"
@@ -147,7 +148,7 @@ TEST_F(StartOptions, SlowMotionLastsUntilTheNextRaceIsBuilt) {
     EXPECT_FLOAT_EQ(E().GetTime().FixedDeltaTime(), step);
 }
 
-TEST_F(StartOptions, ThePlayerWearsTheChosenCharacterCard) {
+TEST_F(StartOptions, ThePlayerWearsTheChosenCharacterCardWhenItHasACharacterModel) {
     Boot();
     using namespace Pelmar::Features::Cards;
     CardManager* cards = CardManager::Instance();
@@ -155,8 +156,10 @@ TEST_F(StartOptions, ThePlayerWearsTheChosenCharacterCard) {
     ASSERT_NE(chosen, nullptr);
     const ViewSettings* view = cards->GetView(chosen->Settings._id);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(E().GetSystem<RacerLink>().SkinTemplate(true), view->View());
-    EXPECT_NE(E().GetSystem<RacerLink>().SkinTemplate(false), nullptr) << "a bot wears one of the cards";
+    RacerLink& link = E().GetSystem<RacerLink>();
+    EXPECT_EQ(link.SkinTemplate(true), nullptr) << "an empty view keeps the default skin";
+    E().CreateObject("Rig", &view->View()->GetTransform()).AddComponent<HumanoidController>();
+    EXPECT_EQ(link.SkinTemplate(true), view->View());
 }
 
 }  // namespace

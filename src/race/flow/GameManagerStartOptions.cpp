@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "characters/CameraController.hpp"
+#include "characters/HumanoidController.hpp"
 #include "characters/RacerLink.hpp"
 #include "economy/SkipItsManager.hpp"
 #include "engine/core/Log.hpp"
@@ -167,15 +168,25 @@ std::vector<BotController*> GameManager::FindAvailableEnemies(int count, const P
 }
 
 void GameManager::BindSkins() {
-    // The player wears the chosen character card, a bot any character card; a card without a
-    // model leaves the racer in the default skin.
+    // The player wears the chosen character card, a bot any character card. A card whose view
+    // holds no rigged character (the built-in roster's views are empty placeholders) leaves the
+    // racer in the default skin: the racer's animations, and the landings and falls they time,
+    // drive the skin's humanoid.
+    // A roster with no such model at all draws no card for a bot, so the race's random course
+    // stays what it was without cards.
     GetEngine().GetSystem<RacerLink>().SkinTemplate = [](bool isPlayer) -> engine::GameObject* {
         using namespace Pelmar::Features::Cards;
+        auto rigged = [](const ViewSettings* view) -> engine::GameObject* {
+            engine::GameObject* model = view ? view->View() : nullptr;
+            return model && model->GetComponentInChildren<HumanoidController>(true) ? model : nullptr;
+        };
         CardManager* cards = CardManager::Instance();
-        if (!cards) return nullptr;
+        ViewConfiguration* views = cards ? cards->Views() : nullptr;
+        if (!views || std::none_of(views->_characters.begin(), views->_characters.end(),
+                                   [&](const ViewSettings& v) { return rigged(&v) != nullptr; }))
+            return nullptr;
         CardData* card = isPlayer ? cards->GetSelectedCard(CardType::Character)
                                   : cards->GetRandomCard(CardType::Character);
-        const ViewSettings* view = card ? cards->GetView(card->Settings._id) : nullptr;
-        return view ? view->View() : nullptr;
+        return card ? rigged(cards->GetView(card->Settings._id)) : nullptr;
     };
 }
