@@ -1,12 +1,13 @@
 // The ways into a race besides the plain tap, in the game's own scenes over the recording
 // platform: the interstitial before the race, the shark-boost start, the rebuild that starts on
 // its own; and the bots ahead of a follower, the slow motion undone by the next race, the
-// player's skin from the chosen card.
+// player's skin from the chosen card, the start and end reports.
 #include <gtest/gtest.h>
 
 #include "characters/CharController.hpp"
 #include "characters/HumanoidController.hpp"
 #include "characters/PlayerController.hpp"
+#include "characters/PlayerLink.hpp"
 #include "characters/RacerLink.hpp"
 #include "content/GameScenes.hpp"
 #include "foundation/EventBus.hpp"
@@ -160,6 +161,26 @@ TEST_F(StartOptions, ThePlayerWearsTheChosenCharacterCardWhenItHasACharacterMode
     EXPECT_EQ(link.SkinTemplate(true), nullptr) << "an empty view keeps the default skin";
     E().CreateObject("Rig", &view->View()->GetTransform()).AddComponent<HumanoidController>();
     EXPECT_EQ(link.SkinTemplate(true), view->View());
+}
+
+TEST_F(StartOptions, EachStartDeathAndFinishIsReportedOnce) {
+    Boot();
+    game->GameStartBtn();
+    Frames(5);
+    EXPECT_EQ(calls->Count("ReportGameStarted"), 1u);
+    PlayerLink& link = PlayerLink::Of(E());
+    link.DisableTouch();
+    link.PreGameOver();
+    link.GameOver();
+    ASSERT_EQ(calls->Count("ReportGameFinished"), 1u);
+    EXPECT_EQ(calls->Last("ReportGameFinished")->args.at(0), "false");
+    game->isDevMode = true;  // a revive at once, without a video, and no start report
+    game->ReviveRequested();
+    link.RaceFinished(true);
+    link.RaceFinished(true);
+    ASSERT_EQ(calls->Count("ReportGameFinished"), 2u);
+    EXPECT_EQ(calls->Last("ReportGameFinished")->args.at(0), "true");
+    EXPECT_EQ(calls->Count("ReportGameStarted"), 1u);
 }
 
 }  // namespace

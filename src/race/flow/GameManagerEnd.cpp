@@ -4,9 +4,11 @@
 #include "characters/CameraController.hpp"
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
+#include "characters/RacerFeedback.hpp"
 #include "economy/CurrencyManager.hpp"
 #include "economy/SkipItsManager.hpp"
 #include "engine/core/Log.hpp"
+#include "foundation/AnalyticsController.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/PrefsStore.hpp"
@@ -34,6 +36,8 @@ void GameManager::GameOver() {
     if (m_State != RaceFlowState::Racing) return;
     m_State = RaceFlowState::KnockedOut;
     EventBus::OnDie().Invoke();
+    racer_feedback::Sfx(SFXAudioType::fallOnGround);
+    racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::GameOver);
     // The revive offer: the screen is not built yet, so the offer waits for ReviveRequested or
     // DontRevive. The race's gem stops with the race.
     RaceTrackLink& track = GetEngine().GetSystem<RaceTrackLink>();
@@ -42,6 +46,7 @@ void GameManager::GameOver() {
         race->UpdateLast10Plays(false, true);
         race->StopRaceManager();
     }
+    AnalyticsController::GameEnd(false);
     EventBus::OnReviveRVShow().Invoke();
     if (CameraController* camera = CameraController::Instance()) camera->GameOverCamera();
     SharkUsed = false;
@@ -69,6 +74,7 @@ void GameManager::DoRevive() {
         camera->ResetCamera();
     }
     if (TouchManager* touch = TouchManager::Instance()) touch->SetTouchActive(true);
+    racer_feedback::Sfx(SFXAudioType::revive);
     RaceFlags::Of(GetEngine()).GameStarted = true;
     m_State = RaceFlowState::Racing;
     if (CameraController* camera = CameraController::Instance()) camera->ResetRotation(false);
@@ -108,6 +114,11 @@ void GameManager::RaceFinished(bool isRaceFinishedWithTrigger) {
         race->RaceFinished(isRaceFinishedWithTrigger, false);
         race->StopRaceManager();
     }
+    AnalyticsController::GameEnd(true);
+    // The first two places win the race (they move the race number on): the win sound.
+    const int position = race ? race->GetPlayerPosInRace() : 0;
+    racer_feedback::Effect(
+        [position](SoundEffect& sound) { position <= 1 ? sound.Play_Win() : sound.Play_Lose(); });
     RaceTrackLink& track = GetEngine().GetSystem<RaceTrackLink>();
     if (track.DestroyCurrentGem) track.DestroyCurrentGem();
     SharkUsed = false;
