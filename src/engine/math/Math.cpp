@@ -1,17 +1,19 @@
 #include "engine/math/Math.hpp"
 
+#include "engine/math/Perpendicular.hpp"
+
 #include <algorithm>
 #include <cmath>
 
+// Where glm has the same operation the helpers forward to it and keep only the game's rules for
+// degenerate input (a zero vector, opposite directions, a zero quaternion) in front of it.
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/projection.hpp>
+#include <glm/gtx/quaternion.hpp>
+
 namespace engine {
 
-namespace {
-// Any unit vector at right angles to the unit vector n.
-Vec3 AnyPerpendicular(Vec3 n) {
-    const Vec3 other = std::fabs(n.x) < 0.9f ? Vectors::Right : Vectors::Up;
-    return Vector3f::Normalized(Vector3f::Cross(n, other));
-}
-}  // namespace
+using Vector3f::AnyPerpendicular;
 
 namespace Mathf {
 
@@ -32,11 +34,11 @@ float Clamp01(float v) {
 }
 
 float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
+    return glm::mix(a, b, Clamp01(t));
 }
 
 float LerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
+    return glm::mix(a, b, t);
 }
 
 float InverseLerp(float a, float b, float v) {
@@ -136,10 +138,10 @@ constexpr float kAngleEpsilon = 1e-15f;
 }  // namespace
 
 float SqrMagnitude(Vec3 v) {
-    return v.x * v.x + v.y * v.y + v.z * v.z;
+    return glm::dot(v, v);
 }
 float Magnitude(Vec3 v) {
-    return std::sqrt(SqrMagnitude(v));
+    return glm::length(v);
 }
 
 Vec3 Normalized(Vec3 v) {
@@ -149,20 +151,20 @@ Vec3 Normalized(Vec3 v) {
 }
 
 float Distance(Vec3 a, Vec3 b) {
-    return Magnitude(a - b);
+    return glm::distance(a, b);
 }
 float Dot(Vec3 a, Vec3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
+    return glm::dot(a, b);
 }
 Vec3 Cross(Vec3 a, Vec3 b) {
-    return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    return glm::cross(a, b);
 }
 
 Vec3 Lerp(Vec3 a, Vec3 b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
 }
 Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) {
-    return a + (b - a) * t;
+    return glm::mix(a, b, t);
 }
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
@@ -195,9 +197,8 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
 }
 
 Vec3 Project(Vec3 v, Vec3 onNormal) {
-    const float sqr = SqrMagnitude(onNormal);
-    if (sqr < Mathf::Epsilon) return Vec3(0.0f);
-    return onNormal * (Dot(v, onNormal) / sqr);
+    if (SqrMagnitude(onNormal) < Mathf::Epsilon) return Vec3(0.0f);
+    return glm::proj(v, onNormal);
 }
 
 Vec3 ProjectOnPlane(Vec3 v, Vec3 planeNormal) {
@@ -236,6 +237,11 @@ Vec3 Slerp(Vec3 a, Vec3 b, float t) {
     return (dirA * std::cos(theta) + side * std::sin(theta)) * length;
 }
 
+Vec3 AnyPerpendicular(Vec3 n) {
+    const Vec3 other = std::fabs(n.x) < 0.9f * Magnitude(n) ? Vectors::Right : Vectors::Up;
+    return Normalized(Cross(n, other));
+}
+
 }  // namespace Vector3f
 
 namespace Quaternions {
@@ -253,12 +259,6 @@ float WrapDegrees(float d) {
     if (d < 0.0f) d += 360.0f;
     if (d >= 360.0f) d -= 360.0f;  // -tiny + 360 rounds to 360
     return d;
-}
-
-// Rotation whose columns are the images of +x, +y and +z.
-Quat FromBasis(Vec3 x, Vec3 y, Vec3 z) {
-    glm::mat3 m(x, y, z);
-    return Normalize(glm::quat_cast(m));
 }
 
 }  // namespace
@@ -313,7 +313,7 @@ Vec3 ToEuler(Quat q) {
 Quat AngleAxis(float degrees, Vec3 axis) {
     const Vec3 n = Vector3f::Normalized(axis);
     if (Vector3f::SqrMagnitude(n) == 0.0f) return Identity;
-    return AxisQuat(degrees, n.x, n.y, n.z);
+    return glm::angleAxis(degrees * Mathf::Deg2Rad, n);
 }
 
 Quat LookRotation(Vec3 forward, Vec3 up) {
@@ -321,11 +321,9 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     if (Vector3f::SqrMagnitude(z) == 0.0f) return Identity;
     // With forward along up (or no up at all) there is no plane to keep up in: take the
     // shortest turn from +z instead.
-    const Vec3 side = Vector3f::Cross(Vector3f::Normalized(up), z);
-    if (Vector3f::SqrMagnitude(side) < 1e-9f) return FromToRotation(Vectors::Forward, z);
-    const Vec3 x = Vector3f::Normalized(side);
-    const Vec3 y = Vector3f::Cross(z, x);
-    return FromBasis(x, y, z);
+    const Vec3 upDir = Vector3f::Normalized(up);
+    if (Vector3f::SqrMagnitude(Vector3f::Cross(upDir, z)) < 1e-9f) return FromToRotation(Vectors::Forward, z);
+    return Normalize(glm::quatLookAtLH(z, upDir));
 }
 
 Quat FromToRotation(Vec3 from, Vec3 to) {
@@ -337,8 +335,7 @@ Quat FromToRotation(Vec3 from, Vec3 to) {
         const Vec3 axis = AnyPerpendicular(a);
         return Quat(0.0f, axis.x, axis.y, axis.z);
     }
-    const Vec3 axis = Vector3f::Cross(a, b);
-    return Normalize(Quat(1.0f + cosine, axis.x, axis.y, axis.z));
+    return Normalize(glm::rotation(a, b));
 }
 
 Quat Slerp(Quat a, Quat b, float t) {
@@ -359,9 +356,8 @@ Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
 }
 
 Quat Inverse(Quat q) {
-    const float n = Dot(q, q);
-    if (n < 1e-20f) return Identity;
-    return Quat(q.w / n, -q.x / n, -q.y / n, -q.z / n);
+    if (Dot(q, q) < 1e-20f) return Identity;
+    return glm::inverse(q);
 }
 
 Quat Normalize(Quat q) {
@@ -377,7 +373,7 @@ float Angle(Quat a, Quat b) {
 }
 
 float Dot(Quat a, Quat b) {
-    return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;
+    return glm::dot(a, b);
 }
 
 Vec3 Rotate(Quat q, Vec3 v) {

@@ -1,5 +1,7 @@
 #include "engine/mesh/MeshBuilder.hpp"
 
+#include "engine/math/Perpendicular.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -103,11 +105,6 @@ void AddCapRows(std::vector<Row>& rows, float radius, float centreY, int rings, 
     }
 }
 
-Vec3 Perpendicular(Vec3 v) {
-    const Vec3 axis = std::fabs(v.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
-    return glm::normalize(axis - v * glm::dot(axis, v));
-}
-
 }  // namespace
 
 Mesh Box(Vec3 size) {
@@ -203,7 +200,7 @@ Mesh Tube(std::span<const TubeFrame> frames, const TubeSettings& settings) {
         if (!(glm::dot(u, u) > 1e-12f)) {
             const Vec3 prev = k > 0 ? up[k - 1] : Vec3{0, 1, 0};
             u = prev - t * glm::dot(prev, t);
-            if (!(glm::dot(u, u) > 1e-12f)) u = Perpendicular(t);
+            if (!(glm::dot(u, u) > 1e-12f)) u = Vector3f::AnyPerpendicular(t);
         }
         forward[k] = t;
         up[k] = glm::normalize(u);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/math/Perpendicular.hpp"
 
 namespace engine {
 
@@ -21,12 +22,6 @@ float SanitizePercent(float p) {
     return std::clamp(p, 0.0f, 1.0f);
 }
 
-// Any unit vector perpendicular to a unit vector.
-Vec3 Perpendicular(Vec3 dir) {
-    const Vec3 axis = std::fabs(dir.y) < 0.9f ? Vectors::Up : Vectors::Right;
-    return glm::normalize(glm::cross(axis, dir));
-}
-
 // `up` made perpendicular to unit `dir`; `fallback` (and then any perpendicular) when `up` is
 // (nearly) parallel to dir.
 Vec3 Orthogonalize(Vec3 up, Vec3 dir, Vec3 fallback) {
@@ -36,7 +31,7 @@ Vec3 Orthogonalize(Vec3 up, Vec3 dir, Vec3 fallback) {
     u = fallback - glm::dot(fallback, dir) * dir;
     len = glm::length(u);
     if (len > 1e-5f) return u / len;
-    return Perpendicular(dir);
+    return Vector3f::AnyPerpendicular(dir);
 }
 
 std::string SplineName(const Spline& s, bool attached) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math/Math.hpp"
+#include "engine/math/Perpendicular.hpp"
 
 using namespace engine;
 
@@ -203,6 +204,36 @@ TEST(Vector3f, VectorHelpers) {
     const Vec3 across = Vector3f::Slerp(Vectors::Right, Vectors::Left, 0.5f);
     EXPECT_NEAR(Vector3f::Magnitude(across), 1.0f, 1e-4f);
     EXPECT_NEAR(Vector3f::Dot(across, Vectors::Right), 0.0f, 1e-4f);
+}
+
+// One rule for "any perpendicular" across the engine (meshes, splines, opposite-vector turns),
+// vertical input included; the half turns it gives keep what callers saw before.
+TEST(Vector3f, AnyPerpendicular) {
+    struct Case {
+        Vec3 in, out;
+    };
+    const Case cases[] = {
+        {Vectors::Up, Vectors::Back},          {Vectors::Down, Vectors::Forward},
+        {Vec3(0, 5, 0), Vectors::Back},        {Vectors::Forward, Vectors::Up},
+        {Vectors::Right, Vectors::Forward},    {Vectors::Left, Vectors::Back},
+        {Vec3(0.95f, 0.3f, 0), Vec3(0, 0, 1)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(Vector3f::AnyPerpendicular(c.in), Vector3f::Normalized(c.out), 1e-4f))
+            << c.in.x << " " << c.in.y << " " << c.in.z;
+    for (Vec3 v : {Vec3(1, 2, 3), Vec3(-0.89f, 0.1f, 0.2f), Vec3(0.91f, 0, 0.1f), Vec3(1e-3f, 1, 0)}) {
+        const Vec3 p = Vector3f::AnyPerpendicular(v);
+        EXPECT_NEAR(Vector3f::Magnitude(p), 1.0f, 1e-5f);
+        EXPECT_NEAR(Vector3f::Dot(p, Vector3f::Normalized(v)), 0.0f, 1e-5f);
+    }
+    // Opposite directions turn about that perpendicular: up to down keeps forward, forward to
+    // back keeps up.
+    EXPECT_TRUE(
+        Near(Quaternions::Rotate(Quaternions::FromToRotation(Vectors::Up, Vectors::Down), Vectors::Forward),
+             Vectors::Forward));
+    EXPECT_TRUE(
+        Near(Quaternions::Rotate(Quaternions::FromToRotation(Vectors::Forward, Vectors::Back), Vectors::Up),
+             Vectors::Up));
 }
 
 TEST(Quaternions, LookRotation) {
