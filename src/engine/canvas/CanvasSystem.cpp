@@ -130,7 +130,9 @@ void CanvasSystem::CollectRootCanvases(std::vector<Canvas*>& roots) const {
         }
         return 2;
     };
-    std::stable_sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) {
+    // The creation index makes the order total, so a plain sort gives the stable order without
+    // the scratch buffer a stable sort asks the heap for every frame.
+    std::sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) {
         return std::make_tuple(rank(a), a->SortingOrder(), a->CreationIndex()) <
                std::make_tuple(rank(b), b->SortingOrder(), b->CreationIndex());
     });

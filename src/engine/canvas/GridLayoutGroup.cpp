@@ -19,7 +19,7 @@ void GridLayoutGroup::AppendSettings(std::vector<std::uint32_t>& out) const {
 
 LayoutValues GridLayoutGroup::GetLayoutValues(int axis) const {
     const RectOffset pad = Padding();
-    const int count = static_cast<int>(RectChildren().size());
+    const int count = RectChildCount();
     if (axis == 0) {
         int minColumns = 0, preferredColumns = 0;
         if (m_Constraint == Constraint::FixedColumnCount) {

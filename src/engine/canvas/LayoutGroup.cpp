@@ -43,19 +43,27 @@ RectTransform& LayoutGroup::GetRectTransform() const {
     return GetGameObject().UseTransform<RectTransform>();
 }
 
+RectTransform* LayoutGroup::Placed(Transform* child) {
+    auto* rt = RectTransform::Of(child);
+    if (!rt || !rt->GetGameObject().ActiveInHierarchy()) return nullptr;
+    if (LayoutUtility::IgnoresLayout(*rt)) return nullptr;
+    return rt;
+}
+
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     std::vector<RectTransform*> out;
-    for (Transform* child : GetTransform().Children()) {
-        auto* rt = RectTransform::Of(child);
-        if (!rt || !rt->GetGameObject().ActiveInHierarchy()) continue;
-        if (LayoutUtility::IgnoresLayout(*rt)) continue;
-        out.push_back(rt);
-    }
+    ForEachRectChild([&](RectTransform& rt) { out.push_back(&rt); });
     return out;
 }
 
-std::vector<std::uint32_t> LayoutGroup::Signature(int axis) const {
-    std::vector<std::uint32_t> sig;
+int LayoutGroup::RectChildCount() const {
+    int n = 0;
+    ForEachRectChild([&](RectTransform&) { ++n; });
+    return n;
+}
+
+void LayoutGroup::Signature(int axis, std::vector<std::uint32_t>& sig) const {
+    sig.clear();
     const Vec2 size = GetRectTransform().Size();
     PushFloat(sig, size.x);
     PushFloat(sig, size.y);
@@ -65,25 +73,27 @@ std::vector<std::uint32_t> LayoutGroup::Signature(int axis) const {
     PushFloat(sig, m_Padding.bottom);
     sig.push_back(static_cast<std::uint32_t>(m_ChildAlignment));
     AppendSettings(sig);
-    for (RectTransform* child : RectChildren()) {
-        PushPointer(sig, child);
-        const LayoutValues v = LayoutUtility::GetSizes(*child, axis);
+    ForEachRectChild([&](RectTransform& child) {
+        PushPointer(sig, &child);
+        const LayoutValues v = LayoutUtility::GetSizes(child, axis);
         PushFloat(sig, v.min);
         PushFloat(sig, v.preferred);
         PushFloat(sig, v.flexible);
-        PushFloat(sig, child->SizeDelta()[axis]);
-        PushFloat(sig, child->Pivot()[axis]);
-        PushFloat(sig, child->LocalScale()[axis]);
-    }
-    return sig;
+        PushFloat(sig, child.SizeDelta()[axis]);
+        PushFloat(sig, child.Pivot()[axis]);
+        PushFloat(sig, child.LocalScale()[axis]);
+    });
 }
 
 void LayoutGroup::SetLayout(int axis, bool force) {
     const int a = axis == 0 ? 0 : 1;
-    if (!force && !m_LastInputs[a].empty() && Signature(a) == m_LastInputs[a]) return;
+    if (!force && !m_LastInputs[a].empty()) {
+        Signature(a, m_Inputs);
+        if (m_Inputs == m_LastInputs[a]) return;
+    }
     SetLayoutAlongAxis(a);
     // Taken after placing, so the next pass compares against the state this one left.
-    m_LastInputs[a] = Signature(a);
+    Signature(a, m_LastInputs[a]);
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
@@ -133,20 +143,15 @@ HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::Get
     return s;
 }
 
-std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::OrderedChildren() const {
-    std::vector<RectTransform*> children = RectChildren();
-    if (m_Reverse) std::reverse(children.begin(), children.end());
-    return children;
-}
-
 LayoutValues HorizontalOrVerticalLayoutGroup::GetLayoutValues(int axis) const {
     const RectOffset pad = Padding();
     const float combinedPadding = axis == 0 ? pad.Horizontal() : pad.Vertical();
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
     const bool alongOtherAxis = IsVertical() ^ (axis == 1);
-    const std::vector<RectTransform*> children = RectChildren();
-    for (const RectTransform* child : children) {
-        const ChildSizes s = GetChildSizes(*child, axis);
+    int count = 0;
+    ForEachRectChild([&](const RectTransform& child) {
+        ++count;
+        const ChildSizes s = GetChildSizes(child, axis);
         if (alongOtherAxis) {
             totalMin = std::max(s.min + combinedPadding, totalMin);
             totalPreferred = std::max(s.preferred + combinedPadding, totalPreferred);
@@ -156,8 +161,8 @@ LayoutValues HorizontalOrVerticalLayoutGroup::GetLayoutValues(int axis) const {
             totalPreferred += s.preferred + m_Spacing;
             totalFlexible += s.flexible;
         }
-    }
-    if (!alongOtherAxis && !children.empty()) {
+    });
+    if (!alongOtherAxis && count > 0) {
         totalMin -= m_Spacing;
         totalPreferred -= m_Spacing;
     }
@@ -171,21 +176,21 @@ void HorizontalOrVerticalLayoutGroup::SetLayoutAlongAxis(int axis) {
     const float alignment = AlignmentOnAxis(ChildAlignment(), axis);
     const bool alongOtherAxis = IsVertical() ^ (axis == 1);
     const float combinedPadding = axis == 0 ? pad.Horizontal() : pad.Vertical();
-    const std::vector<RectTransform*> children = OrderedChildren();
-
     if (alongOtherAxis) {
         const float innerSize = size - combinedPadding;
-        for (RectTransform* child : children) {
-            const ChildSizes s = GetChildSizes(*child, axis);
-            const float required = Mathf::Clamp(innerSize, s.min, s.flexible > 0 ? size : s.preferred);
-            const float start = GetStartOffset(axis, required);
-            if (m_ControlSize[axis]) {
-                SetChildAlongAxis(*child, axis, start, required);
-            } else {
-                const float offsetInCell = (required - child->SizeDelta()[axis]) * alignment;
-                SetChildAlongAxis(*child, axis, start + offsetInCell);
-            }
-        }
+        ForEachRectChild(
+            [&](RectTransform& child) {
+                const ChildSizes s = GetChildSizes(child, axis);
+                const float required = Mathf::Clamp(innerSize, s.min, s.flexible > 0 ? size : s.preferred);
+                const float start = GetStartOffset(axis, required);
+                if (m_ControlSize[axis]) {
+                    SetChildAlongAxis(child, axis, start, required);
+                } else {
+                    const float offsetInCell = (required - child.SizeDelta()[axis]) * alignment;
+                    SetChildAlongAxis(child, axis, start + offsetInCell);
+                }
+            },
+            m_Reverse);
         return;
     }
 
@@ -203,18 +208,20 @@ void HorizontalOrVerticalLayoutGroup::SetLayoutAlongAxis(int axis) {
     if (totals.min != totals.preferred)
         minMaxLerp = Mathf::Clamp01((size - totals.min) / (totals.preferred - totals.min));
 
-    for (RectTransform* child : children) {
-        const ChildSizes s = GetChildSizes(*child, axis);
-        float childSize = Mathf::Lerp(s.min, s.preferred, minMaxLerp);
-        childSize += s.flexible * itemFlexibleMultiplier;
-        if (m_ControlSize[axis]) {
-            SetChildAlongAxis(*child, axis, pos, childSize);
-        } else {
-            const float offsetInCell = (childSize - child->SizeDelta()[axis]) * alignment;
-            SetChildAlongAxis(*child, axis, pos + offsetInCell);
-        }
-        pos += childSize + m_Spacing;
-    }
+    ForEachRectChild(
+        [&](RectTransform& child) {
+            const ChildSizes s = GetChildSizes(child, axis);
+            float childSize = Mathf::Lerp(s.min, s.preferred, minMaxLerp);
+            childSize += s.flexible * itemFlexibleMultiplier;
+            if (m_ControlSize[axis]) {
+                SetChildAlongAxis(child, axis, pos, childSize);
+            } else {
+                const float offsetInCell = (childSize - child.SizeDelta()[axis]) * alignment;
+                SetChildAlongAxis(child, axis, pos + offsetInCell);
+            }
+            pos += childSize + m_Spacing;
+        },
+        m_Reverse);
 }
 
 }  // namespace engine

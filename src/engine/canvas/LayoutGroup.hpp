@@ -11,6 +11,7 @@
 #include "engine/canvas/LayoutUtility.hpp"
 #include "engine/canvas/UiTypes.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace engine {
 
@@ -29,6 +30,16 @@ public:
 
     // The children this group places, in sibling order.
     std::vector<RectTransform*> RectChildren() const;
+    // The same children visited in place (reversed when asked), without building a list: the
+    // layout passes run every frame and must not allocate.
+    template <class F>
+    void ForEachRectChild(F&& f, bool reverse = false) const {
+        const std::vector<Transform*>& children = GetTransform().Children();
+        const std::size_t n = children.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (RectTransform* rt = Placed(children[reverse ? n - 1 - i : i])) f(*rt);
+    }
+    int RectChildCount() const;
     RectTransform& GetRectTransform() const;
 
     void SetLayout(int axis, bool force) override;
@@ -50,12 +61,16 @@ protected:
                                   std::optional<float> size = std::nullopt);
 
 private:
-    // What this axis's layout depends on: own size, settings, and each child's values on it.
-    std::vector<std::uint32_t> Signature(int axis) const;
+    // The child as a rect transform if this group places it (active, not ignoring layout).
+    static RectTransform* Placed(Transform* child);
+    // What this axis's layout depends on: own size, settings, and each child's values on it,
+    // written into `out` (its storage is kept from frame to frame).
+    void Signature(int axis, std::vector<std::uint32_t>& out) const;
 
     RectOffset m_Padding;
     TextAnchor m_ChildAlignment = TextAnchor::UpperLeft;
     std::vector<std::uint32_t> m_LastInputs[2];
+    std::vector<std::uint32_t> m_Inputs;  // this pass's, compared with the last
 };
 
 // A row or a column of children: spacing between them, and for each axis whether the group
@@ -91,7 +106,6 @@ private:
         float min, preferred, flexible;
     };
     ChildSizes GetChildSizes(const RectTransform& child, int axis) const;
-    std::vector<RectTransform*> OrderedChildren() const;
 
     float m_Spacing = 0;
     bool m_ForceExpand[2] = {true, true};

@@ -1,6 +1,8 @@
 #include "engine/canvas/LayoutUtility.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "engine/canvas/CanvasSystem.hpp"
@@ -19,9 +21,10 @@ bool Counts(const Component* c) {
 }
 
 // Of the elements with an opinion on a value, the highest priority wins; ties take the largest.
+using ElementValues = std::pair<const ILayoutElement*, LayoutValues>;
+
 template <class Pick>
-float Resolve(const std::vector<std::pair<const ILayoutElement*, LayoutValues>>& elements, Pick pick,
-              float fallback) {
+float Resolve(std::span<const ElementValues> elements, Pick pick, float fallback) {
     float value = fallback;
     int best = -2147483647;
     bool any = false;
@@ -43,13 +46,25 @@ float Resolve(const std::vector<std::pair<const ILayoutElement*, LayoutValues>>&
 }  // namespace
 
 LayoutValues GetSizes(const RectTransform& rect, int axis) {
-    std::vector<std::pair<const ILayoutElement*, LayoutValues>> elements;
+    // An element has a handful of sizing components; more than eight go to the heap.
+    std::array<ElementValues, 8> local;
+    std::vector<ElementValues> many;
+    std::size_t count = 0;
     for (const auto& c : rect.GetGameObject().Components()) {
         if (!c->IsAlive()) continue;
         auto* e = dynamic_cast<const ILayoutElement*>(c.get());
         if (!e || !Counts(c.get())) continue;
-        elements.emplace_back(e, e->GetLayoutValues(axis));
+        const ElementValues entry(e, e->GetLayoutValues(axis));
+        if (count < local.size()) {
+            local[count++] = entry;
+        } else {
+            if (many.empty()) many.assign(local.begin(), local.end());
+            many.push_back(entry);
+        }
     }
+    const std::span<const ElementValues> elements = many.empty()
+                                                        ? std::span<const ElementValues>(local.data(), count)
+                                                        : std::span<const ElementValues>(many);
     LayoutValues out;
     out.min = Resolve(
         elements, [](const LayoutValues& v) { return v.min; }, 0.0f);

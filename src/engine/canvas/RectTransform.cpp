@@ -12,13 +12,7 @@ namespace engine {
 
 namespace {
 
-void CollectRects(const RectTransform& rt, std::vector<const RectTransform*>& out) {
-    out.push_back(&rt);
-    for (Transform* child : rt.Children())
-        if (auto* r = RectTransform::Of(child)) CollectRects(*r, out);
-}
-
-// Pre-order, as CollectRects, without a list: the canvas service runs this every frame.
+// Pre-order, without a list: the canvas service runs this every frame.
 void SyncTree(const RectTransform& rt) {
     rt.Sync();
     const auto& children = rt.Children();
@@ -31,13 +25,13 @@ void SyncTree(const RectTransform& rt) {
 // Every change that can move the anchor reference of this element or of the elements below it
 // goes through here: first settle the subtree under the old geometry (so moves made through the
 // plain Transform are taken back into anchored positions), then change, then re-place it.
+// The subtree is walked in place both times (a geometry change does not change the tree): layout
+// groups resize and move their children every time they lay out.
 template <class F>
 void RectTransform::ChangeGeometry(F&& change) {
-    std::vector<const RectTransform*> subtree;
-    CollectRects(*this, subtree);
-    for (const RectTransform* r : subtree) r->Sync();
+    SyncTree(*this);
     change();
-    for (const RectTransform* r : subtree) r->Sync();
+    SyncTree(*this);
 }
 
 RectTransform* RectTransform::ParentRect() const {

@@ -8,6 +8,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/canvas/Canvas.hpp"
+#include "engine/canvas/HorizontalLayoutGroup.hpp"
+#include "engine/canvas/LayoutElement.hpp"
+#include "engine/canvas/RectTransform.hpp"
+#include "engine/canvas/VerticalLayoutGroup.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -79,6 +84,49 @@ TEST_F(SteadyFrameAllocationTest, RidersCrossingTriggersAllocateNothingOnceWarm)
     g_Counting = false;
     EXPECT_EQ(g_Allocations.load(), 0);
     EXPECT_GT(counter.heard, 100) << "the riders did cross their gates";
+}
+
+// Grows one cell of a row a little each frame, so the row is laid out again every frame.
+struct Breathing : Component {
+    LayoutElement* cell = nullptr;
+    float t = 0;
+    void Update() override {
+        t += 0.1f;
+        cell->SetPreferredWidth(100 + 20 * std::sin(t));
+    }
+};
+
+TEST_F(SteadyFrameAllocationTest, LayoutGroupsAllocateNothingOnceWarm) {
+    E().GetInput().SetScreen(1080, 1920);
+    GameObject& canvasObject = CreateUiObject(E(), "Canvas");
+    canvasObject.AddComponent<Canvas>();
+    GameObject& column = CreateUiObject(E(), "Column", &canvasObject.GetTransform());
+    static_cast<RectTransform&>(column.GetTransform()).SetSizeDelta({800, 1200});
+    column.AddComponent<VerticalLayoutGroup>().SetSpacing(10);
+    LayoutElement* breathing = nullptr;
+    for (int r = 0; r < 4; ++r) {
+        GameObject& row = CreateUiObject(E(), "Row", &column.GetTransform());
+        row.AddComponent<HorizontalLayoutGroup>().SetSpacing(5);
+        row.AddComponent<LayoutElement>().SetPreferredHeight(100);
+        for (int c = 0; c < 5; ++c) {
+            GameObject& cell = CreateUiObject(E(), "Cell", &row.GetTransform());
+            auto& element = cell.AddComponent<LayoutElement>();
+            element.SetPreferredWidth(100);
+            element.SetMinWidth(40);
+            if (!breathing) breathing = &element;
+        }
+    }
+    column.AddComponent<Breathing>().cell = breathing;
+    const Vec2 before = static_cast<RectTransform&>(breathing->GetTransform()).SizeDelta();
+    E().RunFrames(50);
+
+    g_Allocations = 0;
+    g_Counting = true;
+    E().RunFrames(100);
+    g_Counting = false;
+    EXPECT_EQ(g_Allocations.load(), 0);
+    EXPECT_NE(static_cast<RectTransform&>(breathing->GetTransform()).SizeDelta(), before)
+        << "the row was laid out";
 }
 
 }  // namespace
