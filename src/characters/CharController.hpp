@@ -24,7 +24,8 @@
 // - The finish line is reported once per racer per race, however many finish volumes or
 //   jumps follow; InitCharacter re-arms it.
 // - A landing whose sweep finds no tube is a fall: the player's NoTubesAtBottom, or the bot's
-//   land-ahead path (RacerLink::BotLostTrack); never a racer left hanging.
+//   land-ahead path (RacerLink::BotLostTrack); never a racer left hanging. So is a flight that
+//   has dropped CharRigidController::LostFallDepth below its take-off without touching a tube.
 #include <functional>
 #include <string>
 #include <vector>
@@ -261,6 +262,8 @@ public:
     void KilledSomeone(CharController* deadChar);
     void StandUp(int stars);
     void NoTubesAtBottom();
+    // The racer has nothing to land on: the player's fall, a bot's land-ahead path.
+    void FellOffTrack();
     void ForceStopBoosting();
     void ForceStopSlow();
     void Slow(float brakeMultiply, float durMultiply);

@@ -363,18 +363,22 @@ void CharController::NearestPositionFound() {
     }
     SetCurrentRot(static_cast<float>(bestRoll), false);
     if (!anyTube) {
-        // Nothing to land on below: the racer has fallen off the track.
         engine::Log::Warning("Racer {}: no tube below at landing", Name());
-        if (IsPlayer())
-            NoTubesAtBottom();
-        else if (Link().BotLostTrack)
-            Link().BotLostTrack(*this);
-        else if (pathFollower)
-            SetLandAheadPosition(pathFollower->FollowerDistancePassed);
+        FellOffTrack();
         return;
     }
     StartRoutine(BounceRoutine());
     if (IsPlayer() && std::abs(bestRoll) < 20 && Link().PlayerPerfectLand) Link().PlayerPerfectLand();
+}
+
+void CharController::FellOffTrack() {
+    // Nothing to land on below: the racer has fallen off the track.
+    if (IsPlayer())
+        NoTubesAtBottom();
+    else if (Link().BotLostTrack)
+        Link().BotLostTrack(*this);
+    else if (pathFollower)
+        SetLandAheadPosition(pathFollower->FollowerDistancePassed);
 }
 
 engine::Routine CharController::BounceRoutine() {

@@ -104,6 +104,7 @@ void CharRigidController::Jump(Vec3 velocity) {
     useGravity = true;
     body->SetVelocity(velocity);
     JumpStartVelocity = body->Velocity();
+    TakeOff(*body);
     GliderGravity = 1;
     GliderForwardSpeed = 1;
 }
@@ -116,6 +117,12 @@ void CharRigidController::JumpFollowPlayer(float x, float y, float z) {
     useGravity = true;
     body->SetVelocity({std::isnan(x) ? 0.0f : x, y, std::isnan(z) ? 0.0f : z});
     JumpStartVelocity = body->Velocity();
+    TakeOff(*body);
+}
+
+void CharRigidController::TakeOff(engine::Rigidbody& body) {
+    m_TakeOffY = body.Position().y;
+    m_FallReported = false;
 }
 
 float CharRigidController::GravityScale() const {
@@ -125,6 +132,13 @@ float CharRigidController::GravityScale() const {
 }
 
 void CharRigidController::FixedUpdate() {
+    engine::Rigidbody* flying = rb.Get();
+    if (flying && !flying->IsKinematic() && !m_FallReported &&
+        flying->Position().y < m_TakeOffY - LostFallDepth) {
+        m_FallReported = true;
+        engine::Log::Warning("Racer {}: fell {} m below its take-off without a tube", Name(), LostFallDepth);
+        if (CharController* c = charController.Get()) c->FellOffTrack();
+    }
     if (!useGravity) return;
     if (engine::Rigidbody* body = rb.Get()) {
         if (body->IsKinematic()) return;

@@ -36,6 +36,11 @@ public:
     engine::Ref<engine::ParticleSystem> electricParticle;
     engine::Ref<engine::GameObject> BumpSparkContainer;
     engine::Ref<engine::SphereCollider> sphereCollider;
+    // A flight that drops this far below its take-off without touching a tube has missed the
+    // track (gaps and the pool lie a few metres below the tube they are jumped from): the racer
+    // is told once per flight, so a racer never falls for ever.
+    static constexpr float LostFallDepth = 100.0f;
+
     engine::Vec3 JumpStartVelocity{0, 0, 0};
     bool useGravity = false;
     float AirControlSensitivity = 1;                         // E
@@ -85,10 +90,13 @@ protected:
     void FixedUpdate() override;
 
 private:
+    void TakeOff(engine::Rigidbody& body);
     engine::Routine FlightRoutine();
     engine::Routine FollowPlayerFlightRoutine();
     engine::Routine PoolRoutine(bool finishedWithCollider, float waterHeight);
     float GravityScale() const;
 
     engine::RoutineHandle m_Flying, m_Pool;
+    float m_TakeOffY = 0;
+    bool m_FallReported = true;  // no flight under way, or its fall already told
 };

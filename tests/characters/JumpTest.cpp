@@ -133,6 +133,25 @@ TEST_F(JumpTest, LandingWithNoTubeBelowIsAFall) {
     EXPECT_EQ(player.characterStatus(), CharacterStatus::ControlJumped);
 }
 
+TEST_F(JumpTest, AFlightThatNeverMeetsATubeIsAFallOnceItDropsFarBelowItsTakeOff) {
+    link().GameStarted = [] { return true; };
+    int playerFell = 0, botLost = 0;
+    link().PlayerNoTubesAtBottom = [&] { ++playerFell; };
+    link().BotLostTrack = [&](CharController&) { ++botLost; };
+    CharController& player = Riding(Type::Player);
+    CharController& bot = Riding(Type::Bot, "Bot");
+    // Nothing to land on anywhere: the jump falls into the void.
+    track->tubes[0]->GetComponent<engine::TubeGenerator>()->ColliderObject()->SetActive(false);
+    for (CharController* c : {&player, &bot}) c->JumpFromCutTube();
+    Seconds(2);
+    EXPECT_EQ(playerFell + botLost, 0) << "a short drop is still a jump";
+    Seconds(10);
+    EXPECT_EQ(playerFell, 1);
+    EXPECT_EQ(botLost, 1);
+    Seconds(5);
+    EXPECT_EQ(playerFell, 1) << "told once per flight";
+}
+
 TEST_F(JumpTest, TheFinishIsSettledOncePerRace) {
     int reached = 0, finishJumps = 0, settled = 0;
     link().OnCharReachFinishLine = [&](CharController&) { ++reached; };
