@@ -52,12 +52,18 @@ play() {  # data folder, seed, races, report file
     "$bin" --headless --autoplay --races "$3" --seed "$2" --data-dir "$1" --report "$4" 2>/dev/null
 }
 
-# Start-up alone saves the fresh progress: race 0, no coins, the first cup open, one card of
-# each kind chosen.
+# A start-up alone: it saves what the game puts right when it starts (a cup before the current
+# one is completed), so that what a race changes can be told from it.
+start_up() {
+    "$bin" --headless --frames 300 --data-dir "$1" >/dev/null 2>&1
+}
+
+# The first start-up saves the fresh progress: race 0, no coins, the first cup open, one card
+# of each kind chosen.
 mkdir "$dir/p"
-"$bin" --headless --frames 300 --data-dir "$dir/p" >/dev/null 2>&1
 for race in 0 1 2; do
     [ "$race" -eq 0 ] || store set-race "$dir/p" "$race"
+    start_up "$dir/p"
     before="$(store state "$dir/p")"
     play "$dir/p" "$((race + 3))" 1 "$dir/r$race.jsonl"
     check_race "$before" "$(cat "$dir/r$race.jsonl")" "$(store state "$dir/p")" "$race"
@@ -66,6 +72,7 @@ grep -q '"coins": [1-9]' <(store state "$dir/p")
 
 # Killed during the race after the first: the store holds what the first race settled, and
 # the next start goes on from it.
+start_up "$dir/p"
 before="$(store state "$dir/p")"
 play "$dir/p" 9 3 "$dir/k.jsonl" &
 game=$!
@@ -80,6 +87,10 @@ test "$(wc -l <"$dir/k.jsonl")" -eq 1
 first="$(head -1 "$dir/k.jsonl")"
 after="$(store state "$dir/p")"
 check_race "$before" "$first" "$after" "$(python3 -c "import json; print(json.loads('$before')['race'])")"
+start_up "$dir/p"
+python3 -c "import json, sys; a, b = (json.loads(x) for x in sys.argv[1:]); assert (a['race'], a['coins']) == (b['race'], b['coins']), (a, b)" \
+    "$after" "$(store state "$dir/p")"
+after="$(store state "$dir/p")"
 play "$dir/p" 9 1 "$dir/n.jsonl"
 check_race "$after" "$(cat "$dir/n.jsonl")" "$(store state "$dir/p")" \
     "$(python3 -c "import json; print(json.loads('$after')['race'])")"
