@@ -1,76 +1,60 @@
-// Frames per second of the desktop window, flying a camera along the generated track (the first
-// track the game lays once "Game" has loaded) at the phone's sizes. Run it under a display; CI
-// and the notes use Xvfb with Mesa's software renderer:
+// Frames per second of the desktop window during a race of twenty bots (the stored race number
+// is set to the first race with a full field), at the phone's sizes, with the scripted player
+// at the controls. Run it under a display; CI and the notes use Xvfb with Mesa's software
+// renderer:
 //
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/release/bench/bench_window [FRAMES] [--screenshot FILE]
 //
-// Each size boots a fresh game, waits for the track, then times FRAMES frames with vsync off on
-// the fixed clock (the same path every run). It prints the frame rate and the renderer's share
-// of the frame (scene and canvas drawing, measured to the GPU's finish).
+// Each size boots a fresh game, taps play, lets the race run a second, then times FRAMES frames
+// with vsync off on the fixed clock (the same race every run): the frame rate and the process's
+// processor time a frame. Then FRAMES more with the renderer timing its halves to the GPU's
+// finish: the renderer's share of those frames (scene and canvas) and the draw calls.
 #include <unistd.h>
+
+#include <time.h>
+
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "app/RaceRunner.hpp"
 #include "app/WindowRunner.hpp"
 #include "content/GameScenes.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/core/GameObject.hpp"
-#include "engine/core/Transform.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/spline/Spline.hpp"
-#include "foundation/ABTestLoader.hpp"
+#include "foundation/SaveKeys.hpp"
 #include "foundation/SettingsAssets.hpp"
 #include "platform/PlatformSystem.hpp"
-#include "race/LevelManager.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/RaceManager.hpp"
+#include "race/flow/GameManager.hpp"
 #include "render_gl/PngFile.hpp"
 
 namespace {
 
-using engine::Vec3;
-
-// The track's centre line in ride order, a point every metre.
-std::vector<Vec3> TrackLine() {
-    std::vector<Vec3> line;
-    auto* levels = LevelManager::Instance();
-    if (!levels) return line;
-    for (auto& ref : levels->Tubes()) {
-        TubeSceneController* tube = ref.Get();
-        engine::Spline* spline = tube ? tube->splineComputer.Get() : nullptr;
-        if (!spline) continue;
-        const bool backward = tube->followDirection == engine::SplineDirection::Backward;
-        const int steps = std::max(2, static_cast<int>(spline->Length()));
-        for (int i = 0; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(steps);
-            line.push_back(spline->EvaluatePosition(backward ? 1.0f - t : t));
-        }
-    }
-    return line;
-}
-
-Vec3 At(const std::vector<Vec3>& line, float metres) {
-    const float last = static_cast<float>(line.size() - 1);
-    const float f = std::fmod(std::max(metres, 0.0f), last);
-    const auto i = static_cast<std::size_t>(f);
-    const float u = f - static_cast<float>(i);
-    return line[i] + (line[std::min(i + 1, line.size() - 1)] - line[i]) * u;
-}
+constexpr int kFullFieldRace = 3;  // the first race number that brings twenty bots
+constexpr long kWarmUpFrames = 60;
 
 struct Result {
     double fps = 0;
     double frameMs = 0;
+    double measuredFrameMs = 0;  // a frame while the renderer's halves are timed
     double rendererMs = 0;
     double sceneMs = 0;
     double canvasMs = 0;
+    double cpuMs = 0;  // processor time of the whole process (every renderer thread) per frame
     int drawCalls = 0;
+    int bots = 0;
 };
+
+// Processor time of the process: on a shared machine it tells the work apart from the waiting.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 bool RunSize(int width, int height, long frames, const std::string& screenshot, Result& out) {
     app::WindowRunOptions wo;
@@ -86,10 +70,15 @@ bool RunSize(int width, int height, long frames, const std::string& screenshot, 
     }
     const auto dir = std::filesystem::temp_directory_path() / ("bench_window_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    bool ok = true;
     {
         engine::Engine engine;
-        engine.SetSystem(std::make_unique<engine::Preferences>(
-            engine::Preferences::FileIn(engine::DataDir(dir.string()))));
+        auto prefs =
+            std::make_unique<engine::Preferences>(engine::Preferences::FileIn(engine::DataDir(dir.string())));
+        // A save that has reached the full field; the rest of the record starts fresh.
+        prefs->SetString(std::string(SaveKeys::RaceSettings.name),
+                         "{\"RaceNum\":" + std::to_string(kFullFieldRace) + "}");
+        engine.SetSystem(std::move(prefs));
         platform::PlatformSettings settings;
         settings.dataDir = dir.string();
         platform::PlatformSystem::Install(engine, platform::MakeHeadlessPlatform(settings));
@@ -97,60 +86,70 @@ bool RunSize(int width, int height, long frames, const std::string& screenshot, 
         content::RegisterGameScenes(engine);
         engine.Scenes().LoadScene("Preload");
         window->Attach(engine);
-        std::vector<Vec3> line;
-        for (int i = 0; i < 600 && line.size() < 2; ++i) {
-            window->Frame(engine);
-            if (auto* loader = ABTestLoader::Instance(); loader && loader->IsFinished()) line = TrackLine();
-        }
-        if (line.size() < 2) {
-            std::fprintf(stderr, "bench_window: the track was not laid\n");
+
+        // First the frames as the game plays them (nothing waits for the GPU mid-frame), then as
+        // many again with the renderer finishing each half of the frame, to time its share.
+        long racing = 0, timed = 0, measured = 0;
+        double playedMs = 0, measuredMs = 0, renderer = 0;
+        auto t0 = std::chrono::steady_clock::now();
+        double cpu0 = 0;
+        app::RaceRunOptions races;
+        races.races = 1;
+        app::RunRaces(engine, races, [&] {
+            if (!window->Frame(engine)) return false;
+            GameManager* flow = GameManager::Instance();
+            if (!flow || flow->State() != RaceFlowState::Racing)
+                return racing == 0;  // a race that ends stops the clock
+            ++racing;
+            if (racing == kWarmUpFrames) {
+                t0 = std::chrono::steady_clock::now();
+                cpu0 = ProcessCpuMs();
+            }
+            if (racing <= kWarmUpFrames) return true;
+            if (timed < frames) {
+                if (++timed == frames) {
+                    playedMs =
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                            .count();
+                    out.cpuMs = (ProcessCpuMs() - cpu0) / static_cast<double>(timed);
+                    window->Renderer().SetMeasuring(true);
+                    t0 = std::chrono::steady_clock::now();
+                }
+                return true;
+            }
+            const auto& stats = window->Renderer().Stats();
+            renderer += stats.sceneMs + stats.canvasMs;
+            out.sceneMs += stats.sceneMs;
+            out.canvasMs += stats.canvasMs;
+            out.drawCalls = stats.drawCalls;
+            if (++measured < frames) return true;
+            measuredMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             return false;
-        }
-        engine::GameObject& camObj = engine.CreateObject("FlyThroughCamera");
-        camObj.SetTag(std::string(engine::Camera::MainCameraTag));
-        auto& camera = camObj.AddComponent<engine::Camera>();
-        camera.SetFieldOfView(70);
-        camera.SetNearClipPlane(0.1f);
-        camera.SetFarClipPlane(600);
-        const float speed = 20.0f / 60.0f;  // metres a frame
-        auto place = [&](long f) {
-            const float s = 12.0f + static_cast<float>(f) * speed;
-            // A chase view from above and behind, as a rider's camera sees the slide.
-            const Vec3 here = At(line, s), back = At(line, s - 10.0f);
-            const Vec3 p = here + (back - here) * 0.8f + Vec3(0, 6.0f, 0);
-            const Vec3 ahead = At(line, s + 12.0f);
-            camObj.GetTransform().SetPosition(p);
-            camObj.GetTransform().SetRotation(engine::Quaternions::LookRotation(ahead - p));
-        };
-        for (long f = 0; f < 30; ++f) {  // warm-up: shaders, uploads, glyphs
-            place(f);
-            window->Frame(engine);
-        }
-        double renderer = 0;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (long f = 0; f < frames; ++f) {
-            place(30 + f);
-            window->Frame(engine);
-            renderer += window->Renderer().Stats().sceneMs + window->Renderer().Stats().canvasMs;
-            out.sceneMs += window->Renderer().Stats().sceneMs / static_cast<double>(frames);
-            out.canvasMs += window->Renderer().Stats().canvasMs / static_cast<double>(frames);
-        }
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        out.frameMs = ms / static_cast<double>(frames);
-        out.fps = 1000.0 / out.frameMs;
-        out.rendererMs = renderer / static_cast<double>(frames);
-        out.drawCalls = window->Renderer().Stats().drawCalls;
-        if (!screenshot.empty()) {
-            render_gl::PngImage image;
-            image.rgba = window->CaptureFrame(engine, image.width, image.height);
-            if (!render_gl::PngFile::Write(screenshot, image, error))
-                std::fprintf(stderr, "bench_window: %s\n", error.c_str());
+        });
+        if (measured < frames) {
+            std::fprintf(stderr, "bench_window: the race ended before %ld frames were timed twice\n", frames);
+            ok = false;
+        } else {
+            const double n = static_cast<double>(frames);
+            out.frameMs = playedMs / n;
+            out.fps = 1000.0 / out.frameMs;
+            out.measuredFrameMs = measuredMs / n;
+            out.rendererMs = renderer / n;
+            out.sceneMs /= n;
+            out.canvasMs /= n;
+            out.bots = RaceManager::Instance() ? RaceManager::Instance()->BotCount() : 0;
+            if (!screenshot.empty()) {
+                render_gl::PngImage image;
+                image.rgba = window->CaptureFrame(engine, image.width, image.height);
+                if (!render_gl::PngFile::Write(screenshot, image, error))
+                    std::fprintf(stderr, "bench_window: %s\n", error.c_str());
+            }
         }
         engine.Quit();
     }
     std::filesystem::remove_all(dir);
-    return true;
+    return ok;
 }
 
 }  // namespace
@@ -171,11 +170,10 @@ int main(int argc, char** argv) {
         const std::string shot = screenshot.empty() ? "" : (w == 540 ? screenshot : "");
         if (!RunSize(w, h, frames, shot, r)) return 2;
         std::printf(
-            "window %dx%d track fly-through: %.1f fps (%.2f ms a frame; renderer %.2f ms = %.0f %%: scene "
-            "%.2f, "
-            "canvas %.2f; %d draw calls)\n",
-            w, h, r.fps, r.frameMs, r.rendererMs, 100.0 * r.rendererMs / r.frameMs, r.sceneMs, r.canvasMs,
-            r.drawCalls);
+            "window %dx%d race of %d bots: %.1f fps (%.2f ms a frame, %.1f ms of processor time); timed "
+            "frames: renderer %.2f of %.2f ms = %.0f %% (scene %.2f, canvas %.2f; %d draw calls)\n",
+            w, h, r.bots, r.fps, r.frameMs, r.cpuMs, r.rendererMs, r.measuredFrameMs,
+            100.0 * r.rendererMs / r.measuredFrameMs, r.sceneMs, r.canvasMs, r.drawCalls);
     }
     return 0;
 }

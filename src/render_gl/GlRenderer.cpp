@@ -29,20 +29,26 @@ const FrameStats& GlRenderer::Stats() const {
     return m->stats;
 }
 
+void GlRenderer::SetMeasuring(bool on) {
+    m->measuring = on;
+}
+
 void GlRenderer::DrawFrame(engine::Engine& engine, int width, int height) {
     m->width = width;
     m->height = height;
     m->stats = FrameStats{};
     ++m->frame;
     if (width <= 0 || height <= 0) return;
-    // Finish the GPU's previous frame first so the timings below are this frame's own work.
+    // While measuring, each half is finished before its clock stops, so the timings are this
+    // frame's own work.
+    if (m->measuring) glFinish();
     const auto t0 = std::chrono::steady_clock::now();
     m->DrawScene(engine);
-    glFinish();
+    if (m->measuring) glFinish();
     m->stats.sceneMs = MsSince(t0);
     const auto t1 = std::chrono::steady_clock::now();
     m->DrawCanvases(engine);
-    glFinish();
+    if (m->measuring) glFinish();
     m->stats.canvasMs = MsSince(t1);
     m->meshes.Collect(m->frame);
 }

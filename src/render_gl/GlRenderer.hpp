@@ -18,7 +18,9 @@ class Engine;
 
 namespace render_gl {
 
-// What the last frame cost, for the window's benchmark.
+// What the last frame cost, for the window's benchmark. The times are the GPU's own only while
+// measuring (each half of the frame is then finished before the clock stops, which stalls the
+// pipeline); otherwise they are the time taken to hand the work over.
 struct FrameStats {
     double sceneMs = 0;
     double canvasMs = 0;
@@ -39,6 +41,8 @@ public:
     // The pixels of the framebuffer as drawn, rows from the bottom up, RGBA.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
     const FrameStats& Stats() const;
+    // Off by default: a game frame never waits for the GPU in the middle.
+    void SetMeasuring(bool on);
 
     struct Impl;
 

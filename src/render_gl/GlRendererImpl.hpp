@@ -65,6 +65,7 @@ struct GlRenderer::Impl {
     };
     std::unordered_map<const engine::Texture*, TextureEntry> textures;
     FrameStats stats;
+    bool measuring = false;  // finish each half of the frame to time it (benchmarks)
     long frame = 0;
     int width = 0, height = 0;
 

@@ -31,6 +31,31 @@ using engine::Color;
 using engine::Mat4;
 using engine::Vec3;
 
+// The view's six planes (pointing inwards), taken from the view-projection matrix, for telling
+// the boxes that may show from those wholly outside.
+struct Frustum {
+    explicit Frustum(const Mat4& m) {
+        const glm::vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]}, r1{m[0][1], m[1][1], m[2][1], m[3][1]},
+            r2{m[0][2], m[1][2], m[2][2], m[3][2]}, r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+    bool Overlaps(const engine::Bounds& b) const {
+        for (const glm::vec4& p : planes) {
+            // The box's corner farthest along the plane's normal.
+            const Vec3 far{p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y,
+                           p.z >= 0 ? b.max.z : b.min.z};
+            if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
+        }
+        return true;
+    }
+    glm::vec4 planes[6];
+};
+
 // The sky when no skybox material says otherwise: a clear day, bright at the horizon.
 constexpr Vec3 kSkyTop{0.30f, 0.56f, 0.92f};
 constexpr Vec3 kSkyHorizon{0.78f, 0.89f, 0.98f};
@@ -229,6 +254,7 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
     if (!presentation) return;
 
     // Gather what this camera sees.
+    const Frustum frustum(viewProj);
     thread_local std::vector<Draw> opaque, transparent;
     opaque.clear();
     transparent.clear();
@@ -251,12 +277,19 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
             case engine::RendererKind::Other:
                 continue;
         }
-        Draw d{r, entry, LookOf(*r), glm::length(r->GetBounds().Center() - eye)};
+        const engine::Bounds bounds = r->GetBounds();
+        // Meshes outside the view cost the software renderer their vertices and their binning.
+        if (entry && !frustum.Overlaps(bounds)) continue;
+        Draw d{r, entry, LookOf(*r), glm::length(bounds.Center() - eye)};
         // Lines and trails are coloured by their own colours; their material only tints.
         (d.look.transparent ? transparent : opaque).push_back(d);
     }
     std::sort(transparent.begin(), transparent.end(),
               [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+    // Opaque work near to far: what lies behind the near tube fails the depth test before it
+    // is shaded.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
 
     auto drawOne = [&](const Draw& d) {
         const SurfaceLook& look = d.look;
