@@ -1,5 +1,6 @@
 #include "render_gl/TextLayout.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace {
 struct LaidGlyph {
     char32_t codePoint;
     float x;  // pen position from the line's start
+    float advance;
     float size;
     engine::Color color;
     bool bold, italic;
@@ -29,6 +31,78 @@ void Push(std::vector<UiQuadVertex>& out, const engine::Vec3& p, float u, float 
 }
 
 }  // namespace
+
+namespace {
+
+enum class Direction { Left, Right, Neutral };
+
+// Hebrew, Arabic and their presentation forms read right to left; letters and digits of other
+// scripts left to right; spaces and punctuation take their surroundings' direction.
+Direction DirectionOf(char32_t c) {
+    if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+        return Direction::Right;
+    if (c < 0x80) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        return letter || (c >= '0' && c <= '9') ? Direction::Left : Direction::Neutral;
+    }
+    if ((c >= 0x2000 && c <= 0x206F) || (c >= 0x00A0 && c <= 0x00BF) || c == 0x00D7 || c == 0x00F7)
+        return Direction::Neutral;
+    return Direction::Left;
+}
+
+}  // namespace
+
+std::vector<std::size_t> VisualOrder(std::u32string_view line) {
+    const std::size_t n = line.size();
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::vector<Direction> dir(n);
+    Direction paragraph = Direction::Neutral;
+    bool anyRight = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        dir[i] = DirectionOf(line[i]);
+        if (paragraph == Direction::Neutral && dir[i] != Direction::Neutral) paragraph = dir[i];
+        anyRight = anyRight || dir[i] == Direction::Right;
+    }
+    if (!anyRight) return order;  // the common case: nothing to turn
+    // A run of neutrals between two strong characters of one direction takes it; any other
+    // takes the line's direction (that of its first strong character).
+    for (std::size_t i = 0; i < n;) {
+        if (dir[i] != Direction::Neutral) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < n && dir[end] == Direction::Neutral) ++end;
+        const Direction before = i > 0 ? dir[i - 1] : paragraph;
+        const Direction after = end < n ? dir[end] : paragraph;
+        const Direction take = before == after ? before : paragraph;
+        for (std::size_t k = i; k < end; ++k) dir[k] = take;
+        i = end;
+    }
+    // Reverse every right-to-left run in place; a right-to-left line then reads backwards as a
+    // whole, its left-to-right runs (names, numbers) keeping their own order.
+    auto reverseRuns = [&](Direction d) {
+        for (std::size_t i = 0; i < n;) {
+            if (dir[order[i]] != d) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < n && dir[order[end]] == d) ++end;
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
+                         order.begin() + static_cast<std::ptrdiff_t>(end));
+            i = end;
+        }
+    };
+    if (paragraph == Direction::Right) {
+        std::reverse(order.begin(), order.end());
+        reverseRuns(Direction::Left);
+    } else {
+        reverseRuns(Direction::Right);
+    }
+    return order;
+}
 
 void AppendSolidQuad(const engine::Vec3 corners[4], engine::Color color, std::vector<UiQuadVertex>& out) {
     const int order[6] = {0, 1, 2, 2, 3, 0};
@@ -48,11 +122,32 @@ void AppendLabel(std::string_view text, const LabelStyle& style, engine::UiRect 
             engine::Color c = g.color.value_or(style.color);
             if (g.color) c.a *= style.color.a;
             c.a *= g.alpha;
-            line.glyphs.push_back(LaidGlyph{engine::TextMetrics::DecodeUtf8(ch), line.width, g.size, c,
-                                            g.bold || style.bold, g.italic || style.italic});
-            line.width += engine::Text::GlyphAdvance(ch, g.size);
+            const float advance = engine::Text::GlyphAdvance(ch, g.size);
+            line.glyphs.push_back(LaidGlyph{engine::TextMetrics::DecodeUtf8(ch), line.width, advance, g.size,
+                                            c, g.bold || style.bold, g.italic || style.italic});
+            line.width += advance;
         },
         [&] { lines.emplace_back(); });
+    // Lines with right-to-left script are placed in the order they are read on screen; the
+    // line's width, and so its alignment, stays what the canvas measured.
+    thread_local std::u32string codes;
+    thread_local std::vector<LaidGlyph> placed;
+    for (Line& line : lines) {
+        codes.clear();
+        for (const LaidGlyph& g : line.glyphs) codes += g.codePoint;
+        const std::vector<std::size_t> order = VisualOrder(codes);
+        bool moved = false;
+        for (std::size_t i = 0; i < order.size() && !moved; ++i) moved = order[i] != i;
+        if (!moved) continue;
+        placed.clear();
+        float x = 0;
+        for (std::size_t i : order) {
+            placed.push_back(line.glyphs[i]);
+            placed.back().x = x;
+            x += line.glyphs[i].advance;
+        }
+        line.glyphs.swap(placed);
+    }
 
     const float ascender = engine::TextMetrics::AscenderPerEm();
     const float descender = engine::TextMetrics::DescenderPerEm();

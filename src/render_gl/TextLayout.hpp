@@ -2,7 +2,9 @@
 // Places a label's glyphs the way the canvas measures them: one line per break, each character
 // as wide as the canvas's metric says (Text::GlyphAdvance), lines of font size x line spacing,
 // the block aligned in its rectangle by the label's anchor, rich-text sizes, colours, alpha and
-// weight as the canvas's walk reports them. Shared by canvas labels and 3D labels.
+// weight as the canvas's walk reports them; right-to-left script drawn in reading order. Shared
+// by canvas labels and 3D labels.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +39,12 @@ struct LabelStyle {
 // (the size glyphs are rasterised at).
 void AppendLabel(std::string_view text, const LabelStyle& style, engine::UiRect rect, float pixelScale,
                  const engine::Mat4& toWorld, GlyphAtlas& atlas, std::vector<UiQuadVertex>& out);
+
+// The order in which a line's characters are drawn from left to right: runs of right-to-left
+// script (Hebrew, Arabic) are turned, a line whose first strong character is right-to-left reads
+// from the right as a whole, and left-to-right runs inside it (names, numbers) keep their order.
+// Spaces and punctuation between two runs of one direction join them, others follow the line.
+std::vector<std::size_t> VisualOrder(std::u32string_view line);
 
 // Appends one quad (corners in batch space, counter-clockwise from bottom-left).
 void AppendSolidQuad(const engine::Vec3 corners[4], engine::Color color, std::vector<UiQuadVertex>& out);
