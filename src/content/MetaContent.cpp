@@ -1,5 +1,6 @@
 #include "content/MetaContent.hpp"
 
+#include "content/WorldSceneryContent.hpp"
 #include "economy/CurrencyManager.hpp"
 #include "economy/SkipItsIntroManager.hpp"
 #include "engine/core/GameObject.hpp"
@@ -83,11 +84,12 @@ std::shared_ptr<Pelmar::Features::Cards::ViewConfiguration> BuiltInViews(
     return views;
 }
 
-void BuildScenery(engine::Engine& e, bool isStart, const std::string& name) {
+void BuildScenery(engine::Engine& e, bool isStart, const std::string& name, std::string_view worldId) {
     engine::GameObject& root = e.CreateObject(name);
     root.SetActive(false);
-    root.AddComponent<EnvironmentController>().isStartEnvironment = isStart;
-    e.CreateObject(isStart ? "StartDecor" : "PoolDecor", &root.GetTransform());
+    auto& environment = root.AddComponent<EnvironmentController>();
+    environment.isStartEnvironment = isStart;
+    BuildWorldScenery(e, environment, worldId);
     root.SetActive(true);
 }
 
@@ -128,14 +130,12 @@ void BuildWorldManager(engine::Engine& e) {
 
 void RegisterWorldScenes(engine::Engine& e) {
     for (const WorldSpec& spec : kWorlds) {
-        e.Scenes().RegisterBuilder(spec.startScene,
-                                   [name = std::string(spec.startScene)](engine::Engine& en, engine::Scene&) {
-                                       BuildScenery(en, true, name);
-                                   });
         e.Scenes().RegisterBuilder(
-            spec.finishScene, [name = std::string(spec.finishScene)](engine::Engine& en, engine::Scene&) {
-                BuildScenery(en, false, name);
-            });
+            spec.startScene, [name = std::string(spec.startScene), id = spec.id](
+                                 engine::Engine& en, engine::Scene&) { BuildScenery(en, true, name, id); });
+        e.Scenes().RegisterBuilder(
+            spec.finishScene, [name = std::string(spec.finishScene), id = spec.id](
+                                  engine::Engine& en, engine::Scene&) { BuildScenery(en, false, name, id); });
     }
     // The finished track loads the current cup's world; the start-up loader waits for it.
     e.GetSystem<RaceTrackLink>().AllTubesAreLoaded = [] {
