@@ -36,6 +36,10 @@ TEST_F(TrackObjectsTest, ObstaclesLineTheTubeFrom180MetresOnPiecesThatAllowThem)
             const int piece = track.PieceIndexAt(o.trackDistance);
             ASSERT_GE(piece, 0);
             EXPECT_TRUE(gen().Tubes()[piece]->ObstaclesAvailable);
+            // Nor right before a gap: a braked racer would not reach its far side.
+            if (piece + 1 < static_cast<int>(gen().Tubes().size())) {
+                EXPECT_FALSE(gen().Tubes()[piece + 1]->isCutTube);
+            }
             EXPECT_GT((o.trackDistance - track.PieceStart(piece)) / track.PieceLength(piece), 0.3f);
             // On the tube: 1.3 m from the centre line towards the wall, at its roll, as a child of
             // the generator (never at the origin).

@@ -50,6 +50,12 @@ void ObstacleTrampManager::SpawnObstacles(float startingPosition, bool forced) {
     SpawnObstaclesAndTramps(race ? race->m_RaceNum() : 0, startingPosition);
 }
 
+bool ObstacleTrampManager::BeforeAGap(const std::vector<engine::Ref<TubeSceneController>>& tubes, int index) {
+    const std::size_t next = static_cast<std::size_t>(index) + 1;
+    const TubeSceneController* after = next < tubes.size() ? tubes[next].Get() : nullptr;
+    return after && after->isCutTube;
+}
+
 engine::GameObject* ObstacleTrampManager::DrawTemplate() {
     engine::Random& rnd = GetEngine().GetRandom();
     const int lane = rnd.Range(0, 3);
@@ -88,7 +94,8 @@ int ObstacleTrampManager::SpawnObstaclesAndTramps(int raceNum, float startingPos
         const TubeSceneController* piece = tubes[static_cast<std::size_t>(index)].Get();
         const float length = track.PieceLength(index);
         const float localPercent = length > 0 ? (currentPos - track.PieceStart(index)) / length : 0;
-        if (!piece || !piece->ObstaclesAvailable || localPercent <= kPieceEntrySkip) {
+        if (!piece || !piece->ObstaclesAvailable || localPercent <= kPieceEntrySkip ||
+            BeforeAGap(tubes, index)) {
             currentPos += lo * 0.5f;
             continue;
         }
