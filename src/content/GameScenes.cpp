@@ -17,6 +17,7 @@
 #include "race/TouchManager.hpp"
 #include "race/flow/GameManager.hpp"
 #include "race/flow/ScoreManager.hpp"
+#include "screens/RaceScreenBuilders.hpp"
 #include "ui/LoadingCanvas.hpp"
 #include "ui/MainInstaller.hpp"
 #include "ui/UiBuilders.hpp"
@@ -45,6 +46,7 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     Builders::BuildSkipIts(e, parent);
     BuildWorldManager(e);
     Builders::BuildMenus(e, parent);
+    RaceScreenBuilders::BuildRaceScreens(e, parent);
     Builders::BuildSettingsPopup(e, parent);
     Builders::BuildSkipItsIntroPopup(e, parent);
     Builders::BuildCurrencyFlyIn(e, parent);

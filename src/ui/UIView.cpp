@@ -63,6 +63,7 @@ void UIView::KillRunning() {
 
 void UIView::Open(bool useTransition, TransitionParamsPtr transitionParams) {
     m_OpenedOrClosed = true;
+    m_Open = false;
     Release();
     GetGameObject().SetActive(true);
     SetAlpha(0);
@@ -86,12 +87,14 @@ void UIView::Open(bool useTransition, TransitionParamsPtr transitionParams) {
 
 void UIView::OnOpened() {
     sequence = engine::Sequence();
+    m_Open = true;
     SetAlpha(1);
     Opened.Invoke();
 }
 
 void UIView::Close(bool useTransition, TransitionParamsPtr transitionParams) {
     m_OpenedOrClosed = true;
+    m_Open = false;
     Release();
     KillRunning();
     if (!useTransition || !transition) {

@@ -48,6 +48,9 @@ public:
     engine::CanvasGroup* GetCanvasGroup() const { return m_CanvasGroup.Get(); }
     // Whether the view's canvas is enabled.
     bool IsActive() const;
+    // Whether the view has finished opening and not begun closing: buttons of a view act only
+    // then, so a tap during the opening transition (or on the way out) does nothing.
+    bool IsOpen() const { return m_Open; }
 
     virtual void PreOpen() {}
     virtual void Open(bool useTransition, TransitionParamsPtr transitionParams);
@@ -71,6 +74,7 @@ private:
         bool blocksRaycasts;
     };
     engine::Ref<engine::CanvasGroup> m_CanvasGroup;
+    bool m_Open = false;
     bool m_OpenedOrClosed = false;                   // some Open or Close came before the first frame
     std::optional<HeldState> m_HeldUntilFirstFrame;  // the group's own settings while held hidden
 };

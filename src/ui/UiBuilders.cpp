@@ -42,6 +42,37 @@ engine::Text& TranslatedLabel(engine::Engine& engine, engine::Transform* parent,
 }
 }  // namespace
 
+engine::GameObject& CreateElement(engine::Engine& e, const std::string& name, engine::Transform* parent,
+                                  engine::Vec2 size, engine::Vec2 position) {
+    engine::GameObject& obj = engine::CreateUiObject(e, name, parent);
+    RectOf(obj).SetSizeDelta(size);
+    RectOf(obj).SetAnchoredPosition(position);
+    return obj;
+}
+
+engine::Text& CreateLabel(engine::Engine& e, const std::string& name, engine::Transform* parent,
+                          std::string text, int fontSize, std::string_view key) {
+    engine::GameObject& obj = CreateElement(e, name, parent, {0, 0});
+    auto& label = obj.AddComponent<engine::Text>();
+    label.SetText(std::move(text));
+    label.SetFontSize(fontSize);
+    label.SetRaycastTarget(false);
+    RectOf(obj).SetSizeDelta({label.PreferredWidth(), label.PreferredHeight()});
+    if (!key.empty()) obj.AddComponent<Nimbari::Distribution::Translator>().key = std::string(key);
+    return label;
+}
+
+engine::Button& CreateButton(engine::Engine& e, const std::string& name, engine::Transform* parent,
+                             engine::Vec2 size, engine::Vec2 position, const std::string& caption,
+                             std::string_view key) {
+    engine::GameObject& obj = CreateElement(e, name, parent, size, position);
+    auto& image = obj.AddComponent<engine::Image>();
+    auto& button = obj.AddComponent<engine::Button>();
+    button.SetTargetGraphic(&image);
+    if (!caption.empty()) CreateLabel(e, "Label", &obj.GetTransform(), caption, 48, key);
+    return button;
+}
+
 // The screens are laid out on a 1080-pixel-wide phone; narrower or wider screens scale them by
 // width (a taller screen gets more room below and above), so a desktop window of any size
 // shows the layout as a phone of its shape would.

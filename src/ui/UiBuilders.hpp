@@ -7,6 +7,7 @@
 // reference is set, so the components wake with their fields in place.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/canvas/Canvas.hpp"
@@ -14,6 +15,10 @@
 #include "engine/core/Engine.hpp"
 
 class CircularTransition;
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
 namespace Game {
 class LoadingCanvas;
 }
@@ -23,7 +28,7 @@ class SettingsPopup;
 namespace Pelmar::Common::View {
 class LoadingView;
 class TabBarView;
-}
+}  // namespace Pelmar::Common::View
 namespace Pelmar::UISystem {
 class UIManager;
 class UIScreen;
@@ -38,8 +43,8 @@ class NavigationBar;
 namespace Pelmar::UISystem::Builders {
 
 struct UiRoot {
-    engine::Canvas* canvas = nullptr;   // the overlay canvas every view sits under
-    UIManager* manager = nullptr;       // on its own object at the screen's centre
+    engine::Canvas* canvas = nullptr;  // the overlay canvas every view sits under
+    UIManager* manager = nullptr;      // on its own object at the screen's centre
 };
 
 // The overlay canvas (reference height 1920) and the UI manager.
@@ -47,7 +52,19 @@ UiRoot BuildUiRoot(engine::Engine& engine);
 
 // A full-screen element under `parent` with its own canvas and canvas group, ready for a view
 // component (AddComponent<T>() on the returned object).
-engine::GameObject& CreateViewObject(engine::Engine& engine, const std::string& name, engine::Transform* parent);
+engine::GameObject& CreateViewObject(engine::Engine& engine, const std::string& name,
+                                     engine::Transform* parent);
+
+// Small pieces every screen builder uses. An element: a rect of `size` at `position` from the
+// parent's centre. A label sized to its text; with a translation key it shows the key's text in
+// the player's language. A button with an image and, when given, a caption label.
+engine::GameObject& CreateElement(engine::Engine& engine, const std::string& name, engine::Transform* parent,
+                                  engine::Vec2 size, engine::Vec2 position = {0, 0});
+engine::Text& CreateLabel(engine::Engine& engine, const std::string& name, engine::Transform* parent,
+                          std::string text, int fontSize = 48, std::string_view key = {});
+engine::Button& CreateButton(engine::Engine& engine, const std::string& name, engine::Transform* parent,
+                             engine::Vec2 size, engine::Vec2 position, const std::string& caption,
+                             std::string_view key = {});
 
 // The curtain: a full-screen view with the wipe image and its loading transition.
 Pelmar::Common::View::LoadingView& BuildLoadingCurtain(engine::Engine& engine, engine::Transform* parent,
@@ -63,7 +80,8 @@ Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Tr
                                               const std::vector<NavigationTabSpec>& tabs);
 
 // The settings popup with its four switches, privacy and chat buttons and the popup transition.
-Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& engine, engine::Transform* parent);
+Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& engine,
+                                                              engine::Transform* parent);
 
 // A tab strip under `parent`: one tab per name, left to right, in the strip's toggle group, each
 // with its view, selection mark and dot, and one full-size page per tab (a sibling of the row).

@@ -24,6 +24,7 @@
 #include "race/RaceManager.hpp"
 #include "race/RaceTrackLink.hpp"
 #include "race/TouchManager.hpp"
+#include "race/flow/RaceScreensLink.hpp"
 #include "race/flow/ScoreManager.hpp"
 #include "ui/NavigationBar.hpp"
 #include "ui/UIManager.hpp"
@@ -252,16 +253,27 @@ void GameManager::GameStartBtn() {
 
 void GameManager::ActualStartBtn() {
     Nimbari::Distribution::PlaneModeController::TryStartGame([this] {
-        // The menu makes way for the race (the pre-run and in-game screens are still to come).
+        // The menu makes way for the race: the pre-run screen initialises the start as it opens
+        // and ends its countdown with StartGame and the in-race screen.
         if (auto* bar = Pelmar::UISystem::Navigation::NavigationBar::Instance()) bar->Hide(true, false);
         if (auto* ui = Pelmar::UISystem::UIManager::Instance()) ui->Clean();
+        if (OpenRaceScreen(RaceScreensLink::Of(GetEngine()).OpenPreRun, "pre-run")) return;
+        // Without it the countdown's end comes at once.
         RaceFlags::Of(GetEngine()).GameStarted = true;
         if (!isDevMode) AnalyticsController::GameStart();
         InitializeGameWithStartButton();
-        // No pre-run screen yet: its countdown starts and ends at once.
         EventBus::OnCountDownStart().Invoke();
         StartGame();
+        EventBus::OnCountDownFinish().Invoke();
+        EventBus::OnRaceStart().Invoke();
+        OpenRaceScreen(RaceScreensLink::Of(GetEngine()).OpenInGame, "in-race");
     });
+}
+
+bool GameManager::OpenRaceScreen(const std::function<bool()>& open, std::string_view name) {
+    if (open && open()) return true;
+    engine::Log::Error("GameManager: the {} screen could not be opened; the race goes on without it", name);
+    return false;
 }
 
 void GameManager::InitializeGameWithStartButton() {
@@ -289,7 +301,6 @@ void GameManager::StartGame() {
     }
     RestoreTimeScale();
     if (player) player->EnableControl();
-    EventBus::OnRaceStart().Invoke();
 }
 
 float GameManager::GetPlayerProgressPercent(const CharController& character) const {

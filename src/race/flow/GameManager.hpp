@@ -10,15 +10,21 @@
 // The race number, hardness and standings live in RaceManager, the race's coins in
 // ScoreManager; this class writes what the track needs of them into RaceTrackLink before each
 // build and binds the racers' hooks (PlayerLink, RacerLink) and the menu's start buttons
-// (MainMenuLink). The race screens (pre-run, revive, level end) are not built yet: where one
-// would open, the flow goes on directly (the start runs the countdown's end at once; the level
-// end settles and opens the menu), and the revive offer waits for ReviveRequested or
-// DontRevive.
+// (MainMenuLink). The race screens are opened through RaceScreensLink: the start opens the
+// pre-run countdown (which initialises the start as it opens and, after "G0!", calls StartGame,
+// raises the countdown's end and the race start and opens the in-race screen); a death opens the
+// revive offer (whose revive button calls ReviveRequested and whose restart, or its drained bar,
+// leaves through OnExitFromFailureClick); a revive reopens the in-race screen. The level end
+// still settles and opens the menu directly.
 //
 // Rules this class keeps:
 // - One start per built race: a start entry point outside the ready state is ignored (logged),
 //   so OnStartButton is raised exactly once per start.
 // - A race is settled once: the finish and the level end each act on their first call only.
+// - A race screen that cannot be opened is logged and the flow goes on as if it had been passed:
+//   no pre-run screen runs the countdown's end at once, no revive screen gives the revive up.
+// - A race left from its revive offer or mid-race (OnExitFromFailureClick) is reported through
+//   RaceEnded like a death without revive.
 // - The race gem's timer is stopped with the race (death, leaving, finish) and the built track's
 //   gem removed at each build.
 #include <functional>
@@ -119,6 +125,8 @@ private:
     void RestoreTimeScale();
     void BindSkins();
     void BindLinks();
+    // Opens a race screen through its hook; false (logged) when it is unbound or did not open.
+    bool OpenRaceScreen(const std::function<bool()>& open, std::string_view name);
     void DestroyObjects();
     void SpawnPlayer();
     void SettleLevelEnd();

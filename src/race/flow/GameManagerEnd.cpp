@@ -19,7 +19,10 @@
 #include "race/RaceTrackLink.hpp"
 #include "race/TouchManager.hpp"
 #include "race/flow/GameManager.hpp"
+#include "race/flow/RaceScreensLink.hpp"
 #include "race/flow/ScoreManager.hpp"
+#include "ui/NavigationBar.hpp"
+#include "ui/UIManager.hpp"
 
 void GameManager::DisableTouch() {
     if (TouchManager* touch = TouchManager::Instance()) touch->SetTouchActive(false);
@@ -37,9 +40,10 @@ void GameManager::GameOver() {
     m_State = RaceFlowState::KnockedOut;
     EventBus::OnDie().Invoke();
     racer_feedback::Sfx(SFXAudioType::fallOnGround);
+    // The revive offer: its screen answers with ReviveRequested or the restart. The race's gem
+    // stops with the race.
+    const bool offered = OpenRaceScreen(RaceScreensLink::Of(GetEngine()).OpenRevive, "revive");
     racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::GameOver);
-    // The revive offer: the screen is not built yet, so the offer waits for ReviveRequested or
-    // DontRevive. The race's gem stops with the race.
     RaceTrackLink& track = GetEngine().GetSystem<RaceTrackLink>();
     if (track.DestroyCurrentGem) track.DestroyCurrentGem();
     if (RaceManager* race = RaceManager::Instance()) {
@@ -50,6 +54,8 @@ void GameManager::GameOver() {
     EventBus::OnReviveRVShow().Invoke();
     if (CameraController* camera = CameraController::Instance()) camera->GameOverCamera();
     SharkUsed = false;
+    // Nobody can answer an offer that is not on screen.
+    if (!offered) DontRevive();
 }
 
 void GameManager::ReviveRequested() {
@@ -74,6 +80,9 @@ void GameManager::DoRevive() {
         camera->ResetCamera();
     }
     if (TouchManager* touch = TouchManager::Instance()) touch->SetTouchActive(true);
+    if (auto* bar = Pelmar::UISystem::Navigation::NavigationBar::Instance()) bar->Hide(true, false);
+    if (auto* ui = Pelmar::UISystem::UIManager::Instance()) ui->Clean();
+    OpenRaceScreen(RaceScreensLink::Of(GetEngine()).OpenInGame, "in-race");
     racer_feedback::Sfx(SFXAudioType::revive);
     RaceFlags::Of(GetEngine()).GameStarted = true;
     m_State = RaceFlowState::Racing;
@@ -97,6 +106,11 @@ void GameManager::OnExitFromFailureClick() {
         camera->ResetCamera();
     }
     if (RaceManager* race = RaceManager::Instance()) race->StopRaceManager();
+    // A race left unfinished is reported as given up; the settlement opens the menu.
+    if (!m_LevelEndSettled && (m_State == RaceFlowState::KnockedOut || m_State == RaceFlowState::Racing)) {
+        SettleLevelEnd();
+        return;
+    }
     OpenMenu();
 }
 

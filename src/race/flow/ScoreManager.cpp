@@ -1,11 +1,14 @@
 #include "race/flow/ScoreManager.hpp"
 
+#include <cctype>
 #include <cmath>
 
 #include "characters/PlayerController.hpp"
 #include "characters/PlayerLink.hpp"
 #include "characters/RacerLink.hpp"
 #include "engine/core/Log.hpp"
+#include "foundation/EventBus.hpp"
+#include "foundation/Localization.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
 #include "race/ILevelGenerator.hpp"
@@ -14,6 +17,7 @@
 void ScoreManager::Awake() {
     SingletonMB<ScoreManager>::Awake();
     if (!IsTheInstance()) return;
+    EventBus::OnRacePositionChange().Add(this, &ScoreManager::OnRacePositionChange);
     PlayerLink& link = PlayerLink::Of(GetEngine());
     link.PlayerJumped = [this] { PlayerJumped(); };
     link.PlayerHit = [this] { PlayerHit(); };
@@ -32,6 +36,7 @@ void ScoreManager::Awake() {
 
 void ScoreManager::OnDestroy() {
     if (!IsTheInstance()) return;
+    EventBus::OnRacePositionChange().Remove(this, &ScoreManager::OnRacePositionChange);
     PlayerLink& link = PlayerLink::Of(GetEngine());
     link.PlayerJumped = link.PlayerHit = link.PlayerKilledSomeone = nullptr;
     link.BonusAirCoins = nullptr;
@@ -39,6 +44,10 @@ void ScoreManager::OnDestroy() {
     link.AddTimeSpentOnTube = nullptr;
     RacerLink& racer = GetEngine().GetSystem<RacerLink>();
     racer.GliderUsed = racer.JetStreamUsed = racer.ObstacleHit = nullptr;
+}
+
+void ScoreManager::OnRacePositionChange(int, int newPos) {
+    OnPlayerPosChanged.Invoke(newPos + 1);
 }
 
 int ScoreManager::PlayerPlace() const {
@@ -75,18 +84,42 @@ double ScoreManager::PlayerRacePositionBonusCoins(bool reviving) {
     return m_TotalCurrentGameCollectedCoins;
 }
 
-void ScoreManager::BonusAirCoins(float airTime, bool, bool landedOnTube) {
+void ScoreManager::BonusAirCoins(float airTime, bool showNotification, bool landedOnTube) {
     if (!landedOnTube) return;
     const int amount = static_cast<int>(std::floor(static_cast<float>(m_AirTimeCoin) * airTime));
     engine::Log::Info("coins {}", amount);
     m_CurrentGameBonusCoins += amount;
     m_CurrentGameBonusCoins_AirTime += amount;
     m_CurrentGameTotalAirTime += airTime;
+    if (amount > 0 && showNotification)
+        OnCoinNotice.Invoke(
+            amount, Nimbari::Distribution::Localization::GetTranslation("notification_landing"), 0.7f);
 }
 
 void ScoreManager::BonusPerfectLandCoin() {
     m_CurrentGameBonusCoins += m_PerfectLandValue;
     m_CurrentGameBonusCoins_PerfectLand += m_PerfectLandValue;
+    OnCoinNotice.Invoke(
+        m_PerfectLandValue,
+        PerfectLandingText(Nimbari::Distribution::Localization::GetTranslation("notification_perfectland")),
+        0.67f);
+}
+
+std::string ScoreManager::PerfectLandingText(std::string text) {
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("land") == std::string::npos) return text;
+    const std::size_t d = text.rfind('d');
+    return (d == std::string::npos ? std::string() : text.substr(0, d + 1)) + "ing";
+}
+
+void ScoreManager::AddBonusCoinAndNotify(int amount, const std::string& textId) {
+    m_CurrentGameBonusCoins += amount;
+    OnCoinNotice.Invoke(amount,
+                        Nimbari::Distribution::Localization::KeyExist(textId)
+                            ? Nimbari::Distribution::Localization::GetTranslation(textId)
+                            : textId,
+                        0.8f);
 }
 
 void ScoreManager::PlayerKilledSomeone() {
@@ -94,4 +127,6 @@ void ScoreManager::PlayerKilledSomeone() {
     prefs.SetInt(SaveKeys::KillCount.name, prefs.GetInt(SaveKeys::KillCount.name, 0) + 1);
     m_CurrentGameBonusCoins += m_KillCoin;
     m_CurrentGameBonusCoins_KillCoin += m_KillCoin;
+    OnCoinNotice.Invoke(m_KillCoin, Nimbari::Distribution::Localization::GetTranslation("notification_kill"),
+                        0.75f);
 }

@@ -8,8 +8,12 @@
 // - A place entry of 0 or less pays the default of 10 coins, as does any place past the third.
 // - A negative player place (no standings step yet) gives a total of 0.
 // - The revive offer's amount at stake leaves the place coins out; the finish total has them.
+// - Each bonus shown to the player is raised as OnCoinNotice (amount, translated text, height
+//   on the screen); the in-race notifications show it.
+#include <string>
 #include <vector>
 
+#include "engine/core/Event.hpp"
 #include "foundation/SingletonMB.hpp"
 
 enum class JumpType { JetStream = 0, Free = 1, Hit = 2 };
@@ -25,6 +29,10 @@ public:
     std::vector<int> m_First3Coins{100, 60, 30};
     int poolCollectableCoins = 5;
 
+    // The player's 1-based place, whenever it changes.
+    engine::Event<int> OnPlayerPosChanged;
+    engine::Event<int, const std::string&, float> OnCoinNotice;
+
     void InitScore(bool resetCoins);
     double GetRaceCoins() const;
     double GetRaceCoins(int order) const;
@@ -32,7 +40,10 @@ public:
     void BonusAirCoins(float airTime, bool showNotification, bool landedOnTube);
     void BonusPerfectLandCoin();
     void PlayerKilledSomeone();
+    void AddBonusCoinAndNotify(int amount, const std::string& textId);
     void AddBonusCoinAndDontNotify(int amount) { m_CurrentGameBonusCoins += amount; }
+    // The perfect landing's label: a text with "land" in it ends "...ding" after its last "d".
+    static std::string PerfectLandingText(std::string text);
     void AddToWinScreenCoin(int amount) { m_TotalCurrentGameCollectedCoins += amount; }
     void PoolCollectableHit() { m_CurrentGameBonusCoins += poolCollectableCoins; }
     void CollectCoin() { m_CurrentGameCollectedCoins += 1; }
@@ -63,6 +74,7 @@ protected:
 private:
     // The player's 0-based place from the player's controller; -1 without one.
     int PlayerPlace() const;
+    void OnRacePositionChange(int oldPos, int newPos);
 
     double m_CurrentGameBonusCoins = 0, m_CurrentGameCollectedCoins = 0, m_TotalCurrentGameCollectedCoins = 0;
     double m_CurrentGameBonusCoins_KillCoin = 0, m_CurrentGameBonusCoins_PerfectLand = 0,

@@ -34,34 +34,18 @@ engine::RectTransform& RectOf(engine::GameObject& obj) {
 
 engine::GameObject& Element(engine::Engine& e, const std::string& name, engine::Transform* parent,
                             engine::Vec2 size, engine::Vec2 position = {0, 0}) {
-    engine::GameObject& obj = engine::CreateUiObject(e, name, parent);
-    RectOf(obj).SetSizeDelta(size);
-    RectOf(obj).SetAnchoredPosition(position);
-    return obj;
+    return CreateElement(e, name, parent, size, position);
 }
 
-// With a translation key, the label shows the key's text in the player's language.
 engine::Text& Label(engine::Engine& e, const std::string& name, engine::Transform* parent, std::string text,
                     int fontSize = 48, std::string_view key = {}) {
-    engine::GameObject& obj = Element(e, name, parent, {0, 0});
-    auto& label = obj.AddComponent<engine::Text>();
-    label.SetText(std::move(text));
-    label.SetFontSize(fontSize);
-    label.SetRaycastTarget(false);
-    RectOf(obj).SetSizeDelta({label.PreferredWidth(), label.PreferredHeight()});
-    if (!key.empty()) obj.AddComponent<Nimbari::Distribution::Translator>().key = std::string(key);
-    return label;
+    return CreateLabel(e, name, parent, std::move(text), fontSize, key);
 }
 
 engine::Button& MakeButton(engine::Engine& e, const std::string& name, engine::Transform* parent,
                            engine::Vec2 size, engine::Vec2 position, const std::string& caption,
                            std::string_view key = {}) {
-    engine::GameObject& obj = Element(e, name, parent, size, position);
-    auto& image = obj.AddComponent<engine::Image>();
-    auto& button = obj.AddComponent<engine::Button>();
-    button.SetTargetGraphic(&image);
-    if (!caption.empty()) Label(e, "Label", &obj.GetTransform(), caption, 48, key);
-    return button;
+    return CreateButton(e, name, parent, size, position, caption, key);
 }
 
 template <class T>
@@ -134,8 +118,8 @@ Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& e, eng
     engine::Button& play =
         MakeButton(e, "PlayButton", &content.GetTransform(), {520, 180}, {0, -420}, "PLAY", Keys::MenuPlay);
     play.onClick.Add(&screen, &MainMenuScreen::Callback_OnPlayButtonClicked);
-    engine::Button& boost =
-        MakeButton(e, "BoostButton", &content.GetTransform(), {420, 140}, {0, -620}, "PLAY + BOOST", Keys::MenuPlayBoost);
+    engine::Button& boost = MakeButton(e, "BoostButton", &content.GetTransform(), {420, 140}, {0, -620},
+                                       "PLAY + BOOST", Keys::MenuPlayBoost);
     boost.onClick.Add(&screen, &MainMenuScreen::Callback_OnPlayWithBoosterButtonClicked);
     engine::GameObject& boostIcon = Element(e, "RVIcon", &boost.GetTransform(), {80, 80}, {-170, 0});
     auto& rv = boost.GetGameObject().AddComponent<Pelmar::Common::Utils::RVButton>();
@@ -148,7 +132,8 @@ Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& e, eng
     engine::Button& settings =
         MakeButton(e, "SettingsButton", &content.GetTransform(), {120, 120}, {440, 480}, "");
     settings.onClick.Add(&screen, &MainMenuScreen::Callback_OnSettingsButtonClicked);
-    engine::Button& cup = MakeButton(e, "CupHUD", &content.GetTransform(), {600, 160}, {0, 380}, "CUP", Keys::MenuCup);
+    engine::Button& cup =
+        MakeButton(e, "CupHUD", &content.GetTransform(), {600, 160}, {0, 380}, "CUP", Keys::MenuCup);
     cup.onClick.Add(&screen, &MainMenuScreen::Callback_OnCupHUDButtonClicked);
     screen.CupHUD = &cup.GetGameObject();
 

@@ -1,0 +1,41 @@
+#include "screens/BotPreRunProfile.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/tween/Tweens.hpp"
+
+namespace {
+
+engine::GameObject* FlagHolder(const engine::Ref<engine::GameObject>& flagVacant) {
+    engine::GameObject* vacant = flagVacant.Get();
+    engine::Transform* parent = vacant ? vacant->GetTransform().Parent() : nullptr;
+    return parent ? &parent->GetGameObject() : nullptr;
+}
+
+void Pop(engine::Transform& t, float amount) {
+    engine::Tweens::Kill(t);
+    t.SetLocalScale({1, 1, 1});
+    engine::Tweens::PunchScale(t, {amount, amount, 0}, 0.35f, 10, 1).SetEase(engine::Ease::OutElastic);
+}
+
+}  // namespace
+
+void BotPreRunProfile::Reset() {
+    m_Filled = false;
+    if (_youTag) _youTag->SetActive(false);
+    if (_vacant) _vacant->SetActive(true);
+    if (_flagVacant) _flagVacant->SetActive(true);
+    if (engine::GameObject* holder = FlagHolder(_flagVacant)) holder->SetActive(false);
+    if (nameText) nameText->SetText("");
+}
+
+void BotPreRunProfile::SetProfile(std::string_view name, std::string_view flag, bool isPlayer) {
+    m_Filled = true;
+    if (nameText) nameText->SetText(std::string(name));
+    if (flagImage) flagImage->SetSprite(std::string(flag.empty() ? kDefaultFlag : flag));
+    if (_youTag) _youTag->SetActive(isPlayer);
+    if (_vacant) _vacant->SetActive(false);
+    if (_flagVacant) _flagVacant->SetActive(false);
+    if (engine::GameObject* holder = FlagHolder(_flagVacant)) holder->SetActive(true);
+    if (engine::Transform* parent = GetTransform().Parent()) Pop(*parent, 0.01f);
+    Pop(GetTransform(), 0.05f);
+}

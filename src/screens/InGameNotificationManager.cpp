@@ -1,0 +1,34 @@
+#include "screens/InGameNotificationManager.hpp"
+
+#include "foundation/EventBus.hpp"
+#include "race/flow/ScoreManager.hpp"
+
+void InGameNotificationManager::Awake() {
+    SingletonMB<InGameNotificationManager>::Awake();
+    if (!IsTheInstance()) return;
+    EventBus::OnReadyToRace().Add(this, &InGameNotificationManager::FollowScoreManager);
+    FollowScoreManager();
+}
+
+void InGameNotificationManager::OnDestroy() {
+    if (!IsTheInstance()) return;
+    EventBus::OnReadyToRace().Remove(this, &InGameNotificationManager::FollowScoreManager);
+    if (ScoreManager* score = m_Score.Get(); score && m_Notices) score->OnCoinNotice.Remove(m_Notices);
+}
+
+void InGameNotificationManager::FollowScoreManager() {
+    ScoreManager* score = ScoreManager::Instance();
+    if (!score || score == m_Score.Get()) return;
+    if (ScoreManager* old = m_Score.Get(); old && m_Notices) old->OnCoinNotice.Remove(m_Notices);
+    m_Score = score;
+    m_Notices = score->OnCoinNotice.Add(
+        [this](int coins, const std::string& text, float height) { PostCoins(coins, text, height); });
+}
+
+void InGameNotificationManager::PostCoins(int coins, const std::string& text, float height) {
+    NotificationView* view = notificationView.Get();
+    if (!view) return;
+    NotifInfoCoin info(coins);
+    info.SetText(text).SetIconID(NotifInfo::kCoinIcon).SetHeight(height).SetIsLong(false);
+    view->NewNotif(std::move(info));
+}

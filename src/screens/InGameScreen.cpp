@@ -1,0 +1,96 @@
+#include "screens/InGameScreen.hpp"
+
+#include "characters/CharController.hpp"
+#include "characters/PlayerController.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "foundation/ABTestLoader.hpp"
+#include "foundation/DataManager.hpp"
+#include "foundation/PlatformServices.hpp"
+#include "race/LevelManager.hpp"
+#include "race/flow/GameManager.hpp"
+#include "race/flow/RaceScreensLink.hpp"
+#include "race/flow/ScoreManager.hpp"
+#include "screens/RaceExit.hpp"
+#include "ui/UIManager.hpp"
+
+using Pelmar::UISystem::UIManager;
+
+void InGameScreen::Awake() {
+    UIScreen::Awake();
+    RaceScreensLink::Of(GetEngine()).OpenInGame = [] {
+        UIManager* ui = UIManager::Instance();
+        return ui && ui->OpenScreen<InGameScreen>() != nullptr;
+    };
+}
+
+void InGameScreen::OnDestroy() {
+    RaceScreensLink::Of(GetEngine()).OpenInGame = nullptr;
+    if (ScoreManager* score = ScoreManager::Instance(); score && m_PositionToken)
+        score->OnPlayerPosChanged.Remove(m_PositionToken);
+}
+
+void InGameScreen::Initialise() {
+    if (_initialised) return;
+    _initialised = true;
+    if (ScoreManager* score = ScoreManager::Instance())
+        m_PositionToken = score->OnPlayerPosChanged.Add([this](int pos) { UpdatePositionText(pos); });
+}
+
+void InGameScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParamsPtr transitionParams) {
+    Initialise();
+    UIScreen::Open(useTransition, std::move(transitionParams));
+    _showProgress = true;
+    const int firstChestRoomRace = ABTestLoader::Instance()
+                                       ? ABTestLoader::Instance()->S2Config.FirstTimeAppearanceChestRoom
+                                       : RemoteConfigs::OptimizationS2Config{}.FirstTimeAppearanceChestRoom;
+    if (chestRoomKeysPopUp)
+        chestRoomKeysPopUp->SetActive(DataManager::GetRaceSettings().RaceNum + 1 >= firstChestRoomRace);
+    if (killCountPopUp) killCountPopUp->Show();
+    if (playerProgress) playerProgress->UpdateLevelText();
+    // The place as it stands when the screen opens (after a revive, the restored one).
+    if (PlayerController* player = PlayerController::Instance(); player && player->currentRacePos >= 0)
+        UpdatePositionText(player->currentRacePos + 1);
+}
+
+void InGameScreen::Close(bool useTransition, Pelmar::UISystem::TransitionParamsPtr transitionParams) {
+    UIScreen::Close(useTransition, std::move(transitionParams));
+    _showProgress = false;
+}
+
+void InGameScreen::Update() {
+    if (!_initialised || !_showProgress || !playerProgress) return;
+    PlayerController* player = PlayerController::Instance();
+    CharController* racer = player ? player->characterController.Get() : nullptr;
+    GameManager* game = GameManager::Instance();
+    if (!racer || !game) return;
+    playerProgress->SetProgress(nullptr, 0, game->GetPlayerProgressPercent(*racer) / 100.0f, 0, true);
+}
+
+void InGameScreen::HideRanks() {
+    for (auto& rank : ranks)
+        if (rank && rank->ActiveSelf()) rank->SetActive(false);
+    if (playerPosText) playerPosText->GetGameObject().SetActive(true);
+}
+
+void InGameScreen::UpdatePositionText(int pos) {
+    HideRanks();
+    if (pos >= 1 && pos - 1 < static_cast<int>(ranks.size()) && ranks[static_cast<std::size_t>(pos - 1)]) {
+        if (playerPosText) playerPosText->GetGameObject().SetActive(false);
+        ranks[static_cast<std::size_t>(pos - 1)]->SetActive(true);
+    }
+    engine::Text* label = playerPosText.Get();
+    if (!label) return;
+    label->SetText(std::to_string(pos) + "<size=50%>" + std::string(GameManager::GetOrdinalPostfix(pos)));
+    if (engine::Transform* parent = label->GetTransform().Parent()) {
+        engine::Tweens::Kill(*parent);
+        parent->SetLocalScale({1, 1, 1});
+        engine::Tweens::PunchScale(*parent, {0.25f, 0.25f, 0}, 0.35f, 10, 1)
+            .SetEase(engine::Ease::OutElastic);
+    }
+}
+
+void InGameScreen::Callback_OnBackButtonClicked() {
+    if (!IsOpen()) return;
+    LeaveRace("home_button_fs");
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The screen shown while the player races (opened at the countdown's end and again after a
+// revive): the player's progress along the track with the leader's marker, refreshed every frame
+// while the screen is open; the player's place as a large ordinal ("2nd") or a rank image; the
+// kick counter; and a back button that leaves the race for the menu behind the loading curtain
+// and an interstitial advert. The in-race notifications have their own holder.
+#include <typeindex>
+#include <vector>
+
+#include "engine/canvas/Text.hpp"
+#include "screens/KillCountPopUp.hpp"
+#include "screens/ProgressBarView.hpp"
+#include "ui/UIScreen.hpp"
+
+class InGameScreen : public Pelmar::UISystem::UIScreen {
+public:
+    engine::Ref<ProgressBarView> playerProgress;
+    engine::Ref<engine::Text> playerPosText;
+    // The chest-room key counter, shown from its first-appearance race on.
+    engine::Ref<engine::GameObject> chestRoomKeysPopUp;
+    engine::Ref<KillCountPopUp> killCountPopUp;
+    // Entry k is shown for place k + 1.
+    std::vector<engine::Ref<engine::GameObject>> ranks;
+
+    std::type_index Type() const override { return typeid(InGameScreen); }
+    void Open(bool useTransition, Pelmar::UISystem::TransitionParamsPtr transitionParams) override;
+    void Close(bool useTransition, Pelmar::UISystem::TransitionParamsPtr transitionParams) override;
+
+    void Initialise();
+    void UpdatePositionText(int pos);
+    void HideRanks();
+    void Callback_OnBackButtonClicked();
+
+    bool ShowsProgress() const { return _showProgress; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool _initialised = false;
+    bool _showProgress = false;
+    engine::EventToken m_PositionToken = 0;
+};

@@ -1,0 +1,257 @@
+// The race screens in the game's own scenes: the countdown and its lobby cards at the start, the
+// in-race place, and the revive offer at a death (its drain, its buttons and its ways out).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "characters/PlayerLink.hpp"
+#include "content/GameScenes.hpp"
+#include "engine/canvas/EventSystem.hpp"
+#include "foundation/EventBus.hpp"
+#include "foundation/Features.hpp"
+#include "foundation/SettingsAssets.hpp"
+#include "opponents/BotController.hpp"
+#include "opponents/BotManager.hpp"
+#include "race/RaceFlags.hpp"
+#include "race/flow/GameManager.hpp"
+#include "race/flow/ScoreManager.hpp"
+#include "screens/InGameScreen.hpp"
+#include "screens/PreRunScreen.hpp"
+#include "screens/ReviveScreen.hpp"
+#include "support/EngineFixture.hpp"
+#include "ui/UIManager.hpp"
+
+namespace {
+
+using Pelmar::UISystem::UIManager;
+
+class RaceScreens : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        E().GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
+        content::RegisterGameScenes(E());
+        E().Scenes().LoadScene("Preload");
+        ASSERT_TRUE(UntilReady());
+        game = GameManager::Instance();
+        game->RaceEnded.Add([this](const RaceOutcome& o) { outcomes.push_back(o); });
+        ui = UIManager::Instance();
+        preRun = ui->GetScreen<PreRunScreen>();
+        ASSERT_NE(preRun, nullptr);
+    }
+    bool UntilReady() {
+        for (int i = 0; i < 900; ++i) {
+            Frames(1);
+            if (GameManager* g = GameManager::Instance(); g && g->State() == RaceFlowState::Ready)
+                return true;
+        }
+        return false;
+    }
+    template <class T>
+    bool Until(T condition, int frames = 900) {
+        for (int i = 0; i < frames; ++i) {
+            if (condition()) return true;
+            Frames(1);
+        }
+        return condition();
+    }
+    std::string CountDownText() const { return preRun->countDownText->GetText(); }
+    // The start, then the countdown to its end.
+    void StartAndRace() {
+        game->GameStartBtn();
+        ASSERT_TRUE(Until([this] { return ui->CurrentScreen() == ui->GetScreen<InGameScreen>(); }));
+    }
+    void Die() {
+        PlayerLink& link = PlayerLink::Of(E());
+        link.DisableTouch();
+        link.PreGameOver();
+        link.GameOver();
+    }
+
+    GameManager* game = nullptr;
+    UIManager* ui = nullptr;
+    PreRunScreen* preRun = nullptr;
+    std::vector<RaceOutcome> outcomes;
+};
+
+TEST_F(RaceScreens, TheCountdownShowsItsStepsThenStartsTheRaceAndOpensTheInRaceScreen) {
+    std::vector<std::string> seen;
+    EventBus::OnCountDownStart().Add([&] { seen.push_back("start:" + CountDownText()); });
+    EventBus::OnCountDownFinish().Add([&] {
+        seen.push_back(std::string("finish:") + (RaceFlags::Of(E()).GameStarted ? "started" : "not started"));
+    });
+    EventBus::OnRaceStart().Add([&] { seen.push_back("race"); });
+    int starts = 0;
+    EventBus::OnStartButton().Add([&] { ++starts; });
+
+    game->GameStartBtn();
+    EXPECT_EQ(ui->CurrentScreen(), preRun);
+    EXPECT_EQ(starts, 1) << "opening the countdown initialises the start once";
+    EXPECT_TRUE(RaceFlags::Of(E()).GameStarted);
+    EXPECT_EQ(CountDownText(), "3");
+    const float step = preRun->countDownTotalTime * 0.25f;
+    ASSERT_FLOAT_EQ(preRun->countDownStepTime, step);
+
+    // Each digit stays one step; "G0!" is the last and the race starts one step after it.
+    const double t0 = E().GetTime().GameTimePrecise();
+    std::vector<std::pair<std::string, double>> shown{{"3", 0}};
+    ASSERT_TRUE(Until([&] {
+        if (CountDownText() != shown.back().first)
+            shown.emplace_back(CountDownText(), E().GetTime().GameTimePrecise() - t0);
+        return ui->CurrentScreen() == ui->GetScreen<InGameScreen>();
+    }));
+    ASSERT_EQ(shown.size(), 4u);
+    const char* digits[] = {"3", "2", "1", "G0!"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(shown[i].first, digits[i]);
+        EXPECT_NEAR(shown[i].second, step * static_cast<double>(i), 0.02) << digits[i];
+    }
+    EXPECT_NEAR(E().GetTime().GameTimePrecise() - t0, step * 4, 0.02);
+    EXPECT_EQ(seen, (std::vector<std::string>{"start:", "finish:started", "race"}))
+        << "the countdown's start comes before \"3\"; its end and the race start after StartGame";
+    EXPECT_EQ(game->State(), RaceFlowState::Racing);
+}
+
+TEST_F(RaceScreens, LobbyCardsFillWithThePlayerFirstAndSkipMissingBots) {
+    ASSERT_GE(BotManager::Instance()->botControllers.size(), 2u);
+    // Two cards: the player's is always the first, bot 1 comes after a wait in [0.1, total / 2].
+    preRun->botPreRunProfiles.resize(2);
+    game->GameStartBtn();
+    BotPreRunProfile& first = *preRun->botPreRunProfiles[0];
+    BotPreRunProfile& second = *preRun->botPreRunProfiles[1];
+    EXPECT_TRUE(first.IsFilled());
+    EXPECT_TRUE(first._youTag->ActiveSelf());
+    EXPECT_FALSE(second.IsFilled());
+    const double t0 = E().GetTime().GameTimePrecise();
+    ASSERT_TRUE(Until([&] { return second.IsFilled(); }));
+    const double waited = E().GetTime().GameTimePrecise() - t0 - preRun->beforeProfilesTime;
+    EXPECT_GE(waited, 0.1 - 0.02);
+    EXPECT_LE(waited, preRun->countDownTotalTime / 2 + 0.02);
+    EXPECT_EQ(second.nameText->GetText(), BotManager::Instance()->botControllers[1]->nickname);
+    EXPECT_FALSE(second._youTag->ActiveSelf());
+}
+
+TEST_F(RaceScreens, CardsPastTheRacesBotsStayVacantAndTheNextRaceStartsThemEmpty) {
+    const std::size_t bots = BotManager::Instance()->botControllers.size();
+    ASSERT_LT(bots + 1, preRun->botPreRunProfiles.size()) << "the fixture needs more cards than bots";
+    StartAndRace();
+    Frames(120);
+    int filled = 0;
+    for (std::size_t i = 0; i < preRun->botPreRunProfiles.size(); ++i) {
+        BotPreRunProfile& card = *preRun->botPreRunProfiles[i];
+        filled += card.IsFilled();
+        if (i > bots) {
+            EXPECT_FALSE(card.IsFilled()) << "card " << i << " has no bot to show";
+        }
+    }
+    EXPECT_GE(filled, static_cast<int>(bots));  // the player's, and every bot but the one under it
+
+    // Leaving the race and starting the next: the cards are empty again and the background back.
+    game->OnExitFromFailureClick();
+    ASSERT_TRUE(UntilReady());
+    preRun->botPreRunProfiles.resize(1);
+    game->GameStartBtn();
+    EXPECT_TRUE(preRun->countDownBg->GetGameObject().ActiveSelf());
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].finishPosition, -1);
+}
+
+TEST_F(RaceScreens, ACountdownWhoseRaceWasLeftStartsNothing) {
+    game->GameStartBtn();
+    Frames(5);
+    game->OnExitFromFailureClick();  // the race is left during the countdown
+    ASSERT_TRUE(UntilReady());
+    Frames(static_cast<long>(preRun->countDownTotalTime * 60) + 30);
+    EXPECT_EQ(game->State(), RaceFlowState::Ready) << "the next race waits for its own start";
+    EXPECT_NE(ui->CurrentScreen(), ui->GetScreen<InGameScreen>());
+}
+
+TEST_F(RaceScreens, ThePlaceShowsARankImageOrTheOrdinalText) {
+    StartAndRace();
+    InGameScreen& screen = *ui->GetScreen<InGameScreen>();
+    ASSERT_EQ(screen.ranks.size(), 3u);
+    struct Case {
+        int pos;
+        int image;  // -1: the text shows
+        const char* text;
+    };
+    for (const Case& c : {Case{2, 1, "2<size=50%>nd"}, Case{5, -1, "5<size=50%>th"},
+                          Case{1, 0, "1<size=50%>st"}, Case{0, -1, "0<size=50%>th"}}) {
+        screen.UpdatePositionText(c.pos);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(screen.ranks[static_cast<std::size_t>(k)]->ActiveSelf(), k == c.image)
+                << "place " << c.pos;
+        EXPECT_EQ(screen.playerPosText->GetGameObject().ActiveSelf(), c.image < 0) << "place " << c.pos;
+        EXPECT_EQ(screen.playerPosText->GetText(), c.text);
+    }
+    // The score manager's place changes reach the screen.
+    ScoreManager::Instance()->OnPlayerPosChanged.Invoke(4);
+    EXPECT_EQ(screen.playerPosText->GetText(), "4<size=50%>th");
+}
+
+TEST_F(RaceScreens, TheReviveBarDrainsAndItsEndLeavesTheRaceBehindTheCurtain) {
+    StartAndRace();
+    ScoreManager::Instance()->AddBonusCoinAndDontNotify(30);
+    Die();
+    auto* revive = ui->GetScreen<ReviveScreen>();
+    ASSERT_EQ(ui->CurrentScreen(), revive);
+    EXPECT_EQ(revive->bonusCoinsText->GetText(), "LOSE 30");
+    EXPECT_TRUE(revive->bonusCoinsText->GetGameObject().ActiveSelf());
+    ASSERT_FLOAT_EQ(ReviveScreen::ReviveCountDownDuration(), 5.0f);
+
+    Seconds(2.5f);
+    EXPECT_NEAR(revive->reviveCountDown->Fill(), 0.5f, 0.02f) << "a linear drain over 5 s";
+    EXPECT_EQ(game->State(), RaceFlowState::KnockedOut);
+    Seconds(2.6f);
+    ASSERT_TRUE(Until([&] { return !outcomes.empty(); })) << "the drained bar runs the restart";
+    EXPECT_EQ(outcomes[0].finishPosition, -1);
+    EXPECT_EQ(outcomes[0].coinsPaid, 0);
+    ASSERT_TRUE(UntilReady());
+}
+
+TEST_F(RaceScreens, ReviveJustBeforeTheEndStopsTheBarAndReturnsToTheRace) {
+    game->isDevMode = true;  // revives at once, without a video
+    StartAndRace();
+    Die();
+    auto* revive = ui->GetScreen<ReviveScreen>();
+    ASSERT_EQ(ui->CurrentScreen(), revive);
+    // A tap while the screen is still fading in does nothing.
+    revive->Callback_OnReviveButtonClicked();
+    EXPECT_EQ(game->State(), RaceFlowState::KnockedOut);
+    Seconds(4.9f);
+    ASSERT_TRUE(revive->IsOpen());
+    ASSERT_TRUE(E().GetSystem<engine::EventSystem>().ClickObject("ReviveButton"));
+    EXPECT_EQ(game->State(), RaceFlowState::Racing);
+    EXPECT_EQ(ui->CurrentScreen(), ui->GetScreen<InGameScreen>());
+    Seconds(1.0f);
+    EXPECT_TRUE(outcomes.empty()) << "the restart never follows a revive";
+    EXPECT_EQ(game->State(), RaceFlowState::Racing);
+}
+
+TEST_F(RaceScreens, TheRestartButtonLeavesTheRaceOnceAndHidesTheLossWithoutCoins) {
+    StartAndRace();
+    Die();
+    auto* revive = ui->GetScreen<ReviveScreen>();
+    EXPECT_FALSE(revive->bonusCoinsText->GetGameObject().ActiveSelf()) << "nothing at stake";
+    ASSERT_TRUE(Until([&] { return revive->IsOpen(); }));
+    ASSERT_TRUE(E().GetSystem<engine::EventSystem>().ClickObject("RestartButton"));
+    revive->Callback_OnRestartButtonClicked();
+    revive->Callback_OnReviveButtonClicked();
+    ASSERT_TRUE(UntilReady());
+    EXPECT_EQ(outcomes.size(), 1u);
+}
+
+TEST_F(RaceScreens, AReviveCountdownOfZeroOrLessUsesTheDefault) {
+    auto* meta = Pelmar::Features::FeatureManager::Configuration()->HybridMeta.Config();
+    ASSERT_NE(meta, nullptr);
+    for (float seconds : {0.0f, -3.0f, std::nanf("")}) {
+        meta->ReviveCountDownDuration = seconds;
+        EXPECT_FLOAT_EQ(ReviveScreen::ReviveCountDownDuration(), 5.0f) << seconds;
+    }
+    meta->ReviveCountDownDuration = 8;
+    EXPECT_FLOAT_EQ(ReviveScreen::ReviveCountDownDuration(), 8.0f);
+}
+
+}  // namespace
