@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
@@ -13,6 +15,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "race/flow/GameManager.hpp"
+#include "screens/ReviveScreen.hpp"
+#include "ui/TypeName.hpp"
+#include "ui/UIManager.hpp"
 
 namespace app {
 
@@ -79,21 +84,84 @@ private:
     engine::Vec2 m_At{0, 0};
 };
 
-std::string Json(const RaceOutcome& o, double simSeconds, long frames, long wallMs) {
+std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, double simSeconds,
+                 long frames, long wallMs) {
     std::string standings = "[";
     for (std::size_t i = 0; i < o.standings.size(); ++i)
         standings += (i ? "," : "") + std::to_string(o.standings[i]);
     standings += "]";
+    // Type names are plain identifiers: nothing to escape.
+    std::string shown = "[";
+    for (std::size_t i = 0; i < screens.size(); ++i) shown += (i ? ",\"" : "\"") + screens[i] + "\"";
+    shown += "]";
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "{\"race\":%d,\"track_length\":%.1f,\"bots\":%d,\"finish_position\":%s,\"died\":%s,"
-                  "\"coins_paid\":%d,\"wallet_after\":%d,\"standings\":%s,\"sim_seconds\":%.3f,"
-                  "\"frames\":%ld,\"wall_ms\":%ld}",
+                  "\"coins_paid\":%d,\"wallet_after\":%d,\"standings\":%s,\"screens\":",
                   o.raceNum, o.trackLength, o.botCount,
                   o.finishPosition < 0 ? "null" : std::to_string(o.finishPosition).c_str(),
-                  o.finishPosition < 0 ? "true" : "false", o.coinsPaid, o.walletAfter, standings.c_str(),
-                  simSeconds, frames, wallMs);
-    return buf;
+                  o.finishPosition < 0 ? "true" : "false", o.coinsPaid, o.walletAfter, standings.c_str());
+    char tail[128];
+    std::snprintf(tail, sizeof tail, ",\"sim_seconds\":%.3f,\"frames\":%ld,\"wall_ms\":%ld}", simSeconds,
+                  frames, wallMs);
+    return buf + shown + tail;
+}
+
+// The screens and popups opened while a race runs (from the start tap to its settlement), by
+// type name, in order: what a player saw of the race.
+class ScreenLog {
+public:
+    ~ScreenLog() { Unfollow(); }
+    void Follow(Pelmar::UISystem::UIManager* ui) {
+        if (ui == m_Ui.Get()) return;
+        Unfollow();
+        m_Ui = ui;
+        if (!ui) return;
+        m_ScreenToken = ui->OnScreenOpened.Add([this](Pelmar::UISystem::UIScreen* s) { Record(s); });
+        m_PopupToken = ui->OnPopupOpened.Add([this](Pelmar::UISystem::UIPopup* p) { Record(p); });
+    }
+    std::vector<std::string> Take() { return std::exchange(m_Shown, {}); }
+
+private:
+    void Unfollow() {
+        if (Pelmar::UISystem::UIManager* ui = m_Ui.Get()) {
+            ui->OnScreenOpened.Remove(m_ScreenToken);
+            ui->OnPopupOpened.Remove(m_PopupToken);
+        }
+        m_Ui.Reset();
+    }
+    void Record(const Pelmar::UISystem::UIView* view);
+
+    engine::Ref<Pelmar::UISystem::UIManager> m_Ui;
+    engine::EventToken m_ScreenToken = 0, m_PopupToken = 0;
+    std::vector<std::string> m_Shown;
+};
+
+bool Racing(RaceFlowState state) {
+    return state == RaceFlowState::Racing || state == RaceFlowState::KnockedOut ||
+           state == RaceFlowState::Finished || state == RaceFlowState::Completed;
+}
+
+void ScreenLog::Record(const Pelmar::UISystem::UIView* view) {
+    // The menu opens while the next race is built; only what opens during a race counts.
+    GameManager* game = GameManager::Instance();
+    if (view && game && Racing(game->State()))
+        m_Shown.push_back(Pelmar::UISystem::ShortTypeName(typeid(*view)));
+}
+
+// The revive offer answered by the rule, tapping its button as a finger would once the screen has
+// opened; without the screen (or a tap that reaches nothing) the answer goes straight to the flow.
+// False while the screen is still opening.
+bool AnswerRevive(engine::Engine& engine, GameManager& game, ReviveRule rule) {
+    auto* ui = Pelmar::UISystem::UIManager::Instance();
+    auto* revive = ui ? dynamic_cast<ReviveScreen*>(ui->CurrentScreen()) : nullptr;
+    if (revive && !revive->IsOpen()) return false;
+    const bool never = rule == ReviveRule::Never;
+    if (revive &&
+        engine.GetSystem<engine::EventSystem>().ClickObject(never ? "RestartButton" : "ReviveButton"))
+        return true;
+    never ? game.DontRevive() : game.ReviveRequested();
+    return true;
 }
 
 }  // namespace
@@ -115,6 +183,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
     engine::EventToken token = 0;
     GameManager* hooked = nullptr;
     Steering steering;
+    ScreenLog screens;
     long raceFrames = 0;
     double raceStart = 0;
     auto wallStart = std::chrono::steady_clock::now();
@@ -133,6 +202,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
             break;
         }
         ++raceFrames;
+        screens.Follow(Pelmar::UISystem::UIManager::Instance());
         GameManager* game = GameManager::Instance();
         if (!game) continue;
         if (game != hooked) {
@@ -157,16 +227,12 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                 reviveAsked = false;
                 break;
             case RaceFlowState::Racing:
+                reviveAsked = false;  // a later fall gets its own answer
                 steering.Step(engine);
                 break;
             case RaceFlowState::KnockedOut:
                 steering.Lift(engine);
-                if (reviveAsked) break;
-                reviveAsked = true;
-                if (options.revive == ReviveRule::Never)
-                    game->DontRevive();
-                else
-                    game->ReviveRequested();
+                if (!reviveAsked) reviveAsked = AnswerRevive(engine, *game, options.revive);
                 break;
             default:
                 steering.Lift(engine);
@@ -180,7 +246,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                                                   std::chrono::steady_clock::now() - wallStart)
                                                   .count());
         const double sim = engine.GetTime().GameTime() - raceStart;
-        out << Json(outcome, sim, raceFrames, wallMs) << "\n";
+        out << Json(outcome, screens.Take(), sim, raceFrames, wallMs) << "\n";
         out.flush();
         std::fprintf(
             stderr, "race %d: %s, %d coins paid, wallet %d, %.1f m, %.1f s simulated in %ld frames, %ld ms\n",

@@ -2,8 +2,9 @@
 // The scripted race runner: plays a number of races from start-up with no one at the controls.
 // It taps the main menu's play button through the canvas (the route a finger takes), steers
 // the player with small drags towards the tube's bottom, answers the revive offer by a fixed
-// rule, and writes one JSON line per race (race number, track length, bots, the player's place
-// or death, coins paid, wallet after, standings, simulated seconds, frames, wall milliseconds)
+// rule by tapping the revive screen's buttons, and writes one JSON line per race (race number,
+// track length, bots, the player's place or death, coins paid, wallet after, standings, the
+// screens and popups shown during the race in order, simulated seconds, frames, wall milliseconds)
 // plus a summary line on standard error. Everything but the wall time follows from the seed,
 // so two runs with one seed write the same reports.
 #include <cstdio>

@@ -65,3 +65,28 @@ TEST_F(ScoreTest, ANewRaceClearsCoinsAndCountersButTheCountersOnlyWithoutReset) 
     score->InitScore(true);
     EXPECT_EQ(score->CurrentGameCollectedCoins(), 0);
 }
+
+TEST_F(ScoreTest, ThePerfectLandingLabelEndsInLandingWhateverItsCase) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"PERFECT LANDING!", "PERFECT LANDING!"},
+                 {"Perfect land", "Perfect landing"},
+                 {"Perfect Landed", "Perfect Landing"},
+                 {"Bravo", "Bravo"}};
+    for (const Case& c : cases) EXPECT_EQ(ScoreManager::PerfectLandingText(c.text), c.shown) << c.text;
+}
+
+TEST_F(ScoreTest, BonusesShownToThePlayerAreAnnouncedWithTheirAmountAndHeight) {
+    std::vector<std::pair<int, float>> notices;
+    score->OnCoinNotice.Add(
+        [&](int coins, const std::string&, float height) { notices.emplace_back(coins, height); });
+    player->currentRacePos = 0;
+    PlayerLink& link = PlayerLink::Of(E());
+    link.BonusAirCoins(3.0f, true, true);   // 6 coins
+    link.BonusAirCoins(3.0f, false, true);  // counted, not shown
+    link.BonusAirCoins(0.1f, true, true);   // nothing to show
+    link.PlayerKilledSomeone();
+    link.BonusPerfectLandCoin();
+    EXPECT_EQ(notices, (std::vector<std::pair<int, float>>{{6, 0.7f}, {10, 0.75f}, {10, 0.67f}}));
+}

@@ -108,9 +108,12 @@ void ScoreManager::BonusPerfectLandCoin() {
 std::string ScoreManager::PerfectLandingText(std::string text) {
     std::string lower = text;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower.find("land") == std::string::npos) return text;
-    const std::size_t d = text.rfind('d');
-    return (d == std::string::npos ? std::string() : text.substr(0, d + 1)) + "ing";
+    // A label that already says "landing" (in any case) stays as it is; "...land..." is cut after
+    // "land" and ends in "ing".
+    if (lower.find("landing") != std::string::npos) return text;
+    const std::size_t land = lower.rfind("land");
+    if (land == std::string::npos) return text;
+    return text.substr(0, land + 4) + "ing";
 }
 
 void ScoreManager::AddBonusCoinAndNotify(int amount, const std::string& textId) {

@@ -42,7 +42,8 @@ public:
     void PlayerKilledSomeone();
     void AddBonusCoinAndNotify(int amount, const std::string& textId);
     void AddBonusCoinAndDontNotify(int amount) { m_CurrentGameBonusCoins += amount; }
-    // The perfect landing's label: a text with "land" in it ends "...ding" after its last "d".
+    // The perfect landing's label: "landing" in any case is kept; a text with "land" is cut after
+    // it and ends in "ing"; any other text is kept.
     static std::string PerfectLandingText(std::string text);
     void AddToWinScreenCoin(int amount) { m_TotalCurrentGameCollectedCoins += amount; }
     void PoolCollectableHit() { m_CurrentGameBonusCoins += poolCollectableCoins; }
