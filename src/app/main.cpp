@@ -43,6 +43,7 @@ struct Options {
     bool dumpScene = false;
     bool dumpUi = false;
     bool autoplay = false;
+    bool framesAsked = false;  // --frames was given
     std::string revive = "never";
     app::RaceRunOptions races;
     platform::PlatformSettings platform;
@@ -110,7 +111,10 @@ int Run(const Options& options, app::WindowRunner* window) {
         window->Attach(engine);
         rc = window->Run(engine, options.frames, afterFrame);
     } else if (options.autoplay) {
-        rc = app::RunRaces(engine, options.races);
+        // --frames stops the scripted races where asked (say, at the countdown for --dump-ui).
+        app::RaceRunOptions races = options.races;
+        if (options.framesAsked) races.plannedFrames = options.frames;
+        rc = app::RunRaces(engine, races);
     } else {
         for (long frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
             engine.Step();
@@ -163,6 +167,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "floatrace: %s (see --help)\n", e.what());
         return 2;
     }
+    options.framesAsked = app.count("--frames") > 0;
     // A window plays until it is closed unless a frame count was asked for.
     if (app.count("--frames") == 0 && !options.headless) options.frames = std::numeric_limits<long>::max();
     if (!options.windowSize.empty() &&

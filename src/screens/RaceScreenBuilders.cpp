@@ -14,6 +14,7 @@
 #include "screens/NotificationView.hpp"
 #include "screens/PreRunScreen.hpp"
 #include "screens/ReviveScreen.hpp"
+#include "screens/ReviveScreenFlowManager.hpp"
 #include "ui/Transitions.hpp"
 #include "ui/UiBuilders.hpp"
 
@@ -223,6 +224,9 @@ ReviveScreen& BuildReviveScreen(engine::Engine& e, engine::Transform* parent) {
     revive.onClick.Add(&screen, &ReviveScreen::Callback_OnReviveButtonClicked);
     engine::Button& restart = CreateButton(e, "RestartButton", root, {420, 120}, {0, -520}, "NO THANKS");
     restart.onClick.Add(&screen, &ReviveScreen::Callback_OnRestartButtonClicked);
+    auto& flow = obj.AddComponent<ReviveScreenFlowManager>();
+    flow.noThanksButton = flow.restartButton = &restart.GetGameObject();
+    flow.noThanksButtonText = restart.GetGameObject().GetComponentInChildren<engine::Text>(true);
     screen.cupHUD = &CreateLabel(e, "CupHUD", root, "CUP", 48).GetGameObject();
     RectOf(*screen.cupHUD).SetAnchoredPosition({0, 780});
     obj.SetActive(true);

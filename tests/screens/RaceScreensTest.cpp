@@ -6,17 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "characters/CharController.hpp"
+#include "characters/PlayerController.hpp"
 #include "characters/PlayerLink.hpp"
 #include "content/GameScenes.hpp"
 #include "engine/canvas/EventSystem.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/Features.hpp"
+#include "foundation/Localization.hpp"
 #include "foundation/SettingsAssets.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
 #include "race/RaceFlags.hpp"
 #include "race/flow/GameManager.hpp"
 #include "race/flow/ScoreManager.hpp"
+#include "screens/InGameNotificationManager.hpp"
 #include "screens/InGameScreen.hpp"
 #include "screens/PreRunScreen.hpp"
 #include "screens/ReviveScreen.hpp"
@@ -252,6 +256,35 @@ TEST_F(RaceScreens, AReviveCountdownOfZeroOrLessUsesTheDefault) {
     }
     meta->ReviveCountDownDuration = 8;
     EXPECT_FLOAT_EQ(ReviveScreen::ReviveCountDownDuration(), 8.0f);
+}
+
+TEST_F(RaceScreens, TheKickCounterCountsThePlayersKicksAndStartsAgainAtEachOpening) {
+    Pelmar::Features::FeatureManager::Configuration()->HybridMeta.Config()->KillCountEnabled = true;
+    game->isDevMode = true;
+    StartAndRace();
+    KillCountPopUp& counter = *ui->GetScreen<InGameScreen>()->killCountPopUp;
+    EXPECT_EQ(counter.killCountText->GetText(), "0");
+    CharController* racer = PlayerController::Instance()->characterController.Get();
+    racer->KilledAmount = 2;
+    EventBus::OnPlayerKill().Invoke(7, racer);  // the racer's own count is shown, not the argument
+    EXPECT_EQ(counter.killCountText->GetText(), "2");
+    Die();
+    ASSERT_TRUE(Until([&] { return ui->GetScreen<ReviveScreen>()->IsOpen(); }));
+    ASSERT_TRUE(E().GetSystem<engine::EventSystem>().ClickObject("ReviveButton"));
+    EXPECT_EQ(counter.killCountText->GetText(), "0") << "reset as the in-race screen opens again";
+}
+
+TEST_F(RaceScreens, ABonusShownInTheRaceBecomesACoinNotification) {
+    StartAndRace();
+    NotificationView* view = InGameNotificationManager::Instance()->GetNotificationView();
+    ASSERT_NE(view, nullptr);
+    ScoreManager::Instance()->PlayerKilledSomeone();
+    ASSERT_EQ(view->Notifications().size(), 1u);
+    const Notification& note = *view->Notifications()[0];
+    EXPECT_EQ(note.Label()->GetText(),
+              Nimbari::Distribution::Localization::GetTranslation("notification_kill") + "+10");
+    EXPECT_FLOAT_EQ(note.Info()->Height(), 0.75f + view->pushPosition);
+    EXPECT_EQ(note.Info()->IconID(), NotifInfo::kCoinIcon);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "screens/InGameScreen.hpp"
+#include "screens/KillStreakPanel.hpp"
 #include "screens/NotificationView.hpp"
 #include "screens/RaceScreenBuilders.hpp"
 #include "support/EngineFixture.hpp"
@@ -102,6 +103,19 @@ TEST_F(RaceWidgets, ANotificationSitsWhereItsInfoSaysAndLeavesTheListWhenItsLife
     EXPECT_EQ(notes->Notifications().size(), 1u) << "only the long one is left";
     Seconds(lasting->lifeSeconds + 0.1f);
     EXPECT_TRUE(notes->Notifications().empty());
+}
+
+TEST_F(RaceWidgets, TheStreakGaugeEmptiesAndCalmsOnReset) {
+    engine::GameObject& obj = E().CreateObject("KillStreak");
+    auto& panel = obj.AddComponent<KillStreakPanel>();
+    panel.anim = &obj.AddComponent<engine::Animator>();
+    panel._fillImage = &obj.AddComponent<engine::Image>();
+    panel.ActivateSharkMode();
+    EXPECT_FLOAT_EQ(panel._fillImage->FillAmount(), 1.0f);
+    EXPECT_TRUE(panel.anim->GetBool("Frenzy"));
+    panel.Reset();
+    EXPECT_FLOAT_EQ(panel._fillImage->FillAmount(), 0.0f);
+    EXPECT_FALSE(panel.anim->GetBool("Frenzy"));
 }
 
 }  // namespace
