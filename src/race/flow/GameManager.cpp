@@ -257,10 +257,11 @@ void GameManager::ActualStartBtn() {
         // and ends its countdown with StartGame and the in-race screen.
         if (auto* bar = Pelmar::UISystem::Navigation::NavigationBar::Instance()) bar->Hide(true, false);
         if (auto* ui = Pelmar::UISystem::UIManager::Instance()) ui->Clean();
-        if (OpenRaceScreen(RaceScreensLink::Of(GetEngine()).OpenPreRun, "pre-run")) return;
+        const bool countdown = OpenRaceScreen(RaceScreensLink::Of(GetEngine()).OpenPreRun, "pre-run");
+        if (!isDevMode) AnalyticsController::GameStart();
+        if (countdown) return;
         // Without it the countdown's end comes at once.
         RaceFlags::Of(GetEngine()).GameStarted = true;
-        if (!isDevMode) AnalyticsController::GameStart();
         InitializeGameWithStartButton();
         EventBus::OnCountDownStart().Invoke();
         StartGame();
