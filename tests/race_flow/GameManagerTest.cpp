@@ -146,4 +146,21 @@ TEST_F(GameFlow, TheCameraFramesTheMenuThenRidesBehindThePlayerAndShakesAtADeath
     EXPECT_TRUE(rig->cameraIsShaking) << "a death shakes the camera before the fail pose";
 }
 
+TEST_F(GameFlow, AFallAfterTheFinishCompletesTheRaceInsteadOfWaitingForThePool) {
+    game->GameStartBtn();
+    Frames(30);
+    PlayerLink& link = PlayerLink::Of(E());
+    link.RaceFinished(true);
+    ASSERT_EQ(game->State(), RaceFlowState::Finished);
+    link.DisableTouch();
+    link.PreGameOver();
+    link.GameOver();  // the finish jump missed the pool
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_GE(outcomes[0].finishPosition, 0);
+    EXPECT_GT(outcomes[0].coinsPaid, 0);
+    game->enteredPool();  // a late pool changes nothing
+    EXPECT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(UntilReady());
+}
+
 }  // namespace

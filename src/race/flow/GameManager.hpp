@@ -21,6 +21,7 @@
 // - One start per built race: a start entry point outside the ready state is ignored (logged),
 //   so OnStartButton is raised exactly once per start.
 // - A race is settled once: the finish and the level end each act on their first call only.
+// - A player who falls after the finish (missing the pool) completes the race like the pool.
 // - A race screen that cannot be opened is logged and the flow goes on as if it had been passed:
 //   no pre-run screen runs the countdown's end at once, no revive screen gives the revive up.
 // - A race left from its revive offer or mid-race (OnExitFromFailureClick) is reported through

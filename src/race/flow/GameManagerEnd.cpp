@@ -36,6 +36,12 @@ void GameManager::PreGameOver() {
 }
 
 void GameManager::GameOver() {
+    // Past the finish line the place is settled: a fall that misses the pool completes the race
+    // instead of leaving it waiting for a pool it will never reach.
+    if (m_State == RaceFlowState::Finished) {
+        GameCompleted();
+        return;
+    }
     if (m_State != RaceFlowState::Racing) return;
     m_State = RaceFlowState::KnockedOut;
     EventBus::OnDie().Invoke();
