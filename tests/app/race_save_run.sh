@@ -74,7 +74,8 @@ grep -q '"coins": [1-9]' <(store state "$dir/p")
 # the next start goes on from it.
 start_up "$dir/p"
 before="$(store state "$dir/p")"
-play "$dir/p" 9 3 "$dir/k.jsonl" &
+# The game itself in the background (not a subshell around it), so the kill reaches it.
+"$bin" --headless --autoplay --races 3 --seed 9 --data-dir "$dir/p" --report "$dir/k.jsonl" 2>/dev/null &
 game=$!
 for _ in $(seq 600); do
     [ -s "$dir/k.jsonl" ] && break
