@@ -53,7 +53,7 @@ void ObstacleTrampManager::SpawnObstacles(float startingPosition, bool forced) {
 bool ObstacleTrampManager::BeforeAGap(const std::vector<engine::Ref<TubeSceneController>>& tubes, int index) {
     const std::size_t next = static_cast<std::size_t>(index) + 1;
     const TubeSceneController* after = next < tubes.size() ? tubes[next].Get() : nullptr;
-    return after && after->isCutTube;
+    return after && (after->isCutTube || after->isFinishScene);
 }
 
 engine::GameObject* ObstacleTrampManager::DrawTemplate() {

@@ -8,8 +8,8 @@
 // its template's roll range and moved 1.3 m from the centre line towards the wall.
 //
 // Rules kept here:
-// - The piece before a cut tube stays clear: a racer braked by a wall there would come to the gap
-//   too slow to reach its far side.
+// - The piece before a cut tube or the finish stays clear: a racer braked by a wall there would
+//   come to the gap, or jump for the pool, too slow to reach the other side.
 // - The spacing must be positive (a minimum above 0, a maximum not below it); other values are
 //   logged and nothing is placed, as a step of 0 would never reach the end of the track.
 // - A position whose draws give no template (empty lane lists) is tried again at most
