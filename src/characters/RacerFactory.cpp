@@ -10,6 +10,7 @@
 #include "characters/GliderController.hpp"
 #include "characters/HumanoidController.hpp"
 #include "characters/PlayerNicknameBoard.hpp"
+#include "characters/RacerLayers.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 
@@ -120,6 +121,7 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
 
     engine::GameObject& body = Child(e, "Body", root);
     body.SetTag("character");
+    body.SetLayer(racer_layers::Racer);
     auto& rb = body.AddComponent<engine::Rigidbody>();
     rb.SetIsKinematic(true);
     rb.SetUseGravity(false);  // the racer supplies its own gravity in flight

@@ -8,6 +8,7 @@
 #include "characters/PlayerController.hpp"
 #include "engine/core/Engine.hpp"
 #include "opponents/BotControllerV1.hpp"
+#include "opponents/CharUltrasonicController.hpp"
 #include "race/RaceManager.hpp"
 
 namespace {
@@ -236,6 +237,7 @@ float BotLogic::FreeLaneAngle(float roll) const {
 engine::Routine BotLogic::AvoidObstacle() {
     StopAllRoutines();
     AvoidingObstacle = true;
+    if (CharUltrasonicController* rig = ultrasonicController.Get()) rig->SetFrontalActive(true);
     for (;;) {
         co_await engine::EndOfFrame{};
         FindFreeSpace();

@@ -17,12 +17,14 @@
 
 class BotControllerV1;
 class CharController;
+class CharUltrasonicController;
 
 class BotLogic : public engine::Component {
 public:
     static constexpr int LeftSensor = 1, FrontSensor = 2, RightSensor = 3, CentreSensor = 0;
 
     engine::Ref<BotControllerV1> botController;
+    engine::Ref<CharUltrasonicController> ultrasonicController;  // the bot's sensor rig
     float agressiveness = 1;
     BotIteractionType CurrentBotIteractionType = BotIteractionType::Killer;
     bool isInteractableBot = true;
@@ -33,7 +35,7 @@ public:
     bool AvoidingObstacle = false;
     int mostRightFree = -1, mostLeftFree = -1;
     int freeSpaceAtRight = 0, freeSpaceAtLeft = 0;
-    // Occupancy of the frontal sensor cells, left to the sensor rig to keep (true: obstacle).
+    // Occupancy of the frontal sensor cells, kept by the sensor rig (true: an obstacle inside).
     std::vector<bool> frontalCells = std::vector<bool>(10, false);
 
     void Idle();

@@ -10,6 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "opponents/BotControllerV1.hpp"
 #include "opponents/BotLogic.hpp"
+#include "opponents/CharUltrasonicController.hpp"
 #include "race/LevelManager.hpp"
 #include "race/RaceManager.hpp"
 
@@ -89,6 +90,7 @@ void BotManager::SpawnBots(int count) {
         bot.characterController = engine::Ref<CharController>(&racer);
         bot.botLogic = engine::Ref<BotLogic>(&logic);
         logic.botController = engine::Ref<BotControllerV1>(&bot);
+        logic.ultrasonicController = &CharUltrasonicController::BuildRig(racer, logic);
         botControllers.push_back(&bot);
     }
     // Only the classic bot's aggressiveness field takes this; no behaviour reads it.
