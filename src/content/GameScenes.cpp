@@ -9,6 +9,7 @@
 #include "foundation/LocalNotificationManager.hpp"
 #include "foundation/Localization.hpp"
 #include "foundation/PlaneModeController.hpp"
+#include "foundation/PlayerProfileGenerator.hpp"
 #include "foundation/StartupScenes.hpp"
 #include "opponents/BotManager.hpp"
 #include "opponents/CharsIteractionManager.hpp"
@@ -70,6 +71,8 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     const characters::RacerTemplates racers = characters::BuildRacerTemplates(e);
     e.CreateObject("BotManager").AddComponent<BotManager>().racerTemplates = racers;
     e.CreateObject("CharsIteractionManager").AddComponent<CharsIteractionManager>();
+    e.CreateObject("PlayerProfileGenerator")
+        .AddComponent<Assets::PlayerProfiles::Source::PlayerProfileGenerator>();
     e.CreateObject("GameManager").AddComponent<GameManager>().racers = racers;
     e.EndBatch();
 }

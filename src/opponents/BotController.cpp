@@ -1,6 +1,8 @@
 // The bot base: initialisation, the bound callbacks, the race manager's view and the skins.
 #include "opponents/BotController.hpp"
 
+#include "foundation/PlayerProfile.hpp"
+
 #include "characters/CharPositionIndicatorController.hpp"
 #include "characters/CharVisualController.hpp"
 #include "characters/CharacterVisualContainer.hpp"
@@ -80,6 +82,11 @@ void BotController::SetProfile(const std::string& displayName) {
     CharController* cc = characterController.Get();
     if (CharPositionIndicatorController* label = cc ? cc->charPositionIndicatorController.Get() : nullptr)
         label->UpdateProfile(displayName);
+}
+
+void BotController::SetProfile(std::shared_ptr<Assets::PlayerProfiles::Source::PlayerProfile> profile) {
+    _profile = std::move(profile);
+    SetProfile(_profile ? _profile->Name : std::string());
 }
 
 void BotController::ShowSkin(engine::GameObject* skinTemplate) {

@@ -10,6 +10,7 @@
 // - LandAheadPlayer acts once per landing: while the bot is dropping ahead of the player a
 //   second call and RepositionBehindPlayer do nothing; the next landing clears it.
 // - A position report equal to the held one does nothing.
+#include <memory>
 #include <string>
 
 #include "characters/CharController.hpp"
@@ -18,6 +19,9 @@
 #include "race/IRaceRacer.hpp"
 
 class BotManager;
+namespace Assets::PlayerProfiles::Source {
+class PlayerProfile;
+}
 
 class BotController : public engine::Component, public IRaceRacer {
 public:
@@ -35,6 +39,7 @@ public:
     bool ControlEnabled = false;
     bool isLandingAheadPlayer = false;
     std::string profileName;  // the display name of the bot's profile, empty without one
+    std::shared_ptr<Assets::PlayerProfiles::Source::PlayerProfile> _profile;
     engine::Ref<engine::GameObject> freezeSkinCashe;
 
     // ---- operations the bot kinds refine ----
@@ -56,6 +61,7 @@ public:
     void ReachedLastTubeEnd();
     void SetName(const std::string& nick, const std::string& flagSprite);
     void SetProfile(const std::string& displayName);
+    void SetProfile(std::shared_ptr<Assets::PlayerProfiles::Source::PlayerProfile> profile);
     const std::string& GetProfile() const { return profileName; }
     void StarFreezing(engine::GameObject* freezeSkinObj);
     void StartWhirlpool(engine::GameObject* whirlpoolSkinObj, float time);

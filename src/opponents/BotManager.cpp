@@ -8,9 +8,11 @@
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "foundation/PlayerProfileGenerator.hpp"
 #include "opponents/BotControllerV1.hpp"
 #include "opponents/BotLogic.hpp"
 #include "opponents/CharUltrasonicController.hpp"
+#include "opponents/HybridMeta.hpp"
 #include "race/LevelManager.hpp"
 #include "race/RaceManager.hpp"
 
@@ -115,6 +117,13 @@ void BotManager::SpawnBots(int count) {
 
 void BotManager::InitBots(int raceNum) {
     (void)raceNum;
+    using Assets::PlayerProfiles::Source::PlayerProfileGenerator;
+    PlayerProfileGenerator* generator =
+        opponents::HybridMetaOn() ? PlayerProfileGenerator::Instance() : nullptr;
+    if (generator) {
+        InitBotsWithProfiles(*generator);
+        return;
+    }
     engine::Random& rnd = GetEngine().GetRandom();
     const std::vector<std::string>& names = useFakeNicknames ? FakeNicknames : Nicknames;
     std::vector<int> pool(names.size());
@@ -147,6 +156,26 @@ void BotManager::InitBots(int raceNum) {
             Flags.empty() ? std::string()
                           : Flags[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(Flags.size())))];
         bot.SetName(name, flag);
+        bot.SetDifficultySpeed(0);
+    }
+}
+
+void BotManager::InitBotsWithProfiles(Assets::PlayerProfiles::Source::PlayerProfileGenerator& generator) {
+    engine::Random& rnd = GetEngine().GetRandom();
+    const auto profiles = generator.GetRandomProfiles(static_cast<int>(botControllers.size()));
+    float d = FirstSpawnOffset;
+    for (std::size_t i = 0; i < botControllers.size(); ++i) {
+        BotController& bot = *botControllers[i];
+        bot.InitBot(static_cast<int>(i), d);
+        d += rnd.Range(BotsSpawnOffset.x, BotsSpawnOffset.y);
+        // The generator answers one profile per name it could draw; a bot left without one
+        // keeps a plain name rather than reading past the list.
+        auto profile = i < profiles.size() ? profiles[i] : nullptr;
+        const std::string name = profile ? profile->Name : "Bot " + std::to_string(i + 1);
+        const std::string flag =
+            profile && profile->Country ? profile->Country->Flag : generator.DataStorage().DefaultFlag;
+        bot.SetName(name, flag);
+        if (profile) bot.SetProfile(profile);
         bot.SetDifficultySpeed(0);
     }
 }

@@ -15,6 +15,9 @@
 // - A name or flag pool shorter than the race's bots is reused from its start (logged once per
 //   race) rather than read past its end; an empty pool gives "Bot <n>" and no flag.
 // - AggressiveBotsPercentage is clamped to [0, 1].
+// - With the hybrid meta and a profile generator in the scene, each bot takes one of the
+//   generator's random profiles (name, country flag, picture); without a generator the name and
+//   flag pools above are used.
 // - The bots are handed to the race manager as its racers (SetBots) at every spawn and delete.
 #include <string>
 #include <vector>
@@ -26,6 +29,9 @@
 class BotController;
 class BotControllerV1;
 class IPathFallowListener;
+namespace Assets::PlayerProfiles::Source {
+class PlayerProfileGenerator;
+}
 
 class BotManager : public SingletonMB<BotManager> {
 public:
@@ -64,6 +70,7 @@ protected:
 
 private:
     void BindRacerLink();
+    void InitBotsWithProfiles(Assets::PlayerProfiles::Source::PlayerProfileGenerator& generator);
     void PublishToRace();
     IPathFallowListener* m_PathFallowListener = nullptr;
 };

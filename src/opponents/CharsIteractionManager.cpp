@@ -14,9 +14,9 @@
 #include "engine/core/Log.hpp"
 #include "foundation/ABTestLoader.hpp"
 #include "foundation/EventBus.hpp"
-#include "foundation/Features.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
+#include "opponents/HybridMeta.hpp"
 #include "race/RaceManager.hpp"
 
 using Dir = CharsIteractionManager::CollisionDirectionStatus;
@@ -50,14 +50,6 @@ float SideProjectionX(const CharController& c, engine::Vec3 v) {
 engine::Vec3 Direction(engine::Vec3 v) {
     const float m = engine::Vector3f::Magnitude(v);
     return m > 1e-5f ? v / m : engine::Vec3{0, 0, 0};
-}
-
-// Hybrid meta is on in this game; without a loaded feature registry (a bare track) it stays on.
-bool HybridMetaOn() {
-    using Pelmar::Features::FeatureManager;
-    if (!FeatureManager::Instance()) return true;
-    auto* config = FeatureManager::Configuration();
-    return !config || static_cast<bool>(config->HybridMeta);
 }
 
 int BotIndexOf(const CharController& c) {
@@ -184,7 +176,7 @@ float CharsIteractionManager::GetCollisionForcePriorityOnShield(const CharContro
 void CharsIteractionManager::PlayerContact(CharController& player, CharController& bot) {
     float f = GetCollisionForcePriority(player, bot);
     const bool shark = player.SharkModeEnabled;
-    if (HybridMetaOn()) f = f * (shark || Boosting(player) ? 6493.5f : 6.5f) / 30;
+    if (opponents::HybridMetaOn()) f = f * (shark || Boosting(player) ? 6493.5f : 6.5f) / 30;
     const Dir dir = GetCollisionDirecitonStatus(player, bot, shark);
     const float F = std::abs(f);
     const bool won = f > 0 || Boosting(player);

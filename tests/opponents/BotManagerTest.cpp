@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "BotFixture.hpp"
+#include "characters/CharPositionIndicatorController.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "foundation/PlayerProfile.hpp"
+#include "foundation/PlayerProfileGenerator.hpp"
 
 TEST_F(BotTest, BotsPerRaceNumberStartAFixedGapApartWithUniqueNames) {
     bots->BotsSpawnOffset = {5, 5};
@@ -23,6 +27,25 @@ TEST_F(BotTest, BotsPerRaceNumberStartAFixedGapApartWithUniqueNames) {
     bots->DeleteBots();
     EXPECT_TRUE(bots->botControllers.empty());
     EXPECT_EQ(race->BotCount(), 0);
+}
+
+TEST_F(BotTest, WithAProfileGeneratorEveryBotShowsOneOfItsProfiles) {
+    using Assets::PlayerProfiles::Source::PlayerProfileGenerator;
+    E().CreateObject("Profiles").AddComponent<PlayerProfileGenerator>();
+    bots->SpawnForRace(3);
+    ASSERT_EQ(bots->botControllers.size(), 20u);
+    std::set<std::string> names;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(Bot(i).GetProfile().size() > 0);
+        ASSERT_NE(Bot(i)._profile, nullptr);
+        EXPECT_EQ(Bot(i).nickname, Bot(i)._profile->Name);
+        ASSERT_TRUE(Bot(i)._profile->Country.has_value());
+        EXPECT_EQ(Bot(i).flag, Bot(i)._profile->Country->Flag);
+        EXPECT_EQ(Bot(i).characterController->charPositionIndicatorController->nickname->Text(),
+                  Bot(i).nickname);
+        names.insert(Bot(i).nickname);
+    }
+    EXPECT_EQ(names.size(), 20u);
 }
 
 TEST_F(BotTest, ShortPoolsAreReusedAndTheAggressiveShareIsClamped) {

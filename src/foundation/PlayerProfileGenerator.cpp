@@ -1,0 +1,120 @@
+#include "foundation/PlayerProfileGenerator.hpp"
+
+#include "engine/canvas/SpriteLibrary.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "foundation/Base64.hpp"
+#include "foundation/PrefsStore.hpp"
+#include "foundation/RandomizePseudo.hpp"
+
+namespace Assets::PlayerProfiles::Source {
+
+namespace {
+const std::vector<std::string>& DefaultNames() {
+    static const std::vector<std::string> names = {
+        "Splashy",    "Wavy",   "Drip",   "Bubbles", "Torrent", "Ripple",  "Surfy", "Paddles",
+        "Cannonball", "Floaty", "Tidal",  "Breeze",  "Slider",  "Puddle",  "Spray", "Rapids",
+        "Drizzle",    "Marina", "Geyser", "Lagoon",  "Whirl",   "Current", "Foam",  "Cascade"};
+    return names;
+}
+std::optional<Data::CountryData> Copy(const Data::CountryData* c) {
+    return c ? std::optional<Data::CountryData>(*c) : std::nullopt;
+}
+}  // namespace
+
+void PlayerProfileGenerator::Awake() {
+    SingletonMB<PlayerProfileGenerator>::Awake();
+    if (_namesPool._strings.empty()) {
+        _namesPool.name = "NamesPool";
+        _namesPool._strings = DefaultNames();
+    }
+}
+
+std::shared_ptr<PlayerProfile> PlayerProfileGenerator::GetProfile(const std::string& name,
+                                                                  std::string_view countryCode) {
+    playerProfile =
+        std::make_shared<PlayerProfile>(name, Copy(GetCountryData(countryCode)), GetPlayerProfilePicture());
+    return playerProfile;
+}
+
+std::shared_ptr<PlayerProfile> PlayerProfileGenerator::GetProfile(const std::string& name) {
+    return std::make_shared<PlayerProfile>(name, Copy(_dataStorage.GetRandomCountryData()),
+                                           _picturesPool.GetRandomPicture());
+}
+
+std::vector<std::shared_ptr<PlayerProfile>> PlayerProfileGenerator::GetRandomProfiles(int count) {
+    std::vector<std::shared_ptr<PlayerProfile>> profiles;
+    _picturesPool.ClearPick();
+    for (const std::string& name : RandomizePseudo::GetRandomPseudos(&_namesPool, count, false, 1, -1))
+        profiles.push_back(GetProfile(name));
+    const int n = static_cast<int>(profiles.size());
+    if (n < 5) return profiles;
+    const int k = n / 5;
+    int repicks = 5;
+    engine::Random& rnd = GetEngine().GetRandom();
+    const std::string& anonym = GetAnonymPicture();
+    for (int j = 0; j < k; ++j) {
+        int i = rnd.Range(j, n - 1);  // [j, n - 2]: the last profile is never chosen
+        while (profiles[static_cast<std::size_t>(i)]->Picture == anonym && n > k + 1 && repicks > 0) {
+            --repicks;
+            i = rnd.Range(j, n - 1);
+        }
+        profiles[static_cast<std::size_t>(i)]->Picture = anonym;
+    }
+    return profiles;
+}
+
+bool PlayerProfileGenerator::HasProfilePicture() const {
+    return !foundation::PrefsStore().GetString(playerProfilePicturePath, "").empty();
+}
+
+void PlayerProfileGenerator::TryLoad() {
+    if (isLoaded) return;
+    isLoaded = true;
+    const std::string text = foundation::PrefsStore().GetString(playerProfilePicturePath, "");
+    if (text.empty()) return;
+    const auto bytes = base64::Decode(text);
+    if (!bytes) {
+        engine::Log::Error(
+            "PlayerProfileGenerator: the saved picture is not Base64; showing the anonymous one");
+        return;
+    }
+    std::optional<platform::Image> image = platform::DecodePng(*bytes);
+    if (!image) {
+        engine::Log::Error(
+            "PlayerProfileGenerator: the saved picture is not a PNG; showing the anonymous one");
+        return;
+    }
+    profileImage = std::move(*image);
+    RegisterPlayerSprite();
+}
+
+std::string PlayerProfileGenerator::GetPlayerProfilePicture() {
+    if (HasProfilePicture()) TryLoad();
+    return profilePicture.empty() ? GetAnonymPicture() : profilePicture;
+}
+
+void PlayerProfileGenerator::RegisterPlayerSprite() {
+    profilePicture = PlayerPictureSprite;
+    GetEngine().GetSystem<engine::SpriteLibrary>().Register(
+        {profilePicture,
+         {static_cast<float>(profileImage.width), static_cast<float>(profileImage.height)},
+         {0, 0, 0, 0},
+         100});
+}
+
+std::string PlayerProfileGenerator::ConvertToSprite(const platform::Image& texture, bool save) {
+    if (save) SavePlayerProfilePicture(texture);
+    profileImage = platform::Resize(texture, PictureSide, PictureSide);
+    RegisterPlayerSprite();
+    return profilePicture;
+}
+
+void PlayerProfileGenerator::SavePlayerProfilePicture(const platform::Image& texture) {
+    const std::vector<std::uint8_t> png =
+        platform::EncodePng(platform::Resize(texture, PictureSide, PictureSide));
+    if (png.empty()) return;  // an empty picture is not saved over the one the player has
+    foundation::PrefsStore().SetString(playerProfilePicturePath, base64::Encode(png));
+}
+
+}  // namespace Assets::PlayerProfiles::Source
