@@ -11,6 +11,7 @@
 #include "characters/HumanoidController.hpp"
 #include "characters/IpadScaler.hpp"
 #include "characters/PlayerLink.hpp"
+#include "characters/PlayerTransportView.hpp"
 #include "characters/RacerFeedback.hpp"
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
@@ -140,6 +141,24 @@ void PlayerController::InitPlayer() {
     if (engine::GameObject* arrow = JumpFlightArrow.Get()) arrow->SetActive(false);
     isFinishedWithCollider = false;
     alreadyMissed = false;
+}
+
+void PlayerController::SetTransports() {
+    CharController* racer = characterController.Get();
+    CharVisualController* visual = racer ? racer->charVisualController.Get() : nullptr;
+    HumanoidController* skin = visual ? visual->humanoidController.Get() : nullptr;
+    if (!skin && racer) {
+        skin = racer->GetGameObject().GetComponentInChildren<HumanoidController>();
+        if (visual) visual->humanoidController = skin;
+    }
+    if (!skin) {
+        engine::Log::Warning(
+            "PlayerController: the player's skin has no animator driver; no floatie or glider");
+        return;
+    }
+    PlayerTransportView* view = skin->GetComponent<PlayerTransportView>();
+    if (!view) view = &skin->GetGameObject().AddComponent<PlayerTransportView>();
+    view->SetTransports();
 }
 
 void PlayerController::StartPlayer() {

@@ -68,6 +68,8 @@ public:
     // ---- the race flow's calls ----
     void InitPlayer();
     void StartPlayer();
+    // The selected floatie and glider on the player's skin (at the start button).
+    void SetTransports();
     void DisableControl() { ControlEnabled = false; }
     void EnableControl() { ControlEnabled = true; }
     void ActivateSharkMode();

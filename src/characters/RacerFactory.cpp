@@ -11,6 +11,8 @@
 #include "characters/HumanoidController.hpp"
 #include "characters/PlayerNicknameBoard.hpp"
 #include "characters/RacerLayers.hpp"
+#include "characters/TransportBuoy.hpp"
+#include "characters/TransportGlider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 
@@ -164,6 +166,10 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     auto& ring = floatie.AddComponent<engine::MeshRenderer>();
     ring.SetMesh(RingMesh(0.5f, 0.22f));
     ring.SetSharedMaterial(Solid("Floatie", kPlayerFloatie));
+    // The racer's own floatie and glider until the card collection mounts others on the skin.
+    auto& buoy = floatie.AddComponent<TransportBuoy>();
+    buoy.buoyModel = &ring;
+    buoy.charController = &controller;
 
     engine::GameObject& visual = Child(e, "Visual", body);
     visual.GetTransform().SetLocalPosition({0, 0.4f, 0});
@@ -182,6 +188,15 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     gliderAnim.SetController(gliderStates);
     glider.anim = &gliderAnim;
     glider.GliderEffects = &Child(e, "GliderEffects", gliderGo, false);
+    engine::GameObject& wing = Child(e, "GliderModel", gliderGo);
+    wing.GetTransform().SetLocalPosition({0, 1.6f, -0.1f});
+    auto& wingRenderer = wing.AddComponent<engine::MeshRenderer>();
+    wingRenderer.SetMesh(std::make_shared<const engine::Mesh>(engine::MeshBuilder::Box({2.2f, 0.05f, 0.8f})));
+    wingRenderer.SetSharedMaterial(Solid("Glider", {0.95f, 0.55f, 0.15f, 1}));
+    wingRenderer.SetEnabled(false);
+    auto& wingModel = wing.AddComponent<TransportGlider>();
+    wingModel.gliderModel = &wingRenderer;
+    wingModel.charController = &controller;
 
     engine::GameObject& board = Child(e, "NicknameBoard", body);
     board.GetTransform().SetLocalPosition({0, 1.6f, 0});

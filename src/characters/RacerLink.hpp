@@ -119,4 +119,8 @@ struct RacerLink {
 
     // ---- card collection: the skin template a racer wears; empty or null: the default ----
     std::function<engine::GameObject*(bool isPlayer)> SkinTemplate;
+    // The floatie (glider false) or glider model of the player's selected card or a bot's random
+    // one; empty: the default models; null: the card has no model (that mount is skipped).
+    std::function<engine::GameObject*(bool isPlayer, bool glider)> TransportTemplate;
+    std::function<bool()> CardsEnabled;  // cards on for the level; empty: true
 };

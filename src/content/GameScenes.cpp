@@ -2,6 +2,7 @@
 
 #include "characters/PlayerController.hpp"
 #include "characters/RacerFactory.hpp"
+#include "characters/TransportLocationData.hpp"
 #include "content/CameraContent.hpp"
 #include "content/MetaContent.hpp"
 #include "content/TrackContent.hpp"
@@ -11,6 +12,7 @@
 #include "foundation/PlaneModeController.hpp"
 #include "foundation/PlayerProfileGenerator.hpp"
 #include "foundation/StartupScenes.hpp"
+#include "opponents/AITrasnportManager.hpp"
 #include "opponents/BotManager.hpp"
 #include "opponents/CharsIteractionManager.hpp"
 #include "race/LirrowSceneManager.hpp"
@@ -71,6 +73,8 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     const characters::RacerTemplates racers = characters::BuildRacerTemplates(e);
     e.CreateObject("BotManager").AddComponent<BotManager>().racerTemplates = racers;
     e.CreateObject("CharsIteractionManager").AddComponent<CharsIteractionManager>();
+    e.CreateObject("AITrasnportManager").AddComponent<AITrasnportManager>();
+    e.CreateObject("TransportLocationData").AddComponent<TransportLocationData>();
     e.CreateObject("PlayerProfileGenerator")
         .AddComponent<Assets::PlayerProfiles::Source::PlayerProfileGenerator>();
     e.CreateObject("GameManager").AddComponent<GameManager>().racers = racers;

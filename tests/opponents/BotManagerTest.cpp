@@ -3,9 +3,15 @@
 
 #include "BotFixture.hpp"
 #include "characters/CharPositionIndicatorController.hpp"
+#include "characters/TransportBuoy.hpp"
+#include "characters/TransportGlider.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/TextMesh.hpp"
+#include "foundation/EventBus.hpp"
 #include "foundation/PlayerProfile.hpp"
 #include "foundation/PlayerProfileGenerator.hpp"
+#include "opponents/AITransportView.hpp"
+#include "opponents/AITrasnportManager.hpp"
 
 TEST_F(BotTest, BotsPerRaceNumberStartAFixedGapApartWithUniqueNames) {
     bots->BotsSpawnOffset = {5, 5};
@@ -107,4 +113,31 @@ TEST_F(BotTest, OnlyTheFirstBotOfTheFirstTwoRacesJumpsAndOnlyOnce) {
     const auto first = jumper.SelfJumpingRoutineC;
     jumper.UpdatePassedDistance(150);
     EXPECT_EQ(jumper.SelfJumpingRoutineC, first);
+}
+
+TEST_F(BotTest, TheBotsAreEquippedAFrameAfterTheCountdownStarts) {
+    engine::GameObject& floatie = E().CreateTemplate("CardFloatie");
+    floatie.AddComponent<TransportBuoy>().buoyModel = &floatie.AddComponent<engine::MeshRenderer>();
+    engine::GameObject& glider = E().CreateTemplate("CardGlider");
+    glider.AddComponent<TransportGlider>().gliderModel = &glider.AddComponent<engine::MeshRenderer>();
+    auto& transports = E().CreateObject("AITrasnportManager").AddComponent<AITrasnportManager>();
+    transports.gliderPrefabs.emplace_back(&glider);
+    // A bot's floatie card has a model; its glider card has none, so a fallback stands in.
+    E().GetSystem<RacerLink>().TransportTemplate = [&](bool isPlayer, bool g) -> engine::GameObject* {
+        EXPECT_FALSE(isPlayer);
+        return g ? nullptr : &floatie;
+    };
+    bots->SpawnForRace(0);
+    EventBus::OnCountDownStart().Invoke();
+    ASSERT_TRUE(transports.aiOpponents.empty());
+    Frames(1);
+    ASSERT_EQ(transports.aiOpponents.size(), 3u);
+    for (const auto& skin : transports.aiOpponents) {
+        auto* view = skin->GetGameObject().GetComponent<AITransportView>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->currentBuoy);
+        EXPECT_TRUE(view->currentBuoy->isAi);
+        ASSERT_TRUE(view->currentGlider);
+        EXPECT_EQ(view->currentGlider->GetGameObject().Name(), "CardGlider(Clone)");
+    }
 }

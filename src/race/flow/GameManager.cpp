@@ -280,6 +280,7 @@ bool GameManager::OpenRaceScreen(const std::function<bool()>& open, std::string_
 void GameManager::InitializeGameWithStartButton() {
     CameraController* camera = CameraController::Instance();
     if (camera) camera->SetCameraActive(true);
+    if (PlayerController* player = PlayerController::Instance()) player->SetTransports();
     EventBus::OnStartButton().Invoke();
     if (camera) camera->StartCamera();
     RaceFlags::Of(GetEngine()).GameInitialized = true;
