@@ -151,24 +151,6 @@ void CharRigidController::StartFlightControl() {
     m_Flying = StartRoutine(FlightRoutine());
 }
 
-bool CharRigidController::FellBelowTrack() {
-    // Tracks descend piece after piece to the finish pool, so nothing that flies on can be far
-    // below the pool's water: a racer there has left the track for good. Without this a racer
-    // knocked clear of every tube volume would fall for ever and its race never end.
-    const engine::Rigidbody* body = rb.Get();
-    const engine::Transform* water = racer_race::PoolWater(GetEngine());
-    if (!body || !water || body->GetTransform().Position().y > water->Position().y - kFallDepth) return false;
-    CharController* c = charController.Get();
-    if (!c) return true;
-    engine::Log::Info("{} fell below the track", c->GetGameObject().Name());
-    if (c->IsPlayer()) {
-        c->NoTubesAtBottom();
-    } else if (RacerLink& link = GetEngine().GetSystem<RacerLink>(); link.BotLostTrack) {
-        link.BotLostTrack(*c);
-    }
-    return true;
-}
-
 engine::Routine CharRigidController::FlightRoutine() {
     const float startSpeed = engine::Vector3f::Magnitude(Vec3{JumpStartVelocity.x, 0, JumpStartVelocity.z});
     useGravity = false;
@@ -184,7 +166,6 @@ engine::Routine CharRigidController::FlightRoutine() {
         const Vec3 v = body->Velocity();
         body->SetVelocity({f.x * s, v.y + g * GravityForce * dt, f.z * s * modifier});
         co_await engine::NextFixedStep{};
-        if (FellBelowTrack()) co_return;
     }
 }
 
@@ -203,7 +184,6 @@ engine::Routine CharRigidController::FollowPlayerFlightRoutine() {
         v.y += GravityForce * 1.2f * dt;
         body->SetVelocity(v);
         co_await engine::NextFixedStep{};
-        if (FellBelowTrack()) co_return;
     }
 }
 

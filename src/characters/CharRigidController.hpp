@@ -6,7 +6,6 @@
 // factors, freezes and unfreezes, floats the racer in the finish pool, and drives the small
 // effects on the body. It also receives the body's trigger contacts and hands them to the
 // controller by the tag of the other collider, in the fixed order the racer's design gives.
-// A flight that takes the racer far below the finish pool (the track's lowest point) is a fall.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/math/Math.hpp"
@@ -24,8 +23,6 @@ class CharController;
 class CharRigidController : public engine::Component {
 public:
     static constexpr float kBumpTrailRate = 6;
-    // How far below the finish pool's water a flying racer counts as fallen from the track.
-    static constexpr float kFallDepth = 60;
 
     engine::Ref<CharController> charController;
     engine::Ref<engine::Rigidbody> rb;
@@ -98,9 +95,6 @@ private:
     engine::Routine FollowPlayerFlightRoutine();
     engine::Routine PoolRoutine(bool finishedWithCollider, float waterHeight);
     float GravityScale() const;
-    // A flying racer far below the track is reported once (the player's fall, a bot's lost
-    // track); true when the flight should end.
-    bool FellBelowTrack();
 
     engine::RoutineHandle m_Flying, m_Pool;
     float m_TakeOffY = 0;

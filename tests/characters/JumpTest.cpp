@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "RacerFixture.hpp"
-#include "race/PoolController.hpp"
 
 using Type = CharController::CharType;
 using engine::Vec3;
@@ -217,29 +216,4 @@ TEST_F(JumpTest, GliderFactorsAndItsDragSawTooth) {
     rigid.ChangeGlideControlGravity(2);
     rigid.ChangeGlideControlGravity(3);  // pitching further down
     EXPECT_FLOAT_EQ(c.rb->Drag(), 0);
-}
-
-TEST_F(JumpTest, AFlightFarBelowTheFinishPoolIsAFall) {
-    link().GameStarted = [] { return true; };
-    int playerFell = 0, botLost = 0;
-    link().PlayerNoTubesAtBottom = [&] { ++playerFell; };
-    link().BotLostTrack = [&](CharController&) { ++botLost; };
-    engine::GameObject& pool = E().CreateObject("Pool");
-    pool.GetTransform().SetPosition({0, -20, 0});
-    pool.AddComponent<PoolController>();
-    CharController& player = Riding(Type::Player);
-    CharController& bot = Riding(Type::Bot, "Bot");
-    for (CharController* c : {&player, &bot}) {
-        c->SetCharacterStatus(CharacterStatus::ControlJumped);
-        c->pathFollower->StopFollow();
-        c->charRigidController->Jump({0, 0, 10});
-        c->charRigidController->StartFlightControl();
-    }
-    Frames(10);
-    EXPECT_EQ(playerFell + botLost, 0) << "a flight above the pool is no fall";
-    for (CharController* c : {&player, &bot})
-        BodyOf(*c).SetPosition({0, -20 - CharRigidController::kFallDepth - 1, 0});
-    Frames(10);
-    EXPECT_EQ(playerFell, 1);
-    EXPECT_EQ(botLost, 1);
 }
