@@ -24,6 +24,21 @@ Vec3 VelocityOf(const ColliderState& s) {
 
 namespace {
 
+// The mesh's neighbour table, built the first time the mesh is touched (about 2 us a triangle:
+// building it with every tree made a 2 km track's first frame 29 ms longer).
+bool PrepareEdges(const btCollisionShape& meshShape) {
+    const btCollisionShape* shape = &meshShape;
+    if (shape->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        shape = static_cast<const btScaledBvhTriangleMeshShape*>(shape)->getChildShape();
+    if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+    auto* tree = const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape));
+    if (tree->getTriangleInfoMap()) return true;
+    auto* edges = static_cast<btTriangleInfoMap*>(tree->getUserPointer());
+    if (!edges) return false;
+    btGenerateInternalEdgeInfo(tree, edges);
+    return true;
+}
+
 bool IsMeshTriangle(const btCollisionObjectWrapper* w) {
     return w->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
            (w->getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
@@ -69,13 +84,17 @@ bool AdjustMeshEdgeContact(btManifoldPoint& cp, const btCollisionObjectWrapper* 
                            const btCollisionObjectWrapper* w1, int part1, int index1) {
     const bool meshIsB = IsMeshTriangle(w1);
     if (!meshIsB && !IsMeshTriangle(w0)) return false;
-    if (!meshIsB) TurnRound(cp);
     const btCollisionObjectWrapper* mesh = meshIsB ? w1 : w0;
-    const btCollisionObjectWrapper* other = meshIsB ? w0 : w1;
+    // A trigger's overlap has no normal to get wrong.
+    const btCollisionObject* other = (meshIsB ? w0 : w1)->getCollisionObject();
+    if (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    if (!PrepareEdges(*mesh->getCollisionObject()->getCollisionShape())) return false;
+    if (!meshIsB) TurnRound(cp);
+    const btCollisionObjectWrapper* otherWrap = meshIsB ? w0 : w1;
     const btVector3 normal = cp.m_normalWorldOnB;
     const btVector3 onPlane = cp.m_positionWorldOnB;
-    btAdjustInternalEdgeContacts(cp, mesh, other, meshIsB ? part1 : part0, meshIsB ? index1 : index0);
-    if (cp.m_normalWorldOnB != normal) Remeasure(cp, mesh, other, onPlane);
+    btAdjustInternalEdgeContacts(cp, mesh, otherWrap, meshIsB ? part1 : part0, meshIsB ? index1 : index0);
+    if (cp.m_normalWorldOnB != normal) Remeasure(cp, mesh, otherWrap, onPlane);
     if (!meshIsB) TurnRound(cp);
     return false;  // the point's friction and restitution are left as they are
 }

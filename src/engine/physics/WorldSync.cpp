@@ -134,8 +134,10 @@ std::shared_ptr<btCollisionShape> WorldImpl::MeshShape(const std::shared_ptr<con
         part.m_vertexType = PHY_FLOAT;
         tree->arrays.addIndexedMesh(part, PHY_INTEGER);
         tree->shape = std::make_unique<btBvhTriangleMeshShape>(&tree->arrays, true, true);
+        // Filled at the first contact on the mesh (see AdjustMeshEdgeContact): most meshes of a
+        // track are only ever touched by carried racers, which make no contacts.
         tree->edges = std::make_unique<btTriangleInfoMap>();
-        btGenerateInternalEdgeInfo(tree->shape.get(), tree->edges.get());
+        tree->shape->setUserPointer(tree->edges.get());
         meshTrees[mesh.get()] = tree;
     }
     std::shared_ptr<btCollisionShape> shape;

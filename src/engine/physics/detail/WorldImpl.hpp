@@ -244,7 +244,8 @@ struct WorldImpl {
         btTriangleIndexVertexArray arrays;
         std::unique_ptr<btBvhTriangleMeshShape> shape;
         // Each triangle's neighbours across its edges, for the contact correction (see
-        // WorldContacts.cpp).
+        // WorldContacts.cpp); the shape's user pointer leads to it, and it is filled when the
+        // mesh is first touched.
         std::unique_ptr<btTriangleInfoMap> edges;
     };
     std::map<const Mesh*, std::weak_ptr<MeshTree>> meshTrees;
