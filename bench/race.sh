@@ -33,14 +33,9 @@ db.commit()
 db.close()
 
 report = os.path.join(d, "report.jsonl")
-tick = os.sysconf("SC_CLK_TCK")
 game = subprocess.Popen([bin_, "--headless", "--autoplay", "--races", str(races), "--seed", seed,
                          "--data-dir", d, "--report", report], stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL)
-
-def cpu_seconds():
-    fields = open(f"/proc/{game.pid}/stat").read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / tick  # utime + stime
 
 def rss_kib(key="VmRSS"):
     for line in open(f"/proc/{game.pid}/status"):
@@ -48,10 +43,15 @@ def rss_kib(key="VmRSS"):
             return int(line.split()[1])
     return 0
 
-rows, seen, peak, cpu, rss = [], 0, 0, 0.0, 0
-while game.poll() is None:
+rows, seen, peak, rss = [], 0, 0, 0
+usage = None
+while True:
+    pid, status, usage = os.wait4(game.pid, os.WNOHANG)
+    if pid:
+        break
     try:
-        cpu, rss, peak = cpu_seconds(), rss_kib(), max(peak, rss_kib("VmHWM"))
+        now, peak = rss_kib(), max(peak, rss_kib("VmHWM"))
+        rss = now or rss  # an exiting game has no resident set to report any more
     except (FileNotFoundError, ProcessLookupError, IndexError):
         break
     lines = open(report).read().splitlines() if os.path.exists(report) else []
@@ -63,7 +63,10 @@ while game.poll() is None:
         rows.append(r)
         seen += 1
     time.sleep(0.02)
-game.wait()
+returncode = os.waitstatus_to_exitcode(status)
+# The game's own account of its processor time and peak memory, taken as it ended.
+cpu = usage.ru_utime + usage.ru_stime
+peak = max(peak, usage.ru_maxrss)
 # The last race's line may land as the game exits: it gets the last sample.
 for line in (open(report).read().splitlines() if os.path.exists(report) else [])[seen:]:
     r = json.loads(line)
@@ -71,7 +74,7 @@ for line in (open(report).read().splitlines() if os.path.exists(report) else [])
     rows.append(r)
 
 if not rows:
-    sys.exit(f"floatrace exited {game.returncode} with no race played")
+    sys.exit(f"floatrace exited {returncode} with no race played")
 for r in rows:
     wall = max(r["wall_ms"] / 1000.0, 1e-6)
     print(f"race {r['race']}: {r['track_length']:.0f} m, {r['bots']} bots, {r['sim_seconds']:.1f} s "
@@ -87,6 +90,6 @@ if len(rows) > 10:
     base = rows[9]["rss_kib"]
     growth = max(r["rss_kib"] for r in rows[10:]) - base
     print(f"RSS after race 10: {base / 1024:.1f} MiB; most above it later: {growth / 1024:.2f} MiB")
-if game.returncode != 0:
-    sys.exit(f"floatrace exited {game.returncode} after {len(rows)} races")
+if returncode != 0:
+    sys.exit(f"floatrace exited {returncode} after {len(rows)} races")
 PY
