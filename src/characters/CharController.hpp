@@ -52,9 +52,10 @@ struct RacerLink;
 
 enum class CharRidingStatus { Normal = 0, Riding = 1, Rode = 2 };
 
-// Power-up use counters of one race.
+// Power-ups taken in one race, by kind (a whirlpool has no counter); the game-end report reads it.
 struct PowerupTracker {
-    int freezeUsed = 0, shieldUsed = 0, duckUsed = 0, electricUsed = 0, whirlpoolUsed = 0;
+    int FreezeCount = 0, ShieldCount = 0, DuckCount = 0, ElectricCount = 0;
+    int TotalCount() const { return FreezeCount + ShieldCount + DuckCount + ElectricCount; }
 };
 
 class CharController : public engine::Component, public IPathFollowerRider {

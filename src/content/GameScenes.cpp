@@ -15,6 +15,7 @@
 #include "opponents/AITrasnportManager.hpp"
 #include "opponents/BotManager.hpp"
 #include "opponents/CharsIteractionManager.hpp"
+#include "powerups/PowerupBuilders.hpp"
 #include "race/LirrowSceneManager.hpp"
 #include "race/RaceManager.hpp"
 #include "race/TouchManager.hpp"
@@ -53,6 +54,7 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     Builders::BuildSettingsPopup(e, parent);
     Builders::BuildSkipItsIntroPopup(e, parent);
     Builders::BuildCurrencyFlyIn(e, parent);
+    powerups::BuildRouletteDisplay(e, parent);
     Builders::BuildLoadingCurtain(e, parent);
     // Loaded after the remote configuration is fetched, so the notification feature reads it.
     e.CreateObject("LocalNotificationManager")
@@ -78,6 +80,7 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     e.CreateObject("PlayerProfileGenerator")
         .AddComponent<Assets::PlayerProfiles::Source::PlayerProfileGenerator>();
     e.CreateObject("GameManager").AddComponent<GameManager>().racers = racers;
+    powerups::BuildPowerupHub(e);
     e.EndBatch();
 }
 

@@ -88,6 +88,8 @@ public:
     std::vector<BotController*> FindAvailableEnemies(int count, const PathFollower& follower) const;
     float GetPlayerProgressPercent(const CharController& character) const;
     static std::string_view GetOrdinalPostfix(int number);
+    // The bot manager's bots more than 1 m ahead of `follower`, nearest first, at most `count`.
+    static std::vector<BotController*> FindAvailableEnemies(int count, const PathFollower& follower);
 
     // ---- rebuilding without the menu, time scale ----
     // Rebuilds the race after an interstitial ("after_death"); with comingFromHomeButton the

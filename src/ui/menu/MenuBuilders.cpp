@@ -2,6 +2,8 @@
 
 #include "economy/CurrencyBarView.hpp"
 #include "economy/IAPShopScreen.hpp"
+#include "economy/PowerUpData.hpp"
+#include "economy/PowerUpWidget.hpp"
 #include "economy/PowerUpsScreen.hpp"
 #include "economy/SkipItsIntroPopup.hpp"
 #include "economy/SkipItsManager.hpp"
@@ -10,6 +12,7 @@
 #include "engine/canvas/InputField.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Text.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "foundation/LocalizationKeys.hpp"
 #include "foundation/Translator.hpp"
 #include "meta/CardScreen.hpp"
@@ -56,6 +59,49 @@ T& TabScreen(engine::Engine& e, const std::string& name, engine::Transform* pare
     Label(e, "Title", &obj.GetTransform(), name, 64);
     obj.SetActive(true);
     return screen;
+}
+
+// One upgrade widget per power-up of the race, stacked down the power-ups tab.
+void PowerUpWidgets(engine::Engine& e, PowerUpsScreen& screen) {
+    const std::pair<PowerUpType, PowerUpEnum> kinds[] = {{PowerUpType::Freezer, PowerUpEnum::Freeze},
+                                                         {PowerUpType::RubberDuck, PowerUpEnum::RubberDuck},
+                                                         {PowerUpType::Electric, PowerUpEnum::Electric},
+                                                         {PowerUpType::Giant, PowerUpEnum::Shield}};
+    float y = 420;
+    for (auto [type, kind] : kinds) {
+        const std::string name(PowerUpTypeName(type));
+        engine::GameObject& row = Element(e, "PowerUp" + name, &screen.GetTransform(), {900, 220}, {0, y});
+        y -= 260;
+        auto& widget = row.AddComponent<PowerUpWidget>();
+        widget.powerUpType = type;
+        widget.powerUpShowItemType = kind;
+        widget.powerUpData = PowerUpData::Default(type);
+        row.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.35f});
+        engine::Text& title = Label(e, "Title", &row.GetTransform(), name, 44);
+        RectOf(title.GetGameObject()).SetAnchoredPosition({-250, 60});
+        engine::GameObject& description =
+            Element(e, "Description", &row.GetTransform(), {400, 60}, {-250, 0});
+        widget.descriptionTransform = &RectOf(description);
+        engine::GameObject& bar = Element(e, "FillBar", &row.GetTransform(), {400, 30}, {-250, -60});
+        widget.fillBarTransform = &RectOf(bar);
+        auto& fill = bar.AddComponent<engine::Image>();
+        fill.SetType(engine::Image::Type::Filled);
+        widget.fillBarImage = &fill;
+        widget.fillBarText = &Label(e, "FillText", &bar.GetTransform(), "", 28);
+        engine::Button& buy = MakeButton(e, "UpgradeButton", &row.GetTransform(), {300, 120}, {250, 0}, "");
+        widget.upgradeButton = &buy;
+        widget.effectText = &Label(e, "Effect", &buy.GetTransform(), "", 32);
+        widget.priceText = &Label(e, "Price", &buy.GetTransform(), "", 32);
+        RectOf(widget.priceText->GetGameObject()).SetAnchoredPosition({0, -36});
+        buy.onClick.Add(&widget, &PowerUpWidget::TryUpgrade);
+        engine::Button& video =
+            MakeButton(e, "RVUpgradeButton", &row.GetTransform(), {300, 120}, {250, 0}, "");
+        widget.rvUpgradeButton = &video;
+        widget.rvEffectText = &Label(e, "Effect", &video.GetTransform(), "", 32);
+        video.onClick.Add(&widget, &PowerUpWidget::TryRVUpgrade);
+        widget.upgradeParticleSystem = &Element(e, "UpgradeEffect", &row.GetTransform(), {0, 0}, {-250, -60})
+                                            .AddComponent<engine::ParticleSystem>();
+    }
 }
 
 }  // namespace
@@ -162,6 +208,7 @@ Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& e, eng
 Navigation::NavigationBar& BuildMenus(engine::Engine& e, engine::Transform* parent) {
     auto& shop = TabScreen<IAPShopScreen>(e, "IAPShopScreen", parent);
     auto& powerUps = TabScreen<PowerUpsScreen>(e, "PowerUpsScreen", parent);
+    PowerUpWidgets(e, powerUps);
     auto& menu = BuildMainMenu(e, parent);
     auto& cards = TabScreen<Pelmar::Features::Cards::CardScreen>(e, "CardScreen", parent);
     auto& cups = TabScreen<CupScreen>(e, "CupScreen", parent);

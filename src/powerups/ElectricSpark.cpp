@@ -1,0 +1,109 @@
+#include "powerups/ElectricSpark.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/CharController.hpp"
+#include "characters/CharRigidController.hpp"
+#include "characters/RacerFeedback.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/spline/SplineFollower.hpp"
+#include "opponents/BotController.hpp"
+#include "opponents/BotManager.hpp"
+#include "powerups/Sprint1Container.hpp"
+#include "race/PathFollower.hpp"
+#include "race/TubeSceneController.hpp"
+
+namespace {
+float Distance(const CharController* cc) {
+    return cc && cc->pathFollower ? cc->pathFollower->FollowerDistancePassed : 0.0f;
+}
+}  // namespace
+
+void ElectricSpark::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    RemapRef(pathFollower, map);
+    RemapRef(lineRenderer, map);
+}
+
+ElectricPowerupController::SettingsClass* ElectricSpark::Settings() const {
+    return currentSettingsOwner ? currentSettings : nullptr;
+}
+
+float ElectricSpark::charFollowerCurentDistance() const {
+    return Distance(currentCharController.Get());
+}
+
+void ElectricSpark::Set(bool isForward, CharController& charController, ElectricPowerupController& effect) {
+    currentCharController = &charController;
+    currentSettings = &effect.Settings;
+    currentSettingsOwner = &effect;
+    if (engine::LineRenderer* line = lineRenderer.Get()) line->SetPositionCount(0);
+    if (PathFollower* f = pathFollower.Get()) {
+        f->GetTransform().SetParent(nullptr, true);
+        engine::Ref<ElectricSpark> self(this);
+        f->SetFollowerUpdateCallback([self] {
+            if (ElectricSpark* s = self.Get()) s->FollowerUpdate();
+        });
+        f->InitFollower(0);
+        f->SetFollowOffsetDistance(Distance(&charController));
+        f->SetSpeed(charController.FollowSpeed * effect.Settings.electricSpeedMultiplier);
+        f->StartFollow();
+        if (engine::SplineFollower* sf = f->splineFollower.Get())
+            sf->SetDirection(isForward ? engine::SplineDirection::Forward
+                                       : engine::SplineDirection::Backward);
+    }
+    engine::Ref<ElectricSpark> self(this);
+    m_DisableToken = effect.Settings.OnDisable.Add([self] {
+        if (ElectricSpark* s = self.Get()) s->DisableSpark();
+    });
+    botControllersArray.clear();
+    if (BotManager* bots = BotManager::Instance())
+        for (BotController* b : bots->botControllers) botControllersArray.emplace_back(b);
+}
+
+void ElectricSpark::DisableSpark() {
+    engine::Engine& e = GetEngine();
+    if (PathFollower* f = pathFollower.Get()) e.Destroy(f->GetGameObject());
+    e.Destroy(GetGameObject());
+}
+
+void ElectricSpark::OnDisable() {
+    if (auto* settings = Settings(); settings && m_DisableToken) settings->OnDisable.Remove(m_DisableToken);
+    m_DisableToken = 0;
+}
+
+void ElectricSpark::FollowerUpdate() {
+    PathFollower* f = pathFollower.Get();
+    auto* settings = Settings();
+    if (!f || !settings) return;
+    const engine::Vec3 at = f->GetTransform().Position() + settings->ElectrickLineOffset;
+    GetTransform().SetPosition(at);
+    if (engine::LineRenderer* line = lineRenderer.Get()) {
+        const int n = line->PositionCount();
+        line->SetPositionCount(n + 1);
+        line->SetPosition(n, at);
+    }
+    const float mine = f->FollowerDistancePassed;
+    const float player = charFollowerCurentDistance();
+    if (std::fabs(mine - player) > settings->affectArea) return;
+    const float lo = std::min(mine, player), hi = std::max(mine, player);
+    Sprint1Container* hub = Sprint1Container::Instance();
+    for (const auto& ref : botControllersArray) {
+        BotController* bot = ref.Get();
+        CharController* cc = bot ? bot->characterController.Get() : nullptr;
+        if (!cc || !cc->IsOnWater()) continue;
+        const float d = Distance(cc);
+        if (!(d > lo && d < hi)) continue;
+        const bool first = std::find(m_Struck.begin(), m_Struck.end(), ref) == m_Struck.end();
+        if (hub) hub->SparkHit(*cc, currentCharController.Get(), first);
+        racer_feedback::Effect([](SoundEffect& s) { s.PLayeElectrocutedEnemy(); });
+        if (CharRigidController* body = cc->charRigidController.Get()) body->SetElectricVFX(true);
+        if (!first) continue;
+        // One switch-off per struck bot is enough: they all do the same at the effect's end.
+        m_Struck.push_back(ref);
+        engine::Ref<CharRigidController> body = cc->charRigidController;
+        settings->OnDisable.Add([body] {
+            if (CharRigidController* b = body.Get()) b->SetElectricVFX(false);
+        });
+    }
+}

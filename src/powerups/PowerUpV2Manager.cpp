@@ -1,0 +1,71 @@
+#include "powerups/PowerUpV2Manager.hpp"
+
+#include <cmath>
+
+#include "economy/PowerUpWidget.hpp"
+#include "engine/core/Log.hpp"
+#include "foundation/ABTestLoader.hpp"
+#include "foundation/DataManager.hpp"
+
+bool PowerUpV2Manager::IsActive() {
+    const ABTestLoader* loader = ABTestLoader::Instance();
+    const int first = loader ? loader->PowerUpV2.FirstTimeAppearance : ::PowerUpV2{}.FirstTimeAppearance;
+    return IsAvailable() && DataManager::GetRaceSettings().RaceNum + 1 >= first;
+}
+
+void PowerUpV2Manager::Start() {
+    InitializePowerUpWidgets();
+}
+
+void PowerUpV2Manager::InitializePowerUpWidgets() {
+    powerUpWidgets.clear();
+    for (PowerUpWidget* w : GetEngine().FindObjectsOfType<PowerUpWidget>(true)) {
+        switch (w->powerUpType) {
+            case PowerUpType::Freezer:
+                powerUpFreezerWidget = w;
+                break;
+            case PowerUpType::RubberDuck:
+                powerUpRubberDuckWidget = w;
+                break;
+            case PowerUpType::Electric:
+                powerUpShockWidget = w;
+                break;
+            case PowerUpType::Giant:
+                powerUpGiantWidget = w;
+                break;
+            case PowerUpType::LifeBuoy:
+                break;
+        }
+        powerUpWidgets.emplace_back(w);
+    }
+}
+
+float PowerUpV2Manager::WidgetValue(const engine::Ref<PowerUpWidget>& widget, PowerUpType type) {
+    if (PowerUpWidget* w = widget.Get()) return w->GetCurrentPowerUpValue();
+    // The tab may have been built after this manager started: look once more before giving up.
+    InitializePowerUpWidgets();
+    for (const auto& ref : powerUpWidgets)
+        if (PowerUpWidget* w = ref.Get(); w && w->powerUpType == type) return w->GetCurrentPowerUpValue();
+    bool& logged = m_MissingLogged[static_cast<std::size_t>(type)];
+    if (!logged) {
+        engine::Log::Warning("No {} upgrade widget found; its upgrade value reads 0", PowerUpTypeName(type));
+        logged = true;
+    }
+    return 0;
+}
+
+float PowerUpV2Manager::GetFreezeTime() {
+    return WidgetValue(powerUpFreezerWidget, PowerUpType::Freezer);
+}
+
+int PowerUpV2Manager::GetRubberDuckAmount() {
+    return static_cast<int>(std::trunc(WidgetValue(powerUpRubberDuckWidget, PowerUpType::RubberDuck)));
+}
+
+int PowerUpV2Manager::GetElectricAmount() {
+    return static_cast<int>(std::trunc(WidgetValue(powerUpShockWidget, PowerUpType::Electric)));
+}
+
+float PowerUpV2Manager::GetGiantTime() {
+    return std::trunc(WidgetValue(powerUpGiantWidget, PowerUpType::Giant));
+}

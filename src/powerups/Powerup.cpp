@@ -1,0 +1,17 @@
+#include "powerups/Powerup.hpp"
+
+#include "foundation/EventBus.hpp"
+
+void Powerup::DisablePowerup() {
+    if (isDisabled) return;
+    isDisabled = true;
+    OnPowerupDisabled();
+}
+
+void Powerup::OnEnable() {
+    EventBus::OnBackButtonClicked().Add(this, &Powerup::DisablePowerup);
+}
+
+void Powerup::OnDisable() {
+    EventBus::OnBackButtonClicked().Remove(this, &Powerup::DisablePowerup);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The base of the five power-up effects (freeze, giant, rubber duck, electric sparks, whirlpool).
+// An effect ends through DisablePowerup, at most once: the hub's abort, the back button and the
+// effect's own timer may all ask, and only the first does anything. While enabled, every effect
+// listens to the back button.
+#include "engine/core/Component.hpp"
+
+class Powerup : public engine::Component {
+public:
+    bool isDisabled = false;
+
+    // Ends the effect; a second call does nothing.
+    void DisablePowerup();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    // The effect's own undo, run once by DisablePowerup after isDisabled is set.
+    virtual void OnPowerupDisabled() = 0;
+};

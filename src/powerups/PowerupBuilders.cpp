@@ -1,0 +1,170 @@
+#include "powerups/PowerupBuilders.hpp"
+
+#include <memory>
+
+#include "economy/PowerUpKinds.hpp"
+#include "engine/canvas/Image.hpp"
+#include "engine/canvas/RectTransform.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/mesh/MeshBuilder.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/spline/SplineFollower.hpp"
+#include "powerups/ElectricPowerupController.hpp"
+#include "powerups/ElectricSpark.hpp"
+#include "powerups/FreezeController.hpp"
+#include "powerups/PowerUpV2Manager.hpp"
+#include "powerups/PowerUpView.hpp"
+#include "powerups/PowerupController.hpp"
+#include "powerups/RocketController.hpp"
+#include "powerups/ShieldController.hpp"
+#include "powerups/Sprint1Container.hpp"
+#include "powerups/WhirlpoolPowerupController.hpp"
+#include "race/PathFollower.hpp"
+
+namespace powerups {
+
+namespace {
+
+engine::GameObject& Child(engine::Engine& e, const char* name, engine::GameObject& parent,
+                          bool active = true) {
+    engine::GameObject& go = e.CreateObject(name, &parent.GetTransform());
+    go.SetActive(active);
+    return go;
+}
+
+PathFollower& AddFollower(engine::Engine& e, engine::GameObject& parent) {
+    engine::GameObject& go = Child(e, "Follower", parent);
+    go.AddComponent<engine::SplineFollower>();
+    return go.AddComponent<PathFollower>();
+}
+
+void AddMesh(engine::GameObject& go, engine::Mesh mesh, engine::Color color, const char* material) {
+    auto& renderer = go.AddComponent<engine::MeshRenderer>();
+    renderer.SetMesh(std::make_shared<const engine::Mesh>(std::move(mesh)));
+    auto m = engine::Material::Create(material);
+    m->SetColor(engine::Material::MainColor, color);
+    renderer.SetSharedMaterial(m);
+}
+
+engine::GameObject& BuildBox(engine::Engine& e) {
+    engine::GameObject& root = e.CreateTemplate("PowerupBox");
+    auto& box = root.AddComponent<PowerupController>();
+    box.pathFollower = &AddFollower(e, root);
+    box.SplineFollowerGO = &box.pathFollower->GetGameObject();
+    box.ControlGO = &Child(e, "Control", root);
+    engine::GameObject& visual = Child(e, "Visual", root);
+    visual.SetTag("powerup");
+    auto& trigger = visual.AddComponent<engine::SphereCollider>();
+    trigger.SetRadius(0.9f);
+    trigger.SetCenter({0, 0.6f, 0});
+    trigger.SetIsTrigger(true);
+    engine::GameObject& model = Child(e, "Model", visual);
+    model.GetTransform().SetLocalPosition({0, 0.6f, 0});
+    AddMesh(model, engine::MeshBuilder::Box({0.9f, 0.9f, 0.9f}), {1.0f, 0.8f, 0.1f, 1}, "ItemBox");
+    box.PowerupVisual = &visual;
+    return root;
+}
+
+engine::GameObject& Skin(engine::Engine& e, const char* name, engine::Color color) {
+    engine::GameObject& skin = e.CreateTemplate(name);
+    AddMesh(skin, engine::MeshBuilder::Sphere(0.9f, 12, 8), color, name);
+    return skin;
+}
+
+engine::GameObject& BuildDuck(engine::Engine& e) {
+    engine::GameObject& root = e.CreateTemplate("RubberDuck");
+    auto& duck = root.AddComponent<RocketController>();
+    duck.GO = &Child(e, "Model", root);
+    AddMesh(*duck.GO, engine::MeshBuilder::Sphere(0.35f, 12, 8), {1.0f, 0.9f, 0.0f, 1}, "RubberDuck");
+    duck.pathFollower = &AddFollower(e, root);
+    duck.HitVFX = &Child(e, "HitVFX", root, false);
+    return root;
+}
+
+engine::GameObject& BuildSpark(engine::Engine& e) {
+    engine::GameObject& root = e.CreateTemplate("ElectricSpark");
+    auto& spark = root.AddComponent<ElectricSpark>();
+    auto& line = root.AddComponent<engine::LineRenderer>();
+    line.SetUseWorldSpace(true);
+    line.SetStartWidth(0.15f);
+    line.SetEndWidth(0.15f);
+    spark.lineRenderer = &line;
+    spark.pathFollower = &AddFollower(e, root);
+    return root;
+}
+
+}  // namespace
+
+Sprint1Container& BuildPowerupHub(engine::Engine& e) {
+    engine::GameObject& freeze = e.CreateTemplate("FreezeController");
+    freeze.AddComponent<FreezeController>().freezeObj = &Skin(e, "IceSkin", {0.6f, 0.85f, 1.0f, 0.6f});
+
+    engine::GameObject& giant = e.CreateTemplate("GiantShield");
+    giant.AddComponent<ShieldController>();
+
+    engine::GameObject& electric = e.CreateTemplate("ElectricPowerupController");
+    electric.AddComponent<ElectricPowerupController>().Settings.ElectricSparkPrefab = &BuildSpark(e);
+
+    engine::GameObject& whirlpool = e.CreateTemplate("WhirlpoolPowerupController");
+    whirlpool.AddComponent<WhirlpoolPowerupController>().Settings.WhirlpoolPrefab =
+        &Skin(e, "WhirlpoolSkin", {0.1f, 0.4f, 0.9f, 0.6f});
+
+    e.CreateObject("PowerUpV2Manager").AddComponent<PowerUpV2Manager>();
+
+    // Hooks are bound when the hub is enabled: its templates are set before it joins the scene.
+    engine::GameObject& hubObject = e.CreateObject("Sprint1Container");
+    hubObject.SetActive(false);
+    auto& hub = hubObject.AddComponent<Sprint1Container>();
+    hub.PowerupPrefab = &BuildBox(e);
+    hub.freezeController = &freeze;
+    hub.shield = &giant;
+    hub.rocket = &BuildDuck(e);
+    hub.ElectricPowerupController = &electric;
+    hub.WhirlpoolPowerupController = &whirlpool;
+    // One row per kind: the live choice is uniform over the four it keeps (the whirlpool row goes).
+    for (PowerUpEnum kind : {PowerUpEnum::Freeze, PowerUpEnum::Shield, PowerUpEnum::RubberDuck,
+                             PowerUpEnum::Electric, PowerUpEnum::Whirlpool})
+        hub.PowerUpShowConf.push_back({kind, 1, 1, 1});
+    hubObject.SetActive(true);
+    return hub;
+}
+
+PowerUpView& BuildRouletteDisplay(engine::Engine& e, engine::Transform* canvas) {
+    engine::GameObject& root = engine::CreateUiObject(e, "PowerUpView", canvas);
+    auto& view = root.AddComponent<PowerUpView>();
+    engine::GameObject& group = engine::CreateUiObject(e, "Roulette", &root.GetTransform());
+    engine::RectTransform& rect = *group.GetComponent<engine::RectTransform>();
+    rect.SetAnchorMin({0.5f, 1});
+    rect.SetAnchorMax({0.5f, 1});
+    rect.SetAnchoredPosition({0, -260});
+    rect.SetSizeDelta({220, 260});
+    engine::GameObject& bg = engine::CreateUiObject(e, "Backdrop", &group.GetTransform());
+    bg.GetComponent<engine::RectTransform>()->SetSizeDelta({200, 200});
+    bg.AddComponent<engine::Image>().SetColor({1, 1, 1, 0.35f});
+    engine::GameObject& icon = engine::CreateUiObject(e, "Icon", &group.GetTransform());
+    icon.GetComponent<engine::RectTransform>()->SetSizeDelta({160, 160});
+    view._powerUpIcon = &icon.AddComponent<engine::Image>();
+    engine::GameObject& lock = engine::CreateUiObject(e, "Lock", &group.GetTransform());
+    lock.GetComponent<engine::RectTransform>()->SetSizeDelta({60, 60});
+    lock.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.5f});
+    engine::GameObject& bar = engine::CreateUiObject(e, "Bar", &group.GetTransform());
+    engine::RectTransform& barRect = *bar.GetComponent<engine::RectTransform>();
+    barRect.SetAnchoredPosition({0, -115});
+    barRect.SetSizeDelta({200, 18});
+    auto& fill = bar.AddComponent<engine::Image>();
+    fill.SetColor({0.3f, 0.9f, 0.4f, 1});
+    fill.SetType(engine::Image::Type::Filled);
+    view._progressBar = &fill;
+    view._viewGroup = &group;
+    view._powerUpBg = &bg;
+    view._lockObject = &lock;
+    view._powerUpIcons = {"PowerUpFreeze", "PowerUpRubberDuck", "PowerUpElectric", "PowerUpGiant",
+                          "PowerUpWhirlpool"};
+    group.SetActive(false);
+    return view;
+}
+
+}  // namespace powerups

@@ -1,0 +1,265 @@
+#include "powerups/Sprint1Container.hpp"
+
+#include <algorithm>
+
+#include "characters/CharController.hpp"
+#include "characters/CharRigidController.hpp"
+#include "characters/RacerFeedback.hpp"
+#include "characters/RacerLink.hpp"
+#include "engine/core/Log.hpp"
+#include "foundation/EventBus.hpp"
+#include "foundation/SoundEffectHooks.hpp"
+#include "opponents/BotController.hpp"
+#include "opponents/BotManager.hpp"
+#include "powerups/PowerUpV2Manager.hpp"
+#include "powerups/PowerUpView.hpp"
+#include "powerups/Powerup.hpp"
+#include "powerups/PowerupController.hpp"
+#include "powerups/RocketController.hpp"
+#include "powerups/ShieldController.hpp"
+#include "race/RaceManager.hpp"
+#include "race/RaceTrackLink.hpp"
+#include "race/TubeSceneController.hpp"
+
+void Sprint1Container::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    RemapRef(PowerupPrefab, map);
+    RemapRef(freezeController, map);
+    RemapRef(ElectricPowerupController, map);
+    RemapRef(WhirlpoolPowerupController, map);
+    RemapRef(rocket, map);
+    RemapRef(shield, map);
+}
+
+void Sprint1Container::Awake() {
+    SingletonMB<Sprint1Container>::Awake();
+    isStartedGame = true;
+}
+
+void Sprint1Container::OnEnable() {
+    EventBus::OnDie().Add(this, &Sprint1Container::DisableAllPowerps);
+    EventBus::OnFinishJumpStart().Add(this, &Sprint1Container::DisableAllPowerps);
+    BindHooks();
+}
+
+void Sprint1Container::OnDisable() {
+    EventBus::OnFinishJumpStart().Remove(this, &Sprint1Container::DisableAllPowerps);
+    EventBus::OnDie().Remove(this, &Sprint1Container::DisableAllPowerps);
+    ReleaseHooks();
+}
+
+void Sprint1Container::BindHooks() {
+    engine::Engine& e = GetEngine();
+    engine::Ref<Sprint1Container> self(this);
+    RaceTrackLink& track = e.GetSystem<RaceTrackLink>();
+    track.PowerupPrefab = PowerupPrefab;
+    track.PowerupSpawnTimerSeconds = PowerupSpawnTimerSeconds;
+    track.PowerupGateOpen = [] { return PowerUpV2Manager::IsEnabled(); };
+    track.InitPowerup = [self](engine::GameObject& box) {
+        if (Sprint1Container* hub = self.Get()) hub->InitBox(box);
+    };
+    track.ResetPowerups = [self] {
+        if (Sprint1Container* hub = self.Get()) hub->ResetPowerups();
+    };
+    RacerLink& racers = e.GetSystem<RacerLink>();
+    racers.PowerupTriggered = [self](CharController& racer, engine::GameObject&) {
+        if (Sprint1Container* hub = self.Get()) hub->PowerupTriggered(racer);
+    };
+    racers.PlayerShieldOn = [self] {
+        const Sprint1Container* hub = self.Get();
+        return hub && hub->isShieldOn;
+    };
+    e.GetSystem<SoundEffectHooks>().opponentsFrozen = [self] {
+        const Sprint1Container* hub = self.Get();
+        return hub && hub->isFreezed;
+    };
+}
+
+void Sprint1Container::ReleaseHooks() {
+    engine::Engine& e = GetEngine();
+    RaceTrackLink& track = e.GetSystem<RaceTrackLink>();
+    track.PowerupPrefab.Reset();
+    track.PowerupGateOpen = [] { return false; };
+    track.InitPowerup = nullptr;
+    track.ResetPowerups = nullptr;
+    RacerLink& racers = e.GetSystem<RacerLink>();
+    racers.PowerupTriggered = nullptr;
+    racers.PlayerShieldOn = nullptr;
+    e.GetSystem<SoundEffectHooks>().opponentsFrozen = nullptr;
+}
+
+// ---- state ----------------------------------------------------------------------------------
+
+float Sprint1Container::freezeTime() const {
+    PowerUpV2Manager* m = PowerUpV2Manager::Instance();
+    return m ? m->GetFreezeTime() : 0.0f;
+}
+
+float Sprint1Container::shieldTime() const {
+    PowerUpV2Manager* m = PowerUpV2Manager::Instance();
+    return m ? m->GetGiantTime() : 0.0f;
+}
+
+bool Sprint1Container::canSpawnPowerup() const {
+    return GetEngine().GetSystem<RaceTrackLink>().canSpawnPowerup;
+}
+
+void Sprint1Container::SetCanSpawnPowerup(bool on) const {
+    GetEngine().GetSystem<RaceTrackLink>().canSpawnPowerup = on;
+}
+
+RaceManager* Sprint1Container::raceManager() const {
+    return RaceManager::Instance();
+}
+
+BotManager* Sprint1Container::botManager() const {
+    return BotManager::Instance();
+}
+
+void Sprint1Container::AddEnabled(::Powerup& effect) {
+    EnabledPowerups.emplace_back(&effect);
+}
+
+// ---- timers ---------------------------------------------------------------------------------
+
+void Sprint1Container::Freeze() {
+    if (freeze) StopRoutine(freeze);
+    freeze = StartRoutine(FreezeTimer(this));
+}
+
+engine::Routine Sprint1Container::FreezeTimer(engine::Ref<Sprint1Container> hub) {
+    hub->isFreezed = true;
+    racer_feedback::Effect([](SoundEffect& s) { s.Play_Freeze(); });
+    racer_feedback::Haptic(hub->GetEngine(), Haptic::HapticEvent::PlayerLanded);
+    co_await engine::WaitForSeconds{hub->freezeTime()};
+    if (Sprint1Container* h = hub.Get()) h->isFreezed = false;
+}
+
+void Sprint1Container::EnableShield() {
+    isShieldOn = true;
+    if (ie_shield) StopRoutine(ie_shield);
+    ie_shield = StartRoutine(ShieldTimer(this));
+}
+
+engine::Routine Sprint1Container::ShieldTimer(engine::Ref<Sprint1Container> hub) {
+    co_await engine::WaitForSeconds{hub->shieldTime()};
+    if (Sprint1Container* h = hub.Get()) h->isShieldOn = false;
+}
+
+void Sprint1Container::ResetPowerups() {
+    if (freeze) StopRoutine(freeze);
+    if (ie_shield) StopRoutine(ie_shield);
+    freeze = {};
+    ie_shield = {};
+    isRocketShot = false;
+    isShieldOn = false;
+    isPowerupCollected = false;
+    isFreezed = false;
+    // The generator has destroyed the boxes of the last race with its own list.
+    allPowerups.clear();
+    for (const auto& ref : m_EffectObjects)
+        if (engine::GameObject* go = ref.Get()) GetEngine().Destroy(*go);
+    m_EffectObjects.clear();
+}
+
+void Sprint1Container::KeepForCleanup(engine::GameObject& effectObject) {
+    m_EffectObjects.emplace_back(&effectObject);
+}
+
+// ---- choice ---------------------------------------------------------------------------------
+
+PowerUpShowItemStruc Sprint1Container::GetPowerUp(float sortAs, float randValue) {
+    engine::Log::Info("sortAs {} , randValue {}", sortAs, randValue);
+    std::vector<PowerUpShowItemStruc> list = PowerUpShowConf;
+    const auto whirl =
+        std::find_if(PowerUpShowConf.begin(), PowerUpShowConf.end(),
+                     [](const PowerUpShowItemStruc& r) { return r.PowerUp == PowerUpEnum::Whirlpool; });
+    if (whirl != PowerUpShowConf.end())
+        if (auto same = std::find(list.begin(), list.end(), *whirl); same != list.end()) list.erase(same);
+    if (list.empty()) {
+        engine::Log::Warning("The power-up choice table leaves nothing to choose; no power-up given");
+        return {};
+    }
+    return list[static_cast<std::size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(list.size())))];
+}
+
+// ---- abort ----------------------------------------------------------------------------------
+
+void Sprint1Container::DisableAllPowerps() {
+    engine::Log::Info("DisableAllPowerps");
+    // By index, reading the list anew each step: an effect's end may start or add another.
+    for (std::size_t i = 0; i < EnabledPowerups.size(); ++i)
+        if (::Powerup* p = EnabledPowerups[i].Get()) p->DisablePowerup();
+    EnabledPowerups = {};
+}
+
+// ---- spawners -------------------------------------------------------------------------------
+
+void Sprint1Container::RocketShoot(CharController& charC, BotController* bot, int duckIndex) {
+    engine::GameObject* tmpl = rocket.Get();
+    engine::GameObject* visual = charC.CharVisualContainer.Get();
+    if (!tmpl || !visual) return;
+    const engine::Transform& at = visual->GetTransform();
+    engine::GameObject& go = GetEngine().Instantiate(*tmpl, at.Position(), at.Rotation());
+    KeepForCleanup(go);
+    RocketController* duck = go.GetComponent<RocketController>();
+    if (!duck) return;
+    const float delay = duckIndex <= 0 ? 0.0f : duck->ShowingDelay * static_cast<float>(duckIndex);
+    isRocketShot = true;
+    duck->SetTarget(charC, bot, delay);
+    AddEnabled(*duck);
+}
+
+void Sprint1Container::ShieldSpawn(CharController& cc) {
+    racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::PlayerLanded);
+    engine::GameObject* tmpl = shield.Get();
+    engine::GameObject* visual = cc.CharVisualContainer.Get();
+    if (!tmpl || !visual) return;
+    const engine::Transform& at = visual->GetTransform();
+    engine::GameObject& go = GetEngine().Instantiate(*tmpl, at.Position(), at.Rotation());
+    racer_feedback::Effect([](SoundEffect& s) { s.Play_Shield(); });
+    if (ShieldController* giant = go.GetComponent<ShieldController>()) {
+        giant->SetTarget(cc);
+        AddEnabled(*giant);
+    }
+}
+
+void Sprint1Container::ActivateRoulette(int ind, float duration, bool isInstanceStart) {
+    if (PowerUpView* view = PowerUpView::Instance()) {
+        view->SelectIndex(ind, duration, isInstanceStart);
+        return;
+    }
+    // A race without the display (a bare scene): the power-up still ends, after the roulette's
+    // cycle and its own time, so the next box can be taken.
+    StartRoutine(FreeAfter(this, PowerUpView::DefaultRouletteSeconds + std::max(duration, 0.0f)));
+}
+
+engine::Routine Sprint1Container::FreeAfter(engine::Ref<Sprint1Container> hub, float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    if (Sprint1Container* h = hub.Get()) {
+        h->isPowerupCollected = false;
+        h->SetCanSpawnPowerup(true);
+    }
+}
+
+// ---- hits -----------------------------------------------------------------------------------
+
+void Sprint1Container::DuckHit(CharController& bot, CharController* shooter) {
+    ++tally.botsHit;
+    if (RocketBotCollided && bot.charRigidController) {
+        RocketBotCollided(*bot.charRigidController);
+        return;
+    }
+    bot.BumpToRight(HitBumpForce, shooter);
+}
+
+void Sprint1Container::SparkHit(CharController& bot, CharController* shooter, bool firstStrike) {
+    if (firstStrike) ++tally.botsHit;
+    if (ElectricBotCollided && bot.charRigidController) {
+        ElectricBotCollided(*bot.charRigidController);
+        return;
+    }
+    if (GetEngine().GetRandom().Value() < 0.5f)
+        bot.BumpToLeft(HitBumpForce, shooter);
+    else
+        bot.BumpToRight(HitBumpForce, shooter);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The power-up hub of the race. Item boxes ride the track ahead of the player; when the player
+// touches one, the hub chooses a power-up from its choice table and a routine on the player's
+// racer starts the roulette display and the effect (freeze, giant, rubber ducks, electric
+// sparks, whirlpool). Only the player takes boxes. The hub keeps the flags other systems read
+// while an effect runs (bots frozen, giant on, duck launched), the list of live effects that an
+// abort ends together, and the timers of the freeze and the giant.
+//
+// Rules kept here:
+// - Taking a box destroys every box on the track and closes the spawn gate until the roulette
+//   display ends. A choice that gives nothing (an empty table, or only whirlpool rows) leaves no
+//   display to end, so the pick-up then reopens both at once.
+// - Each box handle keeps the box's last track distance, written by the box after every follow
+//   step: a box that destroyed itself at the track's end still spaces the next one.
+// - Freeze() and EnableShield() restart their timer: the flag stays up for a full duration from
+//   the latest call. Durations are read when the wait begins.
+// - DisableAllPowerps (death, finish jump) ends every live effect but leaves the timers running.
+// - The hub binds the track's box hooks (RaceTrackLink) and the racers' pick-up and giant hooks
+//   (RacerLink) when it is enabled and releases them when it is disabled.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "economy/PowerUpKinds.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/math/Math.hpp"
+#include "foundation/SingletonMB.hpp"
+#include "powerups/PowerupController.hpp"
+
+class CharController;
+class CharRigidController;
+class BotController;
+class BotManager;
+class PathFollower;
+class Powerup;
+class RaceManager;
+
+// One row of the choice table.
+struct PowerUpShowItemStruc {
+    using PowerUpEnum = ::PowerUpEnum;
+    PowerUpEnum PowerUp = PowerUpEnum::None;
+    float ShowAtFirsts = 0, ShowAtMids = 0, ShowAtLasts = 0;
+    friend bool operator==(const PowerUpShowItemStruc&, const PowerUpShowItemStruc&) = default;
+};
+
+// A box on the track and the last distance it reported, which outlives the box.
+struct PowerupBoxHandle {
+    engine::Ref<PowerupController> box;
+    std::shared_ptr<float> lastDistance = std::make_shared<float>(0.0f);
+    bool IsEmpty() const { return box.IsEmpty(); }
+};
+
+class Sprint1Container : public SingletonMB<Sprint1Container> {
+public:
+    // Knock-off force of a duck or a spark when no contact resolution is bound (a side bump).
+    static constexpr float HitBumpForce = 20;
+
+    engine::Vec2 PowerupSpawnTimerSeconds{6, 10};
+    engine::Ref<engine::GameObject> PowerupPrefab;
+    bool isPowerupCollected = false;
+    bool isFreezed = false;
+    engine::Ref<engine::GameObject> freezeController, ElectricPowerupController, WhirlpoolPowerupController,
+        rocket,
+        shield;  // effect templates
+    bool isRocketShot = false;
+    bool isShieldOn = false;
+    bool isStartedGame = false;
+    std::vector<engine::Ref<::Powerup>> EnabledPowerups;
+    engine::RoutineHandle freeze, ie_shield;
+    std::vector<PowerUpShowItemStruc> PowerUpShowConf;
+    float leftMidPos = 0.25f;
+    float rightMidPos = 0.75f;
+    std::vector<PowerupBoxHandle> allPowerups;
+
+    // Contact resolution's answers to a duck or a spark reaching a bot; empty: a side bump.
+    std::function<void(CharRigidController&bot)> RocketBotCollided, ElectricBotCollided;
+
+    // What the race's power-ups did, counted over the hub's life (the scripted runner reports it).
+    struct Tally {
+        int used = 0;     // power-ups started from a box
+        int botsHit = 0;  // bots frozen, whirled, or struck by a duck or a spark
+    } tally;
+
+    // ---- hub operations ----
+    void Freeze();
+    void EnableShield();
+    void ResetPowerups();
+    void RocketShoot(CharController& charC, BotController* bot, int duckIndex);
+    void ShieldSpawn(CharController& cc);
+    void ActivateRoulette(int ind, float duration, bool isInstanceStart);
+    // The chosen row; a row of kind None when the table leaves nothing to choose from.
+    PowerUpShowItemStruc GetPowerUp(float sortAs, float randValue);
+    void DisableAllPowerps();
+    float freezeTime() const;
+    float shieldTime() const;
+    bool canSpawnPowerup() const;
+    void SetCanSpawnPowerup(bool on) const;
+    RaceManager* raceManager() const;
+    BotManager* botManager() const;
+    // Records an effect started since the last abort.
+    void AddEnabled(::Powerup& effect);
+    // A duck or a spark reached `bot`.
+    void DuckHit(CharController& bot, CharController* shooter);
+    // `firstStrike`: the first time this spark struck that bot (counted once in the tally).
+    void SparkHit(CharController& bot, CharController* shooter, bool firstStrike);
+    // Effect objects spawned in this race; removed when the track is cleared for the next one.
+    void KeepForCleanup(engine::GameObject& effectObject);
+
+    // ---- the racer's side ----
+    // The racer touched a box: a bot gets nothing; the player takes it and feels the pick-up.
+    void PowerupTriggered(CharController& racer);
+    // The pick-up itself (the player's racer).
+    void Powerup(CharController& racer);
+    // A box the spawner just placed: started ahead of the player and listed.
+    void InitBox(engine::GameObject& box);
+
+    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static engine::Routine FreezeTimer(engine::Ref<Sprint1Container> hub);
+    static engine::Routine ShieldTimer(engine::Ref<Sprint1Container> hub);
+    static engine::Routine FreeAfter(engine::Ref<Sprint1Container> hub, float seconds);
+    static engine::Routine FreezePowerUp(engine::Ref<CharController> racer);
+    static engine::Routine ElectricPowerUP(engine::Ref<CharController> racer);
+    static engine::Routine WhirlpoolPowerup(engine::Ref<CharController> racer);
+    static engine::Routine PowerupShield(engine::Ref<CharController> racer);
+    static engine::Routine PowerupRocket(engine::Ref<CharController> racer);
+    std::vector<engine::Ref<engine::GameObject>> m_EffectObjects;
+    void BindHooks();
+    void ReleaseHooks();
+};

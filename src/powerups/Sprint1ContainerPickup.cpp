@@ -1,0 +1,146 @@
+// The hub's side of the racer: the pick-up of a box, the routines that start each power-up on
+// the player's racer, and the placement of new boxes.
+#include <algorithm>
+
+#include "characters/CharController.hpp"
+#include "characters/RacerFeedback.hpp"
+#include "engine/core/Log.hpp"
+#include "opponents/BotController.hpp"
+#include "powerups/ElectricPowerupController.hpp"
+#include "powerups/FreezeController.hpp"
+#include "powerups/PowerUpV2Manager.hpp"
+#include "powerups/PowerUpView.hpp"
+#include "powerups/PowerupController.hpp"
+#include "powerups/Sprint1Container.hpp"
+#include "powerups/WhirlpoolPowerupController.hpp"
+#include "race/RaceTrackLink.hpp"
+#include "race/flow/GameManager.hpp"
+
+void Sprint1Container::PowerupTriggered(CharController& racer) {
+    if (!racer.IsPlayer()) return;
+    Powerup(racer);
+    racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::BoosterPickUp);
+}
+
+void Sprint1Container::Powerup(CharController& racer) {
+    if (isPowerupCollected) return;
+    std::erase_if(allPowerups, [](const PowerupBoxHandle& h) { return h.IsEmpty(); });
+    isPowerupCollected = true;
+    engine::Engine& e = GetEngine();
+    for (const PowerupBoxHandle& h : allPowerups)
+        if (PowerupController* box = h.box.Get()) e.Destroy(box->GetGameObject());
+    allPowerups.clear();
+    e.GetSystem<RaceTrackLink>().allPowerups.clear();
+    SetCanSpawnPowerup(false);
+
+    const float r = e.GetRandom().Value();
+    const PowerUpShowItemStruc row = GetPowerUp(racer.playerPosVale, r);
+    PowerupTracker& counts = racer.powerupTracker;
+    engine::Ref<CharController> self(&racer);
+    switch (row.PowerUp) {
+        case PowerUpEnum::Freeze:
+            ++counts.FreezeCount;
+            racer.StartRoutine(FreezePowerUp(self));
+            break;
+        case PowerUpEnum::Shield:
+            ++counts.ShieldCount;
+            racer.StartRoutine(PowerupShield(self));
+            break;
+        case PowerUpEnum::RubberDuck:
+            ++counts.DuckCount;
+            racer.StartRoutine(PowerupRocket(self));
+            break;
+        case PowerUpEnum::Electric:
+            ++counts.ElectricCount;
+            racer.StartRoutine(ElectricPowerUP(self));
+            break;
+        case PowerUpEnum::Whirlpool:
+            racer.StartRoutine(WhirlpoolPowerup(self));
+            break;
+        default:
+            // Nothing started, so no display will end it: the next box must stay takeable.
+            isPowerupCollected = false;
+            SetCanSpawnPowerup(true);
+            return;
+    }
+    ++tally.used;
+}
+
+namespace {
+
+template <class T>
+T* Spawn(Sprint1Container& hub, const engine::Ref<engine::GameObject>& tmpl) {
+    engine::GameObject* t = tmpl.Get();
+    if (!t) return nullptr;
+    engine::GameObject& go = t->GetEngine().Instantiate(*t);
+    hub.KeepForCleanup(go);
+    return go.GetComponent<T>();
+}
+
+}  // namespace
+
+engine::Routine Sprint1Container::FreezePowerUp(engine::Ref<CharController> racer) {
+    co_await engine::EndOfFrame{};
+    Sprint1Container* hub = Instance();
+    if (!hub || !racer) co_return;
+    if (FreezeController* effect = Spawn<FreezeController>(*hub, hub->freezeController)) {
+        effect->StartFreeze();
+        hub->AddEnabled(*effect);
+    }
+}
+
+engine::Routine Sprint1Container::ElectricPowerUP(engine::Ref<CharController> racer) {
+    co_await engine::EndOfFrame{};
+    Sprint1Container* hub = Instance();
+    if (!hub || !racer) co_return;
+    if (auto* effect = Spawn<::ElectricPowerupController>(*hub, hub->ElectricPowerupController)) {
+        effect->StartElectric(*racer);
+        hub->AddEnabled(*effect);
+    }
+}
+
+engine::Routine Sprint1Container::WhirlpoolPowerup(engine::Ref<CharController> racer) {
+    co_await engine::EndOfFrame{};
+    Sprint1Container* hub = Instance();
+    if (!hub || !racer) co_return;
+    if (auto* effect = Spawn<::WhirlpoolPowerupController>(*hub, hub->WhirlpoolPowerupController)) {
+        effect->StartWhirlpool();
+        hub->AddEnabled(*effect);
+    }
+}
+
+engine::Routine Sprint1Container::PowerupShield(engine::Ref<CharController> racer) {
+    if (Sprint1Container* hub = Instance())
+        hub->ActivateRoulette(RouletteIndex::Giant, hub->shieldTime(), true);
+    co_await engine::WaitForSeconds{PowerUpView::RouletteSeconds()};
+    Sprint1Container* hub = Instance();
+    if (!hub || !racer) co_return;
+    hub->EnableShield();
+    hub->ShieldSpawn(*racer);
+}
+
+engine::Routine Sprint1Container::PowerupRocket(engine::Ref<CharController> racer) {
+    if (Sprint1Container* hub = Instance()) hub->ActivateRoulette(RouletteIndex::RubberDuck, 4, false);
+    co_await engine::WaitForSeconds{PowerUpView::RouletteSeconds()};
+    if (!racer || !racer->pathFollower || !PowerUpV2Manager::IsEnabled()) co_return;
+    PowerUpV2Manager* upgrades = PowerUpV2Manager::Instance();
+    const int count = upgrades ? upgrades->GetRubberDuckAmount() : 0;
+    const std::vector<BotController*> found = GameManager::FindAvailableEnemies(count, *racer->pathFollower);
+    std::vector<engine::Ref<BotController>> targets(found.begin(), found.end());
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        Sprint1Container* hub = Instance();
+        if (!hub || !racer) co_return;
+        hub->RocketShoot(*racer, targets[i].Get(), static_cast<int>(i));
+        co_await engine::WaitForSeconds{0.2f};
+    }
+}
+
+void Sprint1Container::InitBox(engine::GameObject& go) {
+    PowerupController* box = go.GetComponent<PowerupController>();
+    if (!box) {
+        engine::Log::Error("Item box template {} has no box component", go.Name());
+        return;
+    }
+    if (!box->Init(allPowerups)) return;
+    allPowerups.push_back({box, box->DistanceCell()});
+}
