@@ -1,10 +1,12 @@
 #include "app/RaceRunner.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+#include "powerups/Sprint1Container.hpp"
 #include "race/flow/GameManager.hpp"
 #include "screens/ReviveScreen.hpp"
 #include "ui/TypeName.hpp"
@@ -84,8 +87,41 @@ private:
     engine::Vec2 m_At{0, 0};
 };
 
+// Uses each power-up the player receives, a short random delay (0.5 to 2 s of game time, drawn
+// from the run's seed) after a box is on the track. It takes the box through the hub's pick-up
+// entry, the one a box's touch calls: the race screen has no power-up button of its own.
+class PowerupUse {
+public:
+    explicit PowerupUse(std::uint32_t seed) : m_Draw(seed) {}
+    void Step(engine::Engine& engine) {
+        Sprint1Container* hub = Sprint1Container::Instance();
+        PlayerController* player = PlayerController::Instance();
+        CharController* racer = player ? player->characterController.Get() : nullptr;
+        const bool boxAhead = hub && std::any_of(hub->allPowerups.begin(), hub->allPowerups.end(),
+                                                 [](const PowerupBoxHandle& h) { return !h.IsEmpty(); });
+        if (!racer || !boxAhead || hub->isPowerupCollected || !GameManager::GameStarted()) {
+            m_Left = -1;
+            return;
+        }
+        if (m_Left < 0) m_Left = 0.5f + static_cast<float>(m_Draw() % 1501u) / 1000.0f;
+        m_Left -= engine.GetTime().DeltaTime();
+        if (m_Left > 0) return;
+        m_Left = -1;
+        hub->PowerupTriggered(*racer);
+    }
+    // The hub's counts so far (power-ups used, bots they hit).
+    static Sprint1Container::Tally Tally() {
+        const Sprint1Container* hub = Sprint1Container::Instance();
+        return hub ? hub->tally : Sprint1Container::Tally{};
+    }
+
+private:
+    std::minstd_rand m_Draw;
+    float m_Left = -1;
+};
+
 std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, double simSeconds,
-                 long frames, long wallMs) {
+                 long frames, long wallMs, const Sprint1Container::Tally& powerups) {
     std::string standings = "[";
     for (std::size_t i = 0; i < o.standings.size(); ++i)
         standings += (i ? "," : "") + std::to_string(o.standings[i]);
@@ -101,9 +137,11 @@ std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, 
                   o.raceNum, o.trackLength, o.botCount,
                   o.finishPosition < 0 ? "null" : std::to_string(o.finishPosition).c_str(),
                   o.finishPosition < 0 ? "true" : "false", o.coinsPaid, o.walletAfter, standings.c_str());
-    char tail[128];
-    std::snprintf(tail, sizeof tail, ",\"sim_seconds\":%.3f,\"frames\":%ld,\"wall_ms\":%ld}", simSeconds,
-                  frames, wallMs);
+    char tail[192];
+    std::snprintf(
+        tail, sizeof tail,
+        ",\"sim_seconds\":%.3f,\"frames\":%ld,\"wall_ms\":%ld,\"powerups_used\":%d,\"bots_hit\":%d}",
+        simSeconds, frames, wallMs, powerups.used, powerups.botsHit);
     return buf + shown + tail;
 }
 
@@ -183,6 +221,8 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
     engine::EventToken token = 0;
     GameManager* hooked = nullptr;
     Steering steering;
+    PowerupUse powerupUse(options.seed);
+    Sprint1Container::Tally tallyAtStart;
     ScreenLog screens;
     long raceFrames = 0;
     double raceStart = 0;
@@ -225,10 +265,12 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                 raceFrames = 0;
                 wallStart = std::chrono::steady_clock::now();
                 reviveAsked = false;
+                tallyAtStart = PowerupUse::Tally();
                 break;
             case RaceFlowState::Racing:
                 reviveAsked = false;  // a later fall gets its own answer
                 steering.Step(engine);
+                powerupUse.Step(engine);
                 break;
             case RaceFlowState::KnockedOut:
                 steering.Lift(engine);
@@ -246,17 +288,23 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                                                   std::chrono::steady_clock::now() - wallStart)
                                                   .count());
         const double sim = engine.GetTime().GameTime() - raceStart;
-        out << Json(outcome, screens.Take(), sim, raceFrames, wallMs) << "\n";
+        const Sprint1Container::Tally now = PowerupUse::Tally();
+        const Sprint1Container::Tally powerups{now.used - tallyAtStart.used,
+                                               now.botsHit - tallyAtStart.botsHit};
+        out << Json(outcome, screens.Take(), sim, raceFrames, wallMs, powerups) << "\n";
         out.flush();
-        std::fprintf(
-            stderr, "race %d: %s, %d coins paid, wallet %d, %.1f m, %.1f s simulated in %ld frames, %ld ms\n",
-            outcome.raceNum,
-            outcome.finishPosition < 0
-                ? "died"
-                : ("finished " + std::to_string(outcome.finishPosition + 1) +
-                   std::string(GameManager::GetOrdinalPostfix(outcome.finishPosition + 1)))
-                      .c_str(),
-            outcome.coinsPaid, outcome.walletAfter, outcome.trackLength, sim, raceFrames, wallMs);
+        std::fprintf(stderr,
+                     "race %d: %s, %d coins paid, wallet %d, %.1f m, %.1f s simulated in %ld frames, %ld ms, "
+                     "%d power-ups "
+                     "used, %d bots hit\n",
+                     outcome.raceNum,
+                     outcome.finishPosition < 0
+                         ? "died"
+                         : ("finished " + std::to_string(outcome.finishPosition + 1) +
+                            std::string(GameManager::GetOrdinalPostfix(outcome.finishPosition + 1)))
+                               .c_str(),
+                     outcome.coinsPaid, outcome.walletAfter, outcome.trackLength, sim, raceFrames, wallMs,
+                     powerups.used, powerups.botsHit);
     }
     if (hooked && GameManager::Instance() == hooked) hooked->RaceEnded.Remove(token);
     if (closed || (options.plannedFrames > 0 && frame >= options.plannedFrames)) return 0;

@@ -4,9 +4,11 @@
 // the player with small drags towards the tube's bottom, answers the revive offer by a fixed
 // rule by tapping the revive screen's buttons, and writes one JSON line per race (race number,
 // track length, bots, the player's place or death, coins paid, wallet after, standings, the
-// screens and popups shown during the race in order, simulated seconds, frames, wall milliseconds)
+// screens and popups shown during the race in order, simulated seconds, frames, wall milliseconds,
+// power-ups used and bots they hit); it uses each power-up it receives after a short random delay
 // plus a summary line on standard error. Everything but the wall time follows from the seed,
 // so two runs with one seed write the same reports.
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -23,6 +25,7 @@ struct RaceRunOptions {
     int races = 3;
     ReviveRule revive = ReviveRule::Never;
     std::string reportPath;          // empty: standard output
+    std::uint32_t seed = 0;          // the run's seed (the power-up delays are drawn from it)
     long frameLimit = 60 * 60 * 30;  // frames one race (its build included) may take before the run gives up
     long plannedFrames =
         0;  // > 0: the run ends, as planned, after this many frames (a window run's --frames)

@@ -98,6 +98,7 @@ int Run(const Options& options, app::WindowRunner* window) {
         // the given number of frames ends the run.
         window->Attach(engine);
         app::RaceRunOptions races = options.races;
+        races.seed = options.seed;
         if (options.frames != std::numeric_limits<long>::max()) {
             races.plannedFrames = options.frames;
         }
@@ -113,6 +114,7 @@ int Run(const Options& options, app::WindowRunner* window) {
     } else if (options.autoplay) {
         // --frames stops the scripted races where asked (say, at the countdown for --dump-ui).
         app::RaceRunOptions races = options.races;
+        races.seed = options.seed;
         if (options.framesAsked) races.plannedFrames = options.frames;
         rc = app::RunRaces(engine, races);
     } else {

@@ -11,6 +11,7 @@
 #include "foundation/SoundEffectHooks.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
+#include "opponents/CharsIteractionManager.hpp"
 #include "powerups/PowerUpV2Manager.hpp"
 #include "powerups/PowerUpView.hpp"
 #include "powerups/Powerup.hpp"
@@ -72,6 +73,27 @@ void Sprint1Container::BindHooks() {
         const Sprint1Container* hub = self.Get();
         return hub && hub->isFreezed;
     };
+    BindContacts();
+}
+
+void Sprint1Container::BindContacts() {
+    CharsIteractionManager* contacts = CharsIteractionManager::Instance();
+    if (!contacts) return;
+    engine::Ref<Sprint1Container> self(this);
+    contacts->ShieldOn = [self] {
+        const Sprint1Container* hub = self.Get();
+        return hub && hub->isShieldOn;
+    };
+    contacts->BotsFrozen = [self] {
+        const Sprint1Container* hub = self.Get();
+        return hub && hub->isFreezed;
+    };
+    contacts->TakeRocketShot = [self] {
+        Sprint1Container* hub = self.Get();
+        if (!hub || !hub->isRocketShot) return false;
+        hub->isRocketShot = false;
+        return true;
+    };
 }
 
 void Sprint1Container::ReleaseHooks() {
@@ -85,6 +107,11 @@ void Sprint1Container::ReleaseHooks() {
     racers.PowerupTriggered = nullptr;
     racers.PlayerShieldOn = nullptr;
     e.GetSystem<SoundEffectHooks>().opponentsFrozen = nullptr;
+    if (CharsIteractionManager* contacts = CharsIteractionManager::Instance()) {
+        contacts->ShieldOn = nullptr;
+        contacts->BotsFrozen = nullptr;
+        contacts->TakeRocketShot = nullptr;
+    }
 }
 
 // ---- state ----------------------------------------------------------------------------------
@@ -154,6 +181,7 @@ void Sprint1Container::ResetPowerups() {
     isShieldOn = false;
     isPowerupCollected = false;
     isFreezed = false;
+    BindContacts();
     // The generator has destroyed the boxes of the last race with its own list.
     allPowerups.clear();
     for (const auto& ref : m_EffectObjects)
@@ -245,8 +273,9 @@ engine::Routine Sprint1Container::FreeAfter(engine::Ref<Sprint1Container> hub, f
 
 void Sprint1Container::DuckHit(CharController& bot, CharController* shooter) {
     ++tally.botsHit;
-    if (RocketBotCollided && bot.charRigidController) {
-        RocketBotCollided(*bot.charRigidController);
+    if (CharsIteractionManager* contacts = CharsIteractionManager::Instance();
+        contacts && bot.charRigidController) {
+        contacts->RocketBotCollided(*bot.charRigidController);
         return;
     }
     bot.BumpToRight(HitBumpForce, shooter);
@@ -254,8 +283,9 @@ void Sprint1Container::DuckHit(CharController& bot, CharController* shooter) {
 
 void Sprint1Container::SparkHit(CharController& bot, CharController* shooter, bool firstStrike) {
     if (firstStrike) ++tally.botsHit;
-    if (ElectricBotCollided && bot.charRigidController) {
-        ElectricBotCollided(*bot.charRigidController);
+    if (CharsIteractionManager* contacts = CharsIteractionManager::Instance();
+        contacts && bot.charRigidController) {
+        contacts->ElectricBotCollided(*bot.charRigidController);
         return;
     }
     if (GetEngine().GetRandom().Value() < 0.5f)

@@ -15,8 +15,11 @@
 // - Freeze() and EnableShield() restart their timer: the flag stays up for a full duration from
 //   the latest call. Durations are read when the wait begins.
 // - DisableAllPowerps (death, finish jump) ends every live effect but leaves the timers running.
-// - The hub binds the track's box hooks (RaceTrackLink) and the racers' pick-up and giant hooks
-//   (RacerLink) when it is enabled and releases them when it is disabled.
+// - The hub binds the track's box hooks (RaceTrackLink), the racers' pick-up and giant hooks
+//   (RacerLink) and contact resolution's power-up states when it is enabled (and again at each
+//   race build, for a contact manager made after it), and releases them when it is disabled.
+// - A duck or a spark reaching a bot is resolved by contact resolution; a race without it (a bare
+//   scene) still sees the bot bumped aside.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -53,7 +56,7 @@ struct PowerupBoxHandle {
 
 class Sprint1Container : public SingletonMB<Sprint1Container> {
 public:
-    // Knock-off force of a duck or a spark when no contact resolution is bound (a side bump).
+    // Knock-off force of a duck or a spark when the race has no contact resolution (a side bump).
     static constexpr float HitBumpForce = 20;
 
     engine::Vec2 PowerupSpawnTimerSeconds{6, 10};
@@ -133,5 +136,6 @@ private:
     static engine::Routine PowerupRocket(engine::Ref<CharController> racer);
     std::vector<engine::Ref<engine::GameObject>> m_EffectObjects;
     void BindHooks();
+    void BindContacts();
     void ReleaseHooks();
 };

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "characters/CharController.hpp"
+#include "characters/CharRigidController.hpp"
 #include "characters/PlayerController.hpp"
 #include "characters/RacerFactory.hpp"
 #include "content/TrackContent.hpp"
 #include "economy/PowerUpWidget.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "foundation/DataManager.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
@@ -60,6 +62,7 @@ protected:
         player->InitPlayer();
         playerRacer->SetFollowOffset(distance);
         E().Step();
+        playerRacer->pathFollower->FollowerDistancePassed = distance;
     }
 
     // `count` bots placed at the given track distances (stopped: they stay where they are put).
@@ -70,6 +73,8 @@ protected:
             CharController& cc = *bots->botControllers[i]->characterController;
             cc.SetFollowOffset(distances[i]);
             cc.pathFollower->FollowerDistancePassed = distances[i];
+            // The glow plays from the template; a strike is what should light it.
+            cc.charRigidController->electricParticle->Stop(true);
         }
     }
 
