@@ -37,7 +37,8 @@ engine::GameObject& Child(engine::Engine& e, const char* name, engine::GameObjec
 
 PathFollower& AddFollower(engine::Engine& e, engine::GameObject& parent) {
     engine::GameObject& go = Child(e, "Follower", parent);
-    go.AddComponent<engine::SplineFollower>();
+    // Still until the owner starts it on the track (a duck waits for its launch).
+    go.AddComponent<engine::SplineFollower>().SetFollow(false);
     return go.AddComponent<PathFollower>();
 }
 
