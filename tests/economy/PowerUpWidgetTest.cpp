@@ -54,9 +54,10 @@ TEST_F(PowerUpWidgetTest, TheRaceReadsTheSumOfTheOwnedLevels) {
         PowerUpWidget& w = Make(PowerUpType::Giant, c.levels, c.level);
         EXPECT_FLOAT_EQ(w.GetCurrentPowerUpValue(), c.value);
         EXPECT_EQ(w.IsMaxedOut(), c.maxed);
-        if (c.maxed)
+        if (c.maxed) {
             EXPECT_FALSE(w.upgradeButton->GetGameObject().ActiveSelf() ||
                          w.rvUpgradeButton->GetGameObject().ActiveSelf());
+        }
         w.TryUpgrade();
         EXPECT_EQ(w.currentLevel(), c.level);
     }
