@@ -2,7 +2,6 @@
 // GameManagerEnd.cpp.
 #include "race/flow/GameManager.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "characters/CameraController.hpp"
@@ -310,22 +309,6 @@ float GameManager::GetPlayerProgressPercent(const CharController& character) con
     ILevelGenerator* generator = Generator();
     const float length = generator ? generator->SpawnedSceneLength() : 0.0f;
     return RaceManager::ProgressPercent(character.pathFollower->FollowerDistancePassed, length);
-}
-
-std::vector<BotController*> GameManager::FindAvailableEnemies(int count, const PathFollower& follower) {
-    std::vector<BotController*> ahead;
-    const BotManager* bots = BotManager::Instance();
-    if (!bots || count <= 0) return ahead;
-    const auto distance = [](const BotController* b) {
-        const CharController* cc = b->characterController.Get();
-        return cc && cc->pathFollower ? cc->pathFollower->FollowerDistancePassed : 0.0f;
-    };
-    for (BotController* b : bots->botControllers)
-        if (b && distance(b) - follower.FollowerDistancePassed > 1) ahead.push_back(b);
-    std::sort(ahead.begin(), ahead.end(),
-              [&](const BotController* a, const BotController* b) { return distance(a) < distance(b); });
-    if (static_cast<int>(ahead.size()) > count) ahead.resize(static_cast<std::size_t>(count));
-    return ahead;
 }
 
 std::string_view GameManager::GetOrdinalPostfix(int number) {

@@ -84,12 +84,11 @@ public:
     void GameStartWithBoostBtn(std::string_view placement);
     void StartWithBoostVideoCallback(bool success);
     void EnableSharkMode();
-    // The bots more than 1 m ahead of the follower, nearest first, at most count of them.
-    std::vector<BotController*> FindAvailableEnemies(int count, const PathFollower& follower) const;
+    // The bots more than 1 m ahead of the follower, nearest first, at most count of them (static:
+    // the power-ups ask it of any race, with or without a race flow).
+    static std::vector<BotController*> FindAvailableEnemies(int count, const PathFollower& follower);
     float GetPlayerProgressPercent(const CharController& character) const;
     static std::string_view GetOrdinalPostfix(int number);
-    // The bot manager's bots more than 1 m ahead of `follower`, nearest first, at most `count`.
-    static std::vector<BotController*> FindAvailableEnemies(int count, const PathFollower& follower);
 
     // ---- rebuilding without the menu, time scale ----
     // Rebuilds the race after an interstitial ("after_death"); with comingFromHomeButton the

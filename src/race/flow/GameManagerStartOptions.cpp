@@ -149,7 +149,7 @@ void GameManager::NormalMo() {
 
 // ---- what others ask of the race ----
 
-std::vector<BotController*> GameManager::FindAvailableEnemies(int count, const PathFollower& follower) const {
+std::vector<BotController*> GameManager::FindAvailableEnemies(int count, const PathFollower& follower) {
     std::vector<BotController*> ahead;
     BotManager* bots = BotManager::Instance();
     if (!bots || count <= 0) return ahead;
