@@ -18,7 +18,9 @@
 #include "engine/core/Transform.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "race/flow/GameManager.hpp"
+#include "screens/LevelEndScreen.hpp"
 #include "screens/ReviveScreen.hpp"
+#include "ui/LoadingView.hpp"
 #include "ui/TypeName.hpp"
 #include "ui/UIManager.hpp"
 
@@ -119,6 +121,24 @@ private:
     std::minstd_rand m_Draw;
     float m_Left = -1;
 };
+// Whether the loading curtain covers the screen (a tap would land on it).
+bool CurtainUp(engine::Engine& engine) {
+    const auto* curtain = engine.FindObjectOfType<Pelmar::Common::View::LoadingView>();
+    return curtain && curtain->IsShowing();
+}
+
+// The results screen's way on, tapped through the canvas once it is up and answering: the cup's
+// card pack when it is offered, else Continue or Retry. True when a tap was made.
+bool TapThroughResults(engine::Engine& engine) {
+    Pelmar::UISystem::UIManager* ui = Pelmar::UISystem::UIManager::Instance();
+    auto* screen = ui ? dynamic_cast<LevelEndScreen*>(ui->CurrentScreen()) : nullptr;
+    if (!screen || !screen->IsOpenForInput()) return false;
+    auto shown = [](const engine::Ref<engine::Button>& b) { return b && b->GetGameObject().ActiveInHierarchy(); };
+    engine::EventSystem& events = engine.GetSystem<engine::EventSystem>();
+    if (shown(screen->claimCardPackButton)) return events.ClickObject("ClaimCardPackButton");
+    if (shown(screen->continueButton)) return events.ClickObject("ContinueButton");
+    return false;
+}
 
 std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, double simSeconds,
                  long frames, long wallMs, const Sprint1Container::Tally& powerups) {
@@ -256,7 +276,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
             case RaceFlowState::Ready:
                 // The play button, tapped as a finger would once the loading curtain has gone;
                 // a menu that never shows it still gets its race, through the button's action.
-                if (++readyFrames % 30 != 0) break;
+                if (++readyFrames % 30 != 0 || CurtainUp(engine)) break;
                 if (!engine.GetSystem<engine::EventSystem>().ClickObject("PlayButton") && readyFrames >= 600)
                     game->GameStartBtn();
                 if (game->State() == RaceFlowState::Ready) break;
@@ -275,6 +295,10 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
             case RaceFlowState::KnockedOut:
                 steering.Lift(engine);
                 if (!reviveAsked) reviveAsked = AnswerRevive(engine, *game, options.revive);
+                break;
+            case RaceFlowState::Completed:
+                steering.Lift(engine);
+                if (raceFrames % 10 == 0) TapThroughResults(engine);
                 break;
             default:
                 steering.Lift(engine);

@@ -2,11 +2,14 @@
 // The scripted race runner: plays a number of races from start-up with no one at the controls.
 // It taps the main menu's play button through the canvas (the route a finger takes), steers
 // the player with small drags towards the tube's bottom, answers the revive offer by a fixed
-// rule by tapping the revive screen's buttons, and writes one JSON line per race (race number,
-// track length, bots, the player's place or death, coins paid, wallet after, standings, the
-// screens and popups shown during the race in order, simulated seconds, frames, wall milliseconds,
-// power-ups used and bots they hit); it uses each power-up it receives after a short random delay
-// plus a summary line on standard error. Everything but the wall time follows from the seed,
+// rule by tapping the revive screen's buttons, taps through the results screen (the cup's card
+// pack, else Continue or Retry), and writes one JSON line per race (race number, track length,
+// bots, the player's place or death, coins paid, wallet after, standings, the screens and popups
+// shown during the race in order, simulated seconds, frames, wall milliseconds, power-ups used and
+// bots they hit); it uses each power-up it receives after a short random delay. A summary line
+// goes to standard error. A race's line is written when the results screen pays; after the last
+// race the run goes on until the screen is being left (so the cup's step is saved) and stops with
+// the results still up. Everything but the wall time follows from the seed,
 // so two runs with one seed write the same reports.
 #include <cstdint>
 #include <cstdio>

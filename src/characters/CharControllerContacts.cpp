@@ -383,6 +383,7 @@ void CharController::TopPoolWaterEntered() {
     if (isGliderOpened && gliderController) gliderController->CloseGlider();
     isGliderOpened = false;
     if (charRigidController) charRigidController->_StopFlyingRoutineC();
+    EventBus::OnFinishJumpStart().Invoke();
     if (finishJumpCallback) finishJumpCallback();
     DoJump(false, false, false, true, true);
     if (!m_RaceFinishReported && link.RaceFinished) link.RaceFinished(true);

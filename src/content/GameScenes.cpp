@@ -24,6 +24,8 @@
 #include "screens/RaceScreenBuilders.hpp"
 #include "ui/LoadingCanvas.hpp"
 #include "ui/MainInstaller.hpp"
+#include "screens/ScreenBuilders.hpp"
+#include "screens/VictoryScreenCharacterIcon.hpp"
 #include "ui/UiBuilders.hpp"
 #include "ui/menu/MenuBuilders.hpp"
 
@@ -51,6 +53,7 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     BuildWorldManager(e);
     Builders::BuildMenus(e, parent);
     RaceScreenBuilders::BuildRaceScreens(e, parent);
+    Builders::BuildLevelEnd(e, parent);
     Builders::BuildSettingsPopup(e, parent);
     Builders::BuildSkipItsIntroPopup(e, parent);
     Builders::BuildCurrencyFlyIn(e, parent);
@@ -73,6 +76,8 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     e.CreateObject("PlayerController").AddComponent<PlayerController>();
     CreateRaceCamera(e);
     const characters::RacerTemplates racers = characters::BuildRacerTemplates(e);
+    if (engine::GameObject* skin = racers.defaultSkin.Get())
+        skin->AddComponent<VictoryScreenCharacterIcon>().icon = "icon_character_default";
     e.CreateObject("BotManager").AddComponent<BotManager>().racerTemplates = racers;
     e.CreateObject("CharsIteractionManager").AddComponent<CharsIteractionManager>();
     e.CreateObject("AITrasnportManager").AddComponent<AITrasnportManager>();

@@ -10,6 +10,7 @@
 #include "foundation/FlowController.hpp"
 #include "foundation/SettingsAssets.hpp"
 #include "foundation/StartupHooks.hpp"
+#include "screens/VictoryScreenCharacterIcon.hpp"
 #include "meta/CardManager.hpp"
 #include "meta/CupManager.hpp"
 #include "meta/EnvironmentController.hpp"
@@ -68,6 +69,9 @@ std::shared_ptr<Pelmar::Features::Cards::ViewConfiguration> BuiltInViews(
         for (const CardSettings& card : *cards.ListOf(type)) {
             if (views->GetViewSettings(type, card._viewId)) continue;
             engine::GameObject& model = e.CreateTemplate("CardView_" + card._viewId);
+            // The picture the result rows show for a racer wearing this character.
+            if (type == CardType::Character)
+                model.AddComponent<VictoryScreenCharacterIcon>().icon = "icon_" + card._viewId;
             ViewSettings view(card._viewId, type, "card_" + card._viewId, &model);
             switch (type) {
                 case CardType::Character:

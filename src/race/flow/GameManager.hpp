@@ -3,9 +3,10 @@
 // next race (clears the last one, reads the race settings and hardness, colours and generates
 // the track), waits for the world scenery, places and freezes the racers, starts the race on the
 // start button, handles the player's death (the revive offer, the revive, the refusal), the
-// finish and the pool, settles the race's end (coins paid into the wallet, the race number and
-// the cup progress raised for the first two places, progress flushed) and goes back to the menu
-// for the next race.
+// finish and the pool, and raises OnGameCompleted when the player is in the pool. The level end
+// is the level-end manager's from there (results screen, payments, race number and cup, the way
+// back to the menu through OpenMenu); it reports the coins paid with LevelEndPaid, which settles
+// the race's outcome and raises RaceEnded.
 //
 // The race number, hardness and standings live in RaceManager, the race's coins in
 // ScoreManager; this class writes what the track needs of them into RaceTrackLink before each
@@ -14,18 +15,19 @@
 // pre-run countdown (which initialises the start as it opens and, after "G0!", calls StartGame,
 // raises the countdown's end and the race start and opens the in-race screen); a death opens the
 // revive offer (whose revive button calls ReviveRequested and whose restart, or its drained bar,
-// leaves through OnExitFromFailureClick); a revive reopens the in-race screen. The level end
-// still settles and opens the menu directly.
+// leaves through OnExitFromFailureClick); a revive reopens the in-race screen.
 //
 // Rules this class keeps:
 // - One start per built race: a start entry point outside the ready state is ignored (logged),
 //   so OnStartButton is raised exactly once per start.
-// - A race is settled once: the finish and the level end each act on their first call only.
+// - A race is settled once: the finish, the pool and the level end each act on their first call
+//   only; RaceEnded is raised once per race, with the first payment reported.
+// - The race's progress is flushed when the race is settled.
 // - A player who falls after the finish (missing the pool) completes the race like the pool.
 // - A race screen that cannot be opened is logged and the flow goes on as if it had been passed:
 //   no pre-run screen runs the countdown's end at once, no revive screen gives the revive up.
 // - A race left from its revive offer or mid-race (OnExitFromFailureClick) is reported through
-//   RaceEnded like a death without revive.
+//   RaceEnded like a death without revive, and the menu opens.
 // - The race gem's timer is stopped with the race (death, leaving, finish) and the built track's
 //   gem removed at each build.
 #include <functional>
@@ -64,7 +66,8 @@ public:
     int GameOverPercent = 0;
     std::function<void()> gameStartCallBack;
 
-    // Raised when a race has been settled and the flow goes back to the menu.
+    // Raised once per race when it is settled: at the results screen's payment, or when the
+    // player gave up after a death.
     engine::Event<const RaceOutcome&> RaceEnded;
 
     RaceFlowState State() const { return m_State; }
@@ -112,6 +115,8 @@ public:
     void RaceFinished(bool isRaceFinishedWithTrigger);
     void enteredPool();
     void GameCompleted();
+    // The level end's report of the coins paid for the finished race (once per race).
+    void LevelEndPaid(int coinsPaid);
 
 protected:
     void Awake() override;
@@ -131,7 +136,7 @@ private:
     bool OpenRaceScreen(const std::function<bool()>& open, std::string_view name);
     void DestroyObjects();
     void SpawnPlayer();
-    void SettleLevelEnd();
+    void SettleLevelEnd(int coinsPaid);
     ILevelGenerator* Generator() const;
 
     RaceFlowState m_State = RaceFlowState::Idle;

@@ -9,10 +9,8 @@
 #include "economy/SkipItsManager.hpp"
 #include "engine/core/Log.hpp"
 #include "foundation/AnalyticsController.hpp"
-#include "foundation/DataManager.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/PrefsStore.hpp"
-#include "meta/CupManager.hpp"
 #include "race/LevelManager.hpp"
 #include "race/RaceFlags.hpp"
 #include "race/RaceManager.hpp"
@@ -98,7 +96,8 @@ void GameManager::DoRevive() {
 
 void GameManager::DontRevive() {
     if (m_State != RaceFlowState::KnockedOut) return;
-    SettleLevelEnd();
+    SettleLevelEnd(0);
+    OpenMenu();
 }
 
 void GameManager::OnExitFromFailureClick() {
@@ -112,11 +111,9 @@ void GameManager::OnExitFromFailureClick() {
         camera->ResetCamera();
     }
     if (RaceManager* race = RaceManager::Instance()) race->StopRaceManager();
-    // A race left unfinished is reported as given up; the settlement opens the menu.
-    if (!m_LevelEndSettled && (m_State == RaceFlowState::KnockedOut || m_State == RaceFlowState::Racing)) {
-        SettleLevelEnd();
-        return;
-    }
+    // A race left unfinished is reported as given up.
+    if (!m_LevelEndSettled && (m_State == RaceFlowState::KnockedOut || m_State == RaceFlowState::Racing))
+        SettleLevelEnd(0);
     OpenMenu();
 }
 
@@ -151,34 +148,28 @@ void GameManager::enteredPool() {
 void GameManager::GameCompleted() {
     if (m_State != RaceFlowState::Finished) return;
     m_State = RaceFlowState::Completed;
+    // The level-end manager takes the race from here: results, payment, progress, the menu.
     EventBus::OnGameCompleted().Invoke();
     RaceFlags::Of(GetEngine()).GameStarted = false;
-    SettleLevelEnd();
 }
 
-void GameManager::SettleLevelEnd() {
+void GameManager::LevelEndPaid(int coinsPaid) {
+    if (m_State != RaceFlowState::Completed) return;
+    SettleLevelEnd(coinsPaid);
+}
+
+void GameManager::SettleLevelEnd(int coinsPaid) {
     if (m_LevelEndSettled) return;
     m_LevelEndSettled = true;
     RaceManager* race = RaceManager::Instance();
-    ScoreManager* score = ScoreManager::Instance();
     RaceOutcome outcome;
     outcome.raceNum = race ? race->m_RaceNum() : 0;
     outcome.trackLength = race ? race->TrackLength() : 0;
     outcome.botCount = race ? race->BotCount() : 0;
     if (race) outcome.standings = race->CharactersPositions;
-    const bool finished = m_State == RaceFlowState::Completed;
-    if (finished) {
+    if (m_State == RaceFlowState::Completed) {
         outcome.finishPosition = race ? race->GetPlayerPosInRace() : 0;
-        outcome.coinsPaid = score ? static_cast<int>(score->PlayerRacePositionBonusCoins(false)) : 0;
-        if (CurrencyManager* wallet = CurrencyManager::Instance(); wallet && outcome.coinsPaid > 0)
-            wallet->AddBalance(CurrencyType::Coins, outcome.coinsPaid,
-                               Tracking::TransactionPlacement::level_end);
-        if (outcome.finishPosition == 0 || outcome.finishPosition == 1) {
-            RaceSettings& settings = DataManager::GetRaceSettings();
-            settings.RaceNum += 1;
-            DataManager::SetRaceSettings(settings);
-            if (CupManager* cups = CupManager::Instance()) cups->AddCurrentCupProgress();
-        }
+        outcome.coinsPaid = coinsPaid;
     }
     if (CurrencyManager* wallet = CurrencyManager::Instance())
         outcome.walletAfter = wallet->GetBalance(CurrencyType::Coins);
@@ -186,5 +177,4 @@ void GameManager::SettleLevelEnd() {
     foundation::PrefsStore().Flush();
     m_Outcome = outcome;
     RaceEnded.Invoke(m_Outcome);
-    OpenMenu();
 }

@@ -13,6 +13,7 @@
 #include "foundation/SaveKeys.hpp"
 #include "race/ILevelGenerator.hpp"
 #include "race/LevelManager.hpp"
+#include "race/flow/ScoreLink.hpp"
 
 void ScoreManager::Awake() {
     SingletonMB<ScoreManager>::Awake();
@@ -94,6 +95,7 @@ void ScoreManager::BonusAirCoins(float airTime, bool showNotification, bool land
     if (amount > 0 && showNotification)
         OnCoinNotice.Invoke(
             amount, Nimbari::Distribution::Localization::GetTranslation("notification_landing"), 0.7f);
+    if (showNotification) ScoreLink::Of(GetEngine()).GlideGoldEarned.Invoke(amount);
 }
 
 void ScoreManager::BonusPerfectLandCoin() {
@@ -123,6 +125,7 @@ void ScoreManager::AddBonusCoinAndNotify(int amount, const std::string& textId) 
                             ? Nimbari::Distribution::Localization::GetTranslation(textId)
                             : textId,
                         0.8f);
+    ScoreLink::Of(GetEngine()).LandingGoldEarned.Invoke(m_PerfectLandValue);
 }
 
 void ScoreManager::PlayerKilledSomeone() {
@@ -132,4 +135,5 @@ void ScoreManager::PlayerKilledSomeone() {
     m_CurrentGameBonusCoins_KillCoin += m_KillCoin;
     OnCoinNotice.Invoke(m_KillCoin, Nimbari::Distribution::Localization::GetTranslation("notification_kill"),
                         0.75f);
+    ScoreLink::Of(GetEngine()).KillGoldEarned.Invoke(m_KillCoin);
 }

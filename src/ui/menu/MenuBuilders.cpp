@@ -16,11 +16,19 @@
 #include "foundation/LocalizationKeys.hpp"
 #include "foundation/Translator.hpp"
 #include "meta/CardScreen.hpp"
+#include "engine/canvas/HorizontalLayoutGroup.hpp"
+#include "engine/canvas/ScrollRect.hpp"
+#include "engine/canvas/VerticalLayoutGroup.hpp"
+#include "meta/CupHUD.hpp"
 #include "meta/CupScreen.hpp"
+#include "meta/CupView.hpp"
+#include "ui/Grayscale.hpp"
+#include "ui/MultiText.hpp"
 #include "ui/NavigationBar.hpp"
 #include "ui/Transitions.hpp"
 #include "ui/UiBuilders.hpp"
 #include "ui/menu/CurrencyParticlesAnimator.hpp"
+#include "ui/menu/MainMenuLink.hpp"
 #include "ui/menu/MainMenuScreen.hpp"
 #include "ui/menu/NewsTicker.hpp"
 #include "ui/menu/RVButton.hpp"
@@ -178,10 +186,13 @@ Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& e, eng
     engine::Button& settings =
         MakeButton(e, "SettingsButton", &content.GetTransform(), {120, 120}, {440, 480}, "");
     settings.onClick.Add(&screen, &MainMenuScreen::Callback_OnSettingsButtonClicked);
-    engine::Button& cup =
-        MakeButton(e, "CupHUD", &content.GetTransform(), {600, 160}, {0, 380}, "CUP", Keys::MenuCup);
+    CupHUD& cupHud = BuildCupHud(e, &content.GetTransform(), {0, 380});
+    auto& cupImage = cupHud.GetGameObject().AddComponent<engine::Image>();
+    cupImage.SetColor({0, 0, 0, 0.3f});
+    auto& cup = cupHud.GetGameObject().AddComponent<engine::Button>();
+    cup.SetTargetGraphic(&cupImage);
     cup.onClick.Add(&screen, &MainMenuScreen::Callback_OnCupHUDButtonClicked);
-    screen.CupHUD = &cup.GetGameObject();
+    screen.CupHUD = &cupHud.GetGameObject();
 
     // The news band sits just above the navigation bar.
     engine::GameObject& band = engine::CreateUiObject(e, "NewsTicker", &content.GetTransform());
@@ -211,13 +222,130 @@ Navigation::NavigationBar& BuildMenus(engine::Engine& e, engine::Transform* pare
     PowerUpWidgets(e, powerUps);
     auto& menu = BuildMainMenu(e, parent);
     auto& cards = TabScreen<Pelmar::Features::Cards::CardScreen>(e, "CardScreen", parent);
-    auto& cups = TabScreen<CupScreen>(e, "CupScreen", parent);
-    return BuildNavigationBar(e, parent,
+    auto& cups = BuildCupScreen(e, parent);
+    Navigation::NavigationBar& bar = BuildNavigationBar(e, parent,
                               {{"Shop", &shop},
                                {"PowerUps", &powerUps},
                                {"MainMenu", &menu, true},
                                {"Cards", &cards},
                                {"Cups", &cups}});
+    // A cup's play button goes back to the main menu's tab and starts the race from there.
+    cups.onPlay = [] {
+        if (auto* nav = Navigation::NavigationBar::Instance()) nav->OpenTab<Pelmar::Features::MainMenu::MainMenuScreen>();
+        MainMenuLink::StartRace();
+    };
+    return bar;
+}
+
+CupHUD& BuildCupHud(engine::Engine& e, engine::Transform* parent, engine::Vec2 position) {
+    engine::GameObject& obj = Element(e, "CupHUD", parent, {600, 160}, position);
+    obj.SetActive(false);
+    auto& hud = obj.AddComponent<CupHUD>();
+    engine::Text& name = Label(e, "CupName", &obj.GetTransform(), "", 44);
+    RectOf(name.GetGameObject()).SetAnchoredPosition({0, 45});
+    hud._cupName = &name;
+    hud._activeState = &Element(e, "ActiveState", &obj.GetTransform(), {0, 0});
+    hud._completedState = &Element(e, "CompletedState", &obj.GetTransform(), {0, 0});
+    Label(e, "Completed", &hud._completedState->GetTransform(), "COMPLETED", 36);
+    hud._completedState->SetActive(false);
+
+    // The dot template: its four looks in the order the dots read them.
+    engine::GameObject& dot = Element(e, "Dot", &obj.GetTransform(), {40, 40});
+    const char* looks[] = {"Inactive", "Active", "Completed", "Failed"};
+    const engine::Color colours[] = {{0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {0.2f, 0.8f, 0.2f, 1}, {0.9f, 0.2f, 0.2f, 1}};
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject& look = Element(e, looks[i], &dot.GetTransform(), {40, 40});
+        auto& image = look.AddComponent<engine::Image>();
+        image.SetColor(colours[i]);
+        image.SetRaycastTarget(false);
+    }
+    dot.SetActive(false);
+
+    engine::GameObject& row = Element(e, "Dots", &obj.GetTransform(), {500, 50}, {0, -30});
+    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(20);
+    layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    layout.SetChildForceExpandWidth(false);
+    auto& dots = row.AddComponent<CupProgressView>();
+    dots.dotTemplate = &dot;
+    hud._progressView = &dots;
+    engine::GameObject& reward = Element(e, "Reward", &obj.GetTransform(), {60, 60});
+    reward.AddComponent<engine::Image>().SetSprite("icon_cup_reward");
+    hud._reward = &reward;
+    obj.SetActive(true);
+    return hud;
+}
+
+CupScreen& BuildCupScreen(engine::Engine& e, engine::Transform* parent) {
+    engine::GameObject& obj = CreateViewObject(e, "CupScreen", parent);
+    obj.SetActive(false);
+    auto& screen = obj.AddComponent<CupScreen>();
+    Label(e, "Title", &obj.GetTransform(), "CupScreen", 64);
+
+    engine::GameObject& viewObj = Element(e, "Scroll", &obj.GetTransform(), {1000, 1300}, {0, 0});
+    auto& scroll = viewObj.AddComponent<engine::ScrollRect>();
+    engine::GameObject& contentObj = engine::CreateUiObject(e, "Content", &viewObj.GetTransform());
+    engine::RectTransform& content = RectOf(contentObj);
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, 2400});
+    auto& list = contentObj.AddComponent<engine::VerticalLayoutGroup>();
+    list.SetSpacing(30);
+    list.SetChildAlignment(engine::TextAnchor::UpperCenter);
+    list.SetChildForceExpandHeight(false);
+    scroll.SetContent(&content);
+    scroll.SetVertical(true);
+    scroll.SetHorizontal(false);
+    screen._scrollRect = &scroll;
+
+    // The row template, kept hidden beside the list.
+    engine::GameObject& rowObj = Element(e, "CupRow", &obj.GetTransform(), {900, 280});
+    rowObj.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.3f});
+    auto& row = rowObj.AddComponent<CupView>();
+    auto& title = rowObj.AddComponent<MultiText>();
+    engine::Text& titleText = Label(e, "CupTitle", &rowObj.GetTransform(), "", 48);
+    RectOf(titleText.GetGameObject()).SetAnchoredPosition({-150, 90});
+    title.texts.emplace_back(&titleText);
+    row._cupTitle = &title;
+    engine::GameObject& world = Element(e, "WorldImage", &rowObj.GetTransform(), {200, 200}, {-330, 0});
+    row._worldImage = &world.AddComponent<engine::Image>();
+    row._details = &Label(e, "Details", &rowObj.GetTransform(), "", 36);
+    RectOf(row._details->GetGameObject()).SetAnchoredPosition({-100, 30});
+    row._activeState = &Element(e, "ActiveState", &rowObj.GetTransform(), {0, 0});
+    row._completedState = &Element(e, "CompletedState", &rowObj.GetTransform(), {0, 0});
+    Label(e, "Completed", &row._completedState->GetTransform(), "COMPLETED", 36);
+    row._lockedState = &Element(e, "LockedState", &rowObj.GetTransform(), {0, 0});
+    Label(e, "Locked", &row._lockedState->GetTransform(), "LOCKED", 36);
+    row._playersTop = &Element(e, "PlayersTop", &rowObj.GetTransform(), {0, 0});
+    engine::GameObject& reward = Element(e, "Reward", &rowObj.GetTransform(), {60, 60});
+    reward.AddComponent<engine::Image>().SetSprite("icon_cup_reward");
+    row._reward = &reward;
+    engine::Button& play = MakeButton(e, "CupButton", &rowObj.GetTransform(), {220, 100}, {330, -80}, "PLAY");
+    row._cupButton = &play;
+    engine::GameObject& dot = Element(e, "Dot", &rowObj.GetTransform(), {40, 40});
+    const char* looks[] = {"Inactive", "Active", "Completed", "Failed"};
+    for (const char* name : looks) Element(e, name, &dot.GetTransform(), {40, 40}).AddComponent<engine::Image>();
+    dot.SetActive(false);
+    engine::GameObject& dotsObj = Element(e, "Dots", &rowObj.GetTransform(), {500, 50}, {-50, -80});
+    auto& dotsLayout = dotsObj.AddComponent<engine::HorizontalLayoutGroup>();
+    dotsLayout.SetSpacing(20);
+    dotsLayout.SetChildForceExpandWidth(false);
+    auto& dots = dotsObj.AddComponent<CupProgressView>();
+    dots.dotTemplate = &dot;
+    row._progressView = &dots;
+    engine::GameObject& anchor = Element(e, "ProfileAnchor", &rowObj.GetTransform(), {120, 120}, {-330, 0});
+    row._playerProfileAnchor = &RectOf(anchor);
+    auto& grey = rowObj.AddComponent<Pelmar::Common::Utils::Grayscale>();
+    grey.roots.emplace_back(&RectOf(rowObj));
+    row._grayscale = &grey;
+    rowObj.SetActive(false);
+    screen.rowTemplate = &row;
+
+    engine::GameObject& profile = Element(e, "PlayerProfile", &obj.GetTransform(), {120, 120});
+    profile.AddComponent<engine::Image>().SetSprite("profile_player");
+    screen._playerProfileView = &profile;
+    obj.SetActive(true);
+    return screen;
 }
 
 Pelmar::Common::Animation::CurrencyParticlesAnimator& BuildCurrencyFlyIn(engine::Engine& e,

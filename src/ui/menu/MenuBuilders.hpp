@@ -19,6 +19,8 @@ class CurrencyParticlesAnimator;
 namespace Pelmar::UISystem::Navigation {
 class NavigationBar;
 }
+class CupHUD;
+class CupScreen;
 
 namespace Pelmar::UISystem::Builders {
 
@@ -32,6 +34,13 @@ Pelmar::Features::ShopCurrency::CurrencyBarView& BuildCurrencyBar(engine::Engine
 // The main menu screen with its currency bar, nickname field, buttons, cup widget and news band.
 Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& engine, engine::Transform* parent,
                                                           const std::string& news = kDefaultNews);
+
+// The current cup's widget: its name, its dots (a dot template with its four looks) and reward.
+CupHUD& BuildCupHud(engine::Engine& engine, engine::Transform* parent, engine::Vec2 position);
+
+// The cups screen: a scroll view of cup rows made from a row template, and the player's profile
+// picture that sits on the current cup.
+CupScreen& BuildCupScreen(engine::Engine& engine, engine::Transform* parent);
 
 // The main menu, the shop, power-ups, cards and cups screens and the bar of their tabs (the main
 // menu's tab opens first).

@@ -1,0 +1,167 @@
+#include "screens/LevelEndManager.hpp"
+
+#include "characters/Camera3dToUIManager.hpp"
+#include "economy/CurrencyManager.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "foundation/AnalyticsController.hpp"
+#include "foundation/DataManager.hpp"
+#include "foundation/EventBus.hpp"
+#include "foundation/Features.hpp"
+#include "foundation/PrefsStore.hpp"
+#include "meta/CardPackOpeningScreen.hpp"
+#include "meta/CupManager.hpp"
+#include "platform/PlatformSystem.hpp"
+#include "race/LevelManager.hpp"
+#include "race/RaceManager.hpp"
+#include "race/flow/GameManager.hpp"
+#include "screens/LevelEndScreen.hpp"
+#include "screens/VictoryScreenReworkManager.hpp"
+#include "ui/LoadingView.hpp"
+#include "ui/UIManager.hpp"
+
+using Pelmar::UISystem::UIManager;
+
+void LevelEndManager::Start() {
+    if (m_Subscribed) return;
+    m_Subscribed = true;
+    EventBus::OnRaceStart().Add(this, &LevelEndManager::OnRaceStart);
+    EventBus::OnGameCompleted().Add(this, &LevelEndManager::OnRaceCompleted);
+}
+
+void LevelEndManager::OnDestroy() {
+    if (!m_Subscribed) return;
+    EventBus::OnRaceStart().Remove(this, &LevelEndManager::OnRaceStart);
+    EventBus::OnGameCompleted().Remove(this, &LevelEndManager::OnRaceCompleted);
+}
+
+void LevelEndManager::OnRaceStart() {
+    RaceStarted.Invoke();
+}
+
+void LevelEndManager::OnRaceCompleted() {
+    const RaceManager* race = RaceManager::Instance();
+    playerEndPosition = race ? race->GetPlayerPosInRace() : 0;
+    m_LeaveTaken = false;
+    if (IsWin()) {
+        RaceSettings& settings = DataManager::GetRaceSettings();
+        settings.RaceNum += 1;
+        settings.EnvironmentProgress += 1;
+        DataManager::SetRaceSettings(settings);
+        foundation::PrefsStore().Flush();
+    }
+    RaceCompleted.Invoke();
+    engine::Ref<LevelEndManager> self(this);
+    // The services call the completion whether or not an advert was shown.
+    platform::PlatformSystem::Of(GetEngine())
+        .gameServices->ShowInterstitial(AnalyticsController::BeforeLeaderboard, false, [self] {
+            if (LevelEndManager* manager = self.Get()) manager->OpenLevelEndScreen();
+        });
+}
+
+void LevelEndManager::OpenLevelEndScreen() {
+    UIManager* ui = UIManager::Instance();
+    if (ui) ui->Clean();
+    if (ui && ui->OpenScreen<LevelEndScreen>()) return;
+    // No results screen: the race's coins still reach the wallet, and the flow goes on.
+    engine::Log::Error("LevelEndManager: the results screen could not be opened; back to the menu");
+    int coins = 0;
+    if (const VictoryScreenReworkManager* tally = VictoryScreenReworkManager::Instance()) coins = tally->Total();
+    if (CurrencyManager* wallet = CurrencyManager::Instance(); wallet && coins > 0)
+        wallet->AddBalance(CurrencyType::Coins, coins, Tracking::TransactionPlacement::level_end);
+    ReportPayment(coins);
+    LeaveLevelEndScreen();
+}
+
+void LevelEndManager::ReportPayment(int coins) {
+    if (GameManager* game = GameManager::Instance()) game->LevelEndPaid(coins);
+}
+
+bool LevelEndManager::ClaimWayOut() {
+    if (m_LeaveTaken) {
+        engine::Log::Warning("LevelEndManager: the results screen is already being left");
+        return false;
+    }
+    m_LeaveTaken = true;
+    return true;
+}
+
+void LevelEndManager::LeaveLevelEndScreenDelayed(float delay) {
+    engine::Ref<LevelEndManager> self(this);
+    engine::Tweens::DelayedCall(
+        GetEngine(), delay,
+        [self] {
+            if (LevelEndManager* manager = self.Get()) manager->LeaveLevelEndScreen();
+        },
+        true);
+}
+
+void LevelEndManager::LeaveLevelEndScreen() {
+    if (!ClaimWayOut()) return;
+    ReportPayment(0);  // nothing reported yet means nothing was paid
+    if (IsWin())
+        if (CupManager* cups = CupManager::Instance()) cups->AddCurrentCupProgress();
+    if (Camera3dToUIManager* projection = Camera3dToUIManager::Instance()) projection->StopProjection();
+
+    using Pelmar::Features::FeatureManager;
+    const auto* features = FeatureManager::Instance() ? FeatureManager::Configuration() : nullptr;
+    const HybridMetaRemoteConfiguration* hybrid =
+        features && static_cast<bool>(features->HybridMeta) ? features->HybridMeta.Config() : nullptr;
+    if (hybrid && hybrid->WorldwideLeaderboardEnabled &&
+        DataManager::GetRaceSettings().RaceNum + 1 >= hybrid->WorldwideLeaderboardFirstTimeAppearance) {
+        LeaveToWorldwideLeaderboardScreen();
+        return;
+    }
+    Pelmar::Common::View::LoadingView::Show(
+        [] {
+            if (GameManager* game = GameManager::Instance()) game->OpenMenu();
+        },
+        [] {
+            const LevelManager* levels = LevelManager::Instance();
+            return !levels || levels->IsLoaded();
+        },
+        true, true);
+}
+
+void LevelEndManager::LeaveToWorldwideLeaderboardScreen() {
+    // The worldwide leaderboard screen is not part of this game yet: the menu it would lead to.
+    engine::Log::Error("LevelEndManager: no worldwide leaderboard screen; back to the menu");
+    if (UIManager* ui = UIManager::Instance()) ui->Clean();
+    Pelmar::Common::View::LoadingView::Show(
+        [] {
+            if (GameManager* game = GameManager::Instance()) game->OpenMenu();
+        },
+        [] {
+            const LevelManager* levels = LevelManager::Instance();
+            return !levels || levels->IsLoaded();
+        },
+        true, true);
+}
+
+void LevelEndManager::LeaveToCardPackScreen() {
+    if (m_LeaveTaken) {
+        engine::Log::Warning("LevelEndManager: the results screen is already being left");
+        return;
+    }
+    const CardPack pack{EndLevelCardPackId, EndLevelCardPackQuantity};
+    UIManager* ui = UIManager::Instance();
+    CardPackOpeningScreen* screen = ui ? ui->OpenScreen<CardPackOpeningScreen>() : nullptr;
+    if (!screen) {
+        engine::Log::Error("LevelEndManager: the card pack screen could not be opened; back to the menu");
+        LeaveLevelEndScreenAfterCardPackScreen();
+        return;
+    }
+    engine::Ref<LevelEndManager> self(this);
+    screen->StartCardPackSequence(pack, ScreenPlacement::endLevel, [self] {
+        if (LevelEndManager* manager = self.Get()) manager->LeaveLevelEndScreenAfterCardPackScreen();
+    });
+}
+
+void LevelEndManager::LeaveLevelEndScreenAfterCardPackScreen() {
+    if (!ClaimWayOut()) return;
+    ReportPayment(0);
+    if (IsWin())
+        if (CupManager* cups = CupManager::Instance()) cups->AddCurrentCupProgress();
+    if (Camera3dToUIManager* projection = Camera3dToUIManager::Instance()) projection->StopProjection();
+    if (GameManager* game = GameManager::Instance()) game->OpenMenu();
+}

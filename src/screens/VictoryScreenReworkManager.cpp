@@ -1,0 +1,68 @@
+#include "screens/VictoryScreenReworkManager.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "foundation/EventBus.hpp"
+#include "foundation/Features.hpp"
+#include "race/flow/ScoreLink.hpp"
+#include "race/flow/ScoreManager.hpp"
+
+bool VictoryScreenReworkManager::IsAvailable() {
+    using Pelmar::Features::FeatureManager;
+    const auto* features = FeatureManager::Instance() ? FeatureManager::Configuration() : nullptr;
+    return !features || features->VictoryScreenRework();
+}
+
+void VictoryScreenReworkManager::OnEnable() {
+    if (IsAvailable()) Subscribe();
+}
+
+void VictoryScreenReworkManager::OnDisable() {
+    Unsubscribe();
+}
+
+void VictoryScreenReworkManager::Subscribe() {
+    if (m_Subscribed) return;
+    m_Subscribed = true;
+    EventBus::OnCountDownStart().Add(this, &VictoryScreenReworkManager::OnCountDownStart);
+    EventBus::OnRaceStart().Add(this, &VictoryScreenReworkManager::OnCountDownStart);
+    EventBus::OnFinishJumpStart().Add(this, &VictoryScreenReworkManager::OnFinishJumpStart);
+    EventBus::OnLandedPoolDirectly().Add(this, &VictoryScreenReworkManager::OnLandedPoolDirectly);
+    ScoreLink& score = ScoreLink::Of(GetEngine());
+    m_Kill = score.KillGoldEarned.Add(this, [this](int a) { AddKillGold(a); });
+    m_Glide = score.GlideGoldEarned.Add(this, [this](int a) { AddGlideGold(a); });
+    m_Landing = score.LandingGoldEarned.Add(this, [this](int a) { AddLandingGold(a); });
+}
+
+void VictoryScreenReworkManager::Unsubscribe() {
+    if (!m_Subscribed) return;
+    m_Subscribed = false;
+    EventBus::OnCountDownStart().Remove(this, &VictoryScreenReworkManager::OnCountDownStart);
+    EventBus::OnRaceStart().Remove(this, &VictoryScreenReworkManager::OnCountDownStart);
+    EventBus::OnFinishJumpStart().Remove(this, &VictoryScreenReworkManager::OnFinishJumpStart);
+    EventBus::OnLandedPoolDirectly().Remove(this, &VictoryScreenReworkManager::OnLandedPoolDirectly);
+    ScoreLink& score = ScoreLink::Of(GetEngine());
+    score.KillGoldEarned.Remove(m_Kill);
+    score.GlideGoldEarned.Remove(m_Glide);
+    score.LandingGoldEarned.Remove(m_Landing);
+}
+
+void VictoryScreenReworkManager::OnCountDownStart() {
+    earnedKillGold = earnedGlideGold = earnedLandingGold = earnedPositionGold = 0;
+}
+
+void VictoryScreenReworkManager::OnFinishJumpStart() {
+    if (const ScoreManager* score = ScoreManager::Instance())
+        earnedPositionGold += static_cast<int>(std::trunc(score->GetRaceCoins()));
+}
+
+void VictoryScreenReworkManager::OnLandedPoolDirectly() {
+    if (const ScoreManager* score = ScoreManager::Instance())
+        earnedPositionGold += static_cast<int>(std::trunc(score->GetRaceCoins(0)));
+}
+
+std::string VictoryScreenReworkManager::DumpState() const {
+    return "position=" + std::to_string(earnedPositionGold) + " kill=" + std::to_string(earnedKillGold) +
+           " glide=" + std::to_string(earnedGlideGold) + " landing=" + std::to_string(earnedLandingGold);
+}

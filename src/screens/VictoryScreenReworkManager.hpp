@@ -1,0 +1,43 @@
+#pragma once
+// The race's gold by kind, as the results screen pays it: coins for the finishing place, for
+// kicks, for air time and for perfect landings. The tally is live: it is cleared when a race's
+// countdown starts (and again when the race itself starts, so a race that skipped its countdown
+// does not carry the last race's gold), grows during the race and is read after the finish.
+//
+// The place coins are added when the player's finish jump starts, or as first place when the
+// player lands in the pool without the jump; the kick, air-time and landing coins come from the
+// race's score as it grants them. IsAvailable is the build switch of the reworked victory
+// screen, always on in this game.
+#include "engine/core/Event.hpp"
+#include "foundation/SingletonMB.hpp"
+
+class VictoryScreenReworkManager : public SingletonMB<VictoryScreenReworkManager> {
+public:
+    int earnedKillGold = 0;
+    int earnedGlideGold = 0;
+    int earnedLandingGold = 0;
+    int earnedPositionGold = 0;
+
+    static bool IsAvailable();
+
+    void OnCountDownStart();
+    void OnFinishJumpStart();
+    void OnLandedPoolDirectly();
+    void AddKillGold(int amount) { earnedKillGold += amount; }
+    void AddGlideGold(int amount) { earnedGlideGold += amount; }
+    void AddLandingGold(int amount) { earnedLandingGold += amount; }
+    void AddPositionGold(int amount) { earnedPositionGold += amount; }
+    int Total() const { return earnedPositionGold + earnedKillGold + earnedGlideGold + earnedLandingGold; }
+
+    std::string DumpState() const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    bool m_Subscribed = false;
+    engine::EventToken m_Kill = 0, m_Glide = 0, m_Landing = 0;
+};
