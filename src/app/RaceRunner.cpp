@@ -133,7 +133,9 @@ bool TapThroughResults(engine::Engine& engine) {
     Pelmar::UISystem::UIManager* ui = Pelmar::UISystem::UIManager::Instance();
     auto* screen = ui ? dynamic_cast<LevelEndScreen*>(ui->CurrentScreen()) : nullptr;
     if (!screen || !screen->IsOpenForInput()) return false;
-    auto shown = [](const engine::Ref<engine::Button>& b) { return b && b->GetGameObject().ActiveInHierarchy(); };
+    auto shown = [](const engine::Ref<engine::Button>& b) {
+        return b && b->GetGameObject().ActiveInHierarchy();
+    };
     engine::EventSystem& events = engine.GetSystem<engine::EventSystem>();
     if (shown(screen->claimCardPackButton)) return events.ClickObject("ClaimCardPackButton");
     if (shown(screen->continueButton)) return events.ClickObject("ContinueButton");
@@ -329,6 +331,14 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                                .c_str(),
                      outcome.coinsPaid, outcome.walletAfter, outcome.trackLength, sim, raceFrames, wallMs,
                      powerups.used, powerups.botsHit);
+    }
+    // The last race's results screen stays until the player is on the way out (the curtain comes
+    // down, or the menu opens at once): the cup's step is saved then, and the run stops with the
+    // results still on screen.
+    for (int tail = 0; played == options.races && tail < 600 && !engine.QuitRequested(); ++tail) {
+        const GameManager* game = GameManager::Instance();
+        if (CurtainUp(engine) || !game || game->State() != RaceFlowState::Completed) break;
+        engine.Step();
     }
     if (hooked && GameManager::Instance() == hooked) hooked->RaceEnded.Remove(token);
     if (closed || (options.plannedFrames > 0 && frame >= options.plannedFrames)) return 0;

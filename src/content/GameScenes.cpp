@@ -22,10 +22,10 @@
 #include "race/flow/GameManager.hpp"
 #include "race/flow/ScoreManager.hpp"
 #include "screens/RaceScreenBuilders.hpp"
-#include "ui/LoadingCanvas.hpp"
-#include "ui/MainInstaller.hpp"
 #include "screens/ScreenBuilders.hpp"
 #include "screens/VictoryScreenCharacterIcon.hpp"
+#include "ui/LoadingCanvas.hpp"
+#include "ui/MainInstaller.hpp"
 #include "ui/UiBuilders.hpp"
 #include "ui/menu/MenuBuilders.hpp"
 

@@ -10,12 +10,12 @@
 #include "foundation/FlowController.hpp"
 #include "foundation/SettingsAssets.hpp"
 #include "foundation/StartupHooks.hpp"
-#include "screens/VictoryScreenCharacterIcon.hpp"
 #include "meta/CardManager.hpp"
 #include "meta/CupManager.hpp"
 #include "meta/EnvironmentController.hpp"
 #include "meta/WorldManager.hpp"
 #include "race/RaceTrackLink.hpp"
+#include "screens/VictoryScreenCharacterIcon.hpp"
 
 namespace content {
 

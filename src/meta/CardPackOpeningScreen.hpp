@@ -25,9 +25,11 @@ public:
     CardPackOpeningScreen(const CardPackOpeningScreen&) = default;
     std::type_index Type() const override { return typeid(CardPackOpeningScreen); }
 
-    void StartCardPackSequence(const CardPack& pack, ScreenPlacement placement, std::function<void()> callback) {
+    void StartCardPackSequence(const CardPack& pack, ScreenPlacement placement,
+                               std::function<void()> callback) {
         (void)placement;
-        engine::Log::Warning("Card pack {} x{}: the pack opening is not built; going back", pack.id, pack.quantity);
+        engine::Log::Warning("Card pack {} x{}: the pack opening is not built; going back", pack.id,
+                             pack.quantity);
         if (callback) callback();
     }
 };

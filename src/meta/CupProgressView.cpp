@@ -22,6 +22,10 @@ void CupProgressView::Initialize(bool isUnlocked, int total, int progress) {
     if (!dotTemplateObj) return;
     for (int i = 0; i < total; ++i) {
         engine::GameObject& dot = GetEngine().Instantiate(*dotTemplateObj, &GetTransform());
+        if (dotSpacing > 0) {
+            const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(total - 1)) * dotSpacing;
+            dot.GetTransform().SetLocalPosition({x, 0, 0});
+        }
         dot.SetActive(true);
         SetLook(dot, Rule(isUnlocked, progress, i));
         _dots.emplace_back(&dot);
@@ -77,7 +81,8 @@ int CupProgressView::LookOf(int raceIndex) const {
 void CupProgressView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     // The template stays shared; dots made for the original are not the copy's.
     dotTemplate = engine::Ref<engine::GameObject>(static_cast<engine::GameObject*>(map(dotTemplate.Get())));
-    for (auto& dot : _dots) dot = engine::Ref<engine::GameObject>(static_cast<engine::GameObject*>(map(dot.Get())));
+    for (auto& dot : _dots)
+        dot = engine::Ref<engine::GameObject>(static_cast<engine::GameObject*>(map(dot.Get())));
 }
 
 std::string CupProgressView::DumpState() const {

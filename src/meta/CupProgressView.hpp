@@ -4,6 +4,8 @@
 // and progress p, dot i is completed when i < p - 1, active when i + 1 == p on an unlocked cup,
 // inactive otherwise: a locked cup shows every dot inactive, a completed cup every dot completed.
 // Dots are made from the template as children of the row itself; the template lives elsewhere.
+// With a spacing set, the row places its dots itself, centred, `dotSpacing` apart (so a row never
+// waits for a layout pass, which a hidden screen does not get).
 #include <functional>
 #include <vector>
 
@@ -16,6 +18,7 @@ public:
     enum class DotLook { Inactive = 0, Active = 1, Completed = 2, Failed = 3 };
 
     engine::Ref<engine::GameObject> dotTemplate;
+    float dotSpacing = 0;  // centre to centre; 0 leaves the dots where the template puts them
     std::vector<engine::Ref<engine::GameObject>> _dots;
 
     void Initialize(bool isUnlocked, int total, int progress);

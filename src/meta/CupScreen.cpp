@@ -15,7 +15,8 @@ engine::Routine FocusLater(engine::Ref<engine::ScrollRect> scroll, engine::Ref<C
     co_await engine::NextFrame{};
     engine::ScrollRect* view = scroll.Get();
     CupView* item = row.Get();
-    if (view && item) ScrollRectExtensions::FocusOnItem(*view, static_cast<engine::RectTransform&>(item->GetTransform()));
+    if (view && item)
+        ScrollRectExtensions::FocusOnItem(*view, static_cast<engine::RectTransform&>(item->GetTransform()));
 }
 
 }  // namespace
@@ -50,7 +51,8 @@ void CupScreen::OnDestroy() {
 
 void CupScreen::Initialize() {
     // The profile picture leaves the rows before they go.
-    if (engine::GameObject* profile = _playerProfileView.Get()) profile->GetTransform().SetParent(&GetTransform(), false);
+    if (engine::GameObject* profile = _playerProfileView.Get())
+        profile->GetTransform().SetParent(&GetTransform(), false);
     for (auto& row : _cupViews)
         if (CupView* view = row.Get()) GetEngine().Destroy(view->GetGameObject());
     _cupViews.clear();

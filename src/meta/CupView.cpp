@@ -117,7 +117,7 @@ void CupView::OnCloned(const std::function<engine::Object*(engine::Object*)>& ma
 }
 
 std::string CupView::DumpState() const {
-    std::string s = _lockedState && _lockedState->ActiveSelf()     ? "locked"
+    std::string s = _lockedState && _lockedState->ActiveSelf()         ? "locked"
                     : _completedState && _completedState->ActiveSelf() ? "completed"
                                                                        : "active";
     if (_cupButton && _cupButton->IsInteractable()) s += " current";

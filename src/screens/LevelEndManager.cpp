@@ -66,7 +66,8 @@ void LevelEndManager::OpenLevelEndScreen() {
     // No results screen: the race's coins still reach the wallet, and the flow goes on.
     engine::Log::Error("LevelEndManager: the results screen could not be opened; back to the menu");
     int coins = 0;
-    if (const VictoryScreenReworkManager* tally = VictoryScreenReworkManager::Instance()) coins = tally->Total();
+    if (const VictoryScreenReworkManager* tally = VictoryScreenReworkManager::Instance())
+        coins = tally->Total();
     if (CurrencyManager* wallet = CurrencyManager::Instance(); wallet && coins > 0)
         wallet->AddBalance(CurrencyType::Coins, coins, Tracking::TransactionPlacement::level_end);
     ReportPayment(coins);

@@ -48,7 +48,8 @@ void LevelEndPlayerRankWidget::SetMedalActive(int position) {
     goldMedalObject->SetActive(position == 1);
     silverMedalObject->SetActive(position == 2);
     bronzeMedalObject->SetActive(position == 3);
-    if (engine::Text* text = playerPosition.Get()) text->GetGameObject().SetActive(position < 1 || position > 3);
+    if (engine::Text* text = playerPosition.Get())
+        text->GetGameObject().SetActive(position < 1 || position > 3);
 }
 
 void LevelEndPlayerRankWidget::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {

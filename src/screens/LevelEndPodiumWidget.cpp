@@ -46,7 +46,8 @@ void LevelEndPodiumWidget::OnEnable() {
             continue;
         }
         // These two models stand taller than the podium's first step expects.
-        if (i == 0 && (character->Name() == "Character Girl(Clone)" || character->Name() == "character(Clone)")) {
+        if (i == 0 &&
+            (character->Name() == "Character Girl(Clone)" || character->Name() == "character(Clone)")) {
             engine::Vec3 local = anchor->LocalPosition();
             local.y = -0.768f;
             anchor->SetLocalPosition(local);
@@ -56,14 +57,16 @@ void LevelEndPodiumWidget::OnEnable() {
 }
 
 engine::GameObject* LevelEndPodiumWidget::CopyAndSetCharacterToAnchor(const engine::GameObject& character,
-                                                                      engine::Transform& anchor, int position) {
+                                                                      engine::Transform& anchor,
+                                                                      int position) {
     engine::Transform* holder = anchor.GetChild(0);
     if (!holder) {
         engine::Log::Warning("Podium: anchor {} has no holder", anchor.GetGameObject().Name());
         return nullptr;
     }
     engine::GameObject& copy = GetEngine().Instantiate(character, holder);
-    if (HumanoidController* humanoid = copy.GetComponent<HumanoidController>()) humanoid->PodiumShowcaseNoSad(position);
+    if (HumanoidController* humanoid = copy.GetComponent<HumanoidController>())
+        humanoid->PodiumShowcaseNoSad(position);
     for (engine::ParticleSystem* particles : copy.GetComponentsInChildren<engine::ParticleSystem>(true))
         particles->GetGameObject().SetActive(false);
     holder->SetLocalPosition(-copy.GetTransform().LocalPosition());
@@ -82,5 +85,6 @@ void LevelEndPodiumWidget::SetCamera3dToUILayerRecursively(engine::GameObject& o
 }
 
 void LevelEndPodiumWidget::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    for (auto& anchor : anchors) anchor = engine::Ref<engine::Transform>(static_cast<engine::Transform*>(map(anchor.Get())));
+    for (auto& anchor : anchors)
+        anchor = engine::Ref<engine::Transform>(static_cast<engine::Transform*>(map(anchor.Get())));
 }

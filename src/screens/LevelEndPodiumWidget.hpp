@@ -18,8 +18,8 @@ public:
     std::vector<engine::Ref<engine::Transform>> anchors;  // first, second and third place
 
     // Copies `character` under the anchor's holder and stands it on the anchor; the copy or null.
-    engine::GameObject* CopyAndSetCharacterToAnchor(const engine::GameObject& character, engine::Transform& anchor,
-                                                    int position);
+    engine::GameObject* CopyAndSetCharacterToAnchor(const engine::GameObject& character,
+                                                    engine::Transform& anchor, int position);
     static void SetCamera3dToUILayerRecursively(engine::GameObject& obj);
 
     void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;

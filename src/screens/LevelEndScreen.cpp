@@ -163,7 +163,8 @@ void LevelEndScreen::Step(bool victory) {
                 projection->Setup(*podium3DObject, ProjectionDistance);
                 projection->StartProjection();
             } else {
-                engine::Log::Warning("LevelEndScreen: no projection or podium template; the podium stays flat");
+                engine::Log::Warning(
+                    "LevelEndScreen: no projection or podium template; the podium stays flat");
             }
         } else {
             Show(rankingBackgroundObject, true);

@@ -159,14 +159,15 @@ private:
                                         std::vector<bool> filled, float delay, bool startAtZero);
     static engine::Routine ScoreLinesRoutine(engine::Ref<LevelEndScreen> self, int position, int kills,
                                              int landing);
-    static engine::Routine CountRoutine(engine::Ref<engine::Text> text, int start, int target, float duration);
+    static engine::Routine CountRoutine(engine::Ref<engine::Text> text, int start, int target,
+                                        float duration);
     static engine::Routine MoveDownRoutine(engine::Ref<engine::RectTransform> line);
 
     std::vector<RacerResult> m_Profiles;
     std::vector<bool> m_TopFilled, m_DefeatFilled;
     engine::RoutineHandle m_ScoreLines, m_Count;
     bool m_OpenForInput = false;
-    bool m_Paid = false;     // Continue or a doubled reward paid the race's coins
+    bool m_Paid = false;      // Continue or a doubled reward paid the race's coins
     bool m_Doubling = false;  // a doubling video is under way
     bool m_Claimed = false;   // the cup's pack was claimed
     bool m_Subscribed = false;

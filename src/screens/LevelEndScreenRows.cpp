@@ -20,7 +20,8 @@ namespace {
 
 std::string IconOf(const CharController* racer) {
     if (!racer) return {};
-    const VictoryScreenCharacterIcon* icon = racer->GetGameObject().GetComponentInChildren<VictoryScreenCharacterIcon>(true);
+    const VictoryScreenCharacterIcon* icon =
+        racer->GetGameObject().GetComponentInChildren<VictoryScreenCharacterIcon>(true);
     return icon ? icon->icon : std::string();
 }
 
@@ -48,7 +49,8 @@ void LevelEndScreen::BuildResultLists() {
     RacerResult player;
     player.name = DataManager::GetNickName();
     player.isPlayer = true;
-    if (const auto* country = LeaderboardPlayerCountryController::Instance()) player.flag = country->GetFlag();
+    if (const auto* country = LeaderboardPlayerCountryController::Instance())
+        player.flag = country->GetFlag();
     if (const PlayerController* controller = PlayerController::Instance())
         player.icon = IconOf(controller->characterController.Get());
     const int at = std::clamp(PlayerPosition(), 0, static_cast<int>(m_Profiles.size()));
@@ -121,6 +123,7 @@ engine::Routine LevelEndScreen::PopInRoutine(std::vector<engine::Ref<LevelEndPla
         const engine::Vec3 scale = t.LocalScale();
         engine::Tweens::Kill(t);
         t.SetLocalScale({0, 0, 0});
-        engine::Tweens::Scale(t, scale, 0.25f).SetEase(i == 0 ? engine::Ease::OutBounce : engine::Ease::OutBack);
+        engine::Tweens::Scale(t, scale, 0.25f)
+            .SetEase(i == 0 ? engine::Ease::OutBounce : engine::Ease::OutBack);
     }
 }

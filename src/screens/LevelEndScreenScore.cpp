@@ -70,7 +70,8 @@ void LevelEndScreen::StartAnimateEarnedCoinsSequence() {
         text->SetText(std::to_string(totalRaceCoinAmount * RV_COIN_MULTIPLIER));
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    m_ScoreLines = ui->StartRoutine(ScoreLinesRoutine(engine::Ref<LevelEndScreen>(this), position, kills, landing));
+    m_ScoreLines =
+        ui->StartRoutine(ScoreLinesRoutine(engine::Ref<LevelEndScreen>(this), position, kills, landing));
 }
 
 engine::Routine LevelEndScreen::ScoreLinesRoutine(engine::Ref<LevelEndScreen> self, int position, int kills,
@@ -87,7 +88,8 @@ engine::Routine LevelEndScreen::ScoreLinesRoutine(engine::Ref<LevelEndScreen> se
         }
         sum += amount;
         screen->AnimateScoreInfoElements();
-        if (engine::Text* text = screen->scoreInfoAmountText.Get()) text->SetText("+" + std::to_string(amount));
+        if (engine::Text* text = screen->scoreInfoAmountText.Get())
+            text->SetText("+" + std::to_string(amount));
         if (engine::Text* text = screen->scoreInfoLabelText.Get())
             text->SetText((line == 0   ? screen->GetScoreInfoPositionText()
                            : line == 1 ? screen->GetScoreKillsText()
@@ -170,7 +172,8 @@ void LevelEndScreen::StopScoreRoutines() {
 void LevelEndScreen::Pay(int amount, bool doubled, bool withOrigin) {
     CurrencyManager* wallet = CurrencyManager::Instance();
     if (wallet && amount > 0) {
-        engine::Transform* origin = withOrigin && totalRewardObject ? &totalRewardObject->GetTransform() : nullptr;
+        engine::Transform* origin =
+            withOrigin && totalRewardObject ? &totalRewardObject->GetTransform() : nullptr;
         wallet->AddBalance(CurrencyType::Coins, amount,
                            doubled ? Tracking::TransactionPlacement::level_end_rv
                                    : Tracking::TransactionPlacement::level_end,
@@ -207,9 +210,9 @@ void LevelEndScreen::OnDoubleRewardButtonClicked() {
         if (LevelEndScreen* screen = self.Get()) screen->OnRVWatched(success);
     };
     if (SkipItsManager* skipIts = SkipItsManager::Instance(); skipIts && SkipItsManager::IsSkipItsEnabled()) {
-        skipIts->ShowRewardedVideoOrConsumeSkipIts(done, DoubleRewardPlacement,
-                                                   button ? &static_cast<engine::RectTransform&>(button->GetTransform())
-                                                          : nullptr);
+        skipIts->ShowRewardedVideoOrConsumeSkipIts(
+            done, DoubleRewardPlacement,
+            button ? &static_cast<engine::RectTransform&>(button->GetTransform()) : nullptr);
         return;
     }
     platform::PlatformSystem::Of(GetEngine()).gameServices->ShowRewardedVideo(DoubleRewardPlacement, done);

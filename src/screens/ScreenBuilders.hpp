@@ -12,7 +12,8 @@ class LevelEndPlayerRankWidget;
 namespace Pelmar::UISystem::Builders {
 
 // One result row: position text, name, avatar, flag, player marks, medals and character icon.
-LevelEndPlayerRankWidget& BuildRankRow(engine::Engine& engine, engine::Transform* parent, engine::Vec2 position);
+LevelEndPlayerRankWidget& BuildRankRow(engine::Engine& engine, engine::Transform* parent,
+                                       engine::Vec2 position);
 
 // The level-end managers, the podium and its projection, and the results screen under `parent`.
 LevelEndScreen& BuildLevelEnd(engine::Engine& engine, engine::Transform* parent);

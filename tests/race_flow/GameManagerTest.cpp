@@ -1,5 +1,6 @@
 // The race flow in the game's own scenes: one start per built race, one settlement per race,
-// and what a win and a death leave in the saved progress and the wallet.
+// and what a win (through the results screen) and a death leave in the saved progress and the
+// wallet.
 #include <gtest/gtest.h>
 
 #include "characters/CameraController.hpp"
@@ -7,6 +8,7 @@
 #include "characters/PlayerLink.hpp"
 #include "content/GameScenes.hpp"
 #include "economy/CurrencyManager.hpp"
+#include "engine/canvas/EventSystem.hpp"
 #include "engine/render/Camera.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/EventBus.hpp"
@@ -54,20 +56,29 @@ TEST_F(GameFlow, AWinIsSettledOncePaidIntoTheWalletAndAdvancesTheRace) {
     EXPECT_TRUE(RaceFlags::Of(E()).GameStarted);
     Frames(30);
 
-    // The finish reported by the player's last tube and the pool trigger, then the pool twice.
+    // The finish reported by the player's last tube and the pool trigger, the finish jump, then
+    // the pool twice.
     PlayerLink::Of(E()).RaceFinished(false);
     PlayerLink::Of(E()).RaceFinished(true);
+    EventBus::OnFinishJumpStart().Invoke();
     game->enteredPool();
     game->enteredPool();
+    EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 1) << "saved at the finish";
+    EXPECT_TRUE(outcomes.empty()) << "settled when the results screen pays";
+    EXPECT_EQ(CupManager::Instance()->CurrentCup()->GetProgress(), progress) << "the cup waits for the way out";
+    // The results screen's Continue, tapped as soon as it shows.
+    for (int i = 0; i < 900 && outcomes.empty(); ++i) {
+        Frames(1);
+        if (i % 10 == 0) E().GetSystem<engine::EventSystem>().ClickObject("ContinueButton");
+    }
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].finishPosition, 0);
     EXPECT_GT(outcomes[0].coinsPaid, 0);
     EXPECT_EQ(outcomes[0].walletAfter, Coins());
     EXPECT_EQ(Coins(), outcomes[0].coinsPaid);
-    EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 1);
-    EXPECT_EQ(CupManager::Instance()->CurrentCup()->GetProgress(), progress + 1);
 
     ASSERT_TRUE(UntilReady()) << "the next race is built";
+    EXPECT_EQ(CupManager::Instance()->CurrentCup()->GetProgress(), progress + 1);
     game->GameStartBtn();
     EXPECT_EQ(starts, 2);
 }

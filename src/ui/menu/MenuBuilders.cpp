@@ -11,14 +11,13 @@
 #include "engine/canvas/Image.hpp"
 #include "engine/canvas/InputField.hpp"
 #include "engine/canvas/RectTransform.hpp"
+#include "engine/canvas/ScrollRect.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/canvas/VerticalLayoutGroup.hpp"
 #include "foundation/LocalizationKeys.hpp"
 #include "foundation/Translator.hpp"
 #include "meta/CardScreen.hpp"
-#include "engine/canvas/HorizontalLayoutGroup.hpp"
-#include "engine/canvas/ScrollRect.hpp"
-#include "engine/canvas/VerticalLayoutGroup.hpp"
 #include "meta/CupHUD.hpp"
 #include "meta/CupScreen.hpp"
 #include "meta/CupView.hpp"
@@ -224,14 +223,15 @@ Navigation::NavigationBar& BuildMenus(engine::Engine& e, engine::Transform* pare
     auto& cards = TabScreen<Pelmar::Features::Cards::CardScreen>(e, "CardScreen", parent);
     auto& cups = BuildCupScreen(e, parent);
     Navigation::NavigationBar& bar = BuildNavigationBar(e, parent,
-                              {{"Shop", &shop},
-                               {"PowerUps", &powerUps},
-                               {"MainMenu", &menu, true},
-                               {"Cards", &cards},
-                               {"Cups", &cups}});
+                                                        {{"Shop", &shop},
+                                                         {"PowerUps", &powerUps},
+                                                         {"MainMenu", &menu, true},
+                                                         {"Cards", &cards},
+                                                         {"Cups", &cups}});
     // A cup's play button goes back to the main menu's tab and starts the race from there.
     cups.onPlay = [] {
-        if (auto* nav = Navigation::NavigationBar::Instance()) nav->OpenTab<Pelmar::Features::MainMenu::MainMenuScreen>();
+        if (auto* nav = Navigation::NavigationBar::Instance())
+            nav->OpenTab<Pelmar::Features::MainMenu::MainMenuScreen>();
         MainMenuLink::StartRace();
     };
     return bar;
@@ -252,7 +252,8 @@ CupHUD& BuildCupHud(engine::Engine& e, engine::Transform* parent, engine::Vec2 p
     // The dot template: its four looks in the order the dots read them.
     engine::GameObject& dot = Element(e, "Dot", &obj.GetTransform(), {40, 40});
     const char* looks[] = {"Inactive", "Active", "Completed", "Failed"};
-    const engine::Color colours[] = {{0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {0.2f, 0.8f, 0.2f, 1}, {0.9f, 0.2f, 0.2f, 1}};
+    const engine::Color colours[] = {
+        {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {0.2f, 0.8f, 0.2f, 1}, {0.9f, 0.2f, 0.2f, 1}};
     for (int i = 0; i < 4; ++i) {
         engine::GameObject& look = Element(e, looks[i], &dot.GetTransform(), {40, 40});
         auto& image = look.AddComponent<engine::Image>();
@@ -262,12 +263,9 @@ CupHUD& BuildCupHud(engine::Engine& e, engine::Transform* parent, engine::Vec2 p
     dot.SetActive(false);
 
     engine::GameObject& row = Element(e, "Dots", &obj.GetTransform(), {500, 50}, {0, -30});
-    auto& layout = row.AddComponent<engine::HorizontalLayoutGroup>();
-    layout.SetSpacing(20);
-    layout.SetChildAlignment(engine::TextAnchor::MiddleCenter);
-    layout.SetChildForceExpandWidth(false);
     auto& dots = row.AddComponent<CupProgressView>();
     dots.dotTemplate = &dot;
+    dots.dotSpacing = 60;
     hud._progressView = &dots;
     engine::GameObject& reward = Element(e, "Reward", &obj.GetTransform(), {60, 60});
     reward.AddComponent<engine::Image>().SetSprite("icon_cup_reward");
@@ -324,14 +322,13 @@ CupScreen& BuildCupScreen(engine::Engine& e, engine::Transform* parent) {
     row._cupButton = &play;
     engine::GameObject& dot = Element(e, "Dot", &rowObj.GetTransform(), {40, 40});
     const char* looks[] = {"Inactive", "Active", "Completed", "Failed"};
-    for (const char* name : looks) Element(e, name, &dot.GetTransform(), {40, 40}).AddComponent<engine::Image>();
+    for (const char* name : looks)
+        Element(e, name, &dot.GetTransform(), {40, 40}).AddComponent<engine::Image>();
     dot.SetActive(false);
     engine::GameObject& dotsObj = Element(e, "Dots", &rowObj.GetTransform(), {500, 50}, {-50, -80});
-    auto& dotsLayout = dotsObj.AddComponent<engine::HorizontalLayoutGroup>();
-    dotsLayout.SetSpacing(20);
-    dotsLayout.SetChildForceExpandWidth(false);
     auto& dots = dotsObj.AddComponent<CupProgressView>();
     dots.dotTemplate = &dot;
+    dots.dotSpacing = 60;
     row._progressView = &dots;
     engine::GameObject& anchor = Element(e, "ProfileAnchor", &rowObj.GetTransform(), {120, 120}, {-330, 0});
     row._playerProfileAnchor = &RectOf(anchor);

@@ -1,0 +1,232 @@
+// The level end in the game's own scenes: from the pool to the results screen and back to the
+// next race, what each place saves and when, the timeline, and what each button pays.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "characters/PlayerLink.hpp"
+#include "content/GameScenes.hpp"
+#include "economy/CurrencyManager.hpp"
+#include "engine/canvas/EventSystem.hpp"
+#include "foundation/DataManager.hpp"
+#include "foundation/SettingsAssets.hpp"
+#include "meta/CupManager.hpp"
+#include "platform/PlatformSystem.hpp"
+#include "race/RaceManager.hpp"
+#include "race/flow/GameManager.hpp"
+#include "screens/LevelEndManager.hpp"
+#include "screens/LevelEndScreen.hpp"
+#include "screens/VictoryScreenReworkManager.hpp"
+#include "support/EngineFixture.hpp"
+#include "ui/UIManager.hpp"
+
+namespace {
+
+class LevelEndFlow : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        E().GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
+        content::RegisterGameScenes(E());
+        E().Scenes().LoadScene("Preload");
+        ASSERT_TRUE(UntilReady());
+        game = GameManager::Instance();
+        game->RaceEnded.Add([this](const RaceOutcome& o) { outcomes.push_back(o); });
+        CurrencyManager::Instance()->CurrencyBalanceChanged.Add(
+            [this](CurrencyType, int amount, engine::Transform*) { payments.push_back(amount); });
+    }
+    bool UntilReady() {
+        for (int i = 0; i < 900; ++i) {
+            Frames(1);
+            if (GameManager* g = GameManager::Instance(); g && g->State() == RaceFlowState::Ready)
+                return true;
+        }
+        return false;
+    }
+    // Plays a race to the pool with the player at 0-based `place`, earning `coins` for the place.
+    void FinishAt(int place, int coins = 40) {
+        game->GameStartBtn();
+        Frames(30);
+        PlayerLink::Of(E()).RaceFinished(false);
+        // Before the player's distance reaches the end the place is the number of bots in the pool.
+        RaceManager::Instance()->BotsInPool = place;
+        VictoryScreenReworkManager::Instance()->earnedPositionGold = coins;
+        game->enteredPool();
+    }
+    LevelEndScreen* Screen() { return Pelmar::UISystem::UIManager::Instance()->GetScreen<LevelEndScreen>(); }
+    bool Shown(const engine::Ref<engine::Button>& b) { return b && b->GetGameObject().ActiveInHierarchy(); }
+    // Frames until the results screen is open, then `seconds` of its timeline.
+    void OpenedPlus(float seconds) {
+        for (int i = 0; i < 60 && !Screen()->IsOpenForInput(); ++i) Frames(1);
+        ASSERT_TRUE(Screen()->IsOpenForInput());
+        Frames(static_cast<long>(seconds * 60));
+    }
+    std::vector<std::string> Transactions() {
+        std::vector<std::string> placements;
+        for (const auto& call : platform::PlatformSystem::Of(E()).calls->CallsOf("ReportItemTransaction"))
+            placements.push_back(call.Text());
+        return placements;
+    }
+    int Coins() { return CurrencyManager::Instance()->GetBalance(CurrencyType::Coins); }
+    CupData& Cup() { return *CupManager::Instance()->CurrentCup(); }
+
+    GameManager* game = nullptr;
+    std::vector<RaceOutcome> outcomes;
+    std::vector<int> payments;
+};
+
+TEST_F(LevelEndFlow, AFourthPlaceRunsTheRankingTimelineAndRetryPaysOnce) {
+    const int cupProgress = Cup().GetProgress();
+    FinishAt(3, 10);
+    EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 0);
+    EXPECT_EQ(platform::PlatformSystem::Of(E()).calls->Count("ShowInterstitial"), 1u);
+    EXPECT_TRUE(platform::PlatformSystem::Of(E()).calls->Contains("before_leaderboard"));
+    LevelEndScreen* screen = Screen();
+    EXPECT_TRUE(screen->isInDefeatSequence);
+
+    OpenedPlus(1.4f);
+    EXPECT_FALSE(screen->rankingPanelObject->ActiveSelf());
+    Frames(12);  // 1.6 s
+    EXPECT_TRUE(screen->rankingPanelObject->ActiveSelf());
+    EXPECT_FALSE(screen->podiumPanelObject->ActiveSelf());
+    Frames(120);  // 3.6 s: the first score line is up
+    EXPECT_EQ(screen->scoreInfoLabelText->GetText(), "4th Place:");
+    EXPECT_EQ(screen->scoreInfoAmountText->GetText(), "+10");
+    EXPECT_FALSE(Shown(screen->doubleRewardButton));
+    Frames(60);  // 4.6 s
+    EXPECT_TRUE(Shown(screen->doubleRewardButton));
+    EXPECT_EQ(screen->doubleRewardAmount->GetText(), "20");
+    EXPECT_EQ(screen->totalRewardAmount->GetText(), "10");
+    EXPECT_FALSE(Shown(screen->continueButton));
+    Frames(120);  // 6.6 s
+    ASSERT_TRUE(Shown(screen->continueButton));
+    EXPECT_EQ(screen->continueButtonText->GetText(), "Retry");
+    EXPECT_FALSE(Shown(screen->claimCardPackButton));
+
+    // A double tap: the first pays and leaves, the second finds nothing to press.
+    screen->OnContinueButtonClicked();
+    screen->OnContinueButtonClicked();
+    EXPECT_EQ(payments, (std::vector<int>{10}));
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].finishPosition, 3);
+    EXPECT_EQ(outcomes[0].coinsPaid, 10);
+    EXPECT_EQ(outcomes[0].walletAfter, 10);
+    const std::vector<std::string> transactions = Transactions();
+    ASSERT_EQ(transactions.size(), 1u);
+    EXPECT_NE(transactions[0].find("\"placement\":8"), std::string::npos) << transactions[0];  // level_end
+
+    ASSERT_TRUE(UntilReady()) << "the next race is built behind the curtain";
+    EXPECT_EQ(Cup().GetProgress(), cupProgress);
+    EXPECT_EQ(Coins(), 10);
+}
+
+TEST_F(LevelEndFlow, TheRaceNumberAdvancesOnlyForTheFirstTwoPlaces) {
+    for (int place : {0, 1, 2, 5}) {
+        const int raceNum = DataManager::GetRaceSettings().RaceNum;
+        const int environment = DataManager::GetRaceSettings().EnvironmentProgress;
+        const int cupProgress = Cup().GetProgress();
+        const int cupIndex = CupManager::Instance()->CurrentCupIndex();
+        const std::size_t ended = outcomes.size();
+        FinishAt(place);
+        // At the finish, before the results are even shown.
+        const int step = place <= 1 ? 1 : 0;
+        EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, raceNum + step) << place;
+        EXPECT_EQ(DataManager::GetRaceSettings().EnvironmentProgress, environment + step) << place;
+        EXPECT_EQ(Cup().GetProgress(), cupProgress) << "the cup waits for the way out";
+        OpenedPlus(6.6f);
+        if (Cup().IsLastRace() && place <= 2)
+            Screen()->OnClaimCardPackButtonClicked();
+        else
+            Screen()->OnContinueButtonClicked();
+        ASSERT_EQ(outcomes.size(), ended + 1);
+        EXPECT_EQ(outcomes.back().finishPosition, place);
+        ASSERT_TRUE(UntilReady());
+        const bool cupMoved =
+            CupManager::Instance()->CurrentCupIndex() != cupIndex || Cup().GetProgress() != cupProgress;
+        EXPECT_EQ(cupMoved, step == 1) << place;
+    }
+}
+
+TEST_F(LevelEndFlow, APodiumFinishShowsThePodiumRowsAndContinue) {
+    FinishAt(1);
+    LevelEndScreen* screen = Screen();
+    EXPECT_TRUE(screen->isInVictorySequence);
+    OpenedPlus(2.2f);
+    EXPECT_TRUE(screen->podiumPanelObject->ActiveSelf());
+    const LevelEndPlayerRankWidget& second = *screen->topThreePlayerRankWidgets[1];
+    EXPECT_TRUE(second.GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(second.playerYouObject->ActiveSelf());
+    EXPECT_TRUE(second.silverMedalObject->ActiveSelf());
+    EXPECT_EQ(second.playerName->GetText(), DataManager::GetNickName());
+    Frames(60 * 4 + 30);
+    ASSERT_TRUE(Shown(screen->continueButton));
+    EXPECT_EQ(screen->continueButtonText->GetText(), "Continue");
+}
+
+TEST_F(LevelEndFlow, DoublingOnACupsLastRaceStillLeavesTheClaimAndEachPaysOnce) {
+    Cup().progress.SetValue(Cup().Settings._levels);  // the cup's last race
+    ASSERT_TRUE(Cup().IsLastRace());
+    const int cupProgress = Cup().GetProgress();
+    FinishAt(2, 30);  // third: a podium, not a win
+    LevelEndScreen* screen = Screen();
+    OpenedPlus(5.0f);
+    ASSERT_TRUE(Shown(screen->doubleRewardButton));
+    screen->OnDoubleRewardButtonClicked();
+    screen->OnDoubleRewardButtonClicked();  // a second tap while the video runs asks nothing more
+    EXPECT_FALSE(screen->doubleRewardButton->IsInteractable());
+    screen->OnRVWatched(true);
+    EXPECT_EQ(payments, (std::vector<int>{60}));
+    EXPECT_FALSE(Shown(screen->continueButton));
+    Frames(120);  // 7 s
+    EXPECT_FALSE(Shown(screen->continueButton)) << "doubling hides Continue for good";
+    ASSERT_TRUE(Shown(screen->claimCardPackButton)) << "the claim still comes";
+    EXPECT_EQ(game->State(), RaceFlowState::Completed) << "the screen stays for the claim";
+
+    screen->OnClaimCardPackButtonClicked();
+    screen->OnClaimCardPackButtonClicked();
+    EXPECT_EQ(payments, (std::vector<int>{60, 30}));
+    const std::vector<std::string> transactions = Transactions();
+    ASSERT_EQ(transactions.size(), 2u);
+    EXPECT_NE(transactions[0].find("\"placement\":9"), std::string::npos) << transactions[0];  // level_end_rv
+    EXPECT_NE(transactions[1].find("\"placement\":8"), std::string::npos) << transactions[1];  // level_end
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(UntilReady()) << "without a card-pack screen the flow goes on to the menu";
+    EXPECT_TRUE(LogLines().Contains("card pack screen could not be opened"));
+    EXPECT_EQ(Cup().GetProgress(), cupProgress);
+    EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 0);
+}
+
+TEST_F(LevelEndFlow, AFailedVideoChangesNothingAndATapBeforeTheScreenOpensDoesNothing) {
+    FinishAt(4, 25);
+    LevelEndScreen* screen = Screen();
+    ASSERT_FALSE(screen->IsOpenForInput()) << "the interstitial comes first";
+    screen->OnContinueButtonClicked();
+    screen->OnClaimCardPackButtonClicked();
+    EXPECT_TRUE(payments.empty());
+    OpenedPlus(4.6f);
+    screen->OnDoubleRewardButtonClicked();
+    screen->OnRVWatched(false);
+    EXPECT_TRUE(payments.empty());
+    EXPECT_TRUE(Shown(screen->doubleRewardButton));
+    EXPECT_TRUE(screen->doubleRewardButton->IsInteractable());
+    Frames(120);
+    ASSERT_TRUE(Shown(screen->continueButton));
+    EXPECT_TRUE(E().GetSystem<engine::EventSystem>().ClickObject("ContinueButton"));
+    EXPECT_EQ(payments, (std::vector<int>{25}));
+}
+
+TEST_F(LevelEndFlow, WithoutAResultsScreenTheCoinsArePaidAndTheMenuComesBack) {
+    E().Destroy(Screen()->GetGameObject());
+    Frames(1);
+    FinishAt(0, 40);
+    Frames(5);
+    EXPECT_TRUE(LogLines().Contains("results screen could not be opened"));
+    EXPECT_EQ(payments, (std::vector<int>{40}));
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].coinsPaid, 40);
+    ASSERT_TRUE(UntilReady());
+    EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 1);
+}
+
+}  // namespace
