@@ -75,7 +75,7 @@ void LevelEndManager::OpenLevelEndScreen() {
 }
 
 void LevelEndManager::ReportPayment(int coins) {
-    if (GameManager* game = GameManager::Instance()) game->LevelEndPaid(coins);
+    if (GameManager* game = GameManager::Instance()) game->LevelEndPaid(playerEndPosition, coins);
 }
 
 bool LevelEndManager::ClaimWayOut() {

@@ -115,8 +115,9 @@ public:
     void RaceFinished(bool isRaceFinishedWithTrigger);
     void enteredPool();
     void GameCompleted();
-    // The level end's report of the coins paid for the finished race (once per race).
-    void LevelEndPaid(int coinsPaid);
+    // The level end's report of the finished race (once per race): the place it settled the race
+    // number by (0-based, taken when the player reached the pool) and the coins paid.
+    void LevelEndPaid(int finishPosition, int coinsPaid);
 
 protected:
     void Awake() override;
@@ -136,7 +137,7 @@ private:
     bool OpenRaceScreen(const std::function<bool()>& open, std::string_view name);
     void DestroyObjects();
     void SpawnPlayer();
-    void SettleLevelEnd(int coinsPaid);
+    void SettleLevelEnd(int coinsPaid, int finishPosition);
     ILevelGenerator* Generator() const;
 
     RaceFlowState m_State = RaceFlowState::Idle;

@@ -96,7 +96,7 @@ void GameManager::DoRevive() {
 
 void GameManager::DontRevive() {
     if (m_State != RaceFlowState::KnockedOut) return;
-    SettleLevelEnd(0);
+    SettleLevelEnd(0, -1);
     OpenMenu();
 }
 
@@ -153,12 +153,12 @@ void GameManager::GameCompleted() {
     RaceFlags::Of(GetEngine()).GameStarted = false;
 }
 
-void GameManager::LevelEndPaid(int coinsPaid) {
+void GameManager::LevelEndPaid(int finishPosition, int coinsPaid) {
     if (m_State != RaceFlowState::Completed) return;
-    SettleLevelEnd(coinsPaid);
+    SettleLevelEnd(coinsPaid, finishPosition);
 }
 
-void GameManager::SettleLevelEnd(int coinsPaid) {
+void GameManager::SettleLevelEnd(int coinsPaid, int finishPosition) {
     if (m_LevelEndSettled) return;
     m_LevelEndSettled = true;
     RaceManager* race = RaceManager::Instance();
@@ -168,7 +168,7 @@ void GameManager::SettleLevelEnd(int coinsPaid) {
     outcome.botCount = race ? race->BotCount() : 0;
     if (race) outcome.standings = race->CharactersPositions;
     if (m_State == RaceFlowState::Completed) {
-        outcome.finishPosition = race ? race->GetPlayerPosInRace() : 0;
+        outcome.finishPosition = finishPosition;
         outcome.coinsPaid = coinsPaid;
     }
     if (CurrencyManager* wallet = CurrencyManager::Instance())
