@@ -210,6 +210,14 @@ LevelEndScreen& BuildLevelEnd(engine::Engine& e, engine::Transform* parent) {
     rv._loadingIcon = "icon_loading";
     screen.doubleRewardButton = &twice;
     for (engine::Button* b : {&cont, &claim, &twice}) b->GetGameObject().SetActive(false);
+    // Everything the timeline shows starts hidden, as a race start leaves it.
+    for (const auto* o :
+         {&screen.podiumBackgroundObject, &screen.podiumPanelObject, &screen.topConfettiFxObject,
+          &screen.rankingBackgroundObject, &screen.rankingPanelObject, &screen.cupHudObject,
+          &screen.scoreVictoryBackgroundObject, &screen.scoreDefeatBackgroundObject,
+          &screen.totalRewardObject, &screen.currencyBarObject})
+        (*o)->SetActive(false);
+    scoreLine.SetActive(false);
 
     obj.SetActive(true);
     return screen;

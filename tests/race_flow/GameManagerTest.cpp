@@ -40,6 +40,13 @@ protected:
         }
         return false;
     }
+    // The results screen's Continue (or Retry), tapped as soon as it shows, until the race is settled.
+    void ContinueFromResults() {
+        for (int i = 0; i < 900 && outcomes.empty(); ++i) {
+            Frames(1);
+            if (i % 10 == 0) E().GetSystem<engine::EventSystem>().ClickObject("ContinueButton");
+        }
+    }
     int Coins() { return CurrencyManager::Instance()->GetBalance(CurrencyType::Coins); }
 
     GameManager* game = nullptr;
@@ -65,12 +72,9 @@ TEST_F(GameFlow, AWinIsSettledOncePaidIntoTheWalletAndAdvancesTheRace) {
     game->enteredPool();
     EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 1) << "saved at the finish";
     EXPECT_TRUE(outcomes.empty()) << "settled when the results screen pays";
-    EXPECT_EQ(CupManager::Instance()->CurrentCup()->GetProgress(), progress) << "the cup waits for the way out";
-    // The results screen's Continue, tapped as soon as it shows.
-    for (int i = 0; i < 900 && outcomes.empty(); ++i) {
-        Frames(1);
-        if (i % 10 == 0) E().GetSystem<engine::EventSystem>().ClickObject("ContinueButton");
-    }
+    EXPECT_EQ(CupManager::Instance()->CurrentCup()->GetProgress(), progress)
+        << "the cup waits for the way out";
+    ContinueFromResults();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].finishPosition, 0);
     EXPECT_GT(outcomes[0].coinsPaid, 0);
@@ -163,9 +167,12 @@ TEST_F(GameFlow, AFallAfterTheFinishCompletesTheRaceInsteadOfWaitingForThePool) 
     PlayerLink& link = PlayerLink::Of(E());
     link.RaceFinished(true);
     ASSERT_EQ(game->State(), RaceFlowState::Finished);
+    EventBus::OnFinishJumpStart().Invoke();
     link.DisableTouch();
     link.PreGameOver();
     link.GameOver();  // the finish jump missed the pool
+    EXPECT_EQ(game->State(), RaceFlowState::Completed);
+    ContinueFromResults();
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_GE(outcomes[0].finishPosition, 0);
     EXPECT_GT(outcomes[0].coinsPaid, 0);

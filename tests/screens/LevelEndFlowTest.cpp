@@ -47,7 +47,8 @@ protected:
     // Plays a race to the pool with the player at 0-based `place`, earning `coins` for the place.
     void FinishAt(int place, int coins = 40) {
         game->GameStartBtn();
-        Frames(30);
+        Frames(60 * 4);  // past the countdown: the race has started
+        ASSERT_EQ(game->State(), RaceFlowState::Racing);
         PlayerLink::Of(E()).RaceFinished(false);
         // Before the player's distance reaches the end the place is the number of bots in the pool.
         RaceManager::Instance()->BotsInPool = place;

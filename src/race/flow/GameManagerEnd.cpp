@@ -113,7 +113,7 @@ void GameManager::OnExitFromFailureClick() {
     if (RaceManager* race = RaceManager::Instance()) race->StopRaceManager();
     // A race left unfinished is reported as given up.
     if (!m_LevelEndSettled && (m_State == RaceFlowState::KnockedOut || m_State == RaceFlowState::Racing))
-        SettleLevelEnd(0);
+        SettleLevelEnd(0, -1);
     OpenMenu();
 }
 
