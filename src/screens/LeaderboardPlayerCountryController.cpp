@@ -16,7 +16,7 @@ std::string LeaderboardPlayerCountryController::GetCountryCode() const {
 const LeaderboardPlayerCountryController::CountryData* LeaderboardPlayerCountryController::CheckCountryData(
     const std::string& countryCode) const {
     if (!_countryDataStorage || countryCode.empty()) {
-        engine::Log::Warning("Failed to find Country Data with code: {}", countryCode);
+        engine::Log::Info("Failed to find Country Data with code: {}", countryCode);
         return nullptr;
     }
     return _countryDataStorage->GetCountryData(countryCode);
