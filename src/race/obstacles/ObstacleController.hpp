@@ -19,13 +19,15 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/math/Math.hpp"
+#include "characters/RacerLayers.hpp"
 #include "engine/physics/Collider.hpp"
 
 enum class ObstaclePos { Left = 0, Center = 1, Right = 2, Left_Right = 3 };
 
 class ObstacleController : public engine::Component {
 public:
-    static constexpr int kLayer = 9;  // "Obstacles"
+    // The racers' obstacle layer: the bots' proximity sensors meet it (and racers' bodies).
+    static constexpr int kLayer = racer_layers::Obstacle;
 
     ObstaclePos obstaclePos = ObstaclePos::Center;
     engine::Vec2 minMaxAngle{0, 0};  // roll range at placement, degrees
