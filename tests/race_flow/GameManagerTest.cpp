@@ -17,6 +17,7 @@
 #include "race/RaceFlags.hpp"
 #include "race/flow/GameManager.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/GameScenes.hpp"
 
 namespace {
 
@@ -24,22 +25,13 @@ class GameFlow : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        E().GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
-        content::RegisterGameScenes(E());
-        E().Scenes().LoadScene("Preload");
+        testing_support::LoadGameScenes(E());
         ASSERT_TRUE(UntilReady());
         game = GameManager::Instance();
         game->RaceEnded.Add([this](const RaceOutcome& o) { outcomes.push_back(o); });
         EventBus::OnStartButton().Add([this] { ++starts; });
     }
-    bool UntilReady() {
-        for (int i = 0; i < 600; ++i) {
-            Frames(1);
-            if (GameManager* g = GameManager::Instance(); g && g->State() == RaceFlowState::Ready)
-                return true;
-        }
-        return false;
-    }
+    bool UntilReady() { return testing_support::RunUntilRaceReady(E()); }
     // The results screen's Continue (or Retry), tapped as soon as it shows, until the race is settled.
     void ContinueFromResults() {
         for (int i = 0; i < 900 && outcomes.empty(); ++i) {

@@ -20,6 +20,7 @@
 #include "race/PathFollower.hpp"
 #include "race/flow/GameManager.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/GameScenes.hpp"
 
 namespace {
 
@@ -28,21 +29,12 @@ protected:
     // The scenes are loaded by each test, once its platform is set up.
     void Boot() {
         calls = platform::PlatformSystem::Install(E(), platform::MakeRecordingPlatform(settings)).Get().calls;
-        E().GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
-        content::RegisterGameScenes(E());
-        E().Scenes().LoadScene("Preload");
+        testing_support::LoadGameScenes(E());
         ASSERT_TRUE(UntilReady());
         game = GameManager::Instance();
         EventBus::OnStartButton().Add([this] { ++starts; });
     }
-    bool UntilReady() {
-        for (int i = 0; i < 600; ++i) {
-            Frames(1);
-            if (GameManager* g = GameManager::Instance(); g && g->State() == RaceFlowState::Ready)
-                return true;
-        }
-        return false;
-    }
+    bool UntilReady() { return testing_support::RunUntilRaceReady(E()); }
     void General(nlohmann::json items) { settings.gameServices.remoteConfig = {{"GeneralConfig", items}}; }
 
     platform::PlatformSettings settings;

@@ -19,6 +19,7 @@
 #include "screens/LevelEndScreen.hpp"
 #include "screens/VictoryScreenReworkManager.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/GameScenes.hpp"
 #include "ui/UIManager.hpp"
 
 namespace {
@@ -27,23 +28,14 @@ class LevelEndFlow : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        E().GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
-        content::RegisterGameScenes(E());
-        E().Scenes().LoadScene("Preload");
+        testing_support::LoadGameScenes(E());
         ASSERT_TRUE(UntilReady());
         game = GameManager::Instance();
         game->RaceEnded.Add([this](const RaceOutcome& o) { outcomes.push_back(o); });
         CurrencyManager::Instance()->CurrencyBalanceChanged.Add(
             [this](CurrencyType, int amount, engine::Transform*) { payments.push_back(amount); });
     }
-    bool UntilReady() {
-        for (int i = 0; i < 900; ++i) {
-            Frames(1);
-            if (GameManager* g = GameManager::Instance(); g && g->State() == RaceFlowState::Ready)
-                return true;
-        }
-        return false;
-    }
+    bool UntilReady() { return testing_support::RunUntilRaceReady(E()); }
     // Plays a race to the pool with the player at 0-based `place`, earning `coins` for the place.
     void FinishAt(int place, int coins = 40) {
         game->GameStartBtn();

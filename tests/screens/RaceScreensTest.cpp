@@ -25,6 +25,7 @@
 #include "screens/PreRunScreen.hpp"
 #include "screens/ReviveScreen.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/GameScenes.hpp"
 #include "ui/UIManager.hpp"
 
 namespace {
@@ -35,9 +36,7 @@ class RaceScreens : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        E().GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
-        content::RegisterGameScenes(E());
-        E().Scenes().LoadScene("Preload");
+        testing_support::LoadGameScenes(E());
         ASSERT_TRUE(UntilReady());
         game = GameManager::Instance();
         game->RaceEnded.Add([this](const RaceOutcome& o) { outcomes.push_back(o); });
@@ -45,14 +44,7 @@ protected:
         preRun = ui->GetScreen<PreRunScreen>();
         ASSERT_NE(preRun, nullptr);
     }
-    bool UntilReady() {
-        for (int i = 0; i < 900; ++i) {
-            Frames(1);
-            if (GameManager* g = GameManager::Instance(); g && g->State() == RaceFlowState::Ready)
-                return true;
-        }
-        return false;
-    }
+    bool UntilReady() { return testing_support::RunUntilRaceReady(E()); }
     template <class T>
     bool Until(T condition, int frames = 900) {
         for (int i = 0; i < frames; ++i) {
