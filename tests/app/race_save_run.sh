@@ -77,7 +77,7 @@ before="$(store state "$dir/p")"
 # The game itself in the background (not a subshell around it), so the kill reaches it.
 "$bin" --headless --autoplay --races 3 --seed 9 --data-dir "$dir/p" --report "$dir/k.jsonl" 2>/dev/null &
 game=$!
-for _ in $(seq 600); do
+for _ in $(seq 6000); do  # a slow build's race takes longer than 30 s
     [ -s "$dir/k.jsonl" ] && break
     sleep 0.05
 done
