@@ -223,6 +223,8 @@ public:
     void CharacterEnteredTube(engine::GameObject& tube);
     void CharacterExitedTube(engine::GameObject& tube);
     void CharacterExitedTube_();
+    // A flying racer inside a tube volume lands when its fall meets the wall (see the .cpp).
+    void LandOnWallInsideTube(engine::Vec3 velocity, float dt);
     void JumpFromControl();
     void JumpFromBump();
     void JumpFromCutTube() override;

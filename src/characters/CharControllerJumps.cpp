@@ -80,6 +80,26 @@ void CharController::CharacterExitedTube(engine::GameObject& tube) {
     }
 }
 
+// A racer thrown up inside a tube (a water jet, a roof) never leaves the tube's volumes, so no
+// entering tells its landing: its flight ends when its fall meets the wall below it again. Only
+// the inner face counts (its normal points up towards the racer): a racer thrown above the
+// closed wall near the rim falls through the top of it and lands on the wall beneath.
+void CharController::LandOnWallInsideTube(Vec3 velocity, float dt) {
+    if (velocity.y >= 0 || TubesThatCharacterIsOn.empty() || !TubeCollisionCheckingEnabled ||
+        _characterStatus == CharacterStatus::OnTube)
+        return;
+    engine::Transform* body = Body();
+    if (!body) return;
+    constexpr float kContact = 0.1f;  // metres: the ray starts this far above the body's base
+    engine::RaycastHit wall;
+    const float reach = -velocity.y * dt + 2 * kContact;
+    if (!engine::Physics::Raycast(body->Position() + Vec3{0, kContact, 0}, Vec3{0, -1, 0}, wall, reach,
+                                  layerMask) ||
+        !wall.gameObject || !wall.gameObject->CompareTag(TubeTag) || wall.normal.y <= 0)
+        return;
+    CharacterLanded();
+}
+
 void CharController::CharacterExitedTube_() {
     switch (_charIteractionStatus) {
         case CharIteractionStatus::BumpedToLeft:

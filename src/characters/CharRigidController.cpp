@@ -139,6 +139,9 @@ void CharRigidController::FixedUpdate() {
         engine::Log::Warning("Racer {}: fell {} m below its take-off without a tube", Name(), LostFallDepth);
         if (CharController* c = charController.Get()) c->FellOffTrack();
     }
+    if (flying && !flying->IsKinematic())
+        if (CharController* c = charController.Get())
+            c->LandOnWallInsideTube(flying->Velocity(), GetEngine().GetTime().FixedDeltaTime());
     if (!useGravity) return;
     if (engine::Rigidbody* body = rb.Get()) {
         if (body->IsKinematic()) return;

@@ -205,10 +205,9 @@ engine::GameObject& CreateTrackObjects(engine::Engine& e, const TrackObjectTempl
     obstacles.LeftObstacles = {t.leftWall};
     obstacles.CenterObstacles = {t.centreWall};
     obstacles.RightObstacles = {t.rightWall};
-    // No water jets on these closed tubes yet: a racer a jet throws up stays inside the tube's
-    // volumes, so it never lands (a racer lands on entering a volume) and falls through the wall.
-    // The lining then draws walls only (a jet draw is drawn again).
-    obstacles.JetstreamGO = {};
+    // A racer a jet throws up stays inside the tube's volumes and lands when its fall meets the
+    // wall again (CharController::LandOnWallInsideTube).
+    obstacles.JetstreamGO = t.jetStream;
     obstacles.ObstaclesDeltaDistance = {40, 80};
     auto& gems = go.AddComponent<RaceGemManager>();
     gems.raceGemPrefab = t.raceGem;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -151,24 +152,42 @@ TEST_F(ObstacleRideTest, ARacerBreaksTheWallsInItsLaneAndStillReachesThePool) {
     EXPECT_GT(broken, 0);
 }
 
-TEST_F(ObstacleRideTest, AJetThrowsTheRacerUp) {
+TEST_F(ObstacleRideTest, ARacerAJetThrowsUpLandsBackOnTheTubeAndRidesOnToThePool) {
     obstacles().LeftObstacles.clear();
     obstacles().CenterObstacles.clear();
     obstacles().RightObstacles.clear();
     obstacles().JetstreamGO = objects.jetStream;
     objects.jetStream->GetComponent<ObstacleController>()->minMaxAngle = {0, 0};
     Build(2, 1000, true);
-    ASSERT_GT(obstacles().SpawnObstaclesAndTramps(2, 180), 0);
+    ASSERT_GT(obstacles().SpawnObstaclesAndTramps(2, 180), 1);
     E().Step();
     CharController& c = Rider();
-    int sprinkled = 0;
-    EventBus::OnHitSprinkler().Add([&] { ++sprinkled; });
+    // Steps since the last throw, -1 once the racer is back on the tube.
+    int thrown = 0, landedAfterThrow = 0, inAir = -1, longestFlight = 0;
+    float thrownAt = 0;
+    EventBus::OnHitSprinkler().Add([&] {
+        ++thrown;
+        inAir = 0;
+        thrownAt = c.pathFollower->FollowerDistancePassed;
+    });
+    c.SetLandedCallback([&] {
+        if (inAir < 0) return;
+        ++landedAfterThrow;
+        inAir = -1;
+        // It comes down ahead of the jet, on the wall (the roll sweep found the tube).
+        EXPECT_GT(c.pathFollower->FollowerDistancePassed, thrownAt + 3);
+    });
     c.RaceStarted();
-    const float jet = obstacles().Placed().front()->trackDistance;
-    for (int frame = 0; frame < 60 * 60 && sprinkled == 0; ++frame) E().Step();
-    EXPECT_EQ(sprinkled, 1);
-    EXPECT_NEAR(c.pathFollower->FollowerDistancePassed, jet, 3.0f);
-    EXPECT_EQ(c.characterStatus(), CharacterStatus::ControlJumped);
+    for (int frame = 0; frame < 60 * 150 && !c.enteredPool; ++frame) {
+        E().Step();
+        if (inAir >= 0) longestFlight = std::max(longestFlight, ++inAir);
+    }
+    EXPECT_TRUE(c.enteredPool);
+    EXPECT_GE(thrown, 2);
+    EXPECT_EQ(landedAfterThrow, thrown);
+    EXPECT_LT(longestFlight, 60 * 3);
+    EXPECT_FALSE(LogLines().Contains("no tube below"));
+    EXPECT_FALSE(LogLines().Contains("without a tube"));
 }
 
 TEST_F(TrackObjectsTest, PendulumSwingsWithTheGameClock) {
