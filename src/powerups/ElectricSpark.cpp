@@ -94,13 +94,14 @@ void ElectricSpark::FollowerUpdate() {
         if (!cc || !cc->IsOnWater()) continue;
         const float d = Distance(cc);
         if (!(d > lo && d < hi)) continue;
-        const bool first = std::find(m_Struck.begin(), m_Struck.end(), ref) == m_Struck.end();
-        if (hub) hub->SparkHit(*cc, currentCharController.Get(), first);
+        // One strike per bot and spark: the bot stays between the spark and the player for many
+        // steps, and striking it at each would bump it to a fresh random side and stop the
+        // player's control again every step.
+        if (std::find(m_Struck.begin(), m_Struck.end(), ref) != m_Struck.end()) continue;
+        m_Struck.push_back(ref);
+        if (hub) hub->SparkHit(*cc, currentCharController.Get());
         racer_feedback::Effect([](SoundEffect& s) { s.PLayeElectrocutedEnemy(); });
         if (CharRigidController* body = cc->charRigidController.Get()) body->SetElectricVFX(true);
-        if (!first) continue;
-        // One switch-off per struck bot is enough: they all do the same at the effect's end.
-        m_Struck.push_back(ref);
         engine::Ref<CharRigidController> body = cc->charRigidController;
         settings->OnDisable.Add([body] {
             if (CharRigidController* b = body.Get()) b->SetElectricVFX(false);

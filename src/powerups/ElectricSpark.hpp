@@ -2,8 +2,9 @@
 // One electric spark: it rides its own track follower from the player's place at twice the
 // player's launch speed, forwards or backwards, drawing a trail of one point per physics step,
 // and strikes each bot of the race (as listed at launch) that rides the water strictly between
-// itself and the player while it is within affectArea of the player. A bot is struck at every
-// step in which it meets the test; its electric glow is switched off when the effect ends.
+// itself and the player while it is within affectArea of the player. A spark strikes each bot
+// once, however many steps the bot meets the test; its electric glow is switched off when the
+// effect ends.
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -29,7 +30,7 @@ public:
     void Set(bool isForward, CharController& charController, ElectricPowerupController& effect);
     void DisableSpark();
     void FollowerUpdate();
-    // Bots this spark struck at least once.
+    // Bots this spark struck.
     int StruckBots() const { return static_cast<int>(m_Struck.size()); }
 
     void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;

@@ -281,8 +281,8 @@ void Sprint1Container::DuckHit(CharController& bot, CharController* shooter) {
     bot.BumpToRight(HitBumpForce, shooter);
 }
 
-void Sprint1Container::SparkHit(CharController& bot, CharController* shooter, bool firstStrike) {
-    if (firstStrike) ++tally.botsHit;
+void Sprint1Container::SparkHit(CharController& bot, CharController* shooter) {
+    ++tally.botsHit;
     if (CharsIteractionManager* contacts = CharsIteractionManager::Instance();
         contacts && bot.charRigidController) {
         contacts->ElectricBotCollided(*bot.charRigidController);

@@ -105,8 +105,7 @@ public:
     void AddEnabled(::Powerup& effect);
     // A duck or a spark reached `bot`.
     void DuckHit(CharController& bot, CharController* shooter);
-    // `firstStrike`: the first time this spark struck that bot (counted once in the tally).
-    void SparkHit(CharController& bot, CharController* shooter, bool firstStrike);
+    void SparkHit(CharController& bot, CharController* shooter);
     // Effect objects spawned in this race; removed when the track is cleared for the next one.
     void KeepForCleanup(engine::GameObject& effectObject);
 

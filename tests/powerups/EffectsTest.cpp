@@ -127,6 +127,7 @@ TEST_F(EffectsTest, SparksStrikeBotsOnTheWaterWithinReachOfThePlayer) {
     EXPECT_TRUE(Electrified(Bot(0)));
     EXPECT_FALSE(Electrified(Bot(1)));
     EXPECT_FALSE(Electrified(Bot(2)));
+    // Struck once, though it stays between the spark and the player for many steps.
     EXPECT_EQ(hub->tally.botsHit, 1);
     // 4 s with no upgrade; then every struck bot's glow is switched off and the sparks go.
     Seconds(4);
