@@ -53,11 +53,6 @@ protected:
         racers = characters::BuildRacerTemplates(E());
     }
     RacerLink& link() { return E().GetSystem<RacerLink>(); }
-    std::size_t CountLines(std::string_view fragment) {
-        std::size_t n = 0;
-        for (const auto& l : LogLines().Lines()) n += l.text.find(fragment) != std::string::npos;
-        return n;
-    }
     CharController& Spawn(CharController::CharType type, const char* name = "Racer") {
         CharController& c = characters::SpawnRacer(E(), racers, type, name);
         c.InitCharacter(type);

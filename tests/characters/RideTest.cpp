@@ -6,32 +6,23 @@
 #include "RacerFixture.hpp"
 #include "engine/physics/Physics.hpp"
 #include "race/ColorManager.hpp"
+#include "support/GeneratedTrack.hpp"
 
 using engine::Vec3;
 
-class RideTest : public RacerTest, public ::testing::WithParamInterface<std::pair<int, float>> {
+class RideTest : public RacerTest,
+                 public testing_support::GeneratedTrack,
+                 public ::testing::WithParamInterface<std::pair<int, float>> {
 protected:
     void SetUp() override {
         RacerTest::SetUp();
-        templates = content::BuildTrackTemplates(E());
-        rig = content::CreateTrackRig(E(), templates);
+        CreateTrack(E());
         link().GameStarted = [] { return true; };
     }
-    void Build(int raceNum, float length) {
-        RaceTrackLink& l = E().GetSystem<RaceTrackLink>();
-        l.raceNum = raceNum;
-        l.SceneLength = length;
-        l.m_GenerateNewScene = true;
-        rig.generator->Clear();
-        rig.colors->Init();
-        rig.generator->Generate();
-    }
-    content::TrackTemplates templates;
-    content::TrackRig rig;
 };
 
 TEST_P(RideTest, ARacerWithNoInputRidesFromTheStartToThePool) {
-    Build(GetParam().first, GetParam().second);
+    GenerateTrack(GetParam().first, GetParam().second);
     E().Step();
     auto& tubes = rig.generator->Tubes();
     CharController& c = Spawn(CharController::CharType::Bot);

@@ -1,59 +1,26 @@
 #pragma once
-// A generated track with the player's racer and the bot manager (as the race flow leaves them),
-// plus the power-up hub with its templates and the upgrade manager, and helpers to give the
-// player upgrade widgets and bots at chosen distances.
-#include <string>
+// The shared race set-up plus the power-up hub with its templates and the upgrade manager, and
+// helpers to give the player upgrade widgets and bots at chosen distances.
 #include <vector>
 
-#include "characters/CharController.hpp"
 #include "characters/CharRigidController.hpp"
-#include "characters/PlayerController.hpp"
-#include "characters/RacerFactory.hpp"
-#include "content/TrackContent.hpp"
 #include "economy/PowerUpWidget.hpp"
-#include "engine/core/Engine.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "foundation/DataManager.hpp"
 #include "opponents/BotController.hpp"
-#include "opponents/BotManager.hpp"
 #include "powerups/ElectricPowerupController.hpp"
 #include "powerups/PowerUpV2Manager.hpp"
 #include "powerups/PowerUpView.hpp"
 #include "powerups/PowerupBuilders.hpp"
 #include "powerups/Sprint1Container.hpp"
-#include "race/ColorManager.hpp"
-#include "race/LirrowSceneManager.hpp"
-#include "race/RaceManager.hpp"
-#include "race/RaceTrackLink.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/RaceSetupFixture.hpp"
 
-class PowerupTest : public testing_support::EngineTest {
+class PowerupTest : public testing_support::RaceSetupTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        templates = content::BuildTrackTemplates(E());
-        rig = content::CreateTrackRig(E(), templates);
-        racers = characters::BuildRacerTemplates(E());
-        race = &E().CreateObject("RaceManager").AddComponent<RaceManager>();
-        race->SetLevelGenerator(rig.generator.Get());
-        playerRacer = &characters::SpawnRacer(E(), racers, CharController::CharType::Player, "Player");
-        player = &E().CreateObject("PlayerController").AddComponent<PlayerController>();
-        player->characterController = playerRacer;
-        bots = &E().CreateObject("BotManager").AddComponent<BotManager>();
-        bots->racerTemplates = racers;
+        RaceSetupTest::SetUp();
         hub = &powerups::BuildPowerupHub(E());
         upgrades = PowerUpV2Manager::Instance();
-        E().Step();
-    }
-
-    void Build(int raceNum, float length = 800) {
-        RaceTrackLink& l = Link();
-        l.raceNum = raceNum;
-        l.SceneLength = length;
-        l.m_GenerateNewScene = true;
-        rig.generator->Clear();
-        rig.colors->Init();
-        rig.generator->Generate();
         E().Step();
     }
 
@@ -87,21 +54,6 @@ protected:
         return w;
     }
 
-    std::size_t CountLines(std::string_view fragment) {
-        std::size_t n = 0;
-        for (const auto& l : LogLines().Lines()) n += l.text.find(fragment) != std::string::npos;
-        return n;
-    }
-
-    RaceTrackLink& Link() { return E().GetSystem<RaceTrackLink>(); }
-
-    content::TrackTemplates templates;
-    content::TrackRig rig;
-    characters::RacerTemplates racers;
-    RaceManager* race = nullptr;
-    CharController* playerRacer = nullptr;
-    PlayerController* player = nullptr;
-    BotManager* bots = nullptr;
     Sprint1Container* hub = nullptr;
     PowerUpV2Manager* upgrades = nullptr;
 };

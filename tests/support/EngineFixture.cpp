@@ -24,4 +24,10 @@ void EngineTest::Seconds(float seconds) {
     Frames(static_cast<long>(std::ceil(seconds / dt)));
 }
 
+std::size_t EngineTest::CountLines(std::string_view fragment) const {
+    std::size_t n = 0;
+    for (const auto& l : m_Log->Lines()) n += l.text.find(fragment) != std::string::npos;
+    return n;
+}
+
 }  // namespace testing_support
