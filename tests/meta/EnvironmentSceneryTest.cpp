@@ -1,24 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/Preferences.hpp"
+#include "SceneryFixture.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "foundation/EventBus.hpp"
-#include "foundation/FakeServices.hpp"
-#include "foundation/Features.hpp"
 #include "meta/EnvironmentController.hpp"
-#include "support/EngineFixture.hpp"
 
 namespace {
 
-class EnvironmentSceneryTest : public testing_support::EngineTest {
+class EnvironmentSceneryTest : public SceneryTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        E().SetSystem(std::make_unique<engine::Preferences>());
-        foundation_test::Install<foundation_test::FakeServices>(E(), &platform::Platform::gameServices);
-        E().CreateObject("Preload").AddComponent<Pelmar::Features::FeatureManager>();
-        Pelmar::Features::FeatureManager::Initialize([] { return 1; });
-    }
     EnvironmentController& Scenery(bool start, bool fog = false, engine::Color colour = {1, 0, 0, 1}) {
         engine::GameObject& root = E().CreateObject(start ? "Start" : "Finish");
         root.SetActive(false);

@@ -1,23 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/Preferences.hpp"
+#include "SceneryFixture.hpp"
 #include "engine/render/RenderSettings.hpp"
-#include "foundation/FakeServices.hpp"
-#include "foundation/Features.hpp"
 #include "meta/CupManager.hpp"
 #include "meta/WorldManager.hpp"
-#include "support/EngineFixture.hpp"
 
 namespace {
 
-class WorldsTest : public testing_support::EngineTest {
+class WorldsTest : public SceneryTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        E().SetSystem(std::make_unique<engine::Preferences>());
-        foundation_test::Install<foundation_test::FakeServices>(E(), &platform::Platform::gameServices);
-        E().CreateObject("Preload").AddComponent<Pelmar::Features::FeatureManager>();
-        Pelmar::Features::FeatureManager::Initialize([] { return 1; });
+        SceneryTest::SetUp();
         for (const char* name : {"BeachStart", "BeachFinish", "JungleStart", "JungleFinish"}) {
             const bool start = std::string(name).ends_with("Start");
             E().Scenes().RegisterBuilder(name, [start](engine::Engine& e, engine::Scene&) {
