@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "characters/RacerLink.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotControllerV1.hpp"
 #include "opponents/BotLogic.hpp"
