@@ -4,17 +4,16 @@
 
 #include "economy/PowerUpWidget.hpp"
 #include "engine/core/Log.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/DataManager.hpp"
-
-bool PowerUpV2Manager::IsActive() {
-    const ABTestLoader* loader = ABTestLoader::Instance();
-    const int first = loader ? loader->PowerUpV2.FirstTimeAppearance : ::PowerUpV2{}.FirstTimeAppearance;
-    return IsAvailable() && DataManager::GetRaceSettings().RaceNum + 1 >= first;
-}
+#include "engine/render/AudioSource.hpp"
 
 void PowerUpV2Manager::Start() {
     InitializePowerUpWidgets();
+}
+
+void PowerUpV2Manager::PlayPowerUpClip(const engine::AudioClipRef& clip) {
+    engine::AudioSource* source = powerUpAudioSource.Get();
+    if (!source || source->IsPlaying()) return;
+    source->PlayOneShot(clip);
 }
 
 void PowerUpV2Manager::InitializePowerUpWidgets() {

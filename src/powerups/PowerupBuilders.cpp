@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/mesh/MeshBuilder.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "engine/render/AudioSource.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -113,7 +114,11 @@ Sprint1Container& BuildPowerupHub(engine::Engine& e) {
     whirlpool.AddComponent<WhirlpoolPowerupController>().Settings.WhirlpoolPrefab =
         &Skin(e, "WhirlpoolSkin", {0.1f, 0.4f, 0.9f, 0.6f});
 
-    e.CreateObject("PowerUpV2Manager").AddComponent<PowerUpV2Manager>();
+    engine::GameObject& upgradesObject = e.CreateObject("PowerUpV2Manager");
+    auto& upgrades = upgradesObject.AddComponent<PowerUpV2Manager>();
+    auto& upgradeSound = upgradesObject.AddComponent<engine::AudioSource>();
+    upgradeSound.SetPlayOnAwake(false);
+    upgrades.powerUpAudioSource = &upgradeSound;
 
     // Hooks are bound when the hub is enabled: its templates are set before it joins the scene.
     engine::GameObject& hubObject = e.CreateObject("Sprint1Container");

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "PowerupFixture.hpp"
+#include "engine/render/AudioSystem.hpp"
+#include "engine/render/RecordingAudioBackend.hpp"
 #include "foundation/EventBus.hpp"
 
 class RouletteTest : public PowerupTest {
@@ -80,6 +82,22 @@ TEST_F(PowerupTest, UpgradeValuesAreWholeWhereTheRaceCountsThem) {
     EXPECT_EQ(upgrades->GetElectricAmount(), 3);
     EXPECT_FLOAT_EQ(ElectricPowerupController::SettingsClass{}.duration(), 7);
     EXPECT_FLOAT_EQ(upgrades->GetFreezeTime(), 3.5f);
+}
+
+TEST_F(PowerupTest, APowerUpClipPlaysOnceAndNeverOverItself) {
+    const auto first = std::make_shared<engine::AudioClip>(engine::AudioClip{"upgrade", 1.0f});
+    const auto second = std::make_shared<engine::AudioClip>(engine::AudioClip{"upgrade_more", 0.5f});
+    engine::RecordingAudioBackend& sound = *E().GetSystem<engine::AudioSystem>().Recording();
+    upgrades->PlayPowerUpClip(first);
+    upgrades->PlayPowerUpClip(second);  // the first still sounds: dropped, not queued
+    Seconds(0.5f);
+    upgrades->PlayPowerUpClip(first);
+    EXPECT_EQ(sound.Count(engine::AudioCall::PlayOneShot, "upgrade"), 1u);
+    EXPECT_EQ(sound.Count(engine::AudioCall::PlayOneShot, "upgrade_more"), 0u);
+    Seconds(0.6f);  // the first has ended
+    upgrades->PlayPowerUpClip(second);
+    EXPECT_EQ(sound.Count(engine::AudioCall::PlayOneShot, "upgrade_more"), 1u);
+    EXPECT_EQ(sound.Count(engine::AudioCall::PlayOneShot), 2u);
 }
 
 TEST_F(PowerupTest, AMissingWidgetReadsZeroAndHiddenWidgetsAreFound) {
