@@ -1,5 +1,7 @@
 #include "ui/menu/MenuBuilders.hpp"
 
+#include <iterator>
+
 #include "economy/CurrencyBarView.hpp"
 #include "economy/IAPShopScreen.hpp"
 #include "economy/PowerUpData.hpp"
@@ -13,8 +15,8 @@
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/ScrollRect.hpp"
 #include "engine/canvas/Text.hpp"
-#include "engine/render/ParticleSystem.hpp"
 #include "engine/canvas/VerticalLayoutGroup.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "foundation/LocalizationKeys.hpp"
 #include "foundation/Translator.hpp"
 #include "meta/CardScreen.hpp"
@@ -68,17 +70,31 @@ T& TabScreen(engine::Engine& e, const std::string& name, engine::Transform* pare
     return screen;
 }
 
-// One upgrade widget per power-up of the race, stacked down the power-ups tab.
+// One upgrade widget per power-up of the race, stacked down a vertical scroll view of the
+// power-ups tab (the view is shorter than the list, so opening the tab can scroll to a widget).
 void PowerUpWidgets(engine::Engine& e, PowerUpsScreen& screen) {
     const std::pair<PowerUpType, PowerUpEnum> kinds[] = {{PowerUpType::Freezer, PowerUpEnum::Freeze},
                                                          {PowerUpType::RubberDuck, PowerUpEnum::RubberDuck},
                                                          {PowerUpType::Electric, PowerUpEnum::Electric},
                                                          {PowerUpType::Giant, PowerUpEnum::Shield}};
-    float y = 420;
+    constexpr float rowStep = 260;
+    const float listHeight = rowStep * static_cast<float>(std::size(kinds));
+    engine::GameObject& viewObj = Element(e, "Scroll", &screen.GetTransform(), {1000, 900}, {0, -40});
+    auto& scroll = viewObj.AddComponent<engine::ScrollRect>();
+    engine::GameObject& contentObj = engine::CreateUiObject(e, "Content", &viewObj.GetTransform());
+    engine::RectTransform& content = RectOf(contentObj);
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, listHeight});
+    scroll.SetContent(&content);
+    scroll.SetVertical(true);
+    scroll.SetHorizontal(false);
+    screen.scrollView = &scroll;
+    float y = (listHeight - rowStep) / 2;
     for (auto [type, kind] : kinds) {
         const std::string name(PowerUpTypeName(type));
-        engine::GameObject& row = Element(e, "PowerUp" + name, &screen.GetTransform(), {900, 220}, {0, y});
-        y -= 260;
+        engine::GameObject& row = Element(e, "PowerUp" + name, &content, {900, 220}, {0, y});
+        y -= rowStep;
         auto& widget = row.AddComponent<PowerUpWidget>();
         widget.powerUpType = type;
         widget.powerUpShowItemType = kind;

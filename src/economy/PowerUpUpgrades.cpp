@@ -1,0 +1,14 @@
+#include "economy/PowerUpUpgrades.hpp"
+
+#include "foundation/ABTestLoader.hpp"
+#include "foundation/DataManager.hpp"
+
+namespace PowerUpUpgrades {
+
+bool IsActive() {
+    const ABTestLoader* loader = ABTestLoader::Instance();
+    const int first = loader ? loader->PowerUpV2.FirstTimeAppearance : ::PowerUpV2{}.FirstTimeAppearance;
+    return IsAvailable() && DataManager::GetRaceSettings().RaceNum + 1 >= first;
+}
+
+}  // namespace PowerUpUpgrades
