@@ -23,8 +23,8 @@
 //   so nothing non-finite reaches the follower or the body.
 // - The finish line is reported once per racer per race, however many finish volumes or
 //   jumps follow; InitCharacter re-arms it.
-// - A landing whose sweep finds no tube is a fall: the player's NoTubesAtBottom, or the bot's
-//   land-ahead path (RacerLink::BotLostTrack); never a racer left hanging. So is a flight that
+// - A landing whose sweep finds no tube is a fall: the player's NoTubesAtBottom, or for a bot a
+//   land-ahead drop at its own distance; never a racer left hanging. So is a flight that
 //   has dropped CharRigidController::LostFallDepth below its take-off without touching a tube.
 #include <functional>
 #include <string>

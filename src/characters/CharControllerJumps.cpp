@@ -392,11 +392,10 @@ void CharController::NearestPositionFound() {
 }
 
 void CharController::FellOffTrack() {
-    // Nothing to land on below: the racer has fallen off the track.
+    // Nothing to land on below: the racer has fallen off the track. A bot is dropped back onto
+    // the track where its follower is, as a land-ahead drop does; nothing else handles it.
     if (IsPlayer())
         NoTubesAtBottom();
-    else if (Link().BotLostTrack)
-        Link().BotLostTrack(*this);
     else if (pathFollower)
         SetLandAheadPosition(pathFollower->FollowerDistancePassed);
 }

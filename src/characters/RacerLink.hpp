@@ -95,8 +95,6 @@ struct RacerLink {
     // ---- bots ----
     std::function<void(CharController&)> BotReachedLastTubeEnd;
     std::function<void(CharController&, float)> BotUpdatePassedDistance;
-    // The land-ahead path a bot takes when its landing finds no tube.
-    std::function<void(CharController&)> BotLostTrack;
 
     // ---- contact resolution and power-ups ----
     std::function<void(CharRigidController&, CharRigidController&)> CharsCollided;
