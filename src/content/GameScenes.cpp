@@ -7,6 +7,7 @@
 #include "content/MetaContent.hpp"
 #include "content/TrackContent.hpp"
 #include "content/TrackObjectsContent.hpp"
+#include "foundation/CountryCodeProvider.hpp"
 #include "foundation/LocalNotificationManager.hpp"
 #include "foundation/Localization.hpp"
 #include "foundation/PlaneModeController.hpp"
@@ -47,6 +48,10 @@ void BuildPreloadScene(engine::Engine& e, engine::Scene& scene) {
 void BuildUiScene(engine::Engine& e, engine::Scene&) {
     // The wallet and the meta managers first: the screens built below find them when they wake.
     BuildMetaManagers(e);
+    // So do the profile views (menu, cups, race screens), and the bots of "Game" later.
+    e.CreateObject("PlayerProfileGenerator")
+        .AddComponent<Assets::PlayerProfiles::Source::PlayerProfileGenerator>();
+    e.CreateObject("CountryCodeProvider").AddComponent<Assets::PlayerProfiles::CountryCodeProvider>();
     Builders::UiRoot root = Builders::BuildUiRoot(e);
     engine::Transform* parent = &root.canvas->GetTransform();
     Builders::BuildSkipIts(e, parent);
@@ -82,8 +87,6 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     e.CreateObject("CharsIteractionManager").AddComponent<CharsIteractionManager>();
     e.CreateObject("AITrasnportManager").AddComponent<AITrasnportManager>();
     e.CreateObject("TransportLocationData").AddComponent<TransportLocationData>();
-    e.CreateObject("PlayerProfileGenerator")
-        .AddComponent<Assets::PlayerProfiles::Source::PlayerProfileGenerator>();
     e.CreateObject("GameManager").AddComponent<GameManager>().racers = racers;
     powerups::BuildPowerupHub(e);
     e.EndBatch();

@@ -10,11 +10,18 @@
 // - GetRandomProfiles(n) turns n / 5 profiles anonymous (none below 5), never the last one.
 // - A missing pool or storage gives empty names, no country and the anonymous picture, never a
 //   crash; the defaults below stand in until the editor's assets are given.
+// - The gallery flow (GetPickedImage, Crop) goes through the platform's gallery picker and
+//   cropper: a cancelled pick changes nothing, an unreadable file is logged and changes nothing,
+//   a cancelled crop shows the anonymous picture in the target image.
+// - DrawBotNames, the draw of named bots without profiles: names never repeat while the pool
+//   lasts; past its end the pool starts again with the round's number appended (" 2"), logged
+//   once per draw; an empty pool gives "Bot <n>".
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/canvas/Image.hpp"
 #include "engine/core/Event.hpp"
 #include "foundation/CountriesDataStorage.hpp"
 #include "foundation/PicturesPool.hpp"
@@ -46,6 +53,9 @@ public:
     std::shared_ptr<PlayerProfile> GetProfile(const std::string& name, std::string_view countryCode);
     std::shared_ptr<PlayerProfile> GetProfile(const std::string& name);
     std::vector<std::shared_ptr<PlayerProfile>> GetRandomProfiles(int count);
+    static std::vector<std::string> DrawBotNames(const std::vector<std::string>& pool, int count);
+    // The bot names used until the editor's pools are given.
+    static const std::vector<std::string>& DefaultNames();
 
     std::string GetPlayerProfilePicture();
     const std::string& GetAnonymPicture() const { return _picturesPool.GetAnonymPicture(); }
@@ -60,6 +70,14 @@ public:
     // registered as the player's sprite; returns the sprite name.
     std::string ConvertToSprite(const platform::Image& texture, bool save);
     void SavePlayerProfilePicture(const platform::Image& texture);
+
+    // Lets the player pick a picture from the gallery for `imageOut`: cropped to the oval
+    // picture first when `crop`, otherwise kept whole.
+    void GetPickedImage(engine::Ref<engine::Image> imageOut, bool crop);
+    // Opens the cropper on `texture` (unless it is already open); the result becomes the
+    // player's saved picture, shown in `imageOut` and announced by OnPictureChanged.
+    void Crop(engine::Ref<engine::Image> imageOut, const platform::Image& texture);
+    static constexpr int PickedImageMaxSide = 1024;
 
 protected:
     void Awake() override;

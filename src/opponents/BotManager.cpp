@@ -17,13 +17,6 @@
 #include "race/RaceManager.hpp"
 
 namespace {
-const std::vector<std::string>& DefaultNames() {
-    static const std::vector<std::string> names = {
-        "Splashy",    "Wavy",   "Drip",   "Bubbles", "Torrent", "Ripple",  "Surfy", "Paddles",
-        "Cannonball", "Floaty", "Tidal",  "Breeze",  "Slider",  "Puddle",  "Spray", "Rapids",
-        "Drizzle",    "Marina", "Geyser", "Lagoon",  "Whirl",   "Current", "Foam",  "Cascade"};
-    return names;
-}
 const std::vector<std::string>& DefaultFlags() {
     static const std::vector<std::string> flags = {"flag_US", "flag_GB", "flag_DE", "flag_FR",
                                                    "flag_BR", "flag_JP", "flag_ES", "flag_IT"};
@@ -33,8 +26,9 @@ const std::vector<std::string>& DefaultFlags() {
 
 void BotManager::Awake() {
     SingletonMB<BotManager>::Awake();
-    if (FakeNicknames.empty()) FakeNicknames = DefaultNames();
-    if (Nicknames.empty()) Nicknames = DefaultNames();
+    using Assets::PlayerProfiles::Source::PlayerProfileGenerator;
+    if (FakeNicknames.names.empty()) FakeNicknames.names = PlayerProfileGenerator::DefaultNames();
+    if (Nicknames.empty()) Nicknames = PlayerProfileGenerator::DefaultNames();
     if (Flags.empty()) Flags = DefaultFlags();
     BindRacerLink();
 }
@@ -125,33 +119,14 @@ void BotManager::InitBots(int raceNum) {
         return;
     }
     engine::Random& rnd = GetEngine().GetRandom();
-    const std::vector<std::string>& names = useFakeNicknames ? FakeNicknames : Nicknames;
-    std::vector<int> pool(names.size());
-    std::iota(pool.begin(), pool.end(), 0);
-    bool namesLogged = false;
+    const std::vector<std::string> names = PlayerProfileGenerator::DrawBotNames(
+        useFakeNicknames ? FakeNicknames.names : Nicknames, static_cast<int>(botControllers.size()));
     float d = FirstSpawnOffset;
     for (std::size_t i = 0; i < botControllers.size(); ++i) {
         BotController& bot = *botControllers[i];
         bot.InitBot(static_cast<int>(i), d);
         d += rnd.Range(BotsSpawnOffset.x, BotsSpawnOffset.y);
-        std::string name;
-        if (names.empty()) {
-            name = "Bot " + std::to_string(i + 1);
-        } else {
-            if (pool.empty()) {
-                // More bots than names: start the pool again, numbering the second round.
-                if (!namesLogged)
-                    engine::Log::Warning("BotManager: {} bots share {} names; reusing them",
-                                         botControllers.size(), names.size());
-                namesLogged = true;
-                pool.resize(names.size());
-                std::iota(pool.begin(), pool.end(), 0);
-            }
-            const int j = rnd.Range(0, static_cast<int>(pool.size()));
-            name = names[static_cast<std::size_t>(pool[static_cast<std::size_t>(j)])];
-            if (i >= names.size()) name += " " + std::to_string(i / names.size() + 1);
-            pool.erase(pool.begin() + j);
-        }
+        const std::string name = i < names.size() ? names[i] : "Bot " + std::to_string(i + 1);
         const std::string flag =
             Flags.empty() ? std::string()
                           : Flags[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(Flags.size())))];

@@ -12,8 +12,9 @@
 // Rules kept here:
 // - The first bot starts 14 m ahead of the player and each next one a random gap of
 //   BotsSpawnOffset further; names never repeat within a race.
-// - A name or flag pool shorter than the race's bots is reused from its start (logged once per
-//   race) rather than read past its end; an empty pool gives "Bot <n>" and no flag.
+// - Names come from the profile generator's draw (PlayerProfileGenerator::DrawBotNames: no
+//   repeats while the pool lasts, then reused, logged once); flags are drawn with repetition and
+//   an empty flag pool gives no flag.
 // - AggressiveBotsPercentage is clamped to [0, 1].
 // - With the hybrid meta and a profile generator in the scene, each bot takes one of the
 //   generator's random profiles (name, country flag, picture); without a generator the name and
@@ -24,6 +25,7 @@
 
 #include "characters/RacerFactory.hpp"
 #include "engine/math/Math.hpp"
+#include "foundation/FakeNamesData.hpp"
 #include "foundation/SingletonMB.hpp"
 
 class BotController;
@@ -44,8 +46,8 @@ public:
     float AggressiveBotsPercentage = 0.3f;
     engine::Vec2 MinMaxSpeed{0, 1.5f};
     std::vector<std::string> Nicknames;
-    std::vector<std::string> FakeNicknames;  // the pool in use (names of the fake-name asset)
-    std::vector<std::string> Flags;          // sprite names of country flags
+    FakeNamesData FakeNicknames;     // the pool in use
+    std::vector<std::string> Flags;  // sprite names of country flags
     // Whether names come from FakeNicknames (the victory-screen rework is on in this game).
     bool useFakeNicknames = true;
 

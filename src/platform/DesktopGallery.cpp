@@ -71,7 +71,6 @@ void DesktopGallery::FinishCrop(const CropDone& done, const CropResult& result) 
 }
 
 void DesktopGallery::OpenCropper(const Image& source, const CropOptions& options, CropDone done) {
-    (void)options;  // the desktop cropper always takes the centre square
     CropResult cancelled{false, source, {}};
     if (m_Cropping || source.Empty()) {
         engine::Log::Warning(m_Cropping ? "Image cropper is already open; this crop is cancelled"
@@ -90,7 +89,10 @@ void DesktopGallery::OpenCropper(const Image& source, const CropOptions& options
     CropResult result = cancelled;
     if (m_Settings->gallery.cropSucceeds) {
         result.success = true;
+        // The desktop cropper takes the centre square, whatever aspect is asked.
         result.cropped = CropCentreSquare(source);
+        if (options.ovalSelection && options.transparentBackground)
+            result.cropped = ClearOutsideOval(result.cropped);
     }
     m_Deferred.Add(
         1, [this, done, result] { FinishCrop(done, result); },

@@ -1,8 +1,9 @@
 #pragma once
 // The gallery picker and cropper on the desktop. The picker "picks" the file the settings name (or
 // the player cancels when none is named); PNG files load through libpng; the cropper takes the
-// centre square of the image (or the player cancels, as the settings say). Answers come on a later
-// frame; a pending one is failed at shutdown.
+// centre square of the image, its corners cleared for an oval crop on a transparent background
+// (or the player cancels, as the settings say). Answers come on a later frame; a pending one is
+// failed at shutdown.
 #include <memory>
 
 #include "platform/DeferredCalls.hpp"

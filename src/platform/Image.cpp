@@ -124,6 +124,18 @@ Image CropCentreSquare(const Image& image) {
     return out;
 }
 
+Image ClearOutsideOval(const Image& image) {
+    Image out = image;
+    const float rx = static_cast<float>(image.width) / 2, ry = static_cast<float>(image.height) / 2;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - rx) / rx;
+            const float dy = (static_cast<float>(y) + 0.5f - ry) / ry;
+            if (dx * dx + dy * dy > 1) out.Set(x, y, {});
+        }
+    return out;
+}
+
 namespace {
 // Averages 2x2 blocks (the odd last row or column on its own): one mipmap step.
 Image Halve(const Image& image) {

@@ -36,6 +36,9 @@ bool WritePngFile(const std::string& path, const Image& image);
 // The largest centred square; a landscape image loses equal columns left and right (the odd one
 // on the right), a portrait one equal rows top and bottom (the odd one at the bottom).
 Image CropCentreSquare(const Image& image);
+// The pixels outside the ellipse inscribed in the image (tested at pixel centres) made
+// transparent black, as an oval crop on a transparent background leaves them.
+Image ClearOutsideOval(const Image& image);
 // Bilinear, sampling pixel centres; an empty source or size gives an empty image.
 Image Resize(const Image& image, int width, int height);
 // Shrunk so its longer side is at most maxSide, keeping its shape; never enlarged.

@@ -25,13 +25,18 @@ void BotPreRunProfile::Reset() {
     if (_vacant) _vacant->SetActive(true);
     if (_flagVacant) _flagVacant->SetActive(true);
     if (engine::GameObject* holder = FlagHolder(_flagVacant)) holder->SetActive(false);
-    if (nameText) nameText->SetText("");
+    if (ProfileView* view = View(); view && view->nameText) view->nameText->SetText("");
 }
 
-void BotPreRunProfile::SetProfile(std::string_view name, std::string_view flag, bool isPlayer) {
+ProfileView* BotPreRunProfile::View() {
+    if (!profileView) profileView = GetComponent<ProfileView>();
+    return profileView.Get();
+}
+
+void BotPreRunProfile::SetProfile(const Assets::PlayerProfiles::Source::PlayerProfile& profile,
+                                  bool isPlayer) {
     m_Filled = true;
-    if (nameText) nameText->SetText(std::string(name));
-    if (flagImage) flagImage->SetSprite(std::string(flag.empty() ? kDefaultFlag : flag));
+    if (ProfileView* view = View()) view->SetProfile(&profile);
     if (_youTag) _youTag->SetActive(isPlayer);
     if (_vacant) _vacant->SetActive(false);
     if (_flagVacant) _flagVacant->SetActive(false);

@@ -4,6 +4,7 @@
 
 void Indicator::Start() {
     UIView::Start();
+    if (!profileView) profileView = GetComponent<ProfileView>();
     Open(true, nullptr);
 }
 
@@ -21,9 +22,8 @@ void Indicator::CheckCrownVisibility(int positionInRace) {
     if (youTag) youTag->SetActive(!crowned && !ai);
 }
 
-void Indicator::SetProfile(std::string_view name) {
-    engine::Text* label = profileName.Get();
-    if (label && label->GetText() != name) label->SetText(std::string(name));
+void Indicator::SetProfile(const Assets::PlayerProfiles::Source::PlayerProfile* profile) {
+    if (ProfileView* view = profileView.Get()) view->SetProfile(profile);
 }
 
 void Indicator::Show() {

@@ -20,6 +20,7 @@
 #include "race/flow/RaceScreensLink.hpp"
 #include "screens/InGameNotificationManager.hpp"
 #include "screens/InGameScreen.hpp"
+#include "screens/RacerProfiles.hpp"
 #include "ui/UIManager.hpp"
 
 using Pelmar::UISystem::UIManager;
@@ -156,7 +157,7 @@ engine::Routine PreRunScreen::SetBotProfilesRoutine(engine::Ref<PreRunScreen> se
     s->maxTime = s->countDownTotalTime / static_cast<float>(n - playerPlace);
     const float maxTime = s->maxTime;
     if (BotPreRunProfile* card = s->botPreRunProfiles[static_cast<std::size_t>(playerPlace)].Get())
-        card->SetProfile(DataManager::GetNickName(), "", true);
+        card->SetProfile(*race_profiles::OfPlayer(), true);
     co_await engine::WaitForSeconds{s->beforeProfilesTime};
     // Card i shows bot i of the live list; a card past the race's bots stays vacant, and so do
     // the ones after it.
@@ -166,7 +167,7 @@ engine::Routine PreRunScreen::SetBotProfilesRoutine(engine::Ref<PreRunScreen> se
         BotController* bot = bots->botControllers[static_cast<std::size_t>(i)];
         BotPreRunProfile* card = screen.botPreRunProfiles[static_cast<std::size_t>(i)].Get();
         if (!bot || !card) return false;
-        card->SetProfile(bot->nickname, bot->flag, false);
+        card->SetProfile(*race_profiles::OfBot(*bot), false);
         return true;
     };
     for (int i = 0; i < n; ++i) {

@@ -5,10 +5,12 @@
 #include "engine/canvas/UiTweens.hpp"
 #include "engine/core/GameObject.hpp"
 #include "foundation/DataManager.hpp"
+#include "foundation/PlayerProfileView.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
 #include "race/RaceManager.hpp"
 #include "race/flow/GameManager.hpp"
+#include "screens/RacerProfiles.hpp"
 
 void ProgressBarView::Start() {
     UIView::Start();
@@ -17,6 +19,8 @@ void ProgressBarView::Start() {
 
 void ProgressBarView::Initialize() {
     if (_Initialised) return;
+    if (Indicator* marker = playerIndicator.Get())
+        if (auto* own = marker->GetComponent<PlayerProfileView>()) own->Initialize();
     if (!showFirstBot && aiIndicator) aiIndicator->Hide();
     _Initialised = true;
 }
@@ -75,7 +79,10 @@ CharController* ProgressBarView::GetFirstBotInRace() {
     if (k < 0 || k >= static_cast<int>(bots->botControllers.size())) return nullptr;
     BotController* bot = bots->botControllers[static_cast<std::size_t>(k)];
     if (!bot) return nullptr;
-    if (Indicator* marker = aiIndicator.Get()) marker->SetProfile(bot->nickname);
+    if (Indicator* marker = aiIndicator.Get(); marker && bot != m_LeaderShown) {
+        marker->SetProfile(race_profiles::OfBot(*bot).get());
+        m_LeaderShown = bot;
+    }
     CharController* racer = bot->characterController.Get();
     PlayerController* player = PlayerController::Instance();
     if (!racer || (player && player->characterController.Get() == racer)) return nullptr;

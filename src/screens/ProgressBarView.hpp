@@ -15,6 +15,7 @@
 #include "screens/Indicator.hpp"
 #include "ui/UIView.hpp"
 
+class BotController;
 class CharController;
 
 class ProgressBarView : public Pelmar::UISystem::UIView {
@@ -41,5 +42,7 @@ private:
     void HideLeader();
 
     bool _Initialised = false;
+    // The bot the leader's marker shows, so a leader kept is not shown again each frame.
+    const BotController* m_LeaderShown = nullptr;
     engine::Tween m_Fill;
 };

@@ -9,6 +9,8 @@
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/core/GameObject.hpp"
+#include "foundation/PlayerProfileView.hpp"
+#include "foundation/ProfileView.hpp"
 #include "screens/InGameNotificationManager.hpp"
 #include "screens/InGameScreen.hpp"
 #include "screens/NotificationView.hpp"
@@ -68,11 +70,17 @@ Indicator& BuildIndicator(engine::Engine& e, const std::string& name, engine::Tr
     engine::GameObject& obj = CreateElement(e, name, bar, {90, 90}, {0, 70});
     obj.SetActive(false);
     obj.AddComponent<engine::CanvasGroup>();
-    Picture(e, "Face", &obj.GetTransform(), {90, 90}, {0, 0}, ai ? "icon_bot" : "icon_player");
+    engine::Image& face = Picture(e, "Face", &obj.GetTransform(), {90, 90}, {0, 0}, ai ? "icon_bot" : "icon_player");
     auto& marker = obj.AddComponent<Indicator>();
     marker.ai = ai;
-    marker.profileName = &CreateLabel(e, "Name", &obj.GetTransform(), "", 28);
-    RectOf(marker.profileName->GetGameObject()).SetAnchoredPosition({0, 60});
+    // The leader's marker shows the leading bot's face and name; the player's, the player's own
+    // profile (its PlayerProfileView, initialised by the progress bar).
+    auto& view = obj.AddComponent<ProfileView>();
+    marker.profileView = &view;
+    view.profileImage = &face;
+    view.nameText = &CreateLabel(e, "Name", &obj.GetTransform(), "", 28);
+    RectOf(view.nameText->GetGameObject()).SetAnchoredPosition({0, 60});
+    if (!ai) obj.AddComponent<PlayerProfileView>()._picture = &face;
     marker.crown =
         &Picture(e, "Crown", &obj.GetTransform(), {60, 40}, {0, 100}, "icon_crown").GetGameObject();
     marker.crown->SetActive(false);
@@ -137,15 +145,20 @@ PreRunScreen& BuildPreRunScreen(engine::Engine& e, engine::Transform* parent, in
         engine::GameObject& cardObj = CreateElement(e, "Card", &slot.GetTransform(), {step - 10, 240});
         Picture(e, "Frame", &cardObj.GetTransform(), {step - 10, 240}, {0, 0}, "card_frame", {1, 1, 1, 0.8f});
         auto& card = cardObj.AddComponent<BotPreRunProfile>();
+        auto& view = cardObj.AddComponent<ProfileView>();
+        // Under the vacant placeholder, which covers it until the card is filled.
+        engine::Image& picture = Picture(e, "Picture", &cardObj.GetTransform(), {110, 110}, {0, 20}, "");
         card._vacant = &Picture(e, "Vacant", &cardObj.GetTransform(), {120, 120}, {0, 20}, "card_vacant")
                             .GetGameObject();
         engine::GameObject& holder =
             CreateElement(e, "FlagHolder", &cardObj.GetTransform(), {80, 50}, {0, 60});
         card._flagVacant = &Picture(e, "FlagVacant", &holder.GetTransform(), {80, 50}, {0, 0}, "flag_vacant")
                                 .GetGameObject();
-        card.flagImage = &Picture(e, "Flag", &holder.GetTransform(), {80, 50}, {0, 0}, "");
-        card.nameText = &CreateLabel(e, "Name", &cardObj.GetTransform(), "", 30);
-        RectOf(card.nameText->GetGameObject()).SetAnchoredPosition({0, -40});
+        view.profileImage = &picture;
+        view.flagImage = &Picture(e, "Flag", &holder.GetTransform(), {80, 50}, {0, 0}, "");
+        view.nameText = &CreateLabel(e, "Name", &cardObj.GetTransform(), "", 30);
+        RectOf(view.nameText->GetGameObject()).SetAnchoredPosition({0, -40});
+        card.profileView = &view;
         card._youTag = &CreateLabel(e, "YouTag", &cardObj.GetTransform(), "YOU", 30).GetGameObject();
         RectOf(*card._youTag).SetAnchoredPosition({0, -90});
         card.Reset();

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "foundation/Features.hpp"
 #include "foundation/FlowController.hpp"
+#include "foundation/PlayerProfileView.hpp"
 #include "race/flow/GameManager.hpp"
 #include "race/flow/RaceScreensLink.hpp"
 #include "race/flow/ScoreManager.hpp"
@@ -49,6 +50,9 @@ void ReviveScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParamsPt
         playerProgress->SetProgress(nullptr, 0, static_cast<float>(percent) / 100.0f, 0.25f, true);
         playerProgress->UpdateLevelText();
     }
+    if (!playerProfileView && playerIndicator)
+        playerProfileView = playerIndicator->GetComponent<PlayerProfileView>();
+    if (PlayerProfileView* view = playerProfileView.Get()) view->Initialize();
     ScoreManager* score = ScoreManager::Instance();
     const double coins = score ? score->PlayerRacePositionBonusCoins(true) : 0;
     if (engine::Text* label = bonusCoinsText.Get()) {

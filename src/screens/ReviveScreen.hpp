@@ -17,6 +17,8 @@
 #include "screens/ProgressBarView.hpp"
 #include "ui/UIScreen.hpp"
 
+class PlayerProfileView;
+
 class ReviveScreen : public Pelmar::UISystem::UIScreen {
 public:
     static constexpr float kDefaultCountDown = 5.0f;
@@ -24,6 +26,7 @@ public:
     engine::Ref<ProgressBarView> reviveCountDown;
     engine::Ref<ProgressBarView> playerProgress;
     engine::Ref<engine::GameObject> playerIndicator;
+    engine::Ref<PlayerProfileView> playerProfileView;  // the one on playerIndicator, found when first opened
     engine::Ref<engine::Text> bonusCoinsText;
     engine::Ref<engine::GameObject> cupHUD;
 

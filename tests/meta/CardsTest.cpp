@@ -4,6 +4,7 @@
 #include "engine/data/Preferences.hpp"
 #include "foundation/ABTestLoader.hpp"
 #include "foundation/FakeServices.hpp"
+#include "foundation/PlayerProfile.hpp"
 #include "meta/CardManager.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -144,6 +145,25 @@ TEST_F(CardsTest, RemoteJsonReplacesAListOrIsRefusedWhole) {
         E().Destroy(cards.GetGameObject());
         Frames(1);
     }
+}
+
+TEST_F(CardsTest, AProfileWearsOneCardPerTypeAndSaysWhenATypeIsMissing) {
+    CardManager& cards = Make();
+    Assets::PlayerProfiles::Source::PlayerProfile profile;
+    CardData* first = nullptr;
+    CardData* second = nullptr;
+    for (const auto& c : cards.Cards())
+        if (c->Settings.Type() == CardType::Floatie) (first ? second : first) = c.get();
+    ASSERT_NE(second, nullptr) << "the defaults need two floaties";
+    profile.SetCard(*first);
+    profile.SetCard(*second);
+    EXPECT_EQ(profile.GetCard(CardType::Floatie), second) << "a later card of a type replaces the earlier";
+    EXPECT_EQ(profile._cards.size(), 1u);
+    EXPECT_EQ(profile.GetCard(CardType::Glider), nullptr);
+    bool logged = false;
+    for (const auto& l : LogLines().Lines())
+        logged = logged || l.text.find("Player profile: Card type Glider not found") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace

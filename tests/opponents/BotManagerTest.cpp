@@ -55,7 +55,7 @@ TEST_F(BotTest, WithAProfileGeneratorEveryBotShowsOneOfItsProfiles) {
 }
 
 TEST_F(BotTest, ShortPoolsAreReusedAndTheAggressiveShareIsClamped) {
-    bots->FakeNicknames = {"Ann", "Bo"};
+    bots->FakeNicknames.names = {"Ann", "Bo"};
     bots->Flags = {};
     bots->AggressiveBotsPercentage = 3;
     bots->SpawnBots(5);

@@ -125,7 +125,7 @@ TEST_F(RaceScreens, LobbyCardsFillWithThePlayerFirstAndSkipMissingBots) {
     const double waited = E().GetTime().GameTimePrecise() - t0 - preRun->beforeProfilesTime;
     EXPECT_GE(waited, 0.1 - 0.02);
     EXPECT_LE(waited, preRun->countDownTotalTime / 2 + 0.02);
-    EXPECT_EQ(second.nameText->GetText(), BotManager::Instance()->botControllers[1]->nickname);
+    EXPECT_EQ(second.profileView->nameText->GetText(), BotManager::Instance()->botControllers[1]->nickname);
     EXPECT_FALSE(second._youTag->ActiveSelf());
 }
 

@@ -18,6 +18,8 @@
 #include "engine/canvas/VerticalLayoutGroup.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "foundation/LocalizationKeys.hpp"
+#include "foundation/PlayerProfilePicker.hpp"
+#include "foundation/PlayerProfileView.hpp"
 #include "foundation/Translator.hpp"
 #include "meta/CardScreen.hpp"
 #include "meta/CupHUD.hpp"
@@ -183,6 +185,18 @@ Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& e, eng
     input.SetCharacterLimit(16);
     input.SetTextComponent(&Label(e, "Text", &field.GetTransform(), ""));
     screen.InputField = &input;
+    // The player's picture beside the nickname: tapping it picks a new one from the gallery.
+    engine::Button& pictureButton =
+        MakeButton(e, "ProfilePictureButton", &profile.GetTransform(), {110, 110}, {-420, 0}, "");
+    engine::GameObject& pictureObj = Element(e, "ProfilePicture", &pictureButton.GetTransform(), {100, 100});
+    auto& picture = pictureObj.AddComponent<engine::Image>();
+    picture.SetRaycastTarget(false);
+    pictureObj.AddComponent<PlayerProfileView>()._picture = &picture;
+    auto& picker = pictureButton.GetGameObject().AddComponent<PlayerProfilePicker>();
+    picker.profilePicture = &picture;
+    picker.plus = &Label(e, "Plus", &pictureButton.GetTransform(), "+", 48).GetGameObject();
+    RectOf(*picker.plus).SetAnchoredPosition({40, 40});
+    pictureButton.onClick.Add(&picker, &PlayerProfilePicker::PickProfilePicture);
 
     engine::Button& play =
         MakeButton(e, "PlayButton", &content.GetTransform(), {520, 180}, {0, -420}, "PLAY", Keys::MenuPlay);
@@ -355,7 +369,9 @@ CupScreen& BuildCupScreen(engine::Engine& e, engine::Transform* parent) {
     screen.rowTemplate = &row;
 
     engine::GameObject& profile = Element(e, "PlayerProfile", &obj.GetTransform(), {120, 120});
-    profile.AddComponent<engine::Image>().SetSprite("profile_player");
+    auto& picture = profile.AddComponent<engine::Image>();
+    picture.SetSprite("profile_player");
+    profile.AddComponent<PlayerProfileView>()._picture = &picture;
     screen._playerProfileView = &profile;
     obj.SetActive(true);
     return screen;
