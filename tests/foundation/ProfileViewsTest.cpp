@@ -201,7 +201,9 @@ TEST_F(ProfileViewsTest, CancelledOrFailedPicksFallBackAsThePlayerWouldExpect) {
                   c.anonymous ? generator->GetAnonymPicture() : "before");
         EXPECT_TRUE(picker.plus->ActiveSelf()) << "no picture of the player's own yet";
         EXPECT_FALSE(generator->HasProfilePicture());
-        if (c.logged) EXPECT_TRUE(Logged(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(Logged(c.logged));
+        }
     }
 
     // A picker without a target says so; a disabled one does nothing at all.

@@ -156,7 +156,9 @@ TEST_F(ImageTest, GalleryPicksTheConfiguredFileAndCropsItsCentre) {
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_TRUE(done[0].success);
     EXPECT_EQ(done[0].cropped.width, 15);
-    EXPECT_EQ(done[0].cropped.pixels, platform::CropCentreSquare(*loaded).pixels);
+    // An oval crop on a transparent background: the centre square, its corners cleared.
+    EXPECT_EQ(done[0].cropped.pixels, platform::ClearOutsideOval(platform::CropCentreSquare(*loaded)).pixels);
+    EXPECT_EQ(done[0].cropped.At(0, 0).a, 0);
 
     settings->gallery.cropSucceeds = false;
     gallery.OpenCropper(*loaded, {}, [&](const platform::CropResult& r) { done.push_back(r); });
