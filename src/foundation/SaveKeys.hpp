@@ -109,6 +109,8 @@ inline constexpr Key CardData{"CardData_", Kind::Int, "_Level 1; _CardCount the 
 inline constexpr Key CardSelected{"Card_{0}_Selected", Kind::Text, "empty", Flush::AtOnce, "CardManager"};
 inline constexpr Key CupProgress{"CupData_{0}_{1}_Progress", Kind::Int, "0", Flush::AtOnce, "CupData"};
 inline constexpr Key CupManagerIteration{"CupManager_Iteration", Kind::Int, "1", Flush::AtOnce, "CupManager"};
+// 1 from the finish of a race won until its cup step is taken (written with the race number).
+inline constexpr Key CupStepOwed{"CupManager_StepOwed", Kind::Int, "0", Flush::AtOnce, "CupManager"};
 // The mixed spellings are the saved ones.
 inline constexpr Key ChestroomKeys{"Nimbari.Optimisation.Chestroom.chestroomKeysKey", Kind::Int, "0",
                                    Flush::NextFlush, "ChestroomController"};
@@ -171,6 +173,7 @@ inline constexpr std::array kAll{NickName,
                                  CardSelected,
                                  CupProgress,
                                  CupManagerIteration,
+                                 CupStepOwed,
                                  ChestroomKeys,
                                  ChestroomLastCollected,
                                  ChestroomMissingLevelsForKey,

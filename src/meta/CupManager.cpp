@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "foundation/ABTestLoader.hpp"
 #include "foundation/AnalyticsController.hpp"
+#include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
 
 CupData::CupData(CupSettings cupSettings, int iteration_)
@@ -34,10 +35,15 @@ CupConfiguration CupConfiguration::Defaults() {
     return c;
 }
 
-CupManager::CupManager() : iteration(std::string(SaveKeys::CupManagerIteration.name), 1, true) {}
+CupManager::CupManager()
+    : iteration(std::string(SaveKeys::CupManagerIteration.name), 1, true),
+      stepOwed(std::string(SaveKeys::CupStepOwed.name), 0, false) {}
 
 CupManager::CupManager(const CupManager& other)
-    : SingletonMB<CupManager>(other), cupConfiguration(other.cupConfiguration), iteration(other.iteration) {}
+    : SingletonMB<CupManager>(other),
+      cupConfiguration(other.cupConfiguration),
+      iteration(other.iteration),
+      stepOwed(other.stepOwed) {}
 
 void CupManager::Awake() {
     SingletonMB<CupManager>::Awake();
@@ -56,6 +62,11 @@ void CupManager::Awake() {
             _cups[i]->Complete();
         else if (index > currentCupIndex && _cups[i]->IsUnlocked())
             _cups[i]->ResetProgress(true);
+    }
+    if (IsStepOwed()) {
+        engine::Log::Info(
+            "CupManager: the last race won was left before its cup step; the step is taken now");
+        AddWonRaceProgress();
     }
     GetEngine().GetSystem<AnalyticsContext>().currentCupIndex = [] {
         CupManager* cups = Instance();
@@ -98,6 +109,20 @@ void CupManager::AddCurrentCupProgress() {
         UnlockNextCup();
     else
         OnCupChanged.Invoke(cup);
+}
+
+void CupManager::MarkRaceWon() {
+    stepOwed.SetValue(1);
+    foundation::PrefsStore().Flush();
+}
+
+void CupManager::AddWonRaceProgress() {
+    // Cleared in memory first: the step's own flush writes both in one transaction.
+    stepOwed.SetValue(0);
+    if (CurrentCup())
+        AddCurrentCupProgress();
+    else
+        foundation::PrefsStore().Flush();
 }
 
 void CupManager::UnlockNextCup() {

@@ -7,6 +7,12 @@
 // At start-up the saved state is made consistent: the first cup that is not completed is current
 // (opened if it was locked), every cup before it is completed and every opened cup after it is
 // locked again. With no cup configured there is no current cup (CurrentCup is null).
+//
+// A race won is saved as owed at the finish (MarkRaceWon, in the same flush as the race number)
+// and its step is taken when the player leaves the results screen (AddWonRaceProgress, the owed
+// mark cleared in the step's own flush). A game that stops in between, quit or killed on the
+// results screen, takes the owed step at its next start, so the race number and the cup never
+// drift apart and a race is never stepped twice.
 #include <memory>
 #include <vector>
 
@@ -22,6 +28,7 @@ public:
 
     std::shared_ptr<CupConfiguration> cupConfiguration;  // set by the scene
     PlayerPrefsVars::PlayerPrefsInt iteration;
+    PlayerPrefsVars::PlayerPrefsInt stepOwed;  // flushed by hand, with the writes it belongs to
 
     engine::Event<> OnInitialized;
     engine::Event<CupData*> OnCupChanged;
@@ -33,6 +40,11 @@ public:
     CupConfiguration* Configuration() const { return cupConfiguration.get(); }
 
     void AddCurrentCupProgress();
+    // The finish of a race won: its step is owed, flushed at once with what is pending.
+    void MarkRaceWon();
+    // The way out of a race won: the current cup's step, with the owed mark cleared.
+    void AddWonRaceProgress();
+    bool IsStepOwed() const { return stepOwed.Value() != 0; }
     void UnlockNextCup();
     void ResetCurrentCupProgress();
     void CompleteCurrentCup();

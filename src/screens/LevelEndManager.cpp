@@ -48,6 +48,8 @@ void LevelEndManager::OnRaceCompleted() {
         settings.RaceNum += 1;
         settings.EnvironmentProgress += 1;
         DataManager::SetRaceSettings(settings);
+        // The cup's step is taken on the way out; owed from here, in the same flush.
+        if (CupManager* cups = CupManager::Instance()) cups->MarkRaceWon();
         foundation::PrefsStore().Flush();
     }
     RaceCompleted.Invoke();
@@ -101,7 +103,7 @@ void LevelEndManager::LeaveLevelEndScreen() {
     if (!ClaimWayOut()) return;
     ReportPayment(0);  // nothing reported yet means nothing was paid
     if (IsWin())
-        if (CupManager* cups = CupManager::Instance()) cups->AddCurrentCupProgress();
+        if (CupManager* cups = CupManager::Instance()) cups->AddWonRaceProgress();
     if (Camera3dToUIManager* projection = Camera3dToUIManager::Instance()) projection->StopProjection();
 
     using Pelmar::Features::FeatureManager;
@@ -162,7 +164,7 @@ void LevelEndManager::LeaveLevelEndScreenAfterCardPackScreen() {
     if (!ClaimWayOut()) return;
     ReportPayment(0);
     if (IsWin())
-        if (CupManager* cups = CupManager::Instance()) cups->AddCurrentCupProgress();
+        if (CupManager* cups = CupManager::Instance()) cups->AddWonRaceProgress();
     if (Camera3dToUIManager* projection = Camera3dToUIManager::Instance()) projection->StopProjection();
     if (GameManager* game = GameManager::Instance()) game->OpenMenu();
 }

@@ -6,7 +6,8 @@
 // then opens the results screen. It owns the ways out of that screen: the worldwide leaderboard
 // when it is on and due, the card pack of a cup's last race, or the loading curtain back to the
 // main menu, where the next race is built. The cup advances (first two places) when the player
-// leaves the results screen, not at the finish.
+// leaves the results screen, not at the finish; the step is saved as owed at the finish with the
+// race number, so a game stopped on the results screen takes it at its next start.
 //
 // Rules kept here:
 // - Each results screen has one way out: the first leave call acts, later ones (a second tap,

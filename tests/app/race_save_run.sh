@@ -3,7 +3,7 @@
 # (where the scripted player did not win its way to the next one, the save is moved on to it,
 # as a player who won would have it), each finished or died, leave the
 # race number, the coins, the cup progress and the chosen cards on disk as the race ended them;
-# and a game killed with SIGKILL between races loses nothing the last race settled.
+# and a game killed with SIGKILL after a race loses nothing that race settled.
 set -euo pipefail
 bin="$1"
 dir="$(mktemp -d)"
@@ -70,28 +70,27 @@ for race in 0 1 2; do
 done
 grep -q '"coins": [1-9]' <(store state "$dir/p")
 
-# Killed during the race after the first: the store holds what the first race settled, and
-# the next start goes on from it.
+# Killed as soon as its first race has paid out, on that race's results screen (a win's cup step
+# is taken on leaving it, about 90 frames later): the next start holds what the race settled,
+# with the cup step of a win taken once, and goes on from it.
 start_up "$dir/p"
 before="$(store state "$dir/p")"
 # The game itself in the background (not a subshell around it), so the kill reaches it.
 "$bin" --headless --autoplay --races 3 --seed 9 --data-dir "$dir/p" --report "$dir/k.jsonl" 2>/dev/null &
 game=$!
-for _ in $(seq 6000); do  # a slow build's race takes longer than 30 s
+for _ in $(seq 30000); do  # a slow build's race takes longer than 30 s
     [ -s "$dir/k.jsonl" ] && break
-    sleep 0.05
+    sleep 0.01
 done
-sleep 0.2
 kill -9 "$game"
 wait "$game" 2>/dev/null || true
 test "$(wc -l <"$dir/k.jsonl")" -eq 1
 first="$(head -1 "$dir/k.jsonl")"
+start_up "$dir/p"
 after="$(store state "$dir/p")"
 check_race "$before" "$first" "$after" "$(python3 -c "import json; print(json.loads('$before')['race'])")"
 start_up "$dir/p"
-python3 -c "import json, sys; a, b = (json.loads(x) for x in sys.argv[1:]); assert (a['race'], a['coins']) == (b['race'], b['coins']), (a, b)" \
-    "$after" "$(store state "$dir/p")"
-after="$(store state "$dir/p")"
+test "$(store state "$dir/p")" = "$after"
 play "$dir/p" 9 1 "$dir/n.jsonl"
 check_race "$after" "$(cat "$dir/n.jsonl")" "$(store state "$dir/p")" \
     "$(python3 -c "import json; print(json.loads('$after')['race'])")"

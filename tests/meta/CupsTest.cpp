@@ -81,6 +81,35 @@ TEST_F(CupsTest, StartUpMakesTheSavedStateConsistent) {
     EXPECT_EQ(All(again), (std::vector<int>{5, 1, 0}));
 }
 
+TEST_F(CupsTest, AWinLeftBeforeItsStepIsTakenAtTheNextStartAndOnlyOnce) {
+    auto& prefs = *E().FindSystem<engine::Preferences>();
+    CupManager* cups = &Make();
+    auto restart = [&] {
+        E().Destroy(cups->GetGameObject());
+        Frames(1);
+        cups = &Make();
+    };
+    // Won and left the usual way: one step, nothing owed after it.
+    cups->MarkRaceWon();
+    EXPECT_FALSE(prefs.HasUnsavedChanges()) << "owed on disk from the finish";
+    EXPECT_EQ(All(*cups), (std::vector<int>{1, 0, 0}));
+    cups->AddWonRaceProgress();
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+    restart();
+    EXPECT_EQ(All(*cups), (std::vector<int>{2, 0, 0}));
+
+    // Won on the cup's last race and the game stopped on the results screen: the next start
+    // takes the step (completing the cup and opening the next), and the one after adds nothing.
+    prefs.SetInt("CupData_A_1_Progress", 4);
+    cups->MarkRaceWon();
+    restart();
+    EXPECT_EQ(All(*cups), (std::vector<int>{5, 1, 0}));
+    EXPECT_EQ(cups->CurrentCupIndex(), 1);
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+    restart();
+    EXPECT_EQ(All(*cups), (std::vector<int>{5, 1, 0}));
+}
+
 TEST_F(CupsTest, ARemoteListThatLeavesNoCupIsRefused) {
     struct Case {
         const char* json;
