@@ -8,6 +8,7 @@
 #include "content/TrackContent.hpp"
 #include "content/TrackObjectsContent.hpp"
 #include "foundation/CountryCodeProvider.hpp"
+#include "foundation/Haptics.hpp"
 #include "foundation/LocalNotificationManager.hpp"
 #include "foundation/Localization.hpp"
 #include "foundation/PlaneModeController.hpp"
@@ -87,7 +88,11 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     e.CreateObject("CharsIteractionManager").AddComponent<CharsIteractionManager>();
     e.CreateObject("AITrasnportManager").AddComponent<AITrasnportManager>();
     e.CreateObject("TransportLocationData").AddComponent<TransportLocationData>();
-    e.CreateObject("GameManager").AddComponent<GameManager>().racers = racers;
+    auto& haptics = e.CreateObject("HapticManager").AddComponent<Haptic::HapticManager>();
+    haptics._hapticsSettings = Haptic::HapticsSettings::Defaults();
+    GameManager& game = e.CreateObject("GameManager").AddComponent<GameManager>();
+    game.racers = racers;
+    game._hapticManager = &haptics;
     powerups::BuildPowerupHub(e);
     e.EndBatch();
 }

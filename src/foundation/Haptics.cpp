@@ -52,6 +52,30 @@ namespace Haptic {
 
 using NimbariPackages::Tool::Vibrations::Vibrations;
 
+HapticsSettings HapticsSettings::Defaults() {
+    using NimbariPackages::Tool::Vibrations::HapticTypes;
+    // Light cues for what happens often (buttons, pick-ups, jumps), heavier ones for hits and the
+    // end of a run; the silences keep a burst of the same cue from buzzing without a break.
+    const struct {
+        HapticEvent event;
+        HapticTypes type;
+        float silence;
+    } table[] = {
+        {HapticEvent::PlayerImpact, HapticTypes::MediumImpact, 0.2f},
+        {HapticEvent::PlayerStartJump, HapticTypes::LightImpact, 0.1f},
+        {HapticEvent::PlayerFinishJump, HapticTypes::LightImpact, 0.1f},
+        {HapticEvent::PlayerLanded, HapticTypes::MediumImpact, 0.2f},
+        {HapticEvent::PlayerKilledSomeone, HapticTypes::HeavyImpact, 0.3f},
+        {HapticEvent::GameOver, HapticTypes::Failure, 1.0f},
+        {HapticEvent::ButtonUI, HapticTypes::Selection, 0.05f},
+        {HapticEvent::BoosterPickUp, HapticTypes::LightImpact, 0.1f},
+    };
+    HapticsSettings settings;
+    for (const auto& row : table)
+        settings._haptics.emplace_back().Setup(row.event, false, row.silence, row.type);
+    return settings;
+}
+
 const HapticData* HapticsSettings::GetHaptic(HapticEvent e) const {
     for (const auto& h : _haptics)
         if (h._event == e) return &h;

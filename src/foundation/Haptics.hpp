@@ -68,6 +68,8 @@ struct HapticData {
 struct HapticsSettings {
     std::vector<HapticData> _haptics;
     const HapticData* GetHaptic(HapticEvent e) const;
+    // The game's table: a kind and a silence for every event the game raises, none continuous.
+    static HapticsSettings Defaults();
 };
 
 class HapticManager : public engine::Component {

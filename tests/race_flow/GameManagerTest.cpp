@@ -14,6 +14,7 @@
 #include "foundation/EventBus.hpp"
 #include "foundation/SettingsAssets.hpp"
 #include "meta/CupManager.hpp"
+#include "platform/PlatformSystem.hpp"
 #include "race/RaceFlags.hpp"
 #include "race/flow/GameManager.hpp"
 #include "support/EngineFixture.hpp"
@@ -88,6 +89,11 @@ TEST_F(GameFlow, ADeathWithoutReviveEndsTheRaceUnpaidAndKeepsTheRaceNumber) {
     link.GameOver();
     EXPECT_EQ(game->State(), RaceFlowState::KnockedOut);
     EXPECT_FALSE(RaceFlags::Of(E()).GameStarted);
+    // The game-over cue reaches the device through the scene's haptics.
+    ASSERT_NE(game->HapticManager(), nullptr);
+    const std::vector<platform::Vibration> played = platform::PlatformSystem::Of(E()).vibrator->Played();
+    ASSERT_FALSE(played.empty());
+    EXPECT_EQ(played.back().timings, (platform::Timings{0, 40, 20, 40, 20, 80, 20, 20}));
     link.RaceFinished(true);  // a finish report after the death changes nothing
     EXPECT_EQ(game->State(), RaceFlowState::KnockedOut);
     game->DontRevive();

@@ -36,6 +36,7 @@
 
 #include "characters/RacerFactory.hpp"
 #include "engine/core/Event.hpp"
+#include "foundation/Haptics.hpp"
 #include "foundation/SingletonMB.hpp"
 
 class ILevelGenerator;
@@ -60,6 +61,8 @@ class GameManager : public SingletonMB<GameManager> {
 public:
     // The racer template the player's racer is copied from (set in the scene).
     characters::RacerTemplates racers;
+    // The race's haptics (set in the scene); without one the race's haptic cues play nothing.
+    engine::Ref<Haptic::HapticManager> _hapticManager;
     bool isDevMode = false;
     bool hasSharkStartBoost = false;
     bool SharkUsed = false;
@@ -71,6 +74,7 @@ public:
     engine::Event<const RaceOutcome&> RaceEnded;
 
     RaceFlowState State() const { return m_State; }
+    Haptic::HapticManager* HapticManager() const { return _hapticManager.Get(); }
     static bool GameStarted();
     const RaceOutcome& LastOutcome() const { return m_Outcome; }
 

@@ -47,7 +47,7 @@ void GameManager::GameOver() {
     // The revive offer: its screen answers with ReviveRequested or the restart. The race's gem
     // stops with the race.
     const bool offered = OpenRaceScreen(RaceScreensLink::Of(GetEngine()).OpenRevive, "revive");
-    racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::GameOver);
+    if (Haptic::HapticManager* haptics = HapticManager()) haptics->ApplyHaptic(Haptic::HapticEvent::GameOver);
     RaceTrackLink& track = GetEngine().GetSystem<RaceTrackLink>();
     if (track.DestroyCurrentGem) track.DestroyCurrentGem();
     if (RaceManager* race = RaceManager::Instance()) {
