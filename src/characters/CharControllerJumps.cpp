@@ -25,11 +25,6 @@ using engine::Quaternions::Euler;
 namespace Mathf = engine::Mathf;
 
 namespace {
-const GeneralConfig& General() {
-    static const GeneralConfig defaults;
-    if (ABTestLoader* loader = ABTestLoader::Instance()) return loader->generalConfig;
-    return defaults;
-}
 float Smooth(float x) {
     return x * x * (3 - 2 * x);
 }
@@ -292,7 +287,7 @@ void CharController::ControlInAir(float totalDeltaTouch, float tilt) {
 
 void CharController::OpenGlider() {
     if (isGliderOpened) return;
-    if (General().UseShorterLevels && racer_race::RaceNum() == 1 &&
+    if (ABTestLoader::General().UseShorterLevels && racer_race::RaceNum() == 1 &&
         _characterStatus == CharacterStatus::OnTube) {
         isGliderOpened = true;
         JetstreamTriggered();

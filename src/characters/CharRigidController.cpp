@@ -22,14 +22,6 @@
 using engine::Vec3;
 namespace Mathf = engine::Mathf;
 
-namespace {
-const GeneralConfig& General() {
-    static const GeneralConfig defaults;
-    if (ABTestLoader* loader = ABTestLoader::Instance()) return loader->generalConfig;
-    return defaults;
-}
-}  // namespace
-
 void CharRigidController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     RemapRef(charController, map);
     RemapRef(rb, map);
@@ -206,7 +198,7 @@ void CharRigidController::GliderPhysics() {
     }
     GliderGravity = 0.5f;
     const int raceNum = racer_race::RaceNum();
-    GliderForwardSpeed = General().UseShorterLevels && raceNum == 1 ? 1.3f : 2.0f;
+    GliderForwardSpeed = ABTestLoader::General().UseShorterLevels && raceNum == 1 ? 1.3f : 2.0f;
 }
 
 void CharRigidController::ChangeGlideControlGravity(float gravity) {
@@ -349,7 +341,7 @@ void CharRigidController::OnTriggerEnter(engine::Collider& other) {
     } else if (tag == "gameOver") {
         if (c->IsPlayer() && link.GameStarted && link.GameStarted() && link.PlayerGameOver)
             link.PlayerGameOver();
-    } else if (tag == "topPoolWater" && General().UseFinishMagnetism) {
+    } else if (tag == "topPoolWater" && ABTestLoader::General().UseFinishMagnetism) {
         c->TopPoolWaterEntered();
     } else if (tag == "poolWater") {
         c->PoolWaterEntered(&go);

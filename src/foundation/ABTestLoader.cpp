@@ -39,6 +39,12 @@ bool GeneralConfig::CanTriggerFSBeforeGame() const {
     return CanTriggerFSBeforeGame(services->GamesPlayed(), services->ApplicationLaunches());
 }
 
+const GeneralConfig& ABTestLoader::General() {
+    static const GeneralConfig defaults;
+    const ABTestLoader* loader = Instance();
+    return loader ? loader->generalConfig : defaults;
+}
+
 void ABTestLoader::LoadRemoteConfigs() {
     platform::IGameServices* services = foundation::CurrentGameServices();
     if (!services) {

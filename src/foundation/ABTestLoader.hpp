@@ -35,6 +35,10 @@ public:
     ::ChestRoomRemoteConfig ChestRoomRemoteConfig;
     Pelmar::Features::FTUE::FlowRemoteConfiguration FlowConfiguration;
 
+    // The general remote configuration of the live loader, or its built-in defaults when no
+    // loader is up (a bare race or test scene).
+    static const GeneralConfig& General();
+
     // The start-up sequence, run when the game services have started (the result is not read).
     void OnCaldrixInitFinished(const platform::InitializationResult& result);
     void LoadRemoteConfigs();

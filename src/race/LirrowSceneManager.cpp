@@ -18,12 +18,6 @@ namespace {
 RaceTrackLink& Link(engine::Engine& e) {
     return e.GetSystem<RaceTrackLink>();
 }
-
-const GeneralConfig& General() {
-    static const GeneralConfig defaults;
-    ABTestLoader* loader = ABTestLoader::Instance();
-    return loader ? loader->generalConfig : defaults;
-}
 }  // namespace
 
 bool SceneManager::RemoveLevelGliderOn() {
@@ -187,7 +181,7 @@ void SceneManager::FirstSceneLoaded(TubeSceneController& tube) {
     m_Track.Append(tube);
     m_Clearance.Add(TrackClearance::CentreLine(tube), tube.tubeRadius);
     RaceTrackLink& race = Link(GetEngine());
-    if (General().UseShorterLevels && race.raceNum == 1 && !RemoveLevelGliderOn()) {
+    if (ABTestLoader::General().UseShorterLevels && race.raceNum == 1 && !RemoveLevelGliderOn()) {
         midAirCollectableSpawnTries = 3;
         if (engine::GameObject* glider = midAirCollectable.Get())
             GetEngine().Instantiate(*glider, tube.GetLastPointPos() + engine::Vec3{0, 2, 0},

@@ -24,16 +24,8 @@
 #include "race/RaceManager.hpp"
 #include "race/flow/GameManager.hpp"
 
-namespace {
-const GeneralConfig& General() {
-    static const GeneralConfig defaults;
-    ABTestLoader* loader = ABTestLoader::Instance();
-    return loader ? loader->generalConfig : defaults;
-}
-}  // namespace
-
 bool GameManager::ShowInterstitialBeforeRace() {
-    const GeneralConfig& general = General();
+    const GeneralConfig& general = ABTestLoader::General();
     platform::IGameServices* services = foundation::CurrentGameServices();
     if (!general.FSBeforeGame || !services || !general.CanTriggerFSBeforeGame()) return false;
     engine::Ref<GameManager> self(this);
