@@ -43,6 +43,7 @@ bool DesktopVibrator::HasVibrator() {
 
 void DesktopVibrator::Play(Vibration v) {
     if (!m_Settings->vibrator.hasVibrator) return;
+    if (m_Played.size() >= kKept) m_Played.erase(m_Played.begin());
     m_Played.push_back(std::move(v));
 }
 

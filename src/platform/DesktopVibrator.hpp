@@ -1,9 +1,11 @@
 #pragma once
-// The vibrator on the desktop: nothing shakes, but everything played is kept, after the device's
+// The vibrator on the desktop: nothing shakes, but what is played is kept (the last kKept
+// vibrations, so a long run of races does not grow), after the device's
 // rules: amplitudes only from API level 26 (below that a one-shot plays at the one strength and a
 // waveform as its timing pattern), amplitudes limited to 1-255 (0 allowed inside a waveform), and a
 // malformed pattern (negative times, a repeat index outside it, amplitudes not matching the
 // timings) logged and not played. A device without a vibrator plays nothing.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,8 @@ class DesktopVibrator final : public IVibrator {
 public:
     // From this API level the vibrator takes amplitudes.
     static constexpr int kAmplitudeApiLevel = 26;
+    // How many of the latest vibrations Played() keeps.
+    static constexpr std::size_t kKept = 256;
 
     explicit DesktopVibrator(std::shared_ptr<PlatformSettings> settings);
 

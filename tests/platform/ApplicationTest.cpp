@@ -138,4 +138,15 @@ TEST_F(ApplicationTest, VibratorRefusesMalformedPatternsAndLimitsAmplitudes) {
     EXPECT_EQ(v.Played().size(), 2u);
 }
 
+TEST_F(ApplicationTest, VibratorKeepsOnlyTheLatestVibrations) {
+    // A long run of races buzzes thousands of times; the record must not grow with it.
+    platform::DesktopVibrator v(settings);
+    const auto kept = static_cast<std::int64_t>(platform::DesktopVibrator::kKept);
+    for (std::int64_t ms = 1; ms <= kept + 10; ++ms) v.Vibrate(ms);
+    const std::vector<Vibration> played = v.Played();
+    ASSERT_EQ(played.size(), platform::DesktopVibrator::kKept);
+    EXPECT_EQ(played.front().timings, platform::Timings{11});
+    EXPECT_EQ(played.back().timings, platform::Timings{kept + 10});
+}
+
 }  // namespace
