@@ -67,6 +67,10 @@ void ElectricSpark::DisableSpark() {
     e.Destroy(GetGameObject());
 }
 
+void ElectricSpark::OnDestroy() {
+    if (PathFollower* f = pathFollower.Get()) GetEngine().Destroy(f->GetGameObject());
+}
+
 void ElectricSpark::OnDisable() {
     if (auto* settings = Settings(); settings && m_DisableToken) settings->OnDisable.Remove(m_DisableToken);
     m_DisableToken = 0;

@@ -4,7 +4,8 @@
 // and strikes each bot of the race (as listed at launch) that rides the water strictly between
 // itself and the player while it is within affectArea of the player. A spark strikes each bot
 // once, however many steps the bot meets the test; its electric glow is switched off when the
-// effect ends.
+// effect ends. Its follower leaves it for the scene root at launch and is destroyed with it, however
+// the spark ends.
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -37,6 +38,7 @@ public:
 
 protected:
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     ElectricPowerupController::SettingsClass* Settings() const;

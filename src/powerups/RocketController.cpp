@@ -36,6 +36,13 @@ void RocketController::OnCloned(const std::function<engine::Object*(engine::Obje
     RemapRef(HitVFX, map);
 }
 
+void RocketController::OnDestroy() {
+    // Parts left at the scene root; the ones still under the duck have gone with it already.
+    engine::Engine& e = GetEngine();
+    if (PathFollower* f = pathFollower.Get()) e.Destroy(f->GetGameObject());
+    if (engine::GameObject* vfx = HitVFX.Get()) e.Destroy(*vfx);
+}
+
 void RocketController::SetTarget(CharController& shooterCharC, BotController* bot, float delay) {
     (void)shooterCharC;  // the shooter is the player, read when the duck leaves
     if (settingCor) StopRoutine(settingCor);

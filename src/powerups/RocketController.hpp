@@ -9,6 +9,9 @@
 // Rules kept here:
 // - The duck ends (deactivated, not destroyed) at a hit, at the end of its life, at the end of
 //   the track, when it finds no new target, or on an abort; its follower stops with it.
+// - The follower and the hit effect leave the duck for the scene root at launch and at the hit;
+//   they are still the duck's, so they are destroyed with it (the hub destroys the race's ducks
+//   when the next race is set up), never left behind race after race.
 // - The weave and the speed ramp run in the physics step; the pose is set after each follow step.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Routine.hpp"
@@ -62,6 +65,7 @@ public:
 protected:
     void FixedUpdate() override;
     void OnPowerupDisabled() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine Setup(engine::Ref<BotController> bot, float delay);

@@ -116,6 +116,18 @@ TEST_F(EffectsTest, DucksGoToTheNearestBotsAheadAndLeaveInTurn) {
     EXPECT_NEAR(left[1] - left[0], 0.7f, 2 * dt);
     EXPECT_NEAR(left[2] - left[0], 1.4f, 2 * dt);
     EXPECT_EQ(playerRacer->powerupTracker.DuckCount, 1);
+
+    // Each duck's follower and hit effect leave it for the scene root; they go with the ducks when
+    // the next race is set up, so nothing piles up race after race.
+    Seconds(6);
+    hub->ResetPowerups();
+    E().Step();
+    EXPECT_TRUE(E().FindObjectsOfType<RocketController>(true).empty());
+    const auto all = E().AllObjects();
+    const auto leftBehind = std::count_if(all.begin(), all.end(), [](engine::GameObject* go) {
+        return go->GetTransform().Parent() == nullptr && (go->Name() == "Follower" || go->Name() == "HitVFX");
+    });
+    EXPECT_EQ(leftBehind, 0);
 }
 
 TEST_F(EffectsTest, SparksStrikeBotsOnTheWaterWithinReachOfThePlayer) {
