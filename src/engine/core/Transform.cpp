@@ -49,8 +49,16 @@ Vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both locals first, then one change: the subtree and its watchers hear of it once, not twice
+    // (racers place their pivots and bodies this way in every physics step).
+    if (m_Parent) {
+        m_LocalPosition = m_Parent->InverseTransformPoint(p);
+        m_LocalRotation = Quaternions::Inverse(m_Parent->Rotation()) * q;
+    } else {
+        m_LocalPosition = p;
+        m_LocalRotation = q;
+    }
+    Touch();
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
