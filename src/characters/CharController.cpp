@@ -68,7 +68,10 @@ void CharController::OnCloned(const std::function<engine::Object*(engine::Object
 }
 
 RacerLink& CharController::Link() const {
-    return GetEngine().GetSystem<RacerLink>();
+    // Looked up once: the riding step asks for it in every physics step, and the engine's
+    // systems live as long as the engine.
+    if (!m_Link) m_Link = &GetEngine().GetSystem<RacerLink>();
+    return *m_Link;
 }
 
 engine::Transform* CharController::Pivot() const {

@@ -330,4 +330,17 @@ private:
     int m_KillsWhileShark = 0;
     engine::EventToken m_NextLevelToken = 0;
     TubeRay m_TubeRay;
+    mutable RacerLink* m_Link = nullptr;
+
+    // The pivot's world pose as the riding step reads it once, for the ray and the placement.
+    struct PivotPose {
+        engine::Vec3 position{0, 0, 0};
+        engine::Quat rotation{1, 0, 0, 0};
+        engine::Vec3 up{0, 1, 0};
+    };
+    bool PivotPoseNow(PivotPose& out) const;
+    bool RaycastDownFrom(const PivotPose& pivot);
+    void RaycastCharVisualPosFrom(bool is360);
+    void PlaceOnHit(const PivotPose& pivot);
+    void PlaceOnHit360(const PivotPose& pivot);
 };

@@ -89,47 +89,70 @@ void CharController::CharControlUpdatePos360() {
     p->SetPositionAndRotation(f->Position(), Euler(fe.x, fe.y, fe.z + currRot));
 }
 
-bool CharController::RaycastDown() {
+bool CharController::PivotPoseNow(PivotPose& out) const {
     engine::Transform* p = Pivot();
     if (!p) return false;
-    const Vec3 origin = p->Position();
-    const Vec3 down = -p->Up();
+    out.position = p->Position();
+    out.rotation = p->Rotation();
+    out.up = engine::Quaternions::Rotate(out.rotation, engine::Vectors::Up);
+    return true;
+}
+
+bool CharController::RaycastDown() {
+    PivotPose pivot;
+    return PivotPoseNow(pivot) && RaycastDownFrom(pivot);
+}
+
+bool CharController::RaycastDownFrom(const PivotPose& pivot) {
+    const Vec3 down = -pivot.up;
     // The piece under the follower answers for its own wall when it can; the world query is
     // the fallback (between pieces, off the track, or on a piece without its own geometry).
-    if (m_TubeRay.Cast(pathFollower.Get(), origin, down, layerMask, hit)) return true;
+    if (m_TubeRay.Cast(pathFollower.Get(), pivot.position, down, layerMask, hit)) return true;
     hit = engine::RaycastHit{};
-    return engine::Physics::Raycast(origin, down, hit, engine::Physics::Infinity, layerMask);
+    return engine::Physics::Raycast(pivot.position, down, hit, engine::Physics::Infinity, layerMask);
 }
 
 void CharController::RaycastCharVisualPos() {
-    TubeAtBottomExists = RaycastDown();
-    if (_characterStatus != CharacterStatus::OnTube) return;  // the body is left to physics
-    if (TubeAtBottomExists) {
-        if (hit.gameObject && hit.gameObject->CompareTag(TubeTag)) UpdateCharVisualPosRaycasted();
-    } else {
-        UpdateCharVisualPosNotRaycasted();
-    }
+    RaycastCharVisualPosFrom(false);
 }
 
 void CharController::RaycastCharVisualPos360() {
-    TubeAtBottomExists = RaycastDown();
-    if (_characterStatus != CharacterStatus::OnTube) return;
+    RaycastCharVisualPosFrom(true);
+}
+
+void CharController::RaycastCharVisualPosFrom(bool is360) {
+    // One read of the pivot serves the ray and the placement: nothing moves it in between.
+    PivotPose pivot;
+    TubeAtBottomExists = PivotPoseNow(pivot) && RaycastDownFrom(pivot);
+    if (_characterStatus != CharacterStatus::OnTube) return;  // the body is left to physics
     if (TubeAtBottomExists) {
-        if (hit.gameObject && hit.gameObject->CompareTag(TubeTag)) UpdateCharVisualPosRaycasted360();
+        if (!hit.gameObject || !hit.gameObject->CompareTag(TubeTag)) return;
+        if (is360)
+            PlaceOnHit360(pivot);
+        else
+            PlaceOnHit(pivot);
     } else {
         UpdateCharVisualPosNotRaycasted();
     }
 }
 
 void CharController::UpdateCharVisualPosRaycasted() {
-    engine::Transform* p = Pivot();
+    PivotPose pivot;
+    if (PivotPoseNow(pivot)) PlaceOnHit(pivot);
+}
+
+void CharController::UpdateCharVisualPosRaycasted360() {
+    PivotPose pivot;
+    if (PivotPoseNow(pivot)) PlaceOnHit360(pivot);
+}
+
+void CharController::PlaceOnHit(const PivotPose& pivot) {
     engine::Transform* b = Body();
-    if (!p || !b) return;
-    const engine::Quat pr = p->Rotation();
-    const Vec3 up = engine::Quaternions::Rotate(pr, engine::Vectors::Up);
+    if (!b) return;
+    const engine::Quat pr = pivot.rotation;
     const Vec3 right = engine::Quaternions::Rotate(pr, engine::Vectors::Right);
     bool tiny = false;
-    const float lean = GuardedAngle(hit.normal, up, tiny);
+    const float lean = GuardedAngle(hit.normal, pivot.up, tiny);
     const float sideAngle = GuardedAngle(right, hit.normal, tiny);
     const float s = !tiny && sideAngle > 90 ? 1.0f : -1.0f;
     const Vec3 pe = engine::Quaternions::ToEuler(pr);
@@ -137,24 +160,22 @@ void CharController::UpdateCharVisualPosRaycasted() {
     const float f = engine::Mathf::LerpAngle(b->EulerAngles().z, pe.z + lean * s,
                                              engine::Mathf::Clamp01(CharNormalReaction * dt));
     b->SetPositionAndRotation(hit.point, Euler(pe.x, pe.y, f));
-    if (engine::Transform* v = Visual()) CharVisualControlR = v->Position() - p->Position();
+    if (engine::Transform* v = Visual()) CharVisualControlR = v->Position() - pivot.position;
 }
 
-void CharController::UpdateCharVisualPosRaycasted360() {
+void CharController::PlaceOnHit360(const PivotPose& pivot) {
     engine::Transform* p = Pivot();
     if (!p || !rb) return;
-    const engine::Quat pr = p->Rotation();
-    const Vec3 up = engine::Quaternions::Rotate(pr, engine::Vectors::Up);
-    const Vec3 right = engine::Quaternions::Rotate(pr, engine::Vectors::Right);
+    const Vec3 right = engine::Quaternions::Rotate(pivot.rotation, engine::Vectors::Right);
     bool tiny = false;
-    error = GuardedAngle(hit.normal, up, tiny);
+    error = GuardedAngle(hit.normal, pivot.up, tiny);
     anglewithright = GuardedAngle(right, hit.normal, tiny);
     m = anglewithright > 90 ? 1.0f : -1.0f;
     const Vec3 pe = p->LocalEulerAngles();
     // On a 360-degree tube the physics engine moves the body, so it sweeps the loop.
     rb->MovePosition(hit.point);
     rb->MoveRotation(Euler(pe.x, pe.y, pe.z + m * error));
-    if (engine::Transform* v = Visual()) CharVisualControlR = v->Position() - p->Position();
+    if (engine::Transform* v = Visual()) CharVisualControlR = v->Position() - pivot.position;
 }
 
 void CharController::UpdateCharVisualPosNotRaycasted() {

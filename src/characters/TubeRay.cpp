@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -69,26 +70,24 @@ const TubeRay::Wall* TubeRay::WallOf(TubeSceneController* piece, std::uint32_t l
     return wall;
 }
 
-bool TubeRay::CastSegments(const Wall& wall, int first, int last, Vec3 origin, Vec3 direction, float& best,
-                           engine::RaycastHit& out) const {
-    engine::MeshCollider& collider = *wall.collider;
-    engine::GameObject& holder = collider.GetGameObject();
-    const engine::Quat inverse = engine::Quaternions::Inverse(wall.rotation);
-    const Vec3 o = engine::Quaternions::Rotate(inverse, origin - wall.position);
-    const Vec3 d = engine::Quaternions::Rotate(inverse, direction);
+namespace {
+// The nearest triangle a ray crosses among the quads of rows [firstRow, lastRow] and columns
+// [firstColumn, lastColumn] of a wall's grid, in the wall's own space.
+struct GridHit {
+    bool found = false;
+    int triangle = -1;
+    int column = -1;
+    Vec3 a{}, b{}, c{};
+};
+
+void CastQuads(const std::vector<Vec3>& p, int cols, int firstRow, int lastRow, int firstColumn,
+               int lastColumn, Vec3 o, Vec3 d, float& best, GridHit& hit) {
     // The quad the ray crosses has its first corner within a quad's diagonal (about 1.4 m on the
     // game's tubes) of the ray's line, and ahead of its origin: this cheap test spares the exact
     // one for most quads of each ring.
     constexpr float kReachSq = 2.0f * 2.0f;
-    const auto& p = collider.GetMesh()->positions;
-    const int cols = wall.columns;
-    first = std::max(first, 0);
-    last = std::min(last, wall.rows - 2);
-    bool found = false;
-    Vec3 ba{}, bb{}, bc{};
-    int bestTri = -1;
-    for (int r = first; r <= last; ++r) {
-        for (int c = 0; c + 1 < cols; ++c) {
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = firstColumn; c <= lastColumn; ++c) {
             const Vec3& v00 = p[static_cast<std::size_t>(r * cols + c)];
             const Vec3 w = v00 - o;
             const float along = glm::dot(w, d);
@@ -100,26 +99,45 @@ bool TubeRay::CastSegments(const Wall& wall, int first, int last, Vec3 origin, V
             const float t0 = Intersect(o, d, v00, v01, v11);
             if (t0 >= 0 && t0 < best) {
                 best = t0;
-                bestTri = (r * (cols - 1) + c) * 2;
-                ba = v00, bb = v01, bc = v11;
-                found = true;
+                hit = GridHit{true, (r * (cols - 1) + c) * 2, c, v00, v01, v11};
             }
             const float t1 = Intersect(o, d, v00, v11, v10);
             if (t1 >= 0 && t1 < best) {
                 best = t1;
-                bestTri = (r * (cols - 1) + c) * 2 + 1;
-                ba = v00, bb = v11, bc = v10;
-                found = true;
+                hit = GridHit{true, (r * (cols - 1) + c) * 2 + 1, c, v00, v11, v10};
             }
         }
     }
-    if (!found) return false;
-    Vec3 n = glm::normalize(glm::cross(bb - ba, bc - ba));
+}
+}  // namespace
+
+bool TubeRay::CastSegments(const Wall& wall, int first, int last, Vec3 origin, Vec3 direction, float& best,
+                           engine::RaycastHit& out, int* columnHint) const {
+    engine::MeshCollider& collider = *wall.collider;
+    engine::GameObject& holder = collider.GetGameObject();
+    const engine::Quat inverse = engine::Quaternions::Inverse(wall.rotation);
+    const Vec3 o = engine::Quaternions::Rotate(inverse, origin - wall.position);
+    const Vec3 d = engine::Quaternions::Rotate(inverse, direction);
+    const auto& p = collider.GetMesh()->positions;
+    const int cols = wall.columns;
+    first = std::max(first, 0);
+    last = std::min(last, wall.rows - 2);
+    GridHit hit;
+    const int lastColumn = cols - 2;
+    if (columnHint && *columnHint >= 0 && *columnHint <= lastColumn) {
+        // The ray crosses the wall once, so a hit here is the one the whole rows would give.
+        CastQuads(p, cols, first, last, std::max(*columnHint - 1, 0), std::min(*columnHint + 1, lastColumn),
+                  o, d, best, hit);
+    }
+    if (!hit.found) CastQuads(p, cols, first, last, 0, lastColumn, o, d, best, hit);
+    if (!hit.found) return false;
+    if (columnHint) *columnHint = hit.column;
+    Vec3 n = glm::normalize(glm::cross(hit.b - hit.a, hit.c - hit.a));
     if (glm::dot(n, d) > 0) n = -n;  // facing the ray's origin, as the world query reports
     out.point = wall.position + engine::Quaternions::Rotate(wall.rotation, o + d * best);
     out.normal = engine::Quaternions::Rotate(wall.rotation, n);
     out.distance = best;
-    out.triangleIndex = bestTri;
+    out.triangleIndex = hit.triangle;
     out.collider = engine::Ref<engine::Collider>(&collider);
     out.rigidbody = {};
     out.gameObject = engine::Ref<engine::GameObject>(&holder);
@@ -144,7 +162,11 @@ bool TubeRay::Cast(const PathFollower* follower, Vec3 origin, Vec3 direction, st
         std::clamp(static_cast<int>(follower->splineFollower->Percent() * static_cast<float>(wall->rows - 1)),
                    0, lastSegment);
     float best = engine::PhysicsWorld::MaxRayDistance;
-    bool found = CastSegments(*wall, segment - 1, segment + 1, origin, direction, best, out);
+    if (m_HintPiece != piece) {
+        m_HintPiece = piece;
+        m_HintColumn = -1;
+    }
+    bool found = CastSegments(*wall, segment - 1, segment + 1, origin, direction, best, out, &m_HintColumn);
 
     // Near either end of the piece the neighbour's wall may be the nearer one.
     const bool nearZero = segment <= 1, nearOne = segment >= lastSegment - 1;

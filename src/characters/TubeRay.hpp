@@ -8,6 +8,12 @@
 // track, over the rim of an open channel), or a piece has no wall of its own, it says no and the
 // caller asks the world. Both give the same hit (the same triangles): the tests check it over
 // whole rides.
+//
+// The wall seen from its centre line is convex, so a ray from there meets it once: the quad it
+// crosses is found from the column of the last hit (a racer turns round the tube by a fraction
+// of a column per step), trying that column and its two neighbours first. Only when none of
+// them is hit (the first ray, a turn past them, the seam of a closed tube) are all the columns
+// of the rows tried, so the answer is the one the whole rows would give.
 #include <cstdint>
 
 #include "engine/core/Object.hpp"
@@ -40,10 +46,14 @@ private:
     };
     // The wall of a piece, from a small cache (a racer touches at most three pieces at a time).
     const Wall* WallOf(TubeSceneController* piece, std::uint32_t layerMask);
-    // Nearest hit on segments [first, last] of a wall, if nearer than `best`.
+    // Nearest hit on segments [first, last] of a wall, if nearer than `best`. With a column hint
+    // (-1 for none) the columns around it are tried first; the hint becomes the hit's column.
     bool CastSegments(const Wall& wall, int first, int last, engine::Vec3 origin, engine::Vec3 direction,
-                      float& best, engine::RaycastHit& out) const;
+                      float& best, engine::RaycastHit& out, int* columnHint = nullptr) const;
 
     Wall m_Walls[4];
     int m_Next = 0;
+    // The column of the last hit on the ridden piece's wall, and that piece.
+    const TubeSceneController* m_HintPiece = nullptr;
+    int m_HintColumn = -1;
 };

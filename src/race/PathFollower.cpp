@@ -63,7 +63,14 @@ engine::SplineFollower* PathFollower::Toolkit() {
 }
 
 ILevelGenerator* PathFollower::GetLevelGenerator() const {
-    return dynamic_cast<ILevelGenerator*>(m_LevelGenerator.Get());
+    // The follow step and the racer's ray ask in every physics step: the interface is found
+    // once per generator, not by a cross-cast each time.
+    engine::Component* c = m_LevelGenerator.Get();
+    if (c != m_LevelGeneratorSeen) {
+        m_LevelGeneratorSeen = c;
+        m_LevelGeneratorInterface = dynamic_cast<ILevelGenerator*>(c);
+    }
+    return c ? m_LevelGeneratorInterface : nullptr;
 }
 
 IPathFallowListener* PathFollower::GetPathFallowListener() const {
@@ -72,6 +79,7 @@ IPathFallowListener* PathFollower::GetPathFallowListener() const {
 
 void PathFollower::SetLevelGenerator(ILevelGenerator* generator) {
     m_LevelGenerator = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(generator));
+    m_LevelGeneratorSeen = nullptr;
 }
 
 void PathFollower::SetPathFallowListener(IPathFallowListener* listener) {

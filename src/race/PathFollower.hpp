@@ -112,4 +112,7 @@ private:
     // Components implementing the two interfaces; weak, as the generator may go first.
     engine::Ref<engine::Component> m_LevelGenerator;
     engine::Ref<engine::Component> m_PathFallowListener;
+    // The generator's interface, for the object m_LevelGenerator last named.
+    mutable engine::Component* m_LevelGeneratorSeen = nullptr;
+    mutable ILevelGenerator* m_LevelGeneratorInterface = nullptr;
 };

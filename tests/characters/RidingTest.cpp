@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "RacerFixture.hpp"
+#include "engine/physics/Physics.hpp"
 
 using Type = CharController::CharType;
 using engine::Vec3;
@@ -60,6 +61,29 @@ TEST_F(RidingTest, BodyRidesTheWallUnderThePivotAndLeansToIt) {
     EXPECT_NEAR(BodyOf(c).EulerAngles().z, roll, 0.5f);
     EXPECT_TRUE(c.TubeAtBottomExists);
     EXPECT_GT(engine::Vector3f::Magnitude(c.velocity), 5);
+}
+
+TEST_F(RidingTest, TheWallsOwnRayMeetsTheTriangleTheWorldDoesWhateverTheTurn) {
+    // The wall's ray starts from the column of its last hit: small turns stay in or next to it,
+    // larger ones leave it, and the top of the closed tube is where its first and last columns
+    // meet. Each must give the world's hit.
+    CharController& c = Spawn(Type::Player);
+    c.ControlDelay = 1 / E().GetTime().FixedDeltaTime();
+    c.RaceStarted();
+    const engine::Transform& pivot = c.CharControlGO->GetTransform();
+    // None on a column's edge (every 22.5 degrees from the bottom), where two triangles tie.
+    const float turns[] = {3, 9, 31, 100, -60, 170, 179, -179, -170, 185, 5, 93, 50};
+    for (float roll : turns) {
+        SCOPED_TRACE(roll);
+        c.SetCurrentRot(roll, false);
+        Frames(1);
+        engine::RaycastHit own, world;
+        ASSERT_TRUE(c.DownRay().Cast(c.pathFollower.Get(), pivot.Position(), -pivot.Up(), c.layerMask, own));
+        ASSERT_TRUE(engine::Physics::Raycast(pivot.Position(), -pivot.Up(), world));
+        EXPECT_LT(engine::Vector3f::Distance(own.point, world.point), 1e-3f);
+        EXPECT_GT(engine::Vector3f::Dot(own.normal, world.normal), 0.9999f);
+        EXPECT_EQ(own.triangleIndex, world.triangleIndex);
+    }
 }
 
 TEST_F(RidingTest, CrossingAJointStaysOnTheTube) {
