@@ -162,6 +162,7 @@ void CharController::InitCharacter(CharType ct) {
     TubeCollisionCheckingEnabled = true;
     raceSpeed = 0;
     m_FinishReported = false;
+    m_JetThrown = false;
     m_RaceFinishReported = false;
     m_KillsWhileShark = 0;
     SetSpeed(0);

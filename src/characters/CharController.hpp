@@ -223,8 +223,8 @@ public:
     void CharacterEnteredTube(engine::GameObject& tube);
     void CharacterExitedTube(engine::GameObject& tube);
     void CharacterExitedTube_();
-    // A flying racer inside a tube volume lands when its fall meets the wall (see the .cpp).
-    void LandOnWallInsideTube(engine::Vec3 velocity, float dt);
+    // A racer a water jet threw lands when its flight meets the tube wall (see the .cpp).
+    void LandFromJetThrow(engine::Vec3 velocity, float dt);
     void JumpFromControl();
     void JumpFromBump();
     void JumpFromCutTube() override;
@@ -326,6 +326,7 @@ private:
     bool m_Follow360 = false;
     bool m_FollowBound = false;
     bool m_FinishReported = false;
+    bool m_JetThrown = false;  // in the air from a water jet, until it lands
     bool m_RaceFinishReported = false;
     int m_KillsWhileShark = 0;
     engine::EventToken m_NextLevelToken = 0;

@@ -75,23 +75,26 @@ void CharController::CharacterExitedTube(engine::GameObject& tube) {
     }
 }
 
-// A racer thrown up inside a tube (a water jet, a roof) never leaves the tube's volumes, so no
-// entering tells its landing: its flight ends when its fall meets the wall below it again. Only
-// the inner face counts (its normal points up towards the racer): a racer thrown above the
-// closed wall near the rim falls through the top of it and lands on the wall beneath.
-void CharController::LandOnWallInsideTube(Vec3 velocity, float dt) {
-    if (velocity.y >= 0 || TubesThatCharacterIsOn.empty() || !TubeCollisionCheckingEnabled ||
-        _characterStatus == CharacterStatus::OnTube)
-        return;
-    engine::Transform* body = Body();
-    if (!body) return;
-    constexpr float kContact = 0.1f;  // metres: the ray starts this far above the body's base
-    engine::RaycastHit wall;
-    const float reach = -velocity.y * dt + 2 * kContact;
-    if (!engine::Physics::Raycast(body->Position() + Vec3{0, kContact, 0}, Vec3{0, -1, 0}, wall, reach,
-                                  layerMask) ||
-        !wall.gameObject || !wall.gameObject->CompareTag(TubeTag) || wall.normal.y <= 0)
-        return;
+// A water jet throws the racer up inside the tube, so no tube volume is entered to tell its
+// landing: its flight ends when it meets the tube wall again. Either its fall meets the wall's
+// inner face below it (a short ray; an inner face's normal points up towards the racer, so a
+// racer thrown above the closed wall near the rim falls through it to the wall beneath), or it
+// has flown out through the wall, which a bend ahead of a straight throw brings about: leaving
+// the last volume, a little wider than the tube, is meeting the wall. The usual landing follows
+// (the nearest point of the track, the roll sweep), which puts it back on the wall.
+void CharController::LandFromJetThrow(Vec3 velocity, float dt) {
+    if (!m_JetThrown || !TubeCollisionCheckingEnabled || _characterStatus == CharacterStatus::OnTube) return;
+    if (!TubesThatCharacterIsOn.empty()) {
+        engine::Transform* body = Body();
+        if (!body || velocity.y >= 0) return;
+        constexpr float kContact = 0.1f;  // metres: the ray starts this far above the body's base
+        engine::RaycastHit wall;
+        const float reach = -velocity.y * dt + 2 * kContact;
+        if (!engine::Physics::Raycast(body->Position() + Vec3{0, kContact, 0}, Vec3{0, -1, 0}, wall, reach,
+                                      layerMask) ||
+            !wall.gameObject || !wall.gameObject->CompareTag(TubeTag) || wall.normal.y <= 0)
+            return;
+    }
     CharacterLanded();
 }
 
@@ -142,6 +145,7 @@ void CharController::Jump(bool isSuicide, bool jetstreamJump) {
 void CharController::DoJump(bool gameplay, bool playerBumpedBot, bool jet, bool ignoreSharkMode,
                             bool topPool) {
     if (SharkModeEnabled && !ignoreSharkMode) return;
+    m_JetThrown = false;  // set again below for a jet's throw
     if (disableControlCallback) disableControlCallback();
 
     if (IsPlayer() && gameplay && !playerBumpedBot && !jet) racer_feedback::Sfx(SFXAudioType::jumpOffTube);
@@ -193,6 +197,7 @@ void CharController::DoJump(bool gameplay, bool playerBumpedBot, bool jet, bool 
         launch = {5 * u.x, from.y < 10 ? 10.0f : std::max(rb->Velocity().y, -30.0f), 5 * u.z};
     }
     rigid->Jump(launch);
+    m_JetThrown = jet && !topPool;
     StopRoutineIfRunning(JumpAnimationsC);
     JumpAnimationsC = StartRoutine(JumpAnimations(gameplay, topPool));
 }
@@ -331,6 +336,7 @@ void CharController::RotateGlider(float xRot) {
 // ---- landing ----
 
 void CharController::CharacterLanded() {
+    m_JetThrown = false;
     SetCharacterIteractionStatus(CharIteractionStatus::Normal);
     if (IsPlayer()) EventBus::OnLanded().Invoke();
     OnGliderStateChange.Invoke(false);
@@ -514,6 +520,7 @@ engine::Routine CharController::LandAheadMovement(Vec3 target) {
 }
 
 void CharController::ForceLand() {
+    m_JetThrown = false;
     SetCharacterIteractionStatus(CharIteractionStatus::Normal);
     SetCharacterStatus(CharacterStatus::OnTube);
     CharControlUpdatePos();

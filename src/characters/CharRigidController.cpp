@@ -133,7 +133,7 @@ void CharRigidController::FixedUpdate() {
     }
     if (flying && !flying->IsKinematic())
         if (CharController* c = charController.Get())
-            c->LandOnWallInsideTube(flying->Velocity(), GetEngine().GetTime().FixedDeltaTime());
+            c->LandFromJetThrow(flying->Velocity(), GetEngine().GetTime().FixedDeltaTime());
     if (!useGravity) return;
     if (engine::Rigidbody* body = rb.Get()) {
         if (body->IsKinematic()) return;
