@@ -3,8 +3,9 @@
 // filled or custom), tinted by the canvas-group alpha and the graphic's renderer alpha; labels
 // are laid out by TextLayout. Overlay and camera canvases draw in screen pixels, world canvases
 // through the camera that shows them. A rect mask clips what lies below it with a scissor, the
-// intersection of every mask above an element. Everything of one matrix and one scissor goes
-// in one draw call.
+// intersection of every mask above an element. A raw image samples its texture (a render
+// texture's last picture). Everything of one matrix, one scissor and one texture goes in one
+// draw call.
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -14,6 +15,7 @@
 #include "engine/canvas/CanvasSystem.hpp"
 #include "engine/canvas/Graphic.hpp"
 #include "engine/canvas/Image.hpp"
+#include "engine/canvas/RawImage.hpp"
 #include "engine/canvas/RectMask.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Text.hpp"
@@ -151,12 +153,14 @@ void AppendCircularWipe(const engine::Material& material, engine::UiRect r, cons
 
 }  // namespace
 
-void GlRenderer::Impl::PushUiBatch(const Mat4& matrix, bool scissor, int sx, int sy, int sw, int sh) {
+void GlRenderer::Impl::PushUiBatch(const Mat4& matrix, bool scissor, int sx, int sy, int sw, int sh,
+                                   GLuint texture) {
     const std::size_t end = uiVertices.size();
     const std::size_t start = uiBatches.empty() ? 0 : uiBatches.back().first + uiBatches.back().count;
     if (end == start) return;
     UiBatch b;
     b.matrix = matrix;
+    b.texture = texture;
     b.scissor = scissor;
     b.sx = sx;
     b.sy = sy;
@@ -189,6 +193,8 @@ void GlRenderer::Impl::DrawUiBatches() {
             glDisable(GL_SCISSOR_TEST);
         }
         glUniformMatrix4fv(ui.matrix, 1, GL_FALSE, glm::value_ptr(b.matrix));
+        glUniform1i(ui.textured, b.texture ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : atlas.Texture());
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
     }
@@ -214,6 +220,7 @@ void GlRenderer::Impl::DrawCanvases(engine::Engine& engine) {
 
     Mat4 current = overlay;
     Clip currentClip;
+    GLuint currentTexture = 0;
     bool started = false;
     thread_local engine::VertexBuffer vb;
 
@@ -232,14 +239,19 @@ void GlRenderer::Impl::DrawCanvases(engine::Engine& engine) {
             matrix = cam->ProjectionMatrix(screen) * cam->WorldToCameraMatrix();
         }
         const Clip clip = item.root->IsScreenSpace() ? MaskFor(*item.rect, width, height) : Clip{};
-        if (!started || matrix != current || clip.on != currentClip.on ||
+        GLuint texture = 0;
+        if (typeid(*graphic) == typeid(engine::RawImage))
+            if (const auto& t = static_cast<const engine::RawImage&>(*graphic).GetTexture())
+                texture = SampledTexture(*t);
+        if (!started || matrix != current || texture != currentTexture || clip.on != currentClip.on ||
             (clip.on && (clip.x != currentClip.x || clip.y != currentClip.y || clip.w != currentClip.w ||
                          clip.h != currentClip.h))) {
             if (started)
                 PushUiBatch(current, currentClip.on, currentClip.x, currentClip.y, currentClip.w,
-                            currentClip.h);
+                            currentClip.h, currentTexture);
             current = matrix;
             currentClip = clip;
+            currentTexture = texture;
             started = true;
         }
 
@@ -286,14 +298,15 @@ void GlRenderer::Impl::DrawCanvases(engine::Engine& engine) {
                 const engine::UiVertex& v = verts[static_cast<std::size_t>(idx[t + k])];
                 const engine::Vec4 p = toWorld * engine::Vec4(v.position, 1);
                 const engine::Color c = v.color.ToColor();
-                uiVertices.push_back(UiQuadVertex{{p.x, p.y, p.z},
-                                                  {kWhiteTexel, kWhiteTexel},
-                                                  {c.r * art.r, c.g * art.g, c.b * art.b, c.a * alpha}});
+                const float uvX = texture ? v.uv0.x : kWhiteTexel, uvY = texture ? v.uv0.y : kWhiteTexel;
+                uiVertices.push_back(UiQuadVertex{
+                    {p.x, p.y, p.z}, {uvX, uvY}, {c.r * art.r, c.g * art.g, c.b * art.b, c.a * alpha}});
             }
         }
     }
     if (started)
-        PushUiBatch(current, currentClip.on, currentClip.x, currentClip.y, currentClip.w, currentClip.h);
+        PushUiBatch(current, currentClip.on, currentClip.x, currentClip.y, currentClip.w, currentClip.h,
+                    currentTexture);
     DrawUiBatches();
     glDepthMask(GL_TRUE);
 }

@@ -51,6 +51,7 @@ void GlRenderer::DrawFrame(engine::Engine& engine, int width, int height) {
     if (m->measuring) glFinish();
     m->stats.canvasMs = MsSince(t1);
     m->meshes.Collect(m->frame);
+    m->targets.Collect(m->frame);
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(int width, int height) const {
@@ -91,6 +92,7 @@ bool GlRenderer::Impl::Init(const std::string& fontFile, std::string& error) {
     sky.bottom = skyShader.Uniform("uBottom");
     ui.matrix = uiShader.Uniform("uMatrix");
     ui.atlas = uiShader.Uniform("uAtlas");
+    ui.textured = uiShader.Uniform("uTextured");
 
     glGenVertexArrays(1, &emptyVao);
 
@@ -129,6 +131,7 @@ bool GlRenderer::Impl::Init(const std::string& fontFile, std::string& error) {
 }
 
 void GlRenderer::Impl::Shutdown() {
+    targets.Clear();
     for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
     textures.clear();
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);

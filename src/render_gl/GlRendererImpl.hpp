@@ -8,6 +8,7 @@
 #include "engine/math/Math.hpp"
 #include "engine/render/Texture.hpp"
 #include "render_gl/GlMeshCache.hpp"
+#include "render_gl/GlRenderTargets.hpp"
 #include "render_gl/GlRenderer.hpp"
 #include "render_gl/GlShader.hpp"
 #include "render_gl/GlyphAtlas.hpp"
@@ -30,9 +31,10 @@ struct DynamicVertex {
     float color[4];
 };
 
-// A run of canvas triangles drawn with one matrix and one scissor.
+// A run of canvas triangles drawn with one matrix, one scissor and one texture.
 struct UiBatch {
     engine::Mat4 matrix{1.0f};
+    GLuint texture = 0;  // 0: the glyph atlas (text and solid quads)
     bool scissor = false;
     int sx = 0, sy = 0, sw = 0, sh = 0;
     std::size_t first = 0, count = 0;  // vertices
@@ -48,10 +50,11 @@ struct GlRenderer::Impl {
         GLint inverseViewProj, top, horizon, bottom;
     } sky{};
     struct {
-        GLint matrix, atlas;
+        GLint matrix, atlas, textured;
     } ui{};
 
     GlMeshCache meshes;
+    GlRenderTargets targets;
     GlyphAtlas atlas;
     GLuint emptyVao = 0;
     GLuint dynamicVao = 0, dynamicVbo = 0;
@@ -74,14 +77,21 @@ struct GlRenderer::Impl {
 
     // SceneDraw.cpp
     void DrawScene(engine::Engine& engine);
-    void DrawCamera(engine::Engine& engine, engine::Camera& camera);
+    // Draws into whatever framebuffer is bound, of `targetW` x `targetH` pixels; `target` is the
+    // render texture being drawn (never sampled while it is drawn), null for the screen.
+    void DrawCamera(engine::Engine& engine, engine::Camera& camera, int targetW, int targetH,
+                    const engine::Texture* target);
     GLuint TextureFor(const engine::Texture& texture);
+    // What samples `texture`: a render texture's last picture or the texture's own pixels; 0
+    // when it has neither.
+    GLuint SampledTexture(const engine::Texture& texture);
     void FlushDynamic(GLenum mode);
 
     // CanvasDraw.cpp
     void DrawCanvases(engine::Engine& engine);
     void DrawUiBatches();
-    void PushUiBatch(const engine::Mat4& matrix, bool scissor, int sx, int sy, int sw, int sh);
+    void PushUiBatch(const engine::Mat4& matrix, bool scissor, int sx, int sy, int sw, int sh,
+                     GLuint texture = 0);
 };
 
 }  // namespace render_gl

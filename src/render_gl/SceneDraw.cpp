@@ -92,7 +92,7 @@ SurfaceLook LookOf(const engine::Renderer& r) {
     if (auto a = number("_Alpha")) look.color.a *= *a;
     std::optional<std::shared_ptr<engine::Texture>> tex = block.FindTexture(engine::Material::MainTexture);
     if (!tex && props) tex = props->FindTexture(engine::Material::MainTexture);
-    if (tex && *tex && (*tex)->HasPixels()) look.texture = tex->get();
+    if (tex && *tex && ((*tex)->HasPixels() || (*tex)->IsRenderTarget())) look.texture = tex->get();
     if (props) look.uv = props->GetTextureTransform(engine::Material::MainTexture);
     if (m) {
         const std::string& shader = m->ShaderName();
@@ -177,20 +177,35 @@ void GlRenderer::Impl::FlushDynamic(GLenum mode) {
     dynamicVertices.clear();
 }
 
+GLuint GlRenderer::Impl::SampledTexture(const engine::Texture& texture) {
+    if (texture.IsRenderTarget()) return targets.ColorOf(texture);
+    return texture.HasPixels() ? TextureFor(texture) : 0;
+}
+
 void GlRenderer::Impl::DrawScene(engine::Engine& engine) {
+    const std::vector<engine::Camera*> cameras = engine::Camera::AllCameras(engine);
+    // Cameras that draw into render textures go first, so the screen's cameras and the canvas
+    // show this frame's pictures.
+    for (engine::Camera* camera : cameras) {
+        const std::shared_ptr<engine::Texture>& target = camera->TargetTexture();
+        if (!target || !target->IsRenderTarget() || !targets.Bind(target)) continue;
+        DrawCamera(engine, *camera, target->Width(), target->Height(), target.get());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0.08f, 0.12f, 0.2f, 1);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (engine::Camera* camera : engine::Camera::AllCameras(engine))
-        if (!camera->TargetTexture()) DrawCamera(engine, *camera);
+    for (engine::Camera* camera : cameras)
+        if (!camera->TargetTexture()) DrawCamera(engine, *camera, width, height, nullptr);
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera) {
-    const engine::Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera, int targetW, int targetH,
+                                  const engine::Texture* target) {
+    const engine::Vec2 screen(static_cast<float>(targetW), static_cast<float>(targetH));
     const engine::Vec4 px = camera.PixelRect(screen);
     const GLint vx = static_cast<GLint>(px.x), vy = static_cast<GLint>(px.y);
     const GLsizei vw = static_cast<GLsizei>(px.z), vh = static_cast<GLsizei>(px.w);
@@ -295,8 +310,10 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
         const SurfaceLook& look = d.look;
         glUniform1i(mesh.unlit, look.unlit ? 1 : 0);
         glUniform4f(mesh.uvTransform, look.uv.scale.x, look.uv.scale.y, look.uv.offset.x, look.uv.offset.y);
-        if (look.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(*look.texture));
-        glUniform1i(mesh.useTexture, look.texture ? 1 : 0);
+        // A render texture is never read while it is drawn into.
+        const GLuint texture = look.texture && look.texture != target ? SampledTexture(*look.texture) : 0;
+        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1i(mesh.useTexture, texture ? 1 : 0);
         if (d.mesh) {
             const Mat4 model = d.renderer->GetTransform().LocalToWorldMatrix();
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));

@@ -97,7 +97,7 @@ void main() {
 )";
 
 // The canvas and 3D labels: vertex colour times the atlas's red channel (glyphs, and one white
-// texel that solid quads sample).
+// texel that solid quads sample), or times a whole texture's colour (raw images).
 inline constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -116,9 +116,11 @@ inline constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
+uniform int uTextured;
 out vec4 outColor;
 void main() {
-    outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    if (uTextured != 0) outColor = vColor * texture(uAtlas, vUv);
+    else outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
 )";
 

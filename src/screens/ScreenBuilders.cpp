@@ -7,9 +7,11 @@
 #include "economy/CurrencyBarView.hpp"
 #include "engine/canvas/Button.hpp"
 #include "engine/canvas/Image.hpp"
+#include "engine/canvas/RawImage.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderTexture.hpp"
 #include "meta/CupHUD.hpp"
 #include "screens/LeaderboardPlayerCountryController.hpp"
 #include "screens/LevelEndManager.hpp"
@@ -85,16 +87,37 @@ engine::GameObject& BuildPodiumTemplate(engine::Engine& e) {
     return podium;
 }
 
-void BuildProjection(engine::Engine& e) {
-    if (Camera3dToUIManager::Instance()) return;
+// The podium's picture: the projection camera sees only the podium's layer, from a spot high
+// above every track (so the race camera never meets the podium), into a texture the podium
+// background shows. Its size keeps the background's proportions.
+constexpr engine::Vec2 kPodiumViewSize{1080, 900};
+
+std::shared_ptr<engine::Texture> BuildProjection(engine::Engine& e) {
+    if (Camera3dToUIManager* existing = Camera3dToUIManager::Instance()) {
+        engine::GameObject* camera = existing->Camera.Get();
+        auto* view = camera ? camera->GetComponent<engine::Camera>() : nullptr;
+        return view ? view->TargetTexture() : nullptr;
+    }
     engine::GameObject& obj = e.CreateObject("Camera3dToUIManager");
     obj.SetActive(false);
+    obj.GetTransform().SetPosition({0, 10000, 0});
     auto& projection = obj.AddComponent<Camera3dToUIManager>();
     engine::GameObject& camera = e.CreateObject("Camera3dToUICamera", &obj.GetTransform());
-    camera.AddComponent<engine::Camera>().SetEnabled(true);
+    camera.GetTransform().SetLocalPosition({0, 0.6f, 0});
+    auto& view = camera.AddComponent<engine::Camera>();
+    view.SetEnabled(true);
+    view.SetFieldOfView(22);
+    view.SetFarClipPlane(60);
+    view.SetClearFlags(engine::CameraClearFlags::SolidColor);
+    view.SetBackgroundColor({0.55f, 0.74f, 0.93f, 1});
+    view.SetCullingMask(1 << LevelEndPodiumWidget::CAMERA_3D_TO_UI_LAYER_INDEX);
+    auto texture = std::make_shared<engine::RenderTexture>("PodiumView", static_cast<int>(kPodiumViewSize.x / 2),
+                                                           static_cast<int>(kPodiumViewSize.y / 2));
+    view.SetTargetTexture(texture);
     camera.SetActive(false);
     projection.Camera = &camera;
     obj.SetActive(true);
+    return texture;
 }
 
 }  // namespace
@@ -139,7 +162,7 @@ LevelEndScreen& BuildLevelEnd(engine::Engine& e, engine::Transform* parent) {
         std::make_shared<Assets::PlayerProfiles::Data::CountriesDataStorage>(
             Assets::PlayerProfiles::Data::CountriesDataStorage::Defaults());
     managers.SetActive(true);
-    BuildProjection(e);
+    const std::shared_ptr<engine::Texture> podiumView = BuildProjection(e);
 
     engine::GameObject& obj = CreateViewObject(e, "LevelEndScreen", parent);
     obj.SetActive(false);
@@ -147,7 +170,11 @@ LevelEndScreen& BuildLevelEnd(engine::Engine& e, engine::Transform* parent) {
     engine::Transform* root = &obj.GetTransform();
     Panel(e, "Background", root, {1080, 1920}, {0, 0}, {0.05f, 0.2f, 0.4f, 0.85f});
 
-    screen.podiumBackgroundObject = &Panel(e, "PodiumBackground", root, {1080, 900}, {0, 350}, {0.2f, 0.4f, 0.8f, 0.5f});
+    screen.podiumBackgroundObject = &Panel(e, "PodiumBackground", root, kPodiumViewSize, {0, 350}, {0.2f, 0.4f, 0.8f, 0.5f});
+    auto& podiumPicture =
+        Element(e, "PodiumView", &screen.podiumBackgroundObject->GetTransform(), kPodiumViewSize).AddComponent<engine::RawImage>();
+    podiumPicture.SetTexture(podiumView);
+    podiumPicture.SetRaycastTarget(false);
     screen.podiumPanelObject = &Element(e, "PodiumPanel", root, {900, 500}, {0, 350});
     for (int k = 0; k < 3; ++k)
         screen.topThreePlayerRankWidgets.emplace_back(

@@ -1,7 +1,7 @@
 #pragma once
 // A texture as presentation state: a name and a size, with optional RGBA8 pixels for the few
-// textures the game reads or writes on the CPU (render targets for UI portraits, screenshots).
-// Textures are shared between materials through std::shared_ptr.
+// textures the game reads or writes on the CPU (pictures, screenshots). Textures are shared
+// between materials through std::shared_ptr. A RenderTexture is one a camera draws into.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +14,12 @@ class Texture {
 public:
     Texture() = default;
     Texture(std::string name, int width, int height);
+    virtual ~Texture() = default;
+    Texture(const Texture&) = default;
+    Texture& operator=(const Texture&) = default;
+
+    // True for a RenderTexture: its pixels are drawn by a camera, not given by the game.
+    virtual bool IsRenderTarget() const { return false; }
 
     const std::string& Name() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderTexture.hpp"
 #include "support/EngineFixture.hpp"
 
 using namespace engine;
@@ -89,8 +90,20 @@ TEST_F(CameraTest, DefaultScreenSizeIsTheInputScreenOrTheTargetTexture) {
     E().Step();
     Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 0});
     ExpectNear(cam.WorldToScreenPoint({0, 0, 5}), {400, 300, 5});
-    cam.SetTargetTexture(std::make_shared<Texture>("portrait", 256, 128));
+    cam.SetTargetTexture(std::make_shared<RenderTexture>("portrait", 256, 128));
     ExpectNear(cam.WorldToScreenPoint({0, 0, 5}), {128, 64, 5});
+}
+
+TEST_F(CameraTest, ARenderTextureOfNoSizeOrAnOddDepthIsMadeUsable) {
+    // Headless, nothing draws into it; its size alone drives the camera, and must not be empty.
+    const RenderTexture bad("broken", 0, -4, 7);
+    EXPECT_EQ(bad.Width(), 1);
+    EXPECT_EQ(bad.Height(), 1);
+    EXPECT_EQ(bad.DepthBits(), 24);
+    EXPECT_TRUE(bad.IsRenderTarget());
+    EXPECT_FALSE(bad.HasPixels());
+    EXPECT_EQ(RenderTexture("flat", 64, 64, 0).DepthBits(), 0);
+    EXPECT_FALSE(Texture("picture", 4, 4).IsRenderTarget());
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
