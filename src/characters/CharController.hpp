@@ -200,7 +200,12 @@ public:
 
     // ---- steering ----
     void ControlCharacter(float rot, float totalDeltaTouch, bool selfJump, float tilt);
+    // Takes the roll (kept on the drawn wall, see RideRoll) and the water term it gives.
     void SetCurrentRot(float rot, bool selfJump);
+    // `roll` limited to where the current piece draws its wall: on a slide drawn as an open
+    // channel, within half its arc less the floatie's half width either side of the bottom
+    // (wrapped into -180..180 first); unchanged on a closed piece or off the track.
+    float RideRoll(float roll) const;
     float GetCurrentRot() const { return currRot > 180 ? currRot - 360 : currRot; }
     void startDoingSelfJump() { isDoingSelfJump = true; }
 

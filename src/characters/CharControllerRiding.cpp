@@ -75,9 +75,10 @@ void CharController::CharControlUpdatePos() {
     if (!p || !f) return;
     const Vec3 fe = f->EulerAngles();
     const float dt = GetEngine().GetTime().FixedDeltaTime();
-    // The steering angle is reached gradually, over the shorter way round.
-    const float r =
-        engine::Mathf::LerpAngle(p->LocalEulerAngles().z, currRot, engine::Mathf::Clamp01(ControlDelay * dt));
+    // The steering angle is reached gradually, over the shorter way round; a roll taken on a
+    // closed piece is brought onto the drawn wall of an open one.
+    const float r = engine::Mathf::LerpAngle(p->LocalEulerAngles().z, RideRoll(currRot),
+                                             engine::Mathf::Clamp01(ControlDelay * dt));
     p->SetPositionAndRotation(f->Position(), Euler(fe.x, fe.y, r));
 }
 

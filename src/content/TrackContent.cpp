@@ -185,7 +185,8 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
         renderer.SetMesh(gen.GetMesh());
     } else {
         // The slide is drawn as an open channel, so the rider's camera above the water sees the
-        // sky and the track ahead; racers ride on the closed wall the collider keeps.
+        // sky and the track ahead; the collider stays closed, and racers keep their roll on the
+        // drawn wall (the piece's drawn arc below).
         engine::TubeSettings open = settings;
         open.arcDegrees = kSlideArcDegrees;
         renderer.SetMesh(std::make_shared<engine::Mesh>(
@@ -210,6 +211,7 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
     tube.fixedMaterial = spec.ownMaterial != nullptr;
     tube.m_Length = spline.Length();
     tube.tubeRadius = kTubeRadius;
+    tube.drawnArcDegrees = spec.is360 ? 360 : kSlideArcDegrees;
 
     AddTubeVolumes(e, go, spline, kTubeRadius);
 

@@ -23,7 +23,8 @@ class SceneManager;
 namespace content {
 
 inline constexpr float kTubeRadius = 2.5f;
-// The wall drawn around a slide's bottom (360-degree pieces are drawn closed).
+// The wall drawn around a slide's bottom (360-degree pieces are drawn closed); racers ride
+// within it.
 inline constexpr float kSlideArcDegrees = 240;
 
 struct TrackTemplates {

@@ -56,6 +56,10 @@ public:
     // Radius of the piece's tube, metres: what riders keep inside and what the track query hands
     // out. The content sets it with the mesh.
     float tubeRadius = 2.5f;
+    // Angle of wall drawn around the piece's bottom, degrees: an ordinary slide is drawn as an
+    // open channel (its collider stays closed), a 360-degree piece closed. Racers keep their
+    // floatie on the drawn wall (CharController::RideRoll). The content sets it with the mesh.
+    float drawnArcDegrees = 360;
     bool init = false;
     float targetY = 0;
 

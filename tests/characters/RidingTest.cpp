@@ -127,3 +127,36 @@ TEST_F(RidingTest, SteeringOverTheRimOfAnOpenChannelIsAJump) {
     EXPECT_EQ(seen.back(), CharacterStatus::OnTube);
     EXPECT_TRUE(c.pathFollower->IsFollowing());
 }
+
+TEST_F(RidingTest, OnASlideDrawnOpenTheRollStaysOnTheDrawnWall) {
+    // The collider is closed all round; only the drawing differs between the cases.
+    TubeSceneController& piece = *track->tubes.front();
+    CharController& c = Spawn(Type::Player);
+    c.ControlDelay = 1 / E().GetTime().FixedDeltaTime();
+    c.RaceStarted();
+    // Half the drawn arc less the floatie's half width (0.5 m on a 2.5 m wall: 11.46 degrees).
+    const float edge = 120 - 0.5f / content::kTubeRadius * engine::Mathf::Rad2Deg;
+    struct Case {
+        const char* what;
+        float drawnArc, asked, rides;
+    };
+    const Case cases[] = {
+        {"within the channel: as asked", 240, 60, 60},
+        {"past the rim: at the drawn edge", 240, 170, edge},
+        {"the other way round: at the nearer edge", 240, -200, edge},
+        {"to the left", 240, -150, -edge},
+        {"a closed piece rides all round", 360, 170, 170},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        piece.drawnArcDegrees = k.drawnArc;
+        c.SetCurrentRot(k.asked, false);
+        EXPECT_NEAR(c.GetCurrentRot(), k.rides, 0.01f);
+        Seconds(0.5f);
+        EXPECT_EQ(c.characterStatus(), CharacterStatus::OnTube);
+        // The body where the roll puts it, on the wall: its angle from the bottom of the tube.
+        const Vec3 off = BodyOf(c).Position() - c.CharControlGO->GetTransform().Position();
+        const float at = std::atan2(off.x, -off.y) * engine::Mathf::Rad2Deg;
+        EXPECT_NEAR(std::fabs(at), std::fabs(k.rides), 1.0f);
+    }
+}
