@@ -187,10 +187,13 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
         // The slide is drawn as an open channel, so the rider's camera above the water sees the
         // sky and the track ahead; the collider stays closed, and racers keep their roll on the
         // drawn wall (the piece's drawn arc below).
+        // Its rings lie further apart than the collider's (still two or more per spline segment,
+        // so bends keep their shape): a 20 m bend sags 6 cm between them, which nobody sees, and
+        // the window draws a third of the triangles.
         engine::TubeSettings open = settings;
         open.arcDegrees = kSlideArcDegrees;
         renderer.SetMesh(std::make_shared<engine::Mesh>(
-            engine::TubeGenerator::BuildMesh(spline, open, gen.RingSpacing(), &go.GetTransform())));
+            engine::TubeGenerator::BuildMesh(spline, open, kDrawnRingSpacing, &go.GetTransform())));
     }
     renderer.SetSharedMaterial(spec.ownMaterial ? spec.ownMaterial : baseMaterial);
 

@@ -26,6 +26,8 @@ inline constexpr float kTubeRadius = 2.5f;
 // The wall drawn around a slide's bottom (360-degree pieces are drawn closed); racers ride
 // within it.
 inline constexpr float kSlideArcDegrees = 240;
+// Metres between the rings of a slide's drawn channel (its collider keeps the generator's 1 m).
+inline constexpr float kDrawnRingSpacing = 3;
 
 struct TrackTemplates {
     engine::Ref<engine::GameObject> start;

@@ -76,7 +76,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowConfig& config, std::string
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // No stencil: masks clip by scissor, and a depth buffer without stencil clears whole.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     std::unique_ptr<GlWindow> w(new GlWindow());
     SDL_Window* window =

@@ -195,9 +195,22 @@ void GlRenderer::Impl::DrawScene(engine::Engine& engine) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.08f, 0.12f, 0.2f, 1);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The screen is cleared once: by its first camera when that covers all of it and leaves no
+    // pixel unwritten (its own colour, or the sky behind everything), else to the background.
+    engine::Camera* first = nullptr;
+    for (engine::Camera* camera : cameras)
+        if (!camera->TargetTexture()) {
+            first = camera;
+            break;
+        }
+    const bool firstCoversAll = first && first->Rect() == engine::ViewportRect{} &&
+                                (first->ClearFlags() == engine::CameraClearFlags::Skybox ||
+                                 first->ClearFlags() == engine::CameraClearFlags::SolidColor);
+    if (!firstCoversAll) {
+        glClearColor(0.08f, 0.12f, 0.2f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (engine::Camera* camera : cameras)
         if (!camera->TargetTexture()) DrawCamera(engine, *camera, width, height, nullptr);
     glDisable(GL_SCISSOR_TEST);
