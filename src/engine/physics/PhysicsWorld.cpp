@@ -93,6 +93,9 @@ void WorldImpl::OnTransformChanged(Tracked& entry, Transform& t, TransformWatche
             b->layerDirty = true;
         else if (!(pullingBack && change == Change::Pose))
             b->posePending = true;
+        else
+            return;
+        MarkDirty(*b);
     }
 }
 
@@ -118,6 +121,12 @@ void WorldImpl::MarkDirty(ColliderState& s) {
     if (s.queued || s.dead) return;
     s.queued = true;
     dirty.push_back(&s);
+}
+
+void WorldImpl::MarkDirty(BodyState& b) {
+    if (b.queued || b.dead) return;
+    b.queued = true;
+    dirtyBodies.push_back(&b);
 }
 
 void WorldImpl::Doom(Proxy& p) {
@@ -210,6 +219,7 @@ void WorldImpl::AddBody(Rigidbody& r) {
     b->tracked = &Track(r.GetGameObject());
     b->tracked->body = b.get();
     bodyIndex[&r] = b.get();
+    MarkDirty(*b);
     bodies.push_back(std::move(b));
     attachDirty = true;
 }
@@ -227,7 +237,10 @@ void WorldImpl::RemoveCollider(ColliderState& s) {
     if (BodyState* b = s.body) {
         std::erase(b->solids, &s);
         std::erase(b->triggers, &s);
-        if (s.solidOfBody) b->structureDirty = true;
+        if (s.solidOfBody) {
+            b->structureDirty = true;
+            MarkDirty(*b);
+        }
     }
     s.dead = true;
     if (s.queued) std::erase(dirty, &s);
@@ -258,6 +271,8 @@ void WorldImpl::RemoveBody(BodyState& b) {
     b.solids.clear();
     b.triggers.clear();
     b.dead = true;
+    if (b.queued) std::erase(dirtyBodies, &b);
+    b.queued = false;
     if (Tracked* t = b.tracked) {
         t->body = nullptr;
         b.tracked = nullptr;

@@ -202,6 +202,7 @@ void WorldImpl::Unbuild(ColliderState& s) {
         if (s.solidOfBody) {
             std::erase(b->solids, &s);
             b->structureDirty = true;
+            MarkDirty(*b);
         }
         std::erase(b->triggers, &s);
     }
@@ -225,6 +226,7 @@ void WorldImpl::Build(ColliderState& s, Collider& c, Vec3 scale) {
         s.solidOfBody = true;
         s.body->solids.push_back(&s);
         s.body->structureDirty = true;
+        MarkDirty(*s.body);
         return;
     }
     if (s.body) s.body->triggers.push_back(&s);
@@ -292,8 +294,13 @@ void WorldImpl::RebuildBody(BodyState& b) {
     b.body->setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(r->m_Velocity));
     b.body->setAngularVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(r->m_AngularVelocity));
     b.layer = LayerOf(b, r->GetGameObject());
-    world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    b.inWorld = true;
+    // A kinematic body with no solid part can move nothing and touch nothing (its triggers are
+    // objects of their own), so it stays out of Bullet's world: the broad phase neither moves
+    // nor walks it. Racers' bodies and sensor roots are such bodies.
+    if (!b.kinematic || !b.solids.empty()) {
+        world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        b.inWorld = true;
+    }
     b.structureDirty = false;
     b.posed = true;
 }
@@ -326,7 +333,7 @@ void WorldImpl::SyncBodyPose(BodyState& b, bool forStep) {
     }
     if (moved) {
         if (!b.kinematic) body.updateInertiaTensor();
-        world.updateSingleAabb(&body);
+        if (b.inWorld) world.updateSingleAabb(&body);
         b.posed = true;
     }
 }
@@ -370,7 +377,7 @@ void WorldImpl::PushDynamics(BodyState& b, float dt) {
 
 void WorldImpl::PullDynamics(BodyState& b) {
     Rigidbody* r = b.rigidbody;
-    if (!b.body || !b.inWorld) return;
+    if (!b.body || (!b.inWorld && !b.kinematic)) return;
     Transform& t = *b.transform;
     if (!b.kinematic) {
         const btTransform& pose = b.body->getWorldTransform();
@@ -380,7 +387,10 @@ void WorldImpl::PullDynamics(BodyState& b) {
     } else if (b.hasMove) {
         t.SetPositionAndRotation(ToVec(b.moveTarget.getOrigin()), ToQuat(b.moveTarget.getRotation()));
     }
-    if (!b.kinematic || b.hasMove) b.posed = true;
+    if (!b.kinematic || b.hasMove) {
+        b.posed = true;
+        MarkDirty(b);
+    }
     b.hasMove = false;
 }
 
@@ -433,28 +443,39 @@ void WorldImpl::Sync(bool forStep, float dt) {
         attachDirty = false;
     }
 
-    // Bodies are few (the racers); their switches are read every sync.
-    for (auto& b : bodies) {
-        Rigidbody& r = *b->rigidbody;
-        b->movedExternally = b->posePending;
-        b->posePending = false;
-        if (r.IsKinematic() != b->kinematic || !b->body) b->structureDirty = true;
-        if (!b->layerDirty) continue;
-        b->layerDirty = false;
-        const int layer = LayerOf(*b, r.GetGameObject());
-        if (layer != b->layer) {
-            b->layer = layer;
-            if (b->inWorld) world.refreshBroadphaseProxy(b->body.get());
+    // Before a step every body is visited (its switches and moves are read, its forces pushed);
+    // before a query only those whose pose, layer or parts changed, or whose riding triggers
+    // wait to be placed, so a query with nothing moved costs the query alone. A kinematic switch
+    // changes nothing a query sees: it is read at the step.
+    auto eachBody = [this, forStep](auto&& visit) {
+        if (forStep) {
+            for (auto& b : bodies) visit(*b);
+        } else {
+            // Index walk: syncing a collider may queue its body.
+            for (std::size_t i = 0; i < dirtyBodies.size(); ++i) visit(*dirtyBodies[i]);
         }
-    }
+    };
+    eachBody([this](BodyState& b) {
+        Rigidbody& r = *b.rigidbody;
+        b.movedExternally = b.posePending;
+        b.posePending = false;
+        if (r.IsKinematic() != b.kinematic || !b.body) b.structureDirty = true;
+        if (!b.layerDirty) return;
+        b.layerDirty = false;
+        const int layer = LayerOf(b, r.GetGameObject());
+        if (layer != b.layer) {
+            b.layer = layer;
+            if (b.inWorld) world.refreshBroadphaseProxy(b.body.get());
+        }
+    });
 
     // Colliders: only those whose pose, shape or layer changed.
     for (ColliderState* s : dirty) SyncCollider(*s);
 
-    for (auto& b : bodies) {
-        if (b->structureDirty) RebuildBody(*b);
-        SyncBodyPose(*b, forStep);
-    }
+    eachBody([this, forStep](BodyState& b) {
+        if (b.structureDirty) RebuildBody(b);
+        SyncBodyPose(b, forStep);
+    });
 
     // Own objects last: triggers riding a body take the body's pose of this sync.
     auto place = [this](ColliderState& s) {
@@ -463,12 +484,17 @@ void WorldImpl::Sync(bool forStep, float dt) {
     };
     for (ColliderState* s : dirty)
         if (s->object && s->poseChanged && !(s->body && s->body->posed)) place(*s);
-    for (auto& b : bodies) {
-        if (b->posed)
-            for (ColliderState* s : b->triggers)
+    eachBody([&place](BodyState& b) {
+        if (b.posed)
+            for (ColliderState* s : b.triggers)
                 if (s->object) place(*s);
-        b->posed = false;
+        b.posed = false;
+    });
+    for (BodyState* b : dirtyBodies) {
+        b->queued = false;
+        b->movedExternally = false;
     }
+    dirtyBodies.clear();
     for (ColliderState* s : dirty) {
         s->queued = false;
         s->poseChanged = false;

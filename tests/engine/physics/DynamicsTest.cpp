@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixture.hpp"
 
 using namespace engine;
@@ -169,4 +171,27 @@ TEST_F(DynamicsTest, ChildCollidersMoveWithTheirBody) {
     ASSERT_TRUE(sensed);
     EXPECT_EQ(sensed->gameObject->Name(), "sensor");
     EXPECT_NEAR(sensed->point.y, 2.0f, 0.05f);
+}
+
+// A kinematic body whose colliders are all triggers (a racer's body, a sensor root) touches
+// nothing itself, yet its triggers follow every way it is moved: a Transform write seen by the
+// next ray before any step, a move that lands after the step and enters what it reaches.
+TEST_F(DynamicsTest, ABodyOfTriggersOnlyCarriesThemWhereverItIsMoved) {
+    Box("gate", {10, 0, 0}, {1, 1, 1}, Body::None);
+    GameObject& carrier = Make("carrier", {0, 0, 0}, Body::Kinematic);
+    GameObject& sensor = E().CreateObject("sensor", &carrier.GetTransform());
+    sensor.AddComponent<SphereCollider>().SetIsTrigger(true);
+    Frames(1);
+    carrier.GetTransform().SetPosition({0, 0, 5});
+    auto seen = World().Raycast({0, 10, 5}, {0, -1, 0}, 20, PhysicsWorld::AllLayers, true);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->gameObject->Name(), "sensor");
+    EXPECT_NEAR(seen->point.y, 0.5f, 1e-3f);
+    Take();
+    carrier.GetComponent<Rigidbody>()->MovePosition({10, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(carrier.GetTransform().Position().x, 10.0f, 1e-5f);
+    const auto events = Take();
+    EXPECT_NE(std::find(events.begin(), events.end(), "carrier>gate"), events.end())
+        << testing::PrintToString(events);
 }

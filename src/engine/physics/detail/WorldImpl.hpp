@@ -114,6 +114,7 @@ struct BodyState : Proxy {
     bool movedExternally = true;  // this sync: it was
     bool hasMove = false;         // a MovePosition / MoveRotation is being stepped
     bool posed = true;            // moved since its riding triggers were last placed
+    bool queued = false;          // in the world's dirty body list
     btTransform moveTarget = btTransform::getIdentity();
 };
 
@@ -162,6 +163,7 @@ struct WorldImpl {
     Tracked& Track(GameObject& go);
     void Untrack(Tracked& t);
     void MarkDirty(ColliderState& s);
+    void MarkDirty(BodyState& b);
     void Doom(Proxy& p);
     void RemoveDoomed();
     void OnTransformChanged(Tracked& entry, Transform& t, TransformWatcher::Change change);
@@ -230,6 +232,9 @@ struct WorldImpl {
     std::unordered_map<const Component*, BodyState*> bodyIndex;
     std::unordered_map<const GameObject*, std::unique_ptr<Tracked>> tracked;
     std::vector<ColliderState*> dirty;  // colliders whose pose, shape or layer changed
+    // Bodies whose pose, layer or parts changed, or whose riding triggers wait to be placed; a
+    // sync before a query visits only these, a sync before a step every body.
+    std::vector<BodyState*> dirtyBodies;
     std::vector<Proxy*> doomed;         // destroy requested, not yet removed
     bool pullingBack = false;           // writing step results to Transforms: not a teleport
     bool removingDoomed = false;
