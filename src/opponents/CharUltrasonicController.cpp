@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "opponents/BotLogic.hpp"
+#include "opponents/UltrasonicVolume.hpp"
 
 namespace {
 
@@ -28,30 +29,39 @@ constexpr Box kLocal[] = {
     {{-1.4f, 0.6f, 0.5f}, {1.4f, 1.2f, 3}, 0},  // 3: right
 };
 
-engine::Rigidbody& KinematicRoot(engine::GameObject& root) {
+// A sensor group's root: a kinematic body carrying the group's one trigger volume, so the
+// volume's callbacks reach neither the racer's body nor its follower.
+UltrasonicVolume& GroupRoot(engine::Engine& e, const char* name, engine::Transform& parent,
+                            engine::GameObject* body) {
+    engine::GameObject& root = e.CreateObject(name, &parent);
+    root.SetLayer(racer_layers::Sensor);
     auto& rb = root.AddComponent<engine::Rigidbody>();
     rb.SetIsKinematic(true);
     rb.SetUseGravity(false);
-    return rb;
+    auto& box = root.AddComponent<engine::BoxCollider>();
+    box.SetIsTrigger(true);
+    auto& volume = root.AddComponent<UltrasonicVolume>();
+    volume.box = &box;
+    volume.characterGO = body;
+    return volume;
 }
 
-UltrasonicCollider& AddSensor(engine::Engine& e, engine::GameObject& root, const Box& box,
+UltrasonicCollider& AddSensor(engine::Engine& e, UltrasonicVolume& group, const Box& box,
                               UltrasonicColliderType type, int index, CharUltrasonicController& rig,
                               engine::GameObject* body) {
     engine::GameObject& go = e.CreateObject(
         (type == UltrasonicColliderType::Frontal ? "Frontal" : "Local") + std::to_string(index),
-        &root.GetTransform());
+        &group.GetTransform());
     go.SetLayer(racer_layers::Sensor);
+    const engine::Quat roll = engine::Quaternions::Euler(0, 0, box.roll);
     go.GetTransform().SetLocalPosition(box.centre);
-    go.GetTransform().SetLocalEulerAngles({0, 0, box.roll});
-    auto& shape = go.AddComponent<engine::BoxCollider>();
-    shape.SetSize(box.size);
-    shape.SetIsTrigger(true);
+    go.GetTransform().SetLocalRotation(roll);
     auto& sensor = go.AddComponent<UltrasonicCollider>();
     sensor.type = type;
     sensor.index = index;
     sensor.charUltrasonicController = &rig;
     sensor.characterGO = body;
+    group.AddSensor(sensor, box.centre, roll, box.size);
     return sensor;
 }
 
@@ -77,12 +87,10 @@ CharUltrasonicController& CharUltrasonicController::BuildRig(CharController& rac
     if (!follower || !body) return rig;
     // Riding on the follower and on the body as their children: the frontal fan takes the
     // follower's pose and the ring the body's in every step, with no copying.
-    engine::GameObject& frontal = e.CreateObject("FrontalSensors", &follower->GetTransform());
-    engine::GameObject& local = e.CreateObject("LocalSensors", &body->GetTransform());
-    KinematicRoot(frontal);
-    KinematicRoot(local);
-    rig.Frontal = &frontal;
-    rig.Local = &local;
+    UltrasonicVolume& frontal = GroupRoot(e, "FrontalSensors", follower->GetTransform(), body);
+    UltrasonicVolume& local = GroupRoot(e, "LocalSensors", body->GetTransform(), body);
+    rig.Frontal = &frontal.GetGameObject();
+    rig.Local = &local.GetGameObject();
     const float cellAngle = logic.deltaFrontalAngle;
     constexpr float r = 1.8f;  // cells' centres, from the tube's axis (radius 2.5)
     for (int j = 0; j < FrontalCells; ++j) {
@@ -97,7 +105,7 @@ CharUltrasonicController& CharUltrasonicController::BuildRig(CharController& rac
         rig.LocalUltrasonicColliders.push_back(
             &AddSensor(e, local, kLocal[i], UltrasonicColliderType::Local, i, rig, body));
     logic.frontalCells.assign(FrontalCells, false);
-    frontal.SetActive(false);
+    frontal.GetGameObject().SetActive(false);
     return rig;
 }
 

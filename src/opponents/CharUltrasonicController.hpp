@@ -1,10 +1,11 @@
 #pragma once
 // A bot's proximity sensors: a frontal fan of cells that rides on the bot's path follower (one
 // cell per deltaFrontalAngle of roll round the tube, ahead of the bot) and a local ring that
-// rides on its body (centre, left, front and right of it). The sensors are trigger volumes, so
-// the physics step reports what enters and leaves them; nothing searches per frame. Entries of
-// racers and obstacles reach the bot's decisions (BotLogic), and the frontal cells' obstacle
-// flags are kept in BotLogic::frontalCells for its free-lane search.
+// rides on its body (centre, left, front and right of it). Each group shares one trigger volume
+// (UltrasonicVolume) that the physics step reports entries and exits of, and that places what it
+// holds in the group's sensors; nothing searches the world per frame. Entries of racers and
+// obstacles reach the bot's decisions (BotLogic), and the frontal cells' obstacle flags are kept
+// in BotLogic::frontalCells for its free-lane search.
 //
 // Rules kept here:
 // - Only a rig with a bot logic reports; the player's racer carries none.
@@ -14,7 +15,7 @@
 //   phase more than all the racers' riding.
 // - When an obstacle leaves a frontal cell and no frontal cell still holds one, the logic hears
 //   NoObstacleAtFront; two obstacles in a cell keep it occupied until both have left.
-// - Sensors sit on their own physics layer, which meets only racers' bodies and obstacle
+// - The volumes sit on their own physics layer, which meets only racers' bodies and obstacle
 //   volumes (characters/RacerLayers.hpp), so the tube's walls and volumes cost them nothing.
 #include <vector>
 

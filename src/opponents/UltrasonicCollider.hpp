@@ -1,8 +1,10 @@
 #pragma once
-// One proximity sensor volume of a bot's sensor rig (CharUltrasonicController): a trigger that
-// counts the racers and the obstacles (jet streams count as obstacles) inside it and reports each
-// entry and exit to its rig with its type and index. The carrying racer's own body is never
-// counted. Counts live as long as the racer: nothing resets them between races.
+// One proximity sensor of a bot's sensor rig (CharUltrasonicController): a box that counts the
+// racers and the obstacles (jet streams count as obstacles) inside it and reports each entry and
+// exit to its rig with its type and index. Its group's trigger volume (UltrasonicVolume) tells
+// it what enters and leaves its box, through the same trigger calls a volume of its own would
+// get. The carrying racer's own body is never counted. Counts live as long as the racer:
+// nothing resets them between races.
 #include <string>
 
 #include "engine/core/Component.hpp"

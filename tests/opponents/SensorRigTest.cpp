@@ -6,6 +6,7 @@
 #include "characters/CharRigidController.hpp"
 #include "characters/RacerLayers.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "opponents/CharUltrasonicController.hpp"
 #include "race/LevelManager.hpp"
@@ -113,6 +114,49 @@ TEST_F(SensorTest, ABotRidingUpToObstaclesSeesThemInItsLaneThenInItsFrontalCells
         for (bool c : bot.botLogic->frontalCells) cellSaw = cellSaw || c;
     }
     EXPECT_TRUE(cellSaw);
+}
+
+// The ring shares one trigger volume: what rides into it is placed in the sensors it touches
+// after every step, so a racer moving from the bot's front to its side enters the side sensor
+// and leaves the front one; boxes count by their turned shape, not their axes.
+TEST_F(SensorTest, TheRingPlacesWhatRidesInItInTheSensorsItTouches) {
+    CharUltrasonicController& rig = Rig(0);
+    engine::Transform& body = Bot(0).characterController->charRigidController->GetTransform();
+    engine::GameObject& probe = E().CreateObject("probe");
+    probe.SetTag("character");
+    probe.SetLayer(racer_layers::Racer);
+    probe.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    probe.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
+    auto inside = [&] {
+        std::string s;
+        for (UltrasonicCollider* u : rig.LocalUltrasonicColliders) s += u->CharacterInside ? '1' : '0';
+        return s;
+    };
+    // Sensors: centre, left, front, right; positions in the body's space.
+    const struct {
+        engine::Vec3 at;
+        const char* seen;
+    } path[] = {
+        {{0, 0.6f, 20}, "0000"},      {{0, 0.6f, 5.6f}, "0010"},     {{0, 0.6f, 3}, "1010"},
+        {{1.6f, 0.6f, 0.5f}, "0100"}, {{-1.6f, 0.6f, 0.5f}, "0001"}, {{0, 0.6f, 20}, "0000"},
+    };
+    for (const auto& p : path) {
+        probe.GetTransform().SetPosition(body.TransformPoint(p.at));
+        Frames(2);  // at least one physics step
+        EXPECT_EQ(inside(), p.seen) << "at " << p.at.x << ", " << p.at.z;
+    }
+    UltrasonicCollider& front = *rig.LocalUltrasonicColliders[BotLogic::FrontSensor];
+    EXPECT_EQ(front.CharacterInsideAmount, 0);
+
+    // A 0.5 m box beside the front sensor reaches into it only when turned by 45 degrees.
+    engine::Collider& block = Volume("obstacle");
+    static_cast<engine::BoxCollider&>(block).SetSize({0.5f, 0.5f, 0.5f});
+    for (const float yaw : {0.0f, 45.0f}) {
+        block.GetTransform().SetPosition(body.TransformPoint({1.1f, 0.6f, 3}));
+        block.GetTransform().SetRotation(body.Rotation() * engine::Quaternions::Euler(0, yaw, 0));
+        Frames(2);
+        EXPECT_EQ(front.ObstacleInside, yaw > 0) << "turned " << yaw;
+    }
 }
 
 TEST_F(SensorTest, ThePlayersRacerCarriesNoSensors) {
