@@ -25,7 +25,9 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
 public:
-    Canvas() = default;
+    using KindClass = Canvas;
+    static constexpr Kind kKind = Kind::Canvas;
+    Canvas() { AddKind(kKind); }
     Canvas(const Canvas&) = default;
 
     RenderMode GetRenderMode() const { return m_RenderMode; }

@@ -18,9 +18,9 @@ CanvasSystem::CanvasSystem(Engine& engine) : m_Engine(engine) {
         if (auto* rt = RectTransform::Of(&go->GetTransform())) AddRect(*rt);
         for (const auto& c : go->Components()) {
             if (!c->IsAlive()) continue;
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->CreationIndex() != 0)
+            if (auto* canvas = ComponentAs<Canvas>(c.get()); canvas && canvas->CreationIndex() != 0)
                 AddCanvas(*canvas);
-            if (auto* lc = dynamic_cast<ILayoutController*>(c.get()); lc && c->IsActiveAndEnabled())
+            if (auto* lc = c->AsLayoutController(); lc && c->IsActiveAndEnabled())
                 AddLayoutController(*c, *lc);
         }
     }
@@ -40,9 +40,20 @@ void CanvasSystem::AddRect(RectTransform& rt) {
     if (rt.m_RegistryIndex < m_Rects.size() && m_Rects[rt.m_RegistryIndex] == &rt) return;
     rt.m_RegistryIndex = m_Rects.size();
     m_Rects.push_back(&rt);
+    MarkMoved(rt);
+}
+
+void CanvasSystem::MarkMoved(RectTransform& rt) {
+    if (rt.m_Queue.queued) return;
+    rt.m_Queue.queued = true;
+    rt.m_Queue.index = m_Moved.size();
+    m_Moved.push_back(&rt);
 }
 
 void CanvasSystem::RemoveRect(RectTransform& rt) {
+    if (rt.m_Queue.queued && rt.m_Queue.index < m_Moved.size() && m_Moved[rt.m_Queue.index] == &rt)
+        m_Moved[rt.m_Queue.index] = nullptr;
+    rt.m_Queue.queued = false;
     const std::size_t i = rt.m_RegistryIndex;
     if (i >= m_Rects.size() || m_Rects[i] != &rt) return;
     m_Rects[i] = m_Rects.back();
@@ -165,10 +176,11 @@ void Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sortin
             target = &own;
         }
     }
+    // Graphics by their kind flag, which every graphic has from its constructor.
     Graphic* graphic = nullptr;
-    for (Graphic* g : go.GetComponents<Graphic>())
-        if (g->IsEnabled()) {
-            graphic = g;
+    for (const auto& c : go.Components())
+        if (c->IsAlive() && c->HasKind(Component::Kind::Graphic) && c->IsEnabled()) {
+            graphic = static_cast<Graphic*>(c.get());
             break;
         }
     target->items.push_back(CanvasSystem::DrawItem{&rt, nearest, sorting, root, graphic, depth});
@@ -212,12 +224,18 @@ void CanvasSystem::ForceUpdateCanvases() {
         Canvas* c = m_Canvases[i];
         if (c->IsAlive() && c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) c->SyncToScreen();
     }
-    // Re-place every rect tree from its top, so moves of parents reach the plain transforms of
-    // their children before anyone reads world positions this frame.
-    for (std::size_t i = 0, n = m_Rects.size(); i < n && i < m_Rects.size(); ++i) {
-        RectTransform* rt = m_Rects[i];
-        if (!rt->ParentRect() && rt->IsAlive() && !rt->GetGameObject().IsTemplate()) rt->SyncSubtree();
-    }
+    // Re-place the rects whose own pose or parent changed since the last update, so the plain
+    // transforms agree with the anchors before anyone reads world positions this frame. The
+    // others are settled: every change of a rect's size, anchors or pivot re-places its subtree
+    // at once. A rect's placement reads only its parent's rectangle, never its position, so the
+    // order does not matter; those a placement moves again wait for the next update.
+    m_Placing.swap(m_Moved);
+    m_Moved.clear();
+    for (RectTransform* rt : m_Placing)
+        if (rt) rt->m_Queue.queued = false;
+    for (RectTransform* rt : m_Placing)
+        if (rt && rt->IsAlive() && !rt->GetGameObject().IsTemplate()) rt->Sync();
+    m_Placing.clear();
     if (!HasLayoutControllers()) return;
     CollectRootCanvases(m_RootScratch);
     for (Canvas* c : m_RootScratch) LayoutUtility::RunLayout(c->GetRectTransform(), false);

@@ -8,8 +8,9 @@
 // (x - width / 2, y - height / 2, 0).
 //
 // Once a frame (frame step 4, before tweens) and before every hit test, layout query or dump,
-// the service drives screen-space canvases to the screen, re-places every rect transform from
-// its anchors, and runs the layout pass (layout groups, size fitters, safe-area panels).
+// the service drives screen-space canvases to the screen, re-places from their anchors the rect
+// transforms whose own pose or parent changed since, and runs the layout pass (layout groups,
+// size fitters, safe-area panels).
 //
 // The frame never scans the scene: the service keeps registries. Canvases join when they wake
 // and leave when destroyed; rect transforms join when they replace an object's plain
@@ -81,6 +82,8 @@ public:
     void RemoveCanvas(Canvas& c);
     void AddRect(RectTransform& rt);
     void RemoveRect(RectTransform& rt);
+    // The rect's own pose or parent changed: it is re-placed at the next update.
+    void MarkMoved(RectTransform& rt);
     void AddLayoutController(Component& c, ILayoutController& controller);
     void RemoveLayoutController(const Component& c);
     // The enabled layout controller a component is, or null.
@@ -96,8 +99,10 @@ private:
     Engine& m_Engine;
     std::optional<UiRect> m_SafeArea;
     std::uint64_t m_CanvasCounter = 0;
-    std::vector<Canvas*> m_Canvases;      // awake, not yet destroyed, in waking order
-    std::vector<RectTransform*> m_Rects;  // live rect transforms, any order
+    std::vector<Canvas*> m_Canvases;        // awake, not yet destroyed, in waking order
+    std::vector<RectTransform*> m_Rects;    // live rect transforms, any order
+    std::vector<RectTransform*> m_Moved;    // to re-place at the next update (null: destroyed)
+    std::vector<RectTransform*> m_Placing;  // the update's share of m_Moved, kept for its storage
     std::unordered_map<const Component*, ILayoutController*> m_Controllers;
     std::vector<Canvas*> m_RootScratch;  // the frame's root canvases, kept to reuse its storage
 };

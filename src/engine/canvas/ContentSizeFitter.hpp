@@ -11,6 +11,7 @@ public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     ContentSizeFitter() = default;
+    ILayoutController* AsLayoutController() override { return this; }
     ContentSizeFitter(const ContentSizeFitter&) = default;
 
     FitMode HorizontalFit() const { return m_Fit[0]; }

@@ -21,7 +21,9 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
-    Graphic() = default;
+    using KindClass = Graphic;
+    static constexpr Kind kKind = Kind::Graphic;
+    Graphic() { AddKind(kKind); }
     Graphic(const Graphic&) = default;
 
     Color GetColor() const { return m_Color; }

@@ -26,6 +26,7 @@ public:
 
     Image() = default;
     Image(const Image&) = default;
+    const ILayoutElement* AsLayoutElement() const override { return this; }
 
     const std::string& SpriteName() const { return m_Sprite; }
     void SetSprite(std::string name) { m_Sprite = std::move(name); }

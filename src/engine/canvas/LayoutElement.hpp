@@ -10,6 +10,8 @@ class LayoutElement : public Component, public ILayoutElement, public ILayoutIgn
 public:
     LayoutElement() = default;
     LayoutElement(const LayoutElement&) = default;
+    const ILayoutElement* AsLayoutElement() const override { return this; }
+    const ILayoutIgnorer* AsLayoutIgnorer() const override { return this; }
 
     // -1 (the default) leaves a value to the other elements of the object.
     float MinWidth() const { return m_Min.x; }

@@ -22,6 +22,8 @@ public:
     LayoutGroup() = default;
     LayoutGroup(const LayoutGroup& other)
         : Component(other), m_Padding(other.m_Padding), m_ChildAlignment(other.m_ChildAlignment) {}
+    const ILayoutElement* AsLayoutElement() const override { return this; }
+    ILayoutController* AsLayoutController() override { return this; }
 
     RectOffset Padding() const { return m_Padding; }
     void SetPadding(RectOffset p) { m_Padding = p; }

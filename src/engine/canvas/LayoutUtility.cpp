@@ -52,7 +52,7 @@ LayoutValues GetSizes(const RectTransform& rect, int axis) {
     std::size_t count = 0;
     for (const auto& c : rect.GetGameObject().Components()) {
         if (!c->IsAlive()) continue;
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        const ILayoutElement* e = c->AsLayoutElement();
         if (!e || !Counts(c.get())) continue;
         const ElementValues entry(e, e->GetLayoutValues(axis));
         if (count < local.size()) {
@@ -88,7 +88,7 @@ float GetFlexibleSize(const RectTransform& rect, int axis) {
 bool IgnoresLayout(const RectTransform& rect) {
     for (const auto& c : rect.GetGameObject().Components()) {
         if (!c->IsAlive()) continue;
-        auto* ig = dynamic_cast<const ILayoutIgnorer*>(c.get());
+        const ILayoutIgnorer* ig = c->AsLayoutIgnorer();
         if (ig && Counts(c.get()) && ig->IgnoreLayout()) return true;
     }
     return false;
@@ -109,7 +109,7 @@ void Pass(const CanvasSystem& canvases, RectTransform& rt, int axis, bool force)
     const auto& components = go.Components();
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& c : components) {
-            if (!c->IsAlive() || !Counts(c.get())) continue;
+            if (!c->AsLayoutController() || !c->IsAlive() || !Counts(c.get())) continue;
             ILayoutController* lc = canvases.LayoutControllerOf(*c);
             if (!lc || lc->IsSelfController() != (pass == 0)) continue;
             if (count < 8)

@@ -39,7 +39,17 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 void RectTransform::OnAttached() {
-    if (auto* canvases = GetEngine().FindSystem<CanvasSystem>()) canvases->AddRect(*this);
+    if (auto* canvases = GetEngine().FindSystem<CanvasSystem>()) {
+        canvases->AddRect(*this);
+        // Rect children had a plain parent until now: their anchors are read against this one.
+        for (Transform* child : Children())
+            if (auto* r = Of(child)) canvases->MarkMoved(*r);
+    }
+}
+
+void RectTransform::OnRectMoved() {
+    if (m_Queue.queued || !IsAlive()) return;
+    if (auto* canvases = GetEngine().FindSystem<CanvasSystem>()) canvases->MarkMoved(*this);
 }
 
 void RectTransform::OnDestroy() {

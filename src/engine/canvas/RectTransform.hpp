@@ -10,12 +10,14 @@
 // chain on every read. The local position the plain Transform keeps follows from the anchored
 // position and the parent's rectangle: every read or write through this class brings it in line
 // first, a change of an element's size, anchors or pivot re-places its whole subtree, and the
-// canvas service re-places every element once a frame. A move made through the plain Transform
-// (world position, Translate, a reparent that keeps the world pose) wins: the anchored position
-// is taken back from the moved local position. A reparent that keeps local values, and a copy,
-// keep the anchored position, as the editor's toolkit did. Reparent through this class (its
-// SetParent) to be sure which of the two is meant: through a plain Transform, a reparent that
-// keeps the world pose but leaves the local values as they were reads as one that keeps them.
+// canvas service re-places once a frame every element whose own pose or parent chain changed
+// since it was last placed (the others are where their anchors put them already). A move made
+// through the plain Transform (world position, Translate, a reparent that keeps the world pose)
+// wins: the anchored position is taken back from the moved local position. A reparent that keeps
+// local values, and a copy, keep the anchored position, as the editor's toolkit did. Reparent
+// through this class (its SetParent) to be sure which of the two is meant: through a plain
+// Transform, a reparent that keeps the world pose but leaves the local values as they were reads
+// as one that keeps them.
 //
 // A parent that is not a rect transform counts as a rectangle of size zero at its origin.
 #include <array>
@@ -109,10 +111,20 @@ public:
 protected:
     void OnAttached() override;
     void OnDestroy() override;
+    void OnRectMoved() override;
 
 private:
     friend class CanvasSystem;
     std::size_t m_RegistryIndex = 0;  // place in the canvas service's list of rects
+    // Place in the canvas service's list of rects to re-place; a copy starts outside it.
+    struct QueueSlot {
+        bool queued = false;
+        std::size_t index = 0;
+        QueueSlot() = default;
+        QueueSlot(const QueueSlot&) {}
+        QueueSlot& operator=(const QueueSlot&) { return *this; }
+    };
+    QueueSlot m_Queue;
     Vec2 AnchorReference() const;
     template <class F>
     void ChangeGeometry(F&& change);

@@ -10,6 +10,7 @@ namespace engine {
 class SafeAreaPanel : public Component, public ILayoutController {
 public:
     SafeAreaPanel() = default;
+    ILayoutController* AsLayoutController() override { return this; }
     SafeAreaPanel(const SafeAreaPanel&) = default;
 
     void SetLayout(int axis, bool force) override;

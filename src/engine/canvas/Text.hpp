@@ -30,6 +30,7 @@ public:
     std::string DumpState() const override;  // for the scene dump
     Text() = default;
     Text(const Text&) = default;
+    const ILayoutElement* AsLayoutElement() const override { return this; }
 
     const std::string& GetText() const { return m_Text; }
     void SetText(std::string text) { m_Text = std::move(text); }

@@ -23,11 +23,14 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+class ILayoutElement;
+class ILayoutIgnorer;
+class ILayoutController;
 
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& other) : Object(other), m_Enabled(other.m_Enabled) {}
+    Component(const Component& other) : Object(other), m_Enabled(other.m_Enabled), m_Kinds(other.m_Kinds) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -45,6 +48,17 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Roles the engine's services ask of components every frame, told without a type query.
+    // Canvases and graphics carry a kind flag (set in their constructors, so a subclass that
+    // skips a base hook still has it); GameObject::GetComponent finds such classes by the flag.
+    enum class Kind : std::uint8_t { Canvas = 1, Graphic = 2 };
+    bool HasKind(Kind k) const { return (m_Kinds & static_cast<std::uint8_t>(k)) != 0; }
+    // The canvas layout interfaces a component implements, or null: a class that derives from
+    // one of them answers here, or the layout pass does not see it.
+    virtual const ILayoutElement* AsLayoutElement() const { return nullptr; }
+    virtual const ILayoutIgnorer* AsLayoutIgnorer() const { return nullptr; }
+    virtual ILayoutController* AsLayoutController() { return nullptr; }
+
     // Routines hosted on this component (see Routine.hpp for the rules).
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -60,13 +74,12 @@ public:
     virtual std::string DumpState() const { return {}; }
 
 protected:
+    void AddKind(Kind k) { m_Kinds |= static_cast<std::uint8_t>(k); }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
     // After this object's or an ancestor's parent changed (a rect re-reads its anchors).
@@ -81,11 +94,21 @@ public:
     virtual void OnCollisionExit(const Collision& c) { (void)c; }
 
 private:
+    // The per-frame hooks. The defaults only note that the class has no hook of its own, and
+    // the engine then stops calling it (see Engine: its hook lists hold only components that
+    // are enabled, active and have the hook). They are private so that no override can call
+    // them: the note is never made for a class that does have the hook.
+    enum Hook : std::uint8_t { FixedUpdateHook = 1, UpdateHook = 2, LateUpdateHook = 4 };
+    virtual void Update() { m_DefaultHooks |= UpdateHook; }
+    virtual void FixedUpdate() { m_DefaultHooks |= FixedUpdateHook; }
+    virtual void LateUpdate() { m_DefaultHooks |= LateUpdateHook; }
+
     friend class GameObject;
     friend class Engine;
     friend class Transform;
     GameObject* m_GameObject = nullptr;
     bool m_Enabled = true;
+    std::uint8_t m_Kinds = 0;
     bool m_Awoken = false;
     bool m_Started = false;
     bool m_StartQueued = false;
@@ -94,6 +117,9 @@ private:
     // without searching them.
     std::uint32_t m_BehaviourIndex = 0;
     std::uint32_t m_PendingIndex = 0;
+    std::uint64_t m_Order = 0;        // creation order among behaviours, the hook lists' order
+    std::uint8_t m_DefaultHooks = 0;  // hooks its class leaves as the defaults (Hook bits)
+    std::uint8_t m_InHookLists = 0;   // the engine's hook lists it is in now (Hook bits)
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
     Cloner m_Cloner = nullptr;
 };

@@ -81,6 +81,7 @@ void Engine::RegisterComponent(Component& c) {
         return;
     }
     c.m_BehaviourIndex = static_cast<std::uint32_t>(m_Behaviours.size());
+    c.m_Order = ++m_NextOrder;
     m_Behaviours.push_back(&c);
     GameObject& go = c.GetGameObject();
     if (go.m_IsTemplate) return;
@@ -110,6 +111,7 @@ void Engine::ActivateComponent(Component& c) {
     }
     if (c.m_Enabled && !c.m_EnabledCalled) {
         c.m_EnabledCalled = true;
+        JoinHookLists(c);
         c.OnEnable();
         if (!c.m_Started && !c.m_StartQueued) {
             c.m_StartQueued = true;
@@ -122,8 +124,77 @@ void Engine::ActivateComponent(Component& c) {
 void Engine::DeactivateComponent(Component& c) {
     if (c.m_EnabledCalled) {
         c.m_EnabledCalled = false;
+        LeaveHookLists(c);
         c.OnDisable();
     }
+}
+
+// ---- hook lists ------------------------------------------------------------------------------
+
+void Engine::JoinHookLists(Component& c) {
+    // Transforms (no order) have no frame hooks.
+    if (c.m_Order == 0 || !c.IsAlive()) return;
+    for (int hook = 0; hook < 3; ++hook) {
+        const auto bit = static_cast<std::uint8_t>(1u << hook);
+        if ((c.m_DefaultHooks & bit) || (c.m_InHookLists & bit)) continue;
+        c.m_InHookLists |= bit;
+        HookList& list = m_HookLists[hook];
+        const HookEntry entry{c.m_Order, &c};
+        if (list.walks > 0) {
+            // A walk picks what joined after its place from here, so keep them in order.
+            auto at = std::upper_bound(list.joined.begin(), list.joined.end(), entry.order,
+                                       [](std::uint64_t o, const HookEntry& e) { return o < e.order; });
+            list.joined.insert(at, entry);
+        } else {
+            if (!list.joined.empty() && list.joined.back().order > entry.order) list.joinedSorted = false;
+            list.joined.push_back(entry);
+        }
+    }
+}
+
+void Engine::LeaveHookLists(Component& c) {
+    for (int hook = 0; hook < 3; ++hook)
+        if (c.m_InHookLists & (1u << hook)) LeaveHookList(hook, c);
+}
+
+void Engine::LeaveHookList(int hook, Component& c) {
+    c.m_InHookLists &= static_cast<std::uint8_t>(~(1u << hook));
+    HookList& list = m_HookLists[hook];
+    // Gaps keep their order, so the list stays searchable until it is tidied.
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), c.m_Order,
+                               [](const HookEntry& e, std::uint64_t o) { return e.order < o; });
+    if (it != list.items.end() && it->component == &c) {
+        it->component = nullptr;
+        list.hasGaps = true;
+        return;
+    }
+    for (HookEntry& e : list.joined)
+        if (e.component == &c) {
+            e.component = nullptr;
+            return;
+        }
+}
+
+void Engine::TidyHookList(HookList& list) {
+    if (list.hasGaps) {
+        std::erase_if(list.items, [](const HookEntry& e) { return e.component == nullptr; });
+        list.hasGaps = false;
+    }
+    if (list.joined.empty()) return;
+    std::erase_if(list.joined, [](const HookEntry& e) { return e.component == nullptr; });
+    auto byOrder = [](const HookEntry& a, const HookEntry& b) { return a.order < b.order; };
+    if (!list.joinedSorted) std::sort(list.joined.begin(), list.joined.end(), byOrder);
+    list.joinedSorted = true;
+    if (list.items.empty() || list.joined.empty() || list.items.back().order < list.joined.front().order) {
+        list.items.insert(list.items.end(), list.joined.begin(), list.joined.end());
+    } else {
+        // Merged through a kept buffer: a steady frame allocates nothing.
+        list.scratch.clear();
+        std::merge(list.items.begin(), list.items.end(), list.joined.begin(), list.joined.end(),
+                   std::back_inserter(list.scratch), byOrder);
+        list.items.swap(list.scratch);
+    }
+    list.joined.clear();
 }
 
 GameObject& Engine::CopyHierarchy(const GameObject& original, Transform* parent,
@@ -203,6 +274,7 @@ void Engine::MarkDestroyed(GameObject& obj) {
     for (Transform* child : obj.m_Transform->Children()) MarkDestroyed(child->GetGameObject());
     for (auto& c : obj.m_Components)
         if (c->IsAlive()) {
+            LeaveHookLists(*c);
             m_Registry.Unregister(*c);
             for (auto& s : m_Systems)
                 if (s.system) s.system->OnDestroyRequested(*c);
@@ -230,6 +302,7 @@ void Engine::Destroy(Component& c, float delay) {
         m_Delayed.push_back(Delayed{Ref<Object>(&c), m_Time.GameTimePrecise() + delay, false});
         return;
     }
+    LeaveHookLists(c);
     m_Registry.Unregister(c);
     for (auto& s : m_Systems)
         if (s.system) s.system->OnDestroyRequested(c);
@@ -385,13 +458,46 @@ void Engine::ForEachSystem(F&& f) {
 }
 
 template <class F>
-void Engine::ForEachBehaviour(F&& f) {
-    // Components added during the pass wait for the next one (they need their Start first).
-    const std::size_t n = m_Behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_Behaviours[i];
-        if (c && c->m_Started && c->IsActiveAndEnabled()) f(*c);
+void Engine::ForEachWithHook(int hook, F&& f) {
+    HookList& list = m_HookLists[hook];
+    if (list.walks == 0) TidyHookList(list);
+    ++list.walks;
+    // Components created during the pass wait for the next one (they need their Start first).
+    const std::uint64_t limit = m_NextOrder + 1;
+    const auto bit = static_cast<std::uint8_t>(1u << hook);
+    std::size_t i = 0;
+    std::uint64_t last = 0;
+    for (;;) {
+        // The next in order after the last one called: from the list as it was when the pass
+        // began (entries only turn into gaps during it), or from those that joined since.
+        while (i < list.items.size() && !list.items[i].component) ++i;
+        Component* c = nullptr;
+        std::uint64_t order = 0;
+        bool fromItems = false;
+        if (i < list.items.size()) {
+            c = list.items[i].component;
+            order = list.items[i].order;
+            fromItems = true;
+        }
+        if (!list.joined.empty()) {
+            auto it = std::upper_bound(list.joined.begin(), list.joined.end(), last,
+                                       [](std::uint64_t o, const HookEntry& e) { return o < e.order; });
+            while (it != list.joined.end() && !it->component) ++it;
+            if (it != list.joined.end() && (!c || it->order < order)) {
+                c = it->component;
+                order = it->order;
+                fromItems = false;
+            }
+        }
+        if (!c || order >= limit) break;
+        if (fromItems) ++i;
+        last = order;
+        if (!c->m_Started) continue;
+        f(*c);
+        // Its class has no such hook: it never needs calling again.
+        if ((c->m_DefaultHooks & bit) && (c->m_InHookLists & bit)) LeaveHookList(hook, *c);
     }
+    --list.walks;
 }
 
 void Engine::RunStarts() {
@@ -437,7 +543,7 @@ void Engine::Step() {
         m_Time.m_FixedTime += fixedDt;
         m_Time.m_InFixedStep = true;
         RunStarts();
-        ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        ForEachWithHook(0, [](Component& c) { c.FixedUpdate(); });
         ForEachSystem([fixedDt](EngineSystem& s) { s.FixedStep(fixedDt); });
         m_Routines->RunFixedWaits();
         m_Time.m_InFixedStep = false;
@@ -445,7 +551,7 @@ void Engine::Step() {
 
     // 3.
     RunStarts();
-    ForEachBehaviour([](Component& c) { c.Update(); });
+    ForEachWithHook(1, [](Component& c) { c.Update(); });
 
     // 4.
     ForEachSystem([scaled, unscaled](EngineSystem& s) { s.Tick(scaled, unscaled); });
@@ -456,7 +562,7 @@ void Engine::Step() {
     m_Routines->RunFrameWaits();
 
     // 6.
-    ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    ForEachWithHook(2, [](Component& c) { c.LateUpdate(); });
 
     // 7.
     ForEachSystem([](EngineSystem& s) { s.Present(); });

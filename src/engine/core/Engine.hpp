@@ -109,8 +109,30 @@ private:
     GameObject& CopyHierarchy(const GameObject& original, Transform* parent,
                               std::vector<std::pair<Object*, Object*>>& map);
     void RunDelayedDestroys();
+    // The hook lists: per frame hook, the components that are enabled and active (OnEnable ran,
+    // OnDisable has not), not destroyed, and whose class has the hook, in creation order. They
+    // follow enable, disable, activation and destroy as they happen, so a pass visits only what
+    // it calls. A pass sees changes made during it as a walk over every behaviour would: one
+    // that leaves before its turn is skipped, one that joins after the walk's place is called
+    // (if started); components created during the pass wait for the next one.
+    struct HookEntry {
+        std::uint64_t order;
+        Component* component;  // null: left since the list was last tidied
+    };
+    struct HookList {
+        std::vector<HookEntry> items;   // by order
+        std::vector<HookEntry> joined;  // joined since the last tidy (kept by order during a walk)
+        std::vector<HookEntry> scratch;
+        bool joinedSorted = true;
+        bool hasGaps = false;
+        int walks = 0;
+    };
+    void JoinHookLists(Component& c);
+    void LeaveHookLists(Component& c);
+    void LeaveHookList(int hook, Component& c);
+    void TidyHookList(HookList& list);
     template <class F>
-    void ForEachBehaviour(F&& f);
+    void ForEachWithHook(int hook, F&& f);
     // Calls f on the systems as they are when a phase starts: one created or replaced during the
     // phase joins at the next phase, and none is ticked twice or skipped. The snapshot lives in
     // a buffer kept between phases, so a steady frame allocates nothing.
@@ -126,6 +148,8 @@ private:
     ObjectRegistry m_Registry;
     std::vector<std::unique_ptr<GameObject>> m_Objects;  // owner of every object
     std::vector<Component*> m_Behaviours;                // creation order; null when gone
+    HookList m_HookLists[3];                             // FixedUpdate, Update, LateUpdate
+    std::uint64_t m_NextOrder = 0;
     std::vector<Component*> m_PendingStart;
     std::vector<Ref<Component>> m_PendingAwake;  // inside a batch (handles: a batch may replace a component)
     std::vector<GameObject*> m_DestroyQueue;
@@ -140,6 +164,7 @@ private:
     std::unique_ptr<RoutineScheduler> m_Routines;
     struct SystemSlot {
         std::type_index type;
+        const std::type_info* info;
         std::shared_ptr<void> any;
         EngineSystem* system;
     };
@@ -189,6 +214,10 @@ T& Engine::GetSystem() {
 
 template <class T>
 T* Engine::FindSystem() const {
+    // By the type's identity first: comparing two different types by name costs a string
+    // compare each, and the frame asks for systems often.
+    for (const auto& s : m_Systems)
+        if (s.info == &typeid(T)) return static_cast<T*>(s.any.get());
     for (const auto& s : m_Systems)
         if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.any.get());
     return nullptr;
@@ -200,7 +229,7 @@ void Engine::SetSystem(std::unique_ptr<T> system) {
     EngineSystem* asSystem = nullptr;
     if constexpr (std::is_base_of_v<EngineSystem, T>) asSystem = system.get();
     std::shared_ptr<void> any(std::shared_ptr<T>(std::move(system)));
-    m_Systems.push_back(SystemSlot{std::type_index(typeid(T)), std::move(any), asSystem});
+    m_Systems.push_back(SystemSlot{std::type_index(typeid(T)), &typeid(T), std::move(any), asSystem});
     std::stable_sort(m_Systems.begin(), m_Systems.end(), [](const SystemSlot& a, const SystemSlot& b) {
         int oa = a.system ? a.system->Order() : 0, ob = b.system ? b.system->Order() : 0;
         return oa < ob;

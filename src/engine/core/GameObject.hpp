@@ -15,6 +15,22 @@ namespace engine {
 
 class Scene;
 
+// A component class found by its kind flag instead of a type query: it names itself as the
+// class the flag stands for (a subclass of it is found by a type query, since the flag alone
+// does not tell it from its siblings).
+template <class T>
+concept FoundByKind = std::is_same_v<typename T::KindClass, T> && requires {
+    T::kKind;
+};
+
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (FoundByKind<T>)
+        return c->HasKind(T::kKind) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
 class GameObject : public Object {
 public:
     explicit GameObject(std::string name);
@@ -112,7 +128,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : m_Components)
         if (c->IsAlive())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -121,7 +137,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_Components)
         if (c->IsAlive())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 

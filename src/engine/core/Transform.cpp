@@ -16,10 +16,11 @@ Transform::Transform(const Transform& other)
     m_IsRect = other.m_IsRect;
 }
 
-void Transform::Touch(TransformWatcher::Change change) {
+void Transform::Touch(TransformWatcher::Change change, bool own) {
     ++m_Version;
     if (m_Watcher) m_Watcher->TransformChanged(*this, change);
-    for (Transform* child : m_Children) child->Touch(change);
+    if (m_IsRect && (own || change == TransformWatcher::Change::Parent)) OnRectMoved();
+    for (Transform* child : m_Children) child->Touch(change, false);
 }
 
 Vec3 Transform::Position() const {

@@ -116,13 +116,17 @@ protected:
     bool m_IsRect = false;
     // A replacement transform of the same object now holds this one's place.
     virtual void OnAttached() {}
+    // A rect transform's own local pose or its parent chain changed (not only its world pose
+    // through a moved parent): what it places from its anchors may be out of date. Called only
+    // for rects, so the plain transforms' writes pay nothing for it.
+    virtual void OnRectMoved() {}
 
 private:
     friend class GameObject;
     friend class Engine;
     void NotifyParentChanged();
     // The world pose of this transform and its subtree changed.
-    void Touch(TransformWatcher::Change change = TransformWatcher::Change::Pose);
+    void Touch(TransformWatcher::Change change = TransformWatcher::Change::Pose, bool own = true);
     Vec3 m_LocalPosition{0, 0, 0};
     Quat m_LocalRotation{1, 0, 0, 0};
     Vec3 m_LocalScale{1, 1, 1};

@@ -132,3 +132,28 @@ TEST_F(CanvasTest, SafeAreaPanelKeepsClearOfTheNotch) {
     Frames(1);
     EXPECT_EQ(safe.ScreenRect(), (UiRect{0, 0, 720, 1280}));
 }
+
+TEST_F(CanvasTest, TheFramePlacesWhatChangedOutsideTheRectCalls) {
+    // Each change below leaves a plain local position out of line with the anchors; the next
+    // frame's update brings it back, read through the plain transform.
+    RectTransform& panel = Element("Panel", root, {0, 0}, {400, 400});
+    GameObject& plain = E().CreateObject("Plain", root);
+    RectTransform& corner = Element("Corner", &plain.GetTransform(), {0, 0}, {10, 10}, {1, 1}, {1, 1});
+    RectTransform& badge = Element("Badge", root, {0, 0}, {10, 10}, {0, 1}, {0, 1});
+    RectTransform& stretch = Element("Stretch", root, {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    RectTransform& edge = Element("Edge", &stretch, {0, 0}, {10, 10}, {1, 0.5f}, {1, 0.5f});
+    E().Step();
+    ExpectVec(corner.LocalPosition(), {0, 0, 0}, "under a plain parent");
+
+    // A parent that turns into a rect: its rect children are placed against it from then on.
+    plain.UseTransform<RectTransform>().SetSizeDelta({100, 100});
+    // A reparent through the plain transform that keeps the local values.
+    static_cast<Transform&>(badge).SetParent(&panel, false);
+    // A stretched parent moved under a smaller one: its child's anchors read a new rectangle.
+    static_cast<Transform&>(stretch).SetParent(&panel, false);
+
+    E().Step();
+    ExpectVec(corner.LocalPosition(), {50, 50, 0}, "parent became a rect");
+    ExpectVec(badge.LocalPosition(), {-200, 200, 0}, "plain reparent");
+    ExpectVec(edge.LocalPosition(), {200, 0, 0}, "grandparent's reparent");
+}

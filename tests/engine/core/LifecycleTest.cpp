@@ -1,6 +1,7 @@
 // The order of the component callbacks and of the frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -197,3 +198,77 @@ TEST_F(Lifecycle, UnloadDestroysSceneObjectsButNotSurvivors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes its id on Update and runs a one-off action from inside it.
+struct Stepper : Component {
+    std::string id;
+    std::function<void()> during;
+    void Update() override {
+        g_Journal->push_back(id);
+        if (during) {
+            auto act = std::move(during);
+            during = nullptr;
+            act();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, UpdatesRunInCreationOrderWhateverOrderTheyWereEnabledIn) {
+    std::vector<Stepper*> s;
+    std::vector<GameObject*> objects;
+    for (const char* id : {"a", "b", "c", "d"}) {
+        GameObject& go = E().CreateObject(id);
+        Stepper& st = go.AddComponent<Stepper>();
+        st.id = id;
+        s.push_back(&st);
+        objects.push_back(&go);
+    }
+    E().Step();
+    s[1]->SetEnabled(false);
+    s[2]->SetEnabled(false);
+    objects[0]->SetActive(false);
+    s[2]->SetEnabled(true);
+    objects[0]->SetActive(true);
+    s[1]->SetEnabled(true);
+    Stepper& e = E().CreateObject("e").AddComponent<Stepper>();
+    e.id = "e";
+    journal.clear();
+    E().Step();
+    EXPECT_EQ(journal, (Lines{"a", "b", "c", "d", "e"}));
+}
+
+TEST_F(Lifecycle, ChangesDuringAnUpdatePassReachItAsTheyWouldAWalkOfEveryone) {
+    auto make = [&](const char* id) -> Stepper& {
+        Stepper& st = E().CreateObject(id).AddComponent<Stepper>();
+        st.id = id;
+        return st;
+    };
+    Stepper& early = make("early");  // enabled during the pass, after its turn
+    Stepper& a = make("a");
+    Stepper& b = make("b");  // disabled during the pass, before its turn
+    Stepper& c = make("c");  // enabled during the pass, before its turn (started earlier)
+    Stepper& d = make("d");  // destroyed during the pass, before its turn
+    Stepper& f = make("f");  // deactivated and activated again during the pass
+    E().Step();
+    early.SetEnabled(false);
+    c.SetEnabled(false);
+    a.during = [&] {
+        early.SetEnabled(true);
+        b.SetEnabled(false);
+        c.SetEnabled(true);
+        E().Destroy(d.GetGameObject());
+        f.GetGameObject().SetActive(false);
+        f.GetGameObject().SetActive(true);
+        make("late");  // created during the pass: its Start comes first
+    };
+    journal.clear();
+    E().Step();
+    EXPECT_EQ(journal, (Lines{"a", "c", "f"}));
+    journal.clear();
+    E().Step();
+    EXPECT_EQ(journal, (Lines{"early", "a", "c", "f", "late"}));
+}
