@@ -10,14 +10,17 @@
 #include "engine/core/Log.hpp"
 #include "ui/UIScreen.hpp"
 
-// A pack: a product id and a number of cards.
+// A pack: a product id ("smallcardpacks", "mediumcardpacks", "largecardpacks",
+// "endlevelcardpacks"; it picks the pack's look) and a number of cards.
 struct CardPack {
-    std::string id;
-    int quantity = 0;
+    CardPack() = default;
+    CardPack(std::string id, int quantity) : Id(std::move(id)), Quantity(quantity) {}
+    std::string Id;
+    int Quantity = 0;
 };
 
-// Where a pack was opened from; the way back follows it.
-enum class ScreenPlacement { shop, endLevel, chestRoom };
+// Where a pack was opened from; Continue leads back by it.
+enum class ScreenPlacement { shop = 0, endLevel = 1, chestRoom = 2 };
 
 class CardPackOpeningScreen : public Pelmar::UISystem::UIScreen {
 public:
@@ -28,8 +31,8 @@ public:
     void StartCardPackSequence(const CardPack& pack, ScreenPlacement placement,
                                std::function<void()> callback) {
         (void)placement;
-        engine::Log::Warning("Card pack {} x{}: the pack opening is not built; going back", pack.id,
-                             pack.quantity);
+        engine::Log::Warning("Card pack {} x{}: the pack opening is not built; going back", pack.Id,
+                             pack.Quantity);
         if (callback) callback();
     }
 };
