@@ -12,10 +12,12 @@
 
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
+#include "characters/RacerLink.hpp"
 #include "engine/canvas/EventSystem.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+#include "foundation/EventBus.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "race/flow/GameManager.hpp"
 #include "screens/LevelEndScreen.hpp"
@@ -121,6 +123,55 @@ private:
     std::minstd_rand m_Draw;
     float m_Left = -1;
 };
+// The race's knock-outs as the game raises them: racers the player knocked out, bots knocked
+// out by bots, each death of the player by its cause (a knock-out: a bot pushed the player out
+// and no tube caught it; a fall: any other way off the track), and bots that left the track
+// with nothing to land on.
+class KnockoutLog {
+public:
+    struct Counts {
+        int playerKills = 0, botKnockOutsByBots = 0, botFalls = 0;
+        std::vector<std::string> playerDeaths;
+    };
+    explicit KnockoutLog(engine::Engine& engine) : m_Engine(engine) {
+        m_Tokens[0] = EventBus::OnPlayerKill().Add([this](int, CharController*) { ++m_Counts.playerKills; });
+        m_Tokens[1] = EventBus::OnCharacterKill().Add([this](int, CharController*, CharController* dead) {
+            if (dead && dead->IsPlayer())
+                m_PlayerKnockedOut = true;
+            else
+                ++m_Counts.botKnockOutsByBots;
+        });
+        m_Tokens[2] = EventBus::OnLanded().Add([this] { m_PlayerKnockedOut = false; });
+        m_Tokens[3] = EventBus::OnRevive().Add([this] { m_PlayerKnockedOut = false; });
+        m_Tokens[4] = EventBus::OnDie().Add([this] {
+            m_Counts.playerDeaths.push_back(m_PlayerKnockedOut ? "knockout" : "fall");
+            m_PlayerKnockedOut = false;
+        });
+        m_FallToken = engine.GetSystem<RacerLink>().RacerFellOffTrack.Add([this](CharController& c) {
+            if (!c.IsPlayer()) ++m_Counts.botFalls;
+        });
+    }
+    ~KnockoutLog() {
+        EventBus::OnPlayerKill().Remove(m_Tokens[0]);
+        EventBus::OnCharacterKill().Remove(m_Tokens[1]);
+        EventBus::OnLanded().Remove(m_Tokens[2]);
+        EventBus::OnRevive().Remove(m_Tokens[3]);
+        EventBus::OnDie().Remove(m_Tokens[4]);
+        m_Engine.GetSystem<RacerLink>().RacerFellOffTrack.Remove(m_FallToken);
+    }
+    // What the race since the last call raised.
+    Counts Take() {
+        m_PlayerKnockedOut = false;
+        return std::exchange(m_Counts, {});
+    }
+
+private:
+    engine::Engine& m_Engine;
+    engine::EventToken m_Tokens[5] = {}, m_FallToken = 0;
+    bool m_PlayerKnockedOut = false;
+    Counts m_Counts;
+};
+
 // Whether the loading curtain covers the screen (a tap would land on it).
 bool CurtainUp(engine::Engine& engine) {
     const auto* curtain = engine.FindObjectOfType<Pelmar::Common::View::LoadingView>();
@@ -143,7 +194,8 @@ bool TapThroughResults(engine::Engine& engine) {
 }
 
 std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, double simSeconds,
-                 long frames, long wallMs, const Sprint1Container::Tally& powerups) {
+                 long frames, long wallMs, const Sprint1Container::Tally& powerups,
+                 const KnockoutLog::Counts& knockouts) {
     std::string standings = "[";
     for (std::size_t i = 0; i < o.standings.size(); ++i)
         standings += (i ? "," : "") + std::to_string(o.standings[i]);
@@ -152,18 +204,29 @@ std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, 
     std::string shown = "[";
     for (std::size_t i = 0; i < screens.size(); ++i) shown += (i ? ",\"" : "\"") + screens[i] + "\"";
     shown += "]";
+    std::string deaths = "[";
+    for (std::size_t i = 0; i < knockouts.playerDeaths.size(); ++i)
+        deaths += (i ? ",\"" : "\"") + knockouts.playerDeaths[i] + "\"";
+    deaths += "]";
+    // Places count from 1, as the summary line's do.
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "{\"race\":%d,\"track_length\":%.1f,\"bots\":%d,\"finish_position\":%s,\"died\":%s,"
                   "\"coins_paid\":%d,\"wallet_after\":%d,\"standings\":%s,\"screens\":",
                   o.raceNum, o.trackLength, o.botCount,
-                  o.finishPosition < 0 ? "null" : std::to_string(o.finishPosition).c_str(),
+                  o.finishPosition < 0 ? "null" : std::to_string(o.finishPosition + 1).c_str(),
                   o.finishPosition < 0 ? "true" : "false", o.coinsPaid, o.walletAfter, standings.c_str());
-    char tail[192];
-    std::snprintf(
-        tail, sizeof tail,
-        ",\"sim_seconds\":%.3f,\"frames\":%ld,\"wall_ms\":%ld,\"powerups_used\":%d,\"bots_hit\":%d}",
-        simSeconds, frames, wallMs, powerups.used, powerups.botsHit);
+    char tail[320];
+    std::snprintf(tail, sizeof tail,
+                  ",\"sim_seconds\":%.3f,\"frames\":%ld,\"wall_ms\":%ld,\"powerups_used\":%d,\"bots_hit\":%d,"
+                  "\"player_kills\":%d,\"bots_knocked_out_by_bots\":%d,\"player_deaths\":%s,"
+                  "\"death_cause\":%s,\"bot_falls\":%d}",
+                  simSeconds, frames, wallMs, powerups.used, powerups.botsHit, knockouts.playerKills,
+                  knockouts.botKnockOutsByBots, deaths.c_str(),
+                  o.finishPosition >= 0 || knockouts.playerDeaths.empty()
+                      ? "null"
+                      : ("\"" + knockouts.playerDeaths.back() + "\"").c_str(),
+                  knockouts.botFalls);
     return buf + shown + tail;
 }
 
@@ -246,6 +309,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
     PowerupUse powerupUse(options.seed);
     Sprint1Container::Tally tallyAtStart;
     ScreenLog screens;
+    KnockoutLog knockouts(engine);
     long raceFrames = 0;
     double raceStart = 0;
     auto wallStart = std::chrono::steady_clock::now();
@@ -288,6 +352,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                 wallStart = std::chrono::steady_clock::now();
                 reviveAsked = false;
                 tallyAtStart = PowerupUse::Tally();
+                knockouts.Take();
                 break;
             case RaceFlowState::Racing:
                 reviveAsked = false;  // a later fall gets its own answer
@@ -317,12 +382,12 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         const Sprint1Container::Tally now = PowerupUse::Tally();
         const Sprint1Container::Tally powerups{now.used - tallyAtStart.used,
                                                now.botsHit - tallyAtStart.botsHit};
-        out << Json(outcome, screens.Take(), sim, raceFrames, wallMs, powerups) << "\n";
+        const KnockoutLog::Counts ko = knockouts.Take();
+        out << Json(outcome, screens.Take(), sim, raceFrames, wallMs, powerups, ko) << "\n";
         out.flush();
         std::fprintf(stderr,
                      "race %d: %s, %d coins paid, wallet %d, %.1f m, %.1f s simulated in %ld frames, %ld ms, "
-                     "%d power-ups "
-                     "used, %d bots hit\n",
+                     "%d power-ups used, %d bots hit, %d knocked out by the player, %d by bots\n",
                      outcome.raceNum,
                      outcome.finishPosition < 0
                          ? "died"
@@ -330,7 +395,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                             std::string(GameManager::GetOrdinalPostfix(outcome.finishPosition + 1)))
                                .c_str(),
                      outcome.coinsPaid, outcome.walletAfter, outcome.trackLength, sim, raceFrames, wallMs,
-                     powerups.used, powerups.botsHit);
+                     powerups.used, powerups.botsHit, ko.playerKills, ko.botKnockOutsByBots);
     }
     // The last race's results screen stays until the player is on the way out (the curtain comes
     // down, or the menu opens at once): the cup's step is saved then, and the run stops with the

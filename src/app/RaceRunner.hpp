@@ -4,9 +4,11 @@
 // the player with small drags towards the tube's bottom, answers the revive offer by a fixed
 // rule by tapping the revive screen's buttons, taps through the results screen (the cup's card
 // pack, else Continue or Retry), and writes one JSON line per race (race number, track length,
-// bots, the player's place or death, coins paid, wallet after, standings, the screens and popups
-// shown during the race in order, simulated seconds, frames, wall milliseconds, power-ups used and
-// bots they hit); it uses each power-up it receives after a short random delay. A summary line
+// bots, the player's place counted from 1 or death, coins paid, wallet after, standings, the
+// screens and popups shown during the race in order, simulated seconds, frames, wall
+// milliseconds, power-ups used and bots they hit, the racers the player knocked out, bots knocked
+// out by bots, the player's deaths by cause, the cause of the death the race ended with, and bots
+// that fell off the track); it uses each power-up it receives after a short random delay. A summary line
 // goes to standard error. A race's line is written when the results screen pays; after the last
 // race the run goes on until the screen is being left (so the cup's step is saved) and stops with
 // the results still up. Everything but the wall time follows from the seed,

@@ -395,6 +395,7 @@ void CharController::NearestPositionFound() {
 void CharController::FellOffTrack() {
     // Nothing to land on below: the racer has fallen off the track. A bot is dropped back onto
     // the track where its follower is, as a land-ahead drop does; nothing else handles it.
+    Link().RacerFellOffTrack.Invoke(*this);
     if (IsPlayer())
         NoTubesAtBottom();
     else if (pathFollower)

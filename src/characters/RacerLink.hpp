@@ -10,6 +10,7 @@
 // 0 or less as finished at once and a decrement of 0 or less as a bump that ends at once.
 #include <functional>
 
+#include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/math/Math.hpp"
@@ -94,6 +95,9 @@ struct RacerLink {
 
     // ---- bots ----
     std::function<void(CharController&)> BotReachedLastTubeEnd;
+    // Raised when a racer has left the track with nothing to land on (see
+    // CharController::FellOffTrack); anyone may listen.
+    engine::Event<CharController&> RacerFellOffTrack;
     std::function<void(CharController&, float)> BotUpdatePassedDistance;
 
     // ---- contact resolution and power-ups ----

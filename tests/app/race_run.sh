@@ -16,7 +16,7 @@ import json, sys
 rows = [json.loads(l) for l in open(sys.argv[1])]
 assert rows[0]["race"] == 0, rows[0]
 for a, b in zip(rows, rows[1:]):
-    won = a["finish_position"] is not None and a["finish_position"] <= 1
+    won = a["finish_position"] is not None and a["finish_position"] <= 2
     assert b["race"] == a["race"] + (1 if won else 0), (a, b)
     assert b["wallet_after"] == a["wallet_after"] + b["coins_paid"], (a, b)
 PY

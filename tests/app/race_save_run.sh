@@ -36,7 +36,7 @@ check_race() {  # before-state, report line, after-state, expected race number
 import json, sys
 before, report, after, race = (json.loads(a) for a in sys.argv[1:5])
 assert report["race"] == race == before["race"], (report, before)
-won = report["finish_position"] is not None and report["finish_position"] <= 1
+won = report["finish_position"] is not None and report["finish_position"] <= 2
 assert report["died"] == (report["finish_position"] is None), report
 if report["died"]:
     assert report["coins_paid"] == 0, report
