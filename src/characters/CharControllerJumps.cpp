@@ -137,7 +137,12 @@ void CharController::Jump(bool isSuicide, bool jetstreamJump) {
     const bool playerBumpedBot = hasPlayerBumper && GetEngine().GetTime().GameTime() - lastBumpedTime < 1;
     DoJump(true, playerBumpedBot, jetstreamJump, false, false);
     if (jumpedCallback) {
-        jumpedCallback(isSuicide, bumper, hasPlayerBumper, false);
+        // The owner hears whether this launch followed the player (a push by the player within
+        // the last second), the same fact the launch used: a bot's flight follows the player
+        // only then. The recorded bumper outlives its bump (until someone else bumps the racer
+        // or it hits an obstacle), and a bot told of it at a later jump, a cut tube's, was
+        // dragged through the air to wherever the player was and off the track.
+        jumpedCallback(isSuicide, bumper, playerBumpedBot, false);
         if (!isSuicide && (bumper = BumperChar.Get())) bumper->KilledSomeone(this);
     }
 }

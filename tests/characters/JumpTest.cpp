@@ -185,8 +185,11 @@ TEST_F(JumpTest, ABotThePlayerPushesOutFollowsThePlayerAndCountsAsAKill) {
         ++kills;
         credited = dead;
     };
-    bool suicide = true;
-    bot.jumpedCallback = [&](bool isSuicide, CharController*, bool, bool) { suicide = isSuicide; };
+    bool suicide = true, followsPlayer = false;
+    bot.jumpedCallback = [&](bool isSuicide, CharController*, bool playerBumpedBot, bool) {
+        suicide = isSuicide;
+        followsPlayer = playerBumpedBot;
+    };
     bot.BumpToLeft(5, &player);
     bot.CharacterExitedTube_();
     EXPECT_EQ(bot.characterStatus(), CharacterStatus::BumpedJump);
@@ -194,9 +197,30 @@ TEST_F(JumpTest, ABotThePlayerPushesOutFollowsThePlayerAndCountsAsAKill) {
     EXPECT_NEAR(v.z, 1.2f * 12, 1e-3f);
     EXPECT_NEAR(v.y, 4, 1e-4f);
     EXPECT_FALSE(suicide);
+    EXPECT_TRUE(followsPlayer);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(credited, &bot);
     EXPECT_EQ(player.KilledAmount, 1);
+}
+
+TEST_F(JumpTest, ABotThePlayerBumpedLongBeforeItsJumpFliesItsOwnWay) {
+    CharController& player = Riding(Type::Player);
+    CharController& bot = Riding(Type::Bot, "Bot");
+    player.velocity = {0, 0, 12};
+    bot.BumpToLeft(5, &player);
+    Seconds(1.5f);
+    ASSERT_EQ(bot.BumperChar.Get(), &player) << "the bumper stays recorded";
+    bool followsPlayer = true;
+    CharController* told = nullptr;
+    bot.jumpedCallback = [&](bool, CharController* killer, bool playerBumpedBot, bool) {
+        told = killer;
+        followsPlayer = playerBumpedBot;
+    };
+    bot.JumpFromCutTube();
+    // Its own launch, and its owner is not told to fly it after the player.
+    EXPECT_NEAR(bot.charRigidController->JumpStartVelocity.y, 7, 1e-4f);
+    EXPECT_FALSE(followsPlayer);
+    EXPECT_EQ(told, &player);
 }
 
 TEST_F(JumpTest, GliderFactorsAndItsDragSawTooth) {
