@@ -29,6 +29,7 @@
 #include "ui/LoadingCanvas.hpp"
 #include "ui/MainInstaller.hpp"
 #include "ui/UiBuilders.hpp"
+#include "ui/UiStyle.hpp"
 #include "ui/menu/MenuBuilders.hpp"
 
 namespace content {
@@ -100,6 +101,8 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
 }  // namespace
 
 void RegisterGameScenes(engine::Engine& engine) {
+    // Every sprite name's picture, before any scene shows one.
+    Pelmar::UISystem::Style::RegisterPictures(engine);
     foundation::RegisterStartupScenes(engine);
     auto& scenes = engine.Scenes();
     // The foundation's scenes gain the screens and the track; its empty shells are replaced.

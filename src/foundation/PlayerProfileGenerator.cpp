@@ -129,11 +129,18 @@ std::string PlayerProfileGenerator::GetPlayerProfilePicture() {
 
 void PlayerProfileGenerator::RegisterPlayerSprite() {
     profilePicture = PlayerPictureSprite;
-    GetEngine().GetSystem<engine::SpriteLibrary>().Register(
-        {profilePicture,
-         {static_cast<float>(profileImage.width), static_cast<float>(profileImage.height)},
-         {0, 0, 0, 0},
-         100});
+    // The sprite carries the picture's own pixels, so the window shows the photo the player chose.
+    engine::SpriteInfo sprite;
+    sprite.name = profilePicture;
+    sprite.size = {static_cast<float>(profileImage.width), static_cast<float>(profileImage.height)};
+    auto pixels = std::make_shared<engine::PixelImage>();
+    pixels->width = profileImage.width;
+    pixels->height = profileImage.height;
+    pixels->rgba = profileImage.pixels;
+    sprite.picture.label = "photo";
+    sprite.picture.size = sprite.size;
+    sprite.picture.pixels = std::move(pixels);
+    GetEngine().GetSystem<engine::SpriteLibrary>().Register(std::move(sprite));
 }
 
 std::string PlayerProfileGenerator::ConvertToSprite(const platform::Image& texture, bool save) {

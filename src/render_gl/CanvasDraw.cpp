@@ -1,7 +1,8 @@
 // The canvas half of the renderer: every active canvas element in the canvas system's draw
-// order. Each graphic's own mesh is drawn as it generates it (images already come nine-sliced,
-// filled or custom), tinted by the canvas-group alpha and the graphic's renderer alpha; labels
-// are laid out by TextLayout. Overlay and camera canvases draw in screen pixels, world canvases
+// order. Each graphic's own mesh is drawn as it generates it (filled images already come cut,
+// custom graphics as built), tinted by the canvas-group alpha, the graphic's renderer alpha and
+// its control's state (Selectable tints); an image whose sprite has a picture draws that picture
+// from the picture atlas instead of its flat quad; labels are laid out by TextLayout. Overlay and camera canvases draw in screen pixels, world canvases
 // through the camera that shows them. A rect mask clips what lies below it with a scissor, the
 // intersection of every mask above an element. A raw image samples its texture (a render
 // texture's last picture). Everything of one matrix, one scissor and one texture goes in one
@@ -18,6 +19,8 @@
 #include "engine/canvas/RawImage.hpp"
 #include "engine/canvas/RectMask.hpp"
 #include "engine/canvas/RectTransform.hpp"
+#include "engine/canvas/Selectable.hpp"
+#include "engine/canvas/SpriteLibrary.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -63,25 +66,6 @@ Clip MaskFor(engine::RectTransform& rect, int screenW, int screenH) {
         clip.h = std::max(0, static_cast<int>(std::ceil(y1)) - clip.y);
     }
     return clip;
-}
-
-// The game ships no art: an image whose sprite has no pixels and whose colour was left white
-// would be a white box, and the white labels on it unreadable. It stands in for its art with
-// one colour of a small palette, picked by the sprite's name (else the object's), so the same
-// picture always looks the same and neighbours differ. A tinted image keeps its tint.
-engine::Color PlaceholderArt(const engine::Image& image) {
-    static constexpr engine::Color kPalette[] = {{0.13f, 0.58f, 0.68f, 1}, {0.93f, 0.52f, 0.16f, 1},
-                                                 {0.50f, 0.36f, 0.80f, 1}, {0.24f, 0.62f, 0.34f, 1},
-                                                 {0.20f, 0.44f, 0.84f, 1}, {0.84f, 0.34f, 0.52f, 1},
-                                                 {0.36f, 0.43f, 0.56f, 1}, {0.80f, 0.62f, 0.14f, 1}};
-    const std::string& name = image.HasSprite() ? image.SpriteName() : image.GetGameObject().Name();
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
-    return kPalette[h % (sizeof(kPalette) / sizeof(kPalette[0]))];
-}
-
-bool Untinted(engine::Color c) {
-    return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
 }
 
 // Screen pixels per local unit along the element's x axis.
@@ -151,7 +135,125 @@ void AppendCircularWipe(const engine::Material& material, engine::UiRect r, cons
     }
 }
 
+// An image that has no picture yet and whose colour was left white would be a white box, and
+// the white labels on it unreadable. Until its screen gives it a picture it stands in with one
+// colour of a small palette, picked by the sprite's name (else the object's), so the same image
+// always looks the same and neighbours differ. A tinted image keeps its tint. The layout check
+// reports every such image.
+engine::Color PlaceholderArt(const engine::Image& image) {
+    static constexpr engine::Color kPalette[] = {{0.13f, 0.58f, 0.68f, 1}, {0.93f, 0.52f, 0.16f, 1},
+                                                 {0.50f, 0.36f, 0.80f, 1}, {0.24f, 0.62f, 0.34f, 1},
+                                                 {0.20f, 0.44f, 0.84f, 1}, {0.84f, 0.34f, 0.52f, 1},
+                                                 {0.36f, 0.43f, 0.56f, 1}, {0.80f, 0.62f, 0.14f, 1}};
+    const std::string& name = image.HasSprite() ? image.SpriteName() : image.GetGameObject().Name();
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return kPalette[h % (sizeof(kPalette) / sizeof(kPalette[0]))];
+}
+
+bool Untinted(engine::Color c) {
+    return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
+}
+
+// The tint a control's state gives its target graphic (pressed, disabled; see Selectable).
+engine::Color StateTint(engine::Graphic& graphic) {
+    auto* control = graphic.GetGameObject().GetComponent<engine::Selectable>();
+    if (!control || control->TargetGraphic() != &graphic) return {1, 1, 1, 1};
+    return control->CurrentTint();
+}
+
+engine::UiRect Intersect(engine::UiRect a, engine::UiRect b) {
+    const float x0 = std::max(a.XMin(), b.XMin()), x1 = std::min(a.XMax(), b.XMax());
+    const float y0 = std::max(a.YMin(), b.YMin()), y1 = std::min(a.YMax(), b.YMax());
+    return engine::UiRect::MinMax({x0, y0}, {std::max(x0, x1), std::max(y0, y1)});
+}
+
+// One quad of a picture: `r` in the element's local units, (u0, v0) at its top-left.
+void AppendPictureQuad(engine::UiRect r, float u0, float v0, float u1, float v1, const Mat4& toWorld,
+                       engine::Color c, std::vector<UiQuadVertex>& out) {
+    if (r.width <= 0 || r.height <= 0) return;
+    auto at = [&](float x, float y) {
+        const engine::Vec4 p = toWorld * engine::Vec4(x, y, 0, 1);
+        return engine::Vec3(p);
+    };
+    const engine::Vec3 bl = at(r.XMin(), r.YMin()), tl = at(r.XMin(), r.YMax()), tr = at(r.XMax(), r.YMax()),
+                       br = at(r.XMax(), r.YMin());
+    auto push = [&](const engine::Vec3& p, float u, float v) {
+        out.push_back(UiQuadVertex{{p.x, p.y, p.z}, {u, v}, {c.r, c.g, c.b, c.a}});
+    };
+    push(bl, u0, v1), push(tl, u0, v0), push(tr, u1, v0);
+    push(tr, u1, v0), push(br, u1, v1), push(bl, u0, v1);
+}
+
 }  // namespace
+
+// An image whose sprite has a picture: a panel picture is nine-sliced over the area the image's
+// mesh covers (a fill shortens it, corners keep their size); any other picture is fitted into the
+// image's rectangle keeping its shape, and cut to what the mesh covers. False when the sprite has
+// no picture (the image then draws as its coloured mesh).
+bool GlRenderer::Impl::AppendPicture(engine::Engine& engine, engine::Image& image, const engine::UiRect& rect,
+                                     float pixelScale, const Mat4& toWorld, engine::Color color) {
+    if (!image.HasSprite()) return false;
+    const auto* sprites = engine.FindSystem<engine::SpriteLibrary>();
+    const engine::SpriteInfo* sprite = sprites ? sprites->Find(image.SpriteName()) : nullptr;
+    if (!sprite || sprite->picture.Empty()) return false;
+    const engine::Picture& picture = sprite->picture;
+
+    // What the mesh covers (a fill or a kept aspect makes it smaller than the rectangle).
+    thread_local engine::VertexBuffer vb;
+    vb = image.GenerateMesh();
+    if (vb.Vertices().empty()) return true;
+    engine::Vec2 lo(1e30f), hi(-1e30f);
+    for (const engine::UiVertex& v : vb.Vertices()) {
+        lo = glm::min(lo, engine::Vec2(v.position));
+        hi = glm::max(hi, engine::Vec2(v.position));
+    }
+    const engine::UiRect covered = engine::UiRect::MinMax(lo, hi);
+    const float scale = std::max(pixelScale, 0.05f);
+
+    if (picture.Sliced()) {
+        const engine::Vec4 b = picture.slice;  // left, bottom, right, top
+        const int pw = static_cast<int>(std::lround(picture.size.x * scale));
+        const int ph = static_cast<int>(std::lround(picture.size.y * scale));
+        const PictureAtlas::Entry& e = pictures.Get(*sprite, pw, ph);
+        if (!e.valid) return true;
+        // Borders shrink together when the area is smaller than they are.
+        const float fx = std::min(1.0f, covered.width / std::max(b.x + b.z, 1e-4f));
+        const float fy = std::min(1.0f, covered.height / std::max(b.y + b.w, 1e-4f));
+        const float xs[4] = {covered.XMin(), covered.XMin() + b.x * fx, covered.XMax() - b.z * fx, covered.XMax()};
+        const float ys[4] = {covered.YMax(), covered.YMax() - b.w * fy, covered.YMin() + b.y * fy, covered.YMin()};
+        const float us[4] = {e.u0, e.u0 + (e.u1 - e.u0) * (b.x / picture.size.x),
+                             e.u1 - (e.u1 - e.u0) * (b.z / picture.size.x), e.u1};
+        const float vs[4] = {e.v0, e.v0 + (e.v1 - e.v0) * (b.w / picture.size.y),
+                             e.v1 - (e.v1 - e.v0) * (b.y / picture.size.y), e.v1};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                AppendPictureQuad(engine::UiRect::MinMax({xs[i], ys[j + 1]}, {xs[i + 1], ys[j]}), us[i], vs[j],
+                                  us[i + 1], vs[j + 1], toWorld, color, uiVertices);
+        return true;
+    }
+
+    // Fitted: the largest box of the picture's shape inside the rectangle, around its centre.
+    const float aspect = picture.size.y > 0 ? picture.size.x / picture.size.y : 1.0f;
+    engine::UiRect fit = rect;
+    if (rect.width / std::max(rect.height, 1e-4f) > aspect) {
+        fit.width = rect.height * aspect;
+        fit.x = rect.x + (rect.width - fit.width) * 0.5f;
+    } else {
+        fit.height = rect.width / aspect;
+        fit.y = rect.y + (rect.height - fit.height) * 0.5f;
+    }
+    const PictureAtlas::Entry& e = pictures.Get(*sprite, static_cast<int>(std::lround(fit.width * scale)),
+                                                static_cast<int>(std::lround(fit.height * scale)));
+    if (!e.valid) return true;
+    const engine::UiRect shown = Intersect(fit, covered);
+    if (shown.width <= 0 || shown.height <= 0) return true;
+    auto u = [&](float x) { return e.u0 + (e.u1 - e.u0) * (x - fit.XMin()) / fit.width; };
+    auto v = [&](float y) { return e.v0 + (e.v1 - e.v0) * (fit.YMax() - y) / fit.height; };
+    AppendPictureQuad(shown, u(shown.XMin()), v(shown.YMax()), u(shown.XMax()), v(shown.YMin()), toWorld, color,
+                      uiVertices);
+    return true;
+}
 
 void GlRenderer::Impl::PushUiBatch(const Mat4& matrix, bool scissor, int sx, int sy, int sw, int sh,
                                    GLuint texture) {
@@ -174,6 +276,7 @@ void GlRenderer::Impl::PushUiBatch(const Mat4& matrix, bool scissor, int sx, int
 void GlRenderer::Impl::DrawUiBatches() {
     if (uiBatches.empty()) return;
     atlas.Flush();
+    pictures.Flush();
     uiShader.Use();
     glUniform1i(ui.atlas, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -193,7 +296,7 @@ void GlRenderer::Impl::DrawUiBatches() {
             glDisable(GL_SCISSOR_TEST);
         }
         glUniformMatrix4fv(ui.matrix, 1, GL_FALSE, glm::value_ptr(b.matrix));
-        glUniform1i(ui.textured, b.texture ? 1 : 0);
+        glUniform1i(ui.textured, b.texture == 0 ? 0 : (b.texture == pictures.Texture() ? 2 : 1));
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : atlas.Texture());
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
@@ -207,6 +310,7 @@ void GlRenderer::Impl::DrawCanvases(engine::Engine& engine) {
     auto* canvases = engine.FindSystem<engine::CanvasSystem>();
     if (!canvases) return;
     atlas.BeginFrame();
+    pictures.BeginFrame();
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -240,9 +344,18 @@ void GlRenderer::Impl::DrawCanvases(engine::Engine& engine) {
         }
         const Clip clip = item.root->IsScreenSpace() ? MaskFor(*item.rect, width, height) : Clip{};
         GLuint texture = 0;
-        if (typeid(*graphic) == typeid(engine::RawImage))
+        const bool isImage = typeid(*graphic) == typeid(engine::Image);
+        if (typeid(*graphic) == typeid(engine::RawImage)) {
             if (const auto& t = static_cast<const engine::RawImage&>(*graphic).GetTexture())
                 texture = SampledTexture(*t);
+        } else if (isImage) {
+            const auto& image = static_cast<const engine::Image&>(*graphic);
+            if (image.HasSprite())
+                if (const auto* sprites = engine.FindSystem<engine::SpriteLibrary>())
+                    if (const engine::SpriteInfo* info = sprites->Find(image.SpriteName());
+                        info && !info->picture.Empty())
+                        texture = pictures.Texture();
+        }
         if (!started || matrix != current || texture != currentTexture || clip.on != currentClip.on ||
             (clip.on && (clip.x != currentClip.x || clip.y != currentClip.y || clip.w != currentClip.w ||
                          clip.h != currentClip.h))) {
@@ -282,9 +395,18 @@ void GlRenderer::Impl::DrawCanvases(engine::Engine& engine) {
             continue;
         }
 
-        engine::Color art{1, 1, 1, 1};
-        if (typeid(*graphic) == typeid(engine::Image) && Untinted(graphic->GetColor()))
-            art = PlaceholderArt(static_cast<const engine::Image&>(*graphic));
+        engine::Color art = StateTint(*graphic);
+        if (isImage && texture == pictures.Texture()) {
+            const engine::Color g = graphic->GetColor();
+            const float scale = item.root->IsScreenSpace() ? item.root->ScaleFactor() : 2.0f;
+            if (AppendPicture(engine, static_cast<engine::Image&>(*graphic), item.rect->Rect(), scale, toWorld,
+                              {g.r * art.r, g.g * art.g, g.b * art.b, g.a * art.a * alpha}))
+                continue;
+        }
+        if (isImage && Untinted(graphic->GetColor())) {
+            const engine::Color p = PlaceholderArt(static_cast<const engine::Image&>(*graphic));
+            art = {art.r * p.r, art.g * p.g, art.b * p.b, art.a};
+        }
 
         vb = graphic->GenerateMesh();
         const auto& verts = vb.Vertices();
@@ -300,7 +422,7 @@ void GlRenderer::Impl::DrawCanvases(engine::Engine& engine) {
                 const engine::Color c = v.color.ToColor();
                 const float uvX = texture ? v.uv0.x : kWhiteTexel, uvY = texture ? v.uv0.y : kWhiteTexel;
                 uiVertices.push_back(UiQuadVertex{
-                    {p.x, p.y, p.z}, {uvX, uvY}, {c.r * art.r, c.g * art.g, c.b * art.b, c.a * alpha}});
+                    {p.x, p.y, p.z}, {uvX, uvY}, {c.r * art.r, c.g * art.g, c.b * art.b, c.a * art.a * alpha}});
             }
         }
     }

@@ -71,6 +71,7 @@ bool GlRenderer::Impl::Init(const std::string& fontFile, std::string& error) {
     if (!skyShader.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!uiShader.Build("canvas", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
     if (!atlas.Init(fontFile, error)) return false;
+    pictures.Init();
 
     mesh.model = meshShader.Uniform("uModel");
     mesh.viewProj = meshShader.Uniform("uViewProj");

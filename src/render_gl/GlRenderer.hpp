@@ -6,7 +6,8 @@
 // text from the game font). It only reads the engine: drawing never changes the game.
 //
 // Needs a current GL 3.3 context on the calling thread for its whole life. There are no art
-// files: a texture or sprite without pixels draws as its tinted quad.
+// files: a sprite draws the picture its name is registered with (rasterised here), a texture
+// or sprite with neither pixels nor picture draws as its tinted quad.
 #include <cstdint>
 #include <memory>
 #include <string>

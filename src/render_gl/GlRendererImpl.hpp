@@ -12,10 +12,13 @@
 #include "render_gl/GlRenderer.hpp"
 #include "render_gl/GlShader.hpp"
 #include "render_gl/GlyphAtlas.hpp"
+#include "render_gl/PictureAtlas.hpp"
 #include "render_gl/TextLayout.hpp"
 
 namespace engine {
 class Camera;
+class Image;
+struct UiRect;
 class Material;
 class MaterialPropertyBlock;
 class Renderer;
@@ -34,7 +37,7 @@ struct DynamicVertex {
 // A run of canvas triangles drawn with one matrix, one scissor and one texture.
 struct UiBatch {
     engine::Mat4 matrix{1.0f};
-    GLuint texture = 0;  // 0: the glyph atlas (text and solid quads)
+    GLuint texture = 0;  // 0: the glyph atlas (text and solid quads); the picture atlas; a texture
     bool scissor = false;
     int sx = 0, sy = 0, sw = 0, sh = 0;
     std::size_t first = 0, count = 0;  // vertices
@@ -56,6 +59,7 @@ struct GlRenderer::Impl {
     GlMeshCache meshes;
     GlRenderTargets targets;
     GlyphAtlas atlas;
+    PictureAtlas pictures;
     GLuint emptyVao = 0;
     GLuint dynamicVao = 0, dynamicVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
@@ -90,6 +94,8 @@ struct GlRenderer::Impl {
     // CanvasDraw.cpp
     void DrawCanvases(engine::Engine& engine);
     void DrawUiBatches();
+    bool AppendPicture(engine::Engine& engine, engine::Image& image, const engine::UiRect& rect, float pixelScale,
+                       const engine::Mat4& toWorld, engine::Color color);
     void PushUiBatch(const engine::Mat4& matrix, bool scissor, int sx, int sy, int sw, int sh,
                      GLuint texture = 0);
 };

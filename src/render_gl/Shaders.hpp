@@ -97,7 +97,8 @@ void main() {
 )";
 
 // The canvas and 3D labels: vertex colour times the atlas's red channel (glyphs, and one white
-// texel that solid quads sample), or times a whole texture's colour (raw images).
+// texel that solid quads sample), times a whole texture's colour (raw images), or times the
+// picture atlas's premultiplied colour (sprites' pictures, mode 2).
 inline constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -119,7 +120,10 @@ uniform sampler2D uAtlas;
 uniform int uTextured;
 out vec4 outColor;
 void main() {
-    if (uTextured != 0) outColor = vColor * texture(uAtlas, vUv);
+    if (uTextured == 2) {
+        vec4 t = texture(uAtlas, vUv);
+        outColor = vec4(vColor.rgb * (t.rgb / max(t.a, 1e-4)), vColor.a * t.a);
+    } else if (uTextured != 0) outColor = vColor * texture(uAtlas, vUv);
     else outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
 )";

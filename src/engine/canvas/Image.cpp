@@ -18,7 +18,7 @@ const SpriteLibrary* Library(const Component& c) {
 Vec2 Image::SpriteSize() const {
     if (m_Sprite.empty()) return Vec2(0.0f);
     if (const SpriteLibrary* lib = Library(*this))
-        if (auto info = lib->Find(m_Sprite)) return info->size;
+        if (const SpriteInfo* info = lib->Find(m_Sprite)) return info->size;
     return Vec2(0.0f);
 }
 
@@ -40,7 +40,7 @@ LayoutValues Image::GetLayoutValues(int axis) const {
     if (!m_Sprite.empty()) {
         if (m_Type == Type::Sliced || m_Type == Type::Tiled) {
             if (const SpriteLibrary* lib = Library(*this))
-                if (auto info = lib->Find(m_Sprite))
+                if (const SpriteInfo* info = lib->Find(m_Sprite))
                     preferred = a == 0 ? info->border.x + info->border.z : info->border.y + info->border.w;
         } else {
             preferred = SpriteSize()[a];

@@ -4,6 +4,10 @@
 // control is in. A control is interactable when its own flag is on and every canvas group
 // above it allows interaction; controls that are not ignore pointers but still take the hit,
 // so nothing behind them reacts either. Pressing an interactable control selects it.
+//
+// Tints are how the control's target graphic looks in each state: the window multiplies the
+// graphic's colour by the tint of the state it is in (pressed while held, disabled while its own
+// interactable flag is off; a canvas group that only pauses input for a moment changes no look).
 #include "engine/canvas/EventHandlers.hpp"
 #include "engine/canvas/Graphic.hpp"
 #include "engine/core/Component.hpp"
@@ -19,10 +23,26 @@ class Selectable : public Component,
                    public IDeselectHandler {
 public:
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+    struct Tints {
+        Color normal{1, 1, 1, 1};
+        Color pressed{0.82f, 0.82f, 0.82f, 1};
+        Color disabled{0.62f, 0.62f, 0.62f, 0.85f};
+    };
 
     Selectable() = default;
     Selectable(const Selectable& other)
-        : Component(other), m_Interactable(other.m_Interactable), m_TargetGraphic(other.m_TargetGraphic) {}
+        : Component(other),
+          m_Interactable(other.m_Interactable),
+          m_TargetGraphic(other.m_TargetGraphic),
+          m_Tints(other.m_Tints) {}
+
+    const Tints& GetTints() const { return m_Tints; }
+    void SetTints(const Tints& t) { m_Tints = t; }
+    // The tint the target graphic is drawn with now.
+    Color CurrentTint() const {
+        if (!m_Interactable) return m_Tints.disabled;
+        return IsPressed() ? m_Tints.pressed : m_Tints.normal;
+    }
 
     bool Interactable() const { return m_Interactable; }
     void SetInteractable(bool on) { m_Interactable = on; }
@@ -54,6 +74,7 @@ private:
     bool m_PointerDown = false;
     bool m_PointerInside = false;
     bool m_Selected = false;
+    Tints m_Tints;
 };
 
 }  // namespace engine

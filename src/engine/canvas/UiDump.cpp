@@ -14,6 +14,7 @@
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Selectable.hpp"
 #include "engine/canvas/Slider.hpp"
+#include "engine/canvas/SpriteLibrary.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/canvas/Toggle.hpp"
 #include "engine/core/Engine.hpp"
@@ -86,10 +87,18 @@ std::string_view ModeName(RenderMode m) {
     return "overlay";
 }
 
+// Whether the label's text, as the canvas measures it, lies within its own rectangle (half a
+// unit of slack for rounding).
+bool TextFits(const Text& text, const RectTransform& rt) {
+    const UiRect r = rt.Rect();
+    return text.PreferredWidth() <= r.width + 0.5f && text.PreferredHeight() <= r.height + 0.5f;
+}
+
 }  // namespace
 
 std::string DumpUi(Engine& engine) {
     CanvasSystem& canvases = engine.GetSystem<CanvasSystem>();
+    const SpriteLibrary* sprites = engine.FindSystem<SpriteLibrary>();
     std::string out;
     for (const CanvasSystem::DrawItem& item : canvases.DrawOrder()) {
         const RectTransform& rt = *item.rect;
@@ -117,10 +126,16 @@ std::string DumpUi(Engine& engine) {
         if (auto* c = go.GetComponent<Canvas>(); c && c->IsEnabled())
             out += " canvas=" + std::string(ModeName(c->RootCanvas()->GetRenderMode())) + ":" +
                    std::to_string(c->EffectiveSortingOrder());
-        if (auto* img = go.GetComponent<Image>(); img && img->IsEnabled() && img->HasSprite())
+        if (auto* img = go.GetComponent<Image>(); img && img->IsEnabled() && img->HasSprite()) {
             out += " sprite=" + Quote(img->SpriteName());
-        if (auto* txt = go.GetComponent<Text>(); txt && txt->IsEnabled())
+            const SpriteInfo* info = sprites ? sprites->Find(img->SpriteName()) : nullptr;
+            out += info && !info->picture.Empty() ? " picture=" + Quote(info->picture.label) : " picture=none";
+        }
+        if (auto* txt = go.GetComponent<Text>(); txt && txt->IsEnabled()) {
             out += " text=" + Quote(txt->GetText());
+            out += " font=" + std::to_string(txt->FontSize());
+            out += TextFits(*txt, rt) ? " fits=yes" : " fits=no";
+        }
         if (auto* tg = go.GetComponent<Toggle>()) out += tg->IsOn() ? " toggle=on" : " toggle=off";
         if (auto* sl = go.GetComponent<Slider>()) out += " slider=" + Num(sl->Value());
         if (auto* in = go.GetComponent<InputField>()) out += " input=" + Quote(in->GetText());

@@ -33,7 +33,7 @@ TEST_F(CanvasTest, FilledImagesCutTheirQuadFromTheFillOrigin) {
 }
 
 TEST_F(CanvasTest, NativeSizeComesFromTheSpriteLibrary) {
-    E().GetSystem<SpriteLibrary>().Register(SpriteInfo{"gem", {64, 48}});
+    E().GetSystem<SpriteLibrary>().Register(SpriteInfo{"gem", {64, 48}, {0, 0, 0, 0}, 100, {}, 0});
     RectTransform& rt = Element("Gem", root, {0, 0}, {10, 10}, {0, 0}, {1, 1});
     auto& img = rt.GetGameObject().AddComponent<Image>();
     img.SetSprite("gem");
@@ -45,4 +45,33 @@ TEST_F(CanvasTest, NativeSizeComesFromTheSpriteLibrary) {
     img.SetNativeSize();
     EXPECT_EQ(rt.Size(), Vec2(64, 48));
     EXPECT_TRUE(LogLines().Contains(LogLevel::Warning, "missing"));
+}
+
+TEST_F(CanvasTest, FamiliesDescribeNamesMadeFromData) {
+    auto& sprites = E().GetSystem<SpriteLibrary>();
+    int asked = 0;
+    auto named = [&](std::string label) {
+        return [&asked, label](std::string_view rest) -> std::optional<Picture> {
+            ++asked;
+            if (rest.empty()) return std::nullopt;
+            Picture p;
+            p.label = label + std::string(rest);
+            p.layers.emplace_back();
+            return p;
+        };
+    };
+    sprites.RegisterFamily("flag_", named("emoji:flag "));
+    sprites.RegisterFamily("flag_big_", named("drawn:big "));
+    sprites.RegisterPicture("flag_vacant", Picture{"drawn:vacant", {100, 100}, {}, {PictureLayer{}}, nullptr});
+
+    ASSERT_NE(sprites.Find("flag_FR"), nullptr);
+    EXPECT_EQ(sprites.Find("flag_FR")->picture.label, "emoji:flag FR");
+    EXPECT_EQ(sprites.Find("flag_big_FR")->picture.label, "drawn:big FR") << "the longest prefix wins";
+    EXPECT_EQ(sprites.Find("flag_vacant")->picture.label, "drawn:vacant") << "a name of its own comes first";
+    EXPECT_EQ(sprites.Find("flag_"), nullptr) << "the family answered nothing";
+    EXPECT_EQ(sprites.Find("coin"), nullptr);
+    const int before = asked;
+    const std::uint64_t version = sprites.Find("flag_FR")->version;
+    EXPECT_EQ(sprites.Find("flag_FR")->version, version);
+    EXPECT_EQ(asked, before) << "a family is asked once per name";
 }

@@ -4,6 +4,7 @@
 #include "engine/canvas/Button.hpp"
 #include "engine/canvas/CanvasGroup.hpp"
 #include "engine/canvas/Image.hpp"
+#include "engine/canvas/SpriteLibrary.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/canvas/UiDump.hpp"
 
@@ -22,6 +23,16 @@ TEST_F(CanvasTest, DumpListsActiveElementsInDrawOrder) {
     img.SetSprite("coin_icon");
     img.SetColor({1, 1, 1, 0.5f});
     Element("Gone", &panel, {0, 0}, {10, 10}).GetGameObject().SetActive(false);
+    // A label too narrow for its text, and an image whose sprite name has no picture.
+    RectTransform& tight = Element("Tight", &panel, {0, -150}, {40, 60});
+    auto& tightText = tight.GetGameObject().AddComponent<Text>();
+    tightText.SetText("CONTINUE");
+    tightText.SetFontSize(40);
+    Element("Blank", &panel, {200, 0}, {64, 64}).GetGameObject().AddComponent<Image>().SetSprite("unknown");
+    Picture coinPicture;
+    coinPicture.label = "drawn:coin";
+    coinPicture.layers.push_back(PictureLayer{});
+    E().GetSystem<SpriteLibrary>().RegisterPicture("coin_icon", coinPicture);
 
     GameObject& popupGo = CreateUiObject(E(), "Popup");
     popupGo.AddComponent<Canvas>().SetSortingOrder(3);
@@ -33,8 +44,13 @@ TEST_F(CanvasTest, DumpListsActiveElementsInDrawOrder) {
         "Canvas rect=(0,0,1080,1920) alpha=1 interactable=yes canvas=overlay:0\n"
         "Canvas/Panel rect=(240,760,600,400) alpha=0.5 interactable=no\n"
         "Canvas/Panel/Title rect=(340,1080,400,60) alpha=0.5 interactable=no text=\"Level "
-        "<b>3</b>\\n\\\"go\\\"\"\n"
-        "Canvas/Panel/Coin rect=(308,928,64,64) alpha=0.25 interactable=no sprite=\"coin_icon\"\n"
+        "<b>3</b>\\n\\\"go\\\"\" font=14 fits=yes\n"
+        "Canvas/Panel/Coin rect=(308,928,64,64) alpha=0.25 interactable=no sprite=\"coin_icon\" "
+        "picture=\"drawn:coin\"\n"
+        "Canvas/Panel/Tight rect=(520,780,40,60) alpha=0.5 interactable=no text=\"CONTINUE\" font=40 "
+        "fits=no\n"
+        "Canvas/Panel/Blank rect=(708,928,64,64) alpha=0.5 interactable=no sprite=\"unknown\" "
+        "picture=none\n"
         "Popup rect=(0,0,1080,1920) alpha=1 interactable=yes canvas=overlay:3\n"
         "Popup/Ok rect=(440,110,200,100) alpha=1 interactable=yes\n";
     EXPECT_EQ(DumpUi(E()), expected);
