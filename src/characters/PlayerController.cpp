@@ -137,6 +137,11 @@ void PlayerController::InitPlayer() {
     cc->InitCharacter(CharController::CharType::Player);
     cc->SetDefaultSpeed(Speed);
     BindRacer();
+    // The racer of each race carries its own shark; it stays hidden until shark mode.
+    if (engine::GameObject* body = cc->charRigidContainer.Get())
+        if (engine::Transform* shark = body->GetTransform().Find("SharkVisuals"))
+            m_sharkVisuals = &shark->GetGameObject();
+    if (engine::GameObject* shark = m_sharkVisuals.Get()) shark->SetActive(false);
     if (RaceManager* race = RaceManager::Instance()) race->SetPlayer(RaceRacerRef(*this));
     if (engine::GameObject* arrow = JumpFlightArrow.Get()) arrow->SetActive(false);
     isFinishedWithCollider = false;

@@ -2,12 +2,15 @@
 
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "foundation/DataManager.hpp"
 #include "race/TubeSceneController.hpp"
 
 void PlayerNicknameBoard::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     RemapRef(text, map);
+    RemapRef(cameraTransform, map);
 }
 
 void PlayerNicknameBoard::Start() {
@@ -17,6 +20,12 @@ void PlayerNicknameBoard::Start() {
     GetEngine().GetSystem<RacerLink>().gameStartCallBack = [self] {
         if (PlayerNicknameBoard* b = self.Get()) b->GameStartCallBack();
     };
+}
+
+void PlayerNicknameBoard::LateUpdate() {
+    if (!cameraTransform)
+        if (engine::Camera* cam = engine::Camera::Main(GetEngine())) cameraTransform = &cam->GetTransform();
+    if (const engine::Transform* cam = cameraTransform.Get()) GetTransform().SetRotation(cam->Rotation());
 }
 
 void PlayerNicknameBoard::GameStartCallBack() {

@@ -83,6 +83,38 @@ void AddRiderModel(engine::Engine& e, engine::GameObject& skin) {
     face.SetSharedMaterial(Solid("Rider Head", {1.0f, 0.82f, 0.68f, 1}));
 }
 
+// The shark the player turns into in shark mode (and for a start boost): it sits in the floatie
+// where the rider sat, nose raised so the camera behind it sees its grey-blue back, its pale
+// belly, the dorsal fin, the spread side fins and the tail. It starts hidden; the player's
+// controller shows it while shark mode lasts.
+void AddSharkModel(engine::Engine& e, engine::GameObject& parent) {
+    engine::GameObject& shark = Child(e, "SharkVisuals", parent, false);
+    shark.GetTransform().SetLocalPosition({0, 0.6f, 0});
+    shark.GetTransform().SetLocalEulerAngles({-35, 0, 0});
+    auto part = [&](const char* name, engine::Mesh mesh, engine::Vec3 at, engine::Vec3 angles,
+                    const std::shared_ptr<engine::Material>& material) {
+        engine::GameObject& go = Child(e, name, shark);
+        go.GetTransform().SetLocalPosition(at);
+        go.GetTransform().SetLocalEulerAngles(angles);
+        auto& r = go.AddComponent<engine::MeshRenderer>();
+        r.SetMesh(std::make_shared<const engine::Mesh>(std::move(mesh)));
+        r.SetSharedMaterial(material);
+    };
+    const auto skin = Solid("Shark", {0.38f, 0.52f, 0.66f, 1});
+    const auto belly = Solid("Shark Belly", {0.93f, 0.95f, 0.97f, 1});
+    const auto dark = Solid("Shark Eye", {0.05f, 0.05f, 0.08f, 1});
+    part("SharkBody", engine::MeshBuilder::Capsule(0.32f, 1.4f, 16, 5), {0, 0, 0}, {90, 0, 0}, skin);
+    part("SharkBelly", engine::MeshBuilder::Capsule(0.25f, 1.1f, 14, 4), {0, -0.1f, 0.1f}, {90, 0, 0}, belly);
+    // Square plates turned on a corner: the half that stands out of the body reads as a triangle.
+    part("SharkFin", engine::MeshBuilder::Box({0.08f, 0.5f, 0.5f}), {0, 0.3f, -0.05f}, {45, 0, 0}, skin);
+    part("SharkFinLeft", engine::MeshBuilder::Box({0.5f, 0.05f, 0.3f}), {-0.38f, -0.12f, 0.15f}, {0, 25, -30}, skin);
+    part("SharkFinRight", engine::MeshBuilder::Box({0.5f, 0.05f, 0.3f}), {0.38f, -0.12f, 0.15f}, {0, -25, 30}, skin);
+    part("SharkTailLeft", engine::MeshBuilder::Box({0.06f, 0.45f, 0.18f}), {-0.1f, 0, -0.8f}, {0, 0, 40}, skin);
+    part("SharkTailRight", engine::MeshBuilder::Box({0.06f, 0.45f, 0.18f}), {0.1f, 0, -0.8f}, {0, 0, -40}, skin);
+    part("SharkEyeLeft", engine::MeshBuilder::Sphere(0.06f, 8, 6), {-0.22f, 0.1f, 0.5f}, {0, 0, 0}, dark);
+    part("SharkEyeRight", engine::MeshBuilder::Sphere(0.06f, 8, 6), {0.22f, 0.1f, 0.5f}, {0, 0, 0}, dark);
+}
+
 engine::Color FloatieColour(bool player, std::string_view name) {
     if (player) return kPlayerFloatie;
     // Bots are numbered: the number at the end of the name picks the colour, so neighbours differ.
@@ -179,6 +211,8 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     facade.charController = &controller;
     container.charVisualController = &facade;
     container.defaultSkin = &skin;
+
+    AddSharkModel(e, body);
 
     engine::GameObject& gliderGo = Child(e, "Glider", body);
     auto& glider = gliderGo.AddComponent<GliderController>();
