@@ -1,7 +1,9 @@
 #include "screens/BotPreRunProfile.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/canvas/RectTransform.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "ui/UiStyle.hpp"
 
 namespace {
 
@@ -36,7 +38,12 @@ ProfileView* BotPreRunProfile::View() {
 void BotPreRunProfile::SetProfile(const Assets::PlayerProfiles::Source::PlayerProfile& profile,
                                   bool isPlayer) {
     m_Filled = true;
-    if (ProfileView* view = View()) view->SetProfile(&profile);
+    if (ProfileView* view = View()) {
+        view->SetProfile(&profile);
+        if (engine::Text* name = view->nameText.Get())
+            if (auto* rect = engine::RectTransform::Of(&name->GetTransform()))
+                name->SetFontSize(Pelmar::UISystem::Style::FittingSize(name->GetText(), nameFontSize, rect->SizeDelta().x));
+    }
     if (_youTag) _youTag->SetActive(isPlayer);
     if (_vacant) _vacant->SetActive(false);
     if (_flagVacant) _flagVacant->SetActive(false);

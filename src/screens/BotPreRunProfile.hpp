@@ -19,6 +19,8 @@ public:
     engine::Ref<engine::GameObject> _flagVacant;
     // Taken from the card's own object when left empty.
     engine::Ref<ProfileView> profileView;
+    // The name's size on the card; a longer name is set smaller so it stays on the card.
+    int nameFontSize = 32;
 
     void Reset();
     void SetProfile(const Assets::PlayerProfiles::Source::PlayerProfile& profile, bool isPlayer);

@@ -46,7 +46,11 @@ void InGameScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParamsPt
                                        : RemoteConfigs::OptimizationS2Config{}.FirstTimeAppearanceChestRoom;
     if (chestRoomKeysPopUp)
         chestRoomKeysPopUp->SetActive(DataManager::GetRaceSettings().RaceNum + 1 >= firstChestRoomRace);
-    if (killCountPopUp) killCountPopUp->Show();
+    // The counter is on the screen only while it counts.
+    if (KillCountPopUp* kills = killCountPopUp.Get()) {
+        kills->GetGameObject().SetActive(KillCountPopUp::KillCountEnabled());
+        kills->Show();
+    }
     if (playerProgress) playerProgress->UpdateLevelText();
     // The place as it stands when the screen opens (after a revive, the restored one).
     if (PlayerController* player = PlayerController::Instance(); player && player->currentRacePos >= 0)

@@ -8,8 +8,42 @@
 void Notification::Awake() {
     m_RectTransform = engine::RectTransform::Of(&GetTransform());
     m_Animator = GetComponent<engine::Animator>();
-    m_Text = GetGameObject().GetComponentInChildren<engine::Text>(true);
-    m_Icon = GetGameObject().GetComponentInChildren<engine::Image>(true);
+    if (!m_Text) m_Text = GetGameObject().GetComponentInChildren<engine::Text>(true);
+    if (!m_Icon) m_Icon = GetGameObject().GetComponentInChildren<engine::Image>(true);
+}
+
+void Notification::SetParts(engine::Text* text, engine::Image* icon) {
+    m_Text = text;
+    m_Icon = icon;
+}
+
+void Notification::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    if (engine::Text* t = m_Text.Get()) m_Text = static_cast<engine::Text*>(map(t));
+    if (engine::Image* i = m_Icon.Get()) m_Icon = static_cast<engine::Image*>(map(i));
+}
+
+void Notification::FitToText() {
+    engine::RectTransform* rect = m_RectTransform.Get();
+    engine::Text* text = m_Text.Get();
+    if (!rect || !text) return;
+    engine::RectTransform* label = engine::RectTransform::Of(&text->GetTransform());
+    engine::Image* icon = m_Icon.Get();
+    engine::RectTransform* iconRect =
+        icon && icon->GetGameObject().ActiveSelf() ? engine::RectTransform::Of(&icon->GetTransform()) : nullptr;
+    const float height = rect->SizeDelta().y;
+    const float pad = height * 0.3f;
+    const float iconWidth = iconRect ? iconRect->SizeDelta().x : 0.0f;
+    const float gap = iconRect ? pad * 0.5f : 0.0f;
+    const float textWidth = text->PreferredWidth();
+    const float width = pad + iconWidth + gap + textWidth + pad;
+    rect->SetSizeDelta({width, height});
+    // Placed from the rectangle's left edge, whatever its pivot.
+    const float left = -width * 0.5f;
+    if (iconRect) iconRect->SetAnchoredPosition({left + pad + iconWidth * 0.5f, iconRect->AnchoredPosition().y});
+    if (label) {
+        label->SetSizeDelta({textWidth, label->SizeDelta().y});
+        label->SetAnchoredPosition({left + pad + iconWidth + gap + textWidth * 0.5f, label->AnchoredPosition().y});
+    }
 }
 
 void Notification::Init(std::shared_ptr<const NotifInfo> info) {
@@ -19,6 +53,7 @@ void Notification::Init(std::shared_ptr<const NotifInfo> info) {
     SetIcon(m_Info->IconID());
     SetHeight(m_Info->Height());
     SetSide(m_Info->Side());
+    FitToText();
     if (m_Animator) {
         m_Animator->SetBool("Big", m_Info->IsBig);
         m_Animator->SetBool("Long", m_Info->IsLong);
@@ -57,9 +92,12 @@ void Notification::SetSide(NotifSide side) {
     engine::RectTransform* rect = m_RectTransform.Get();
     if (side != NotifSide::LEFT || !rect) return;
     rect->SetAnchors({0, rect->AnchorMin().y}, {0, rect->AnchorMax().y});
-    // Mirrored onto the left edge: the template's offset from the right edge, on the other side.
+    // Mirrored onto the left edge: the template's offset from the right edge, on the other side,
+    // and held by the side nearer that edge so it grows into the screen.
     engine::Vec2 at = rect->AnchoredPosition();
     rect->SetAnchoredPosition({-at.x, at.y});
+    const engine::Vec2 pivot = rect->Pivot();
+    rect->SetPivot({1 - pivot.x, pivot.y});
 }
 
 void Notification::Hide() {

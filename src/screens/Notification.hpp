@@ -4,6 +4,11 @@
 // (when the template has one) gets the "Big" and "Long" flags; the notification's own life runs
 // on a game-time call that ends in Hide (a long one stays twice as long), which tells its holder
 // before the object goes.
+//
+// The label and the icon are the first text and the first image among its children unless the
+// template names them (a template whose own backdrop is an image names its icon). A shown
+// notification is as wide as its text needs: the label takes its text's width, the icon sits at
+// the label's start, and the notification grows away from the screen edge it is held against.
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +26,11 @@ class Notification : public engine::Component {
 public:
     Notification() = default;
     Notification(const Notification& other)
-        : Component(other), m_Icons(other.m_Icons), lifeSeconds(other.lifeSeconds) {}
+        : Component(other),
+          m_Icons(other.m_Icons),
+          lifeSeconds(other.lifeSeconds),
+          m_Text(other.m_Text),
+          m_Icon(other.m_Icon) {}
 
     engine::Event<Notification*> OnNotifDestroy;
     std::vector<std::string> m_Icons;  // icon sprites by id
@@ -33,6 +42,10 @@ public:
     void SetIcon(int id);
     void SetHeight(float height);
     void SetSide(NotifSide side);
+    // The template's own label and icon, named instead of found.
+    void SetParts(engine::Text* text, engine::Image* icon);
+
+    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
 
     const NotifInfo* Info() const { return m_Info.get(); }
     engine::Text* Label() const { return m_Text.Get(); }
@@ -43,6 +56,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void FitToText();
+
     std::shared_ptr<const NotifInfo> m_Info;
     engine::Ref<engine::RectTransform> m_RectTransform;
     engine::Ref<engine::Animator> m_Animator;

@@ -57,7 +57,7 @@ void PreRunScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParamsPt
         engine::Log::Error("PreRunScreen: no UI manager to run the countdown on");
     }
     auto* flow = Pelmar::Features::FTUE::FlowController::Instance();
-    if (cupHUD) cupHUD->SetActive(flow && flow->IsCupsEnabled());
+    if (cupHUD) cupHUD->GetGameObject().SetActive(flow && flow->IsCupsEnabled());
 }
 
 void PreRunScreen::ResetScreen() {

@@ -15,6 +15,7 @@
 #include "engine/canvas/Image.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/core/Routine.hpp"
+#include "meta/CupHUD.hpp"
 #include "screens/BotPreRunProfile.hpp"
 #include "ui/UIScreen.hpp"
 
@@ -28,7 +29,7 @@ public:
     float countDownTotalTime = 2.4f;
     float beforeProfilesTime = 0.3f;
     engine::Ref<engine::GameObject> sharkButton;
-    engine::Ref<engine::GameObject> cupHUD;
+    engine::Ref<CupHUD> cupHUD;  // the current cup's widget
 
     bool boostEnabled = false;
     bool visited = false;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "economy/CurrencyManager.hpp"
+#include "economy/SkipItsManager.hpp"
 #include "engine/core/GameObject.hpp"
 #include "foundation/Features.hpp"
 #include "foundation/FlowController.hpp"
@@ -60,7 +62,13 @@ void ReviveScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParamsPt
         if (coins > 0) label->SetText("LOSE " + std::to_string(static_cast<long long>(std::floor(coins))));
     }
     auto* flow = Pelmar::Features::FTUE::FlowController::Instance();
-    if (cupHUD) cupHUD->SetActive(flow && flow->IsCupsEnabled());
+    if (cupHUD) cupHUD->GetGameObject().SetActive(flow && flow->IsCupsEnabled());
+    if (engine::Image* icon = reviveIcon.Get()) {
+        CurrencyManager* wallet = CurrencyManager::Instance();
+        const bool skipIt = SkipItsManager::IsSkipItsEnabled() && wallet &&
+                            wallet->GetBalance(CurrencyType::SkipIts) > 0;
+        icon->SetSprite(skipIt ? "icon_SkipIts" : "icon_rv");
+    }
 }
 
 void ReviveScreen::Close(bool useTransition, Pelmar::UISystem::TransitionParamsPtr transitionParams) {

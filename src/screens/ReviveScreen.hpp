@@ -14,6 +14,7 @@
 #include <typeindex>
 
 #include "engine/canvas/Text.hpp"
+#include "meta/CupHUD.hpp"
 #include "screens/ProgressBarView.hpp"
 #include "ui/UIScreen.hpp"
 
@@ -28,7 +29,9 @@ public:
     engine::Ref<engine::GameObject> playerIndicator;
     engine::Ref<PlayerProfileView> playerProfileView;  // the one on playerIndicator, found when first opened
     engine::Ref<engine::Text> bonusCoinsText;
-    engine::Ref<engine::GameObject> cupHUD;
+    engine::Ref<CupHUD> cupHUD;  // the current cup's widget
+    // The revive button's picture: a video, or a skip-it when the revive would spend one.
+    engine::Ref<engine::Image> reviveIcon;
 
     static float ReviveCountDownDuration();
 

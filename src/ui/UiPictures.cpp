@@ -217,6 +217,49 @@ Picture RoundSymbol(const std::string& label, const std::string& symbol, Color d
         .Take();
 }
 
+// --- the race screens' pieces ---------------------------------------------------------------
+
+// A white pill, tinted by its image ("YOU" tags).
+Picture TagPicture() {
+    return Pic("drawn:tag", {120, 60})
+        .Slice(28)
+        .ShadowRect({4, 0, 116, 54}, 27, 4)
+        .Rect({2, 4, 118, 58}, 27, Hex(0xFFFFFF), Hex(0xE2E8EE), Hex(0xFFFFFF, 0.9f), 2)
+        .Take();
+}
+
+// A marker's pin: a white disc with a point towards its progress bar, tinted by its image.
+Picture PinPicture(bool up) {
+    const float disc = up ? 50 : 70, tipFrom = up ? 88 : 32, tip = up ? 118 : 2;
+    Pic p(up ? "drawn:pin up" : "drawn:pin down", {100, 120});
+    p.ShadowOval({6, disc - 48, 98, disc + 44});
+    p.Poly({{30, tipFrom}, {70, tipFrom}, {50, tip}}, Hex(0xFFFFFF), Hex(0xDCE4EC));
+    p.Oval({2, disc - 48, 98, disc + 48}, Hex(0xFFFFFF), Hex(0xDCE4EC), Hex(0xFFFFFF), 2);
+    return p.Take();
+}
+
+// The scene dimmed behind a countdown or an offer: the darkness is the picture's own, so the
+// image can be faded to full opacity.
+Picture DimPicture() {
+    return Pic("drawn:dim", {60, 60}).Slice(20).Rect({0, 0, 60, 60}, 0, Hex(0x0B1E33, 0.5f), Hex(0x0B1E33, 0.62f)).Take();
+}
+
+// The player's own row in a result list: the player's colour inside a gold rim.
+Picture PlayerRowPicture() {
+    return Pic("drawn:player row", {120, 120})
+        .Slice(44)
+        .Rect({3, 3, 117, 117}, 34, Hex(0xFFF1C4), Palette::PlayerRow, Palette::Gold, 5)
+        .Take();
+}
+
+// A soft gold halo round a row.
+Picture GlowPicture() {
+    return Pic("drawn:glow", {140, 140})
+        .Slice(60)
+        .Shape(Kind::RoundedRect, {14, 14, 126, 126}, Hex(0xFFC933, 0.75f), Hex(0xFFC933, 0.75f), 40, kClear, 0, 12)
+        .Take();
+}
+
 // --- the game's things ---------------------------------------------------------------------
 
 Picture CoinPicture() {
@@ -423,6 +466,15 @@ void RegisterPictures(engine::Engine& engine) {
         {"card_vacant", Pic("drawn:card vacant", {100, 140}).Slice(24).Rect({2, 2, 98, 138}, 16, Hex(0xDCE4EC, 0.6f), Hex(0xB9C6D2, 0.6f), Hex(0xFFFFFF, 0.6f), 3).Take()},
         {"card_collected", RoundSymbol("icon:collected", "\uF00C", Palette::Grass)},
         {"card_upgraded", RoundSymbol("icon:upgraded", "\uF062", Palette::Sun)},
+        // The race screens' pieces.
+        {"ui_tag", TagPicture()},
+        {"marker_pin_up", PinPicture(true)},
+        {"marker_pin_down", PinPicture(false)},
+        {"ui_dim", DimPicture()},
+        {"ui_row_player", PlayerRowPicture()},
+        {"ui_glow", GlowPicture()},
+        {"icon_kick", Pic("emoji:collision").Emoji("\U0001F4A5").Take()},
+        {"ProfileAnonym", RoundSymbol("drawn:anonymous", "\uF007", Hex(0x74C0FC))},
     };
     for (const auto& [name, picture] : table) sprites.RegisterPicture(name, picture);
     for (int place = 1; place <= 3; ++place)

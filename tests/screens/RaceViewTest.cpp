@@ -1,18 +1,33 @@
-// What the player sees of a race in the game's own scenes, on the race camera: the player's own
-// racer and its label.
+// What the player sees of a race in the game's own scenes: the player's own racer and its label
+// on the race camera, and the in-race screen over it through a whole race.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
+#include "engine/canvas/Graphic.hpp"
+#include "engine/canvas/RectTransform.hpp"
+#include "engine/canvas/Text.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "race/RaceFlags.hpp"
+#include "characters/PlayerLink.hpp"
+#include "foundation/DataManager.hpp"
+#include "meta/CupData.hpp"
+#include "meta/CupHUD.hpp"
+#include "meta/CupManager.hpp"
 #include "race/flow/GameManager.hpp"
+#include "screens/PreRunScreen.hpp"
+#include "screens/ReviveScreen.hpp"
+#include "race/flow/ScoreManager.hpp"
+#include "screens/InGameNotificationManager.hpp"
+#include "screens/InGameScreen.hpp"
+#include "screens/NotificationView.hpp"
+#include "ui/UIManager.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "characters/CharVisualController.hpp"
 #include "characters/HumanoidController.hpp"
@@ -21,11 +36,38 @@
 
 namespace {
 
+// What an element draws on the screen: the union of its shown graphics' rects (screen pixels).
+engine::UiRect Drawn(const engine::GameObject& obj) {
+    bool any = false;
+    engine::Vec2 lo{0, 0}, hi{0, 0};
+    for (engine::Graphic* g : obj.GetComponentsInChildren<engine::Graphic>()) {
+        if (!g->IsActiveAndEnabled() || g->Alpha() <= 0) continue;
+        const engine::RectTransform* rt = engine::RectTransform::Of(&g->GetTransform());
+        if (!rt) continue;
+        const engine::UiRect r = rt->ScreenRect();
+        lo = any ? glm::min(lo, r.Min()) : r.Min();
+        hi = any ? glm::max(hi, r.Max()) : r.Max();
+        any = true;
+    }
+    return any ? engine::UiRect::MinMax(lo, hi) : engine::UiRect{};
+}
+
+bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
+    return a.width > 0 && b.width > 0 && a.XMin() < b.XMax() - 1 && b.XMin() < a.XMax() - 1 &&
+           a.YMin() < b.YMax() - 1 && b.YMin() < a.YMax() - 1;
+}
+
 class RaceView : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         platform::PlatformSystem::Install(E(), platform::MakeRecordingPlatform({}));
+    }
+    // The game as a player at this race number starts it, up to its ready race.
+    void Boot(int raceNum = 0) {
+        RaceSettings saved = DataManager::GetRaceSettings();
+        saved.RaceNum = raceNum;
+        DataManager::SetRaceSettings(saved);
         testing_support::LoadGameScenes(E());
         ASSERT_TRUE(testing_support::RunUntilRaceReady(E()));
         game = GameManager::Instance();
@@ -72,6 +114,7 @@ protected:
 };
 
 TEST_F(RaceView, ThePlayersLabelStaysUprightWhenTheRacerRollsUpTheWall) {
+    Boot();
     StartRace();
     engine::Transform* board = racer->charRigidContainer->GetTransform().Find("NicknameBoard");
     ASSERT_NE(board, nullptr);
@@ -88,7 +131,71 @@ TEST_F(RaceView, ThePlayersLabelStaysUprightWhenTheRacerRollsUpTheWall) {
     }
 }
 
+TEST_F(RaceView, TheRaceScreenStaysWholeOnScreenAndItsMarkersNeverCoverEachOtherOrTheButtons) {
+    Boot();
+    StartRace();
+    InGameScreen* hud = Pelmar::UISystem::UIManager::Instance()->GetScreen<InGameScreen>();
+    ASSERT_NE(hud, nullptr);
+    engine::Transform* bar = hud->playerProgress->progressBarGroup.Get();
+    ASSERT_NE(bar, nullptr);
+    const engine::GameObject& player = bar->Find("PlayerIndicator")->GetGameObject();
+    const engine::GameObject& leader = bar->Find("LeaderIndicator")->GetGameObject();
+    engine::Transform* root = &hud->GetTransform();
+    const engine::GameObject* fixed[] = {&root->Find("BackButton")->GetGameObject(),
+                                         &root->Find("PlayerPos")->GetGameObject(),
+                                         &root->Find("LevelPill")->GetGameObject()};
+    const engine::UiRect screen{0, 0, static_cast<float>(E().GetInput().ScreenWidth()),
+                                static_cast<float>(E().GetInput().ScreenHeight())};
+    auto onScreen = [&](const engine::UiRect& r) {
+        return r.XMin() >= screen.XMin() - 1 && r.YMin() >= screen.YMin() - 1 && r.XMax() <= screen.XMax() + 1 &&
+               r.YMax() <= screen.YMax() + 1;
+    };
+    NotificationView* notes = InGameNotificationManager::Instance()->GetNotificationView();
+    int withLeader = 0, notifications = 0;
+    for (int frame = 0; frame < 6000 && game->State() == RaceFlowState::Racing; ++frame) {
+        Frames(1);
+        if (frame == 600) {
+            // One landing worth every bonus, and a kick: the race's messages all at once.
+            ScoreManager& score = *ScoreManager::Instance();
+            score.BonusAirCoins(4.0f, true, true);
+            score.BonusPerfectLandCoin();
+            score.PlayerKilledSomeone();
+            ASSERT_EQ(notes->Notifications().size(), 3u);
+        }
+        if (frame % 4 != 0) continue;
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (engine::Graphic* g : hud->GetGameObject().GetComponentsInChildren<engine::Graphic>()) {
+            if (!g->IsActiveAndEnabled() || g->Alpha() <= 0) continue;
+            ASSERT_TRUE(onScreen(Drawn(g->GetGameObject()))) << g->GetGameObject().Name();
+            if (auto* text = dynamic_cast<engine::Text*>(g)) {
+                ASSERT_LE(text->PreferredWidth(), engine::RectTransform::Of(&text->GetTransform())->Rect().width + 1)
+                    << "\"" << text->GetText() << "\" fits its label";
+            }
+        }
+        const engine::UiRect mine = Drawn(player);
+        for (const engine::GameObject* f : fixed) ASSERT_FALSE(Overlap(mine, Drawn(*f))) << f->Name();
+        if (leader.ActiveInHierarchy()) {
+            ++withLeader;
+            const engine::UiRect theirs = Drawn(leader);
+            ASSERT_FALSE(Overlap(mine, theirs)) << "the markers at " << bar->Find("PlayerIndicator")->LocalPosition().x;
+            for (const engine::GameObject* f : fixed) ASSERT_FALSE(Overlap(theirs, Drawn(*f))) << f->Name();
+        }
+        for (const auto& note : notes->Notifications()) {
+            if (!note) continue;
+            ++notifications;
+            const engine::UiRect drawn = Drawn(note->GetGameObject());
+            ASSERT_TRUE(onScreen(drawn)) << note->Label()->GetText();
+            for (const auto& other : notes->Notifications()) {
+                if (other && other != note) ASSERT_FALSE(Overlap(drawn, Drawn(other->GetGameObject())));
+            }
+        }
+    }
+    EXPECT_GT(withLeader, 100) << "the leader's marker rode along";
+    EXPECT_GT(notifications, 0) << "the race showed its notifications";
+}
+
 TEST_F(RaceView, ABoostedStartShowsThePlayerAsASharkInItsFloatie) {
+    Boot();
     game->GameStartWithBoostBtn("start_boost");  // the video is watched
     engine::Transform* shark = racer->charRigidContainer->GetTransform().Find("SharkVisuals");
     ASSERT_NE(shark, nullptr);
@@ -117,6 +224,30 @@ TEST_F(RaceView, ABoostedStartShowsThePlayerAsASharkInItsFloatie) {
     EXPECT_FALSE(racer->SharkModeEnabled);
     EXPECT_EQ(drawn(), 0);
     EXPECT_TRUE(rider->GetGameObject().ActiveInHierarchy());
+}
+
+TEST_F(RaceView, TheCountdownAndTheReviveOfferShowTheCurrentCup) {
+    Boot(1);  // the cups are on from the second race
+    const std::string cup = CupManager::Instance()->CurrentCup()->GetName();
+    ASSERT_FALSE(cup.empty());
+    auto* ui = Pelmar::UISystem::UIManager::Instance();
+    game->GameStartBtn();
+    Frames(2);
+    CupHUD* widget = ui->GetScreen<PreRunScreen>()->cupHUD.Get();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(widget->_cupName->GetText(), cup);
+    UntilRacing();
+    PlayerLink& link = PlayerLink::Of(E());
+    link.PreGameOver();
+    link.GameOver();
+    ReviveScreen* revive = ui->GetScreen<ReviveScreen>();
+    for (int i = 0; i < 120 && !revive->IsOpen(); ++i) Frames(1);
+    ASSERT_TRUE(revive->IsOpen());
+    widget = revive->cupHUD.Get();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(widget->_cupName->GetText(), cup);
 }
 
 }  // namespace
