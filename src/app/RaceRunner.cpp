@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "foundation/EventBus.hpp"
+#include "meta/CardPackOpeningScreen.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "race/flow/GameManager.hpp"
 #include "screens/LevelEndScreen.hpp"
@@ -193,9 +195,23 @@ bool TapThroughResults(engine::Engine& engine) {
     return false;
 }
 
+// The card-pack screen while a pack is being opened on it, or null.
+CardPackOpeningScreen* OpeningPack() {
+    Pelmar::UISystem::UIManager* ui = Pelmar::UISystem::UIManager::Instance();
+    auto* screen = ui ? ui->GetScreen<CardPackOpeningScreen>() : nullptr;
+    return screen && screen->IsOpening() ? screen : nullptr;
+}
+
+// The pack screen's Continue, tapped once the pack is empty and its cards are in the grid (the
+// offer of more cards for a video is left alone). True when a tap was made.
+bool TapThroughPack(engine::Engine& engine, CardPackOpeningScreen& screen) {
+    if (!screen.continueButton || !screen.continueButton->ActiveInHierarchy() || CurtainUp(engine)) return false;
+    return engine.GetSystem<engine::EventSystem>().ClickObject("ContinueButton");
+}
+
 std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, double simSeconds,
                  long frames, long wallMs, const Sprint1Container::Tally& powerups,
-                 const KnockoutLog::Counts& knockouts) {
+                 const KnockoutLog::Counts& knockouts, int cardsCredited) {
     std::string standings = "[";
     for (std::size_t i = 0; i < o.standings.size(); ++i)
         standings += (i ? "," : "") + std::to_string(o.standings[i]);
@@ -216,17 +232,17 @@ std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, 
                   o.raceNum, o.trackLength, o.botCount,
                   o.finishPosition < 0 ? "null" : std::to_string(o.finishPosition + 1).c_str(),
                   o.finishPosition < 0 ? "true" : "false", o.coinsPaid, o.walletAfter, standings.c_str());
-    char tail[320];
+    char tail[352];
     std::snprintf(tail, sizeof tail,
                   ",\"sim_seconds\":%.3f,\"frames\":%ld,\"wall_ms\":%ld,\"powerups_used\":%d,\"bots_hit\":%d,"
                   "\"player_kills\":%d,\"bots_knocked_out_by_bots\":%d,\"player_deaths\":%s,"
-                  "\"death_cause\":%s,\"bot_falls\":%d}",
+                  "\"death_cause\":%s,\"bot_falls\":%d,\"cards_credited\":%d}",
                   simSeconds, frames, wallMs, powerups.used, powerups.botsHit, knockouts.playerKills,
                   knockouts.botKnockOutsByBots, deaths.c_str(),
                   o.finishPosition >= 0 || knockouts.playerDeaths.empty()
                       ? "null"
                       : ("\"" + knockouts.playerDeaths.back() + "\"").c_str(),
-                  knockouts.botFalls);
+                  knockouts.botFalls, cardsCredited);
     return buf + shown + tail;
 }
 
@@ -315,6 +331,17 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
     auto wallStart = std::chrono::steady_clock::now();
     bool reviveAsked = false;
     long readyFrames = 0;
+    // A settled race whose line is not written yet (it waits for the cup's card pack).
+    struct PendingLine {
+        RaceOutcome outcome;
+        std::vector<std::string> screens;
+        double sim = 0;
+        long frames = 0, wallMs = 0;
+        Sprint1Container::Tally powerups;
+        KnockoutLog::Counts knockouts;
+        int creditedBefore = -1;  // the pack screen's credits when the pack was claimed; -1: no pack
+    };
+    std::optional<PendingLine> pending;
 
     long frame = 0, sinceLastRace = 0;
     bool closed = false;
@@ -365,37 +392,63 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                 break;
             case RaceFlowState::Completed:
                 steering.Lift(engine);
-                if (raceFrames % 10 == 0) TapThroughResults(engine);
+                if (raceFrames % 10 != 0) break;
+                if (CardPackOpeningScreen* pack = OpeningPack())
+                    TapThroughPack(engine, *pack);
+                else
+                    TapThroughResults(engine);
                 break;
             default:
                 steering.Lift(engine);
                 break;
         }
-        if (!ended) continue;
-        ended = false;
+        if (ended) {
+            ended = false;
+            const long wallMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                      std::chrono::steady_clock::now() - wallStart)
+                                                      .count());
+            const Sprint1Container::Tally now = PowerupUse::Tally();
+            pending = PendingLine{outcome,
+                                  screens.Take(),
+                                  engine.GetTime().GameTime() - raceStart,
+                                  raceFrames,
+                                  wallMs,
+                                  {now.used - tallyAtStart.used, now.botsHit - tallyAtStart.botsHit},
+                                  knockouts.Take(),
+                                  -1};
+            // The cup's card pack is claimed with the race's pay: the race's line waits for the
+            // pack to be opened, and counts the cards it credited.
+            if (const CardPackOpeningScreen* pack = OpeningPack()) pending->creditedBefore = pack->CardsCredited();
+        }
+        if (!pending) continue;
+        if (pending->creditedBefore >= 0 && OpeningPack()) continue;
+        int cardsCredited = 0;
+        if (pending->creditedBefore >= 0) {
+            auto* ui = Pelmar::UISystem::UIManager::Instance();
+            if (const auto* screen = ui ? ui->GetScreen<CardPackOpeningScreen>() : nullptr)
+                cardsCredited = screen->CardsCredited() - pending->creditedBefore;
+        }
+        const PendingLine line = std::move(*pending);
+        pending.reset();
         ++played;
         sinceLastRace = 0;
-        const long wallMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  std::chrono::steady_clock::now() - wallStart)
-                                                  .count());
-        const double sim = engine.GetTime().GameTime() - raceStart;
-        const Sprint1Container::Tally now = PowerupUse::Tally();
-        const Sprint1Container::Tally powerups{now.used - tallyAtStart.used,
-                                               now.botsHit - tallyAtStart.botsHit};
-        const KnockoutLog::Counts ko = knockouts.Take();
-        out << Json(outcome, screens.Take(), sim, raceFrames, wallMs, powerups, ko) << "\n";
+        out << Json(line.outcome, line.screens, line.sim, line.frames, line.wallMs, line.powerups, line.knockouts,
+                    cardsCredited)
+            << "\n";
         out.flush();
         std::fprintf(stderr,
                      "race %d: %s, %d coins paid, wallet %d, %.1f m, %.1f s simulated in %ld frames, %ld ms, "
-                     "%d power-ups used, %d bots hit, %d knocked out by the player, %d by bots\n",
-                     outcome.raceNum,
-                     outcome.finishPosition < 0
+                     "%d power-ups used, %d bots hit, %d knocked out by the player, %d by bots, "
+                     "%d cards credited\n",
+                     line.outcome.raceNum,
+                     line.outcome.finishPosition < 0
                          ? "died"
-                         : ("finished " + std::to_string(outcome.finishPosition + 1) +
-                            std::string(GameManager::GetOrdinalPostfix(outcome.finishPosition + 1)))
+                         : ("finished " + std::to_string(line.outcome.finishPosition + 1) +
+                            std::string(GameManager::GetOrdinalPostfix(line.outcome.finishPosition + 1)))
                                .c_str(),
-                     outcome.coinsPaid, outcome.walletAfter, outcome.trackLength, sim, raceFrames, wallMs,
-                     powerups.used, powerups.botsHit, ko.playerKills, ko.botKnockOutsByBots);
+                     line.outcome.coinsPaid, line.outcome.walletAfter, line.outcome.trackLength, line.sim,
+                     line.frames, line.wallMs, line.powerups.used, line.powerups.botsHit, line.knockouts.playerKills,
+                     line.knockouts.botKnockOutsByBots, cardsCredited);
     }
     // The last race's results screen stays until the player is on the way out (the curtain comes
     // down, or the menu opens at once): the cup's step is saved then, and the run stops with the

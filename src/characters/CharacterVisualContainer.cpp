@@ -3,6 +3,7 @@
 #include "characters/CharVisualController.hpp"
 #include "characters/HumanoidController.hpp"
 #include "characters/RacerLink.hpp"
+#include "characters/ShowcaseCharacter.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
@@ -21,7 +22,6 @@ void CharacterVisualContainer::OnCloned(const std::function<engine::Object*(engi
 }
 
 bool CharacterVisualContainer::SetSkin(bool isPlayer, bool isInitialization) {
-    (void)isInitialization;
     // The skin is found first: without one the current skin stays, so the racer never loses it.
     RacerLink& link = GetEngine().GetSystem<RacerLink>();
     engine::GameObject* skin = link.SkinTemplate ? link.SkinTemplate(isPlayer) : nullptr;
@@ -34,17 +34,24 @@ bool CharacterVisualContainer::SetSkin(bool isPlayer, bool isInitialization) {
 
     engine::Transform& t = GetTransform();
     engine::GameObject* sharkObject = shark ? &shark->GetGameObject() : nullptr;
-    if (sharkObject) {
-        for (engine::Transform* child : t.Children())
-            if (&child->GetGameObject() != sharkObject) GetEngine().Destroy(child->GetGameObject());
-    } else if (t.ChildCount() > 0) {
-        GetEngine().Destroy(t.GetChild(0)->GetGameObject());
+    // A skin replaced earlier in this frame is still a child until the frame ends: it is gone
+    // already, so the skin to replace is the first child still alive.
+    for (engine::Transform* child : t.Children()) {
+        engine::GameObject& go = child->GetGameObject();
+        if (!go.IsAlive() || &go == sharkObject) continue;
+        GetEngine().Destroy(go);
+        if (!sharkObject) break;
     }
 
     engine::GameObject& instance = GetEngine().Instantiate(*skin, &t);
-    if (isPlayer) EventBus::OnCharacterInstantiate().Invoke(&instance);
     humanoidController = instance.GetComponent<HumanoidController>();
     if (HumanoidController* h = humanoidController.Get()) h->charVisualController = charVisualController;
+    if (isPlayer) {
+        EventBus::OnCharacterInstantiate().Invoke(&instance);
+        // The menu shows the player's own skin; a new card pops in, a race's set-up does not.
+        if (ShowcaseCharacter* showcase = ShowcaseCharacter::Instance())
+            showcase->InitializeCharacter(&instance, !isInitialization);
+    }
     HideShark();
     return true;
 }

@@ -61,6 +61,7 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     Builders::BuildMenus(e, parent);
     RaceScreenBuilders::BuildRaceScreens(e, parent);
     Builders::BuildLevelEnd(e, parent);
+    BuildCardPackScreen(e, parent);
     Builders::BuildSettingsPopup(e, parent);
     Builders::BuildSkipItsIntroPopup(e, parent);
     Builders::BuildCurrencyFlyIn(e, parent);

@@ -1,20 +1,29 @@
 #include "content/MetaContent.hpp"
 
+#include "characters/CardModels.hpp"
+#include "characters/TransportModel.hpp"
 #include "content/WorldSceneryContent.hpp"
 #include "economy/CurrencyManager.hpp"
 #include "economy/SkipItsIntroManager.hpp"
+#include "engine/canvas/SpriteLibrary.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderTexture.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "foundation/FlowController.hpp"
 #include "foundation/SettingsAssets.hpp"
 #include "foundation/StartupHooks.hpp"
+#include "characters/Camera3dToUIManager.hpp"
+#include "meta/CardBuilders.hpp"
 #include "meta/CardManager.hpp"
+#include "meta/CardPortraits.hpp"
 #include "meta/CupManager.hpp"
 #include "meta/EnvironmentController.hpp"
 #include "meta/WorldManager.hpp"
 #include "race/RaceTrackLink.hpp"
+#include "screens/LevelEndPodiumWidget.hpp"
 #include "screens/VictoryScreenCharacterIcon.hpp"
 
 namespace content {
@@ -60,7 +69,25 @@ void LoadAsset(std::string_view name, Asset& asset) {
     asset.ImportChecked(*text);
 }
 
-// One view per view id of the roster: the tile's picture and a model template to mount.
+characters::CardModelKind KindOf(Pelmar::Features::Cards::CardType type) {
+    using Pelmar::Features::Cards::CardType;
+    switch (type) {
+        case CardType::Floatie:
+            return characters::CardModelKind::Floatie;
+        case CardType::Glider:
+            return characters::CardModelKind::Glider;
+        case CardType::Character:
+            break;
+    }
+    return characters::CardModelKind::Character;
+}
+
+// The size the tiles lay a card's preview out at (its height follows from its width).
+constexpr engine::Vec2 kPreviewSize{256, 256};
+
+// One view per view id of the roster: the tile's picture and the model it mounts. A view id the
+// game has no look for (one a served roster brings) gets an empty model, so its card still has a
+// view and the racer keeps its current look.
 std::shared_ptr<Pelmar::Features::Cards::ViewConfiguration> BuiltInViews(
     engine::Engine& e, const Pelmar::Features::Cards::CardConfiguration& cards) {
     using namespace Pelmar::Features::Cards;
@@ -68,11 +95,14 @@ std::shared_ptr<Pelmar::Features::Cards::ViewConfiguration> BuiltInViews(
     for (CardType type : kCardTypes)
         for (const CardSettings& card : *cards.ListOf(type)) {
             if (views->GetViewSettings(type, card._viewId)) continue;
-            engine::GameObject& model = e.CreateTemplate("CardView_" + card._viewId);
+            engine::GameObject* model = characters::BuildCardModel(e, KindOf(type), card._viewId);
+            if (!model) model = &e.CreateTemplate("CardView_" + card._viewId);
             // The picture the result rows show for a racer wearing this character.
             if (type == CardType::Character)
-                model.AddComponent<VictoryScreenCharacterIcon>().icon = "icon_" + card._viewId;
-            ViewSettings view(card._viewId, type, "card_" + card._viewId, &model);
+                model->AddComponent<VictoryScreenCharacterIcon>().icon = "icon_" + card._viewId;
+            const std::string preview = "card_" + card._viewId;
+            e.GetSystem<engine::SpriteLibrary>().Register({preview, kPreviewSize});
+            ViewSettings view(card._viewId, type, preview, model);
             switch (type) {
                 case CardType::Character:
                     views->_characters.push_back(view);
@@ -86,6 +116,77 @@ std::shared_ptr<Pelmar::Features::Cards::ViewConfiguration> BuiltInViews(
             }
         }
     return views;
+}
+
+void SetLayerRecursively(engine::GameObject& obj, int layer) {
+    obj.SetLayer(layer);
+    for (engine::Transform* child : obj.GetTransform().Children()) SetLayerRecursively(child->GetGameObject(), layer);
+}
+
+// The card tiles' pictures: every card's model posed in a cell of one render texture, far from
+// every track, drawn by an orthographic camera that sees only the studio's layer.
+void BuildPortraitStudio(engine::Engine& e, const Pelmar::Features::Cards::ViewConfiguration& views) {
+    using namespace Pelmar::Features::Cards;
+    constexpr int kColumns = 4;
+    constexpr float kCell = 2.6f;
+    std::vector<const ViewSettings*> all;
+    for (CardType type : kCardTypes)
+        for (const ViewSettings& view : *views.GetViewSettings(type))
+            if (view.View()) all.push_back(&view);
+    const int rows = std::max(1, (static_cast<int>(all.size()) + kColumns - 1) / kColumns);
+    const int size = std::max(kColumns, rows);
+
+    engine::GameObject& studio = e.CreateObject("CardPortraitStudio");
+    studio.GetTransform().SetPosition({0, 20000, 0});
+    CardPortraits& portraits = e.GetSystem<CardPortraits>();
+    auto texture = std::make_shared<engine::RenderTexture>("CardPortraits", 1024, 1024);
+    portraits.texture = texture;
+    const float half = kCell * static_cast<float>(size) / 2;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const ViewSettings& view = *all[i];
+        const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+        engine::GameObject& cell = e.CreateObject("Cell_" + view.Id(), &studio.GetTransform());
+        cell.GetTransform().SetLocalPosition(
+            {-half + kCell * (static_cast<float>(col) + 0.5f), half - kCell * (static_cast<float>(row) + 0.5f), 0});
+        engine::GameObject& model = e.Instantiate(*view.View(), &cell.GetTransform());
+        // Posed three-quarters towards the camera, each kind at a size that fills its cell.
+        switch (view.Type()) {
+            case CardType::Character:
+                model.GetTransform().SetLocalPosition({0, -1.0f, 0});
+                model.GetTransform().SetLocalEulerAngles({8, 200, 0});
+                model.GetTransform().SetLocalScale(engine::Vec3{1.75f});
+                break;
+            case CardType::Floatie:
+                model.GetTransform().SetLocalPosition({0, -0.35f, 0});
+                model.GetTransform().SetLocalEulerAngles({28, 210, 0});
+                model.GetTransform().SetLocalScale(engine::Vec3{1.45f});
+                break;
+            case CardType::Glider:
+                model.GetTransform().SetLocalPosition({0, -0.2f, 0});
+                model.GetTransform().SetLocalEulerAngles({40, 200, 0});
+                model.GetTransform().SetLocalScale(engine::Vec3{0.95f});
+                break;
+        }
+        // A floatie or glider shown here never hides with a racer's status.
+        if (auto* transport = model.GetComponent<TransportModel>()) transport->EnableModel(true, true);
+        SetLayerRecursively(cell, CardPortraits::Layer);
+        const float u = 1.0f / static_cast<float>(size);
+        portraits.cells[view.Id()] = engine::UiRect{u * static_cast<float>(col),
+                                                    1 - u * static_cast<float>(row + 1), u, u};
+    }
+    engine::GameObject& cameraObj = e.CreateObject("PortraitCamera", &studio.GetTransform());
+    cameraObj.GetTransform().SetLocalPosition({0, 0, -30});
+    auto& camera = cameraObj.AddComponent<engine::Camera>();
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(half);
+    camera.SetNearClipPlane(1);
+    camera.SetFarClipPlane(60);
+    camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera.SetBackgroundColor({0, 0, 0, 0});
+    camera.SetCullingMask(1 << CardPortraits::Layer);
+    camera.SetTargetTexture(texture);
+    cameraObj.SetActive(false);
+    portraits.camera = &cameraObj;
 }
 
 void BuildScenery(engine::Engine& e, bool isStart, const std::string& name, std::string_view worldId) {
@@ -118,6 +219,7 @@ void BuildMetaManagers(engine::Engine& e) {
         Pelmar::Features::Cards::CardConfiguration::Defaults());
     LoadAsset(Pelmar::Features::Cards::CardConfiguration::kAssetName, *cards._cardConfiguration);
     cards._viewConfiguration = BuiltInViews(e, *cards._cardConfiguration);
+    BuildPortraitStudio(e, *cards._viewConfiguration);
     auto cupConfiguration = std::make_shared<CupConfiguration>(CupConfiguration::Defaults());
     LoadAsset(CupConfiguration::kAssetName, *cupConfiguration);
     obj.AddComponent<CupManager>().cupConfiguration = cupConfiguration;
@@ -130,6 +232,16 @@ void BuildWorldManager(engine::Engine& e) {
     obj.SetActive(false);
     obj.AddComponent<WorldManager>()._worldConfiguration = BuiltInWorlds();
     obj.SetActive(true);
+}
+
+void BuildCardPackScreen(engine::Engine& e, engine::Transform* parent) {
+    std::shared_ptr<engine::Texture> projection;
+    if (Camera3dToUIManager* manager = Camera3dToUIManager::Instance())
+        if (engine::GameObject* camera = manager->Camera.Get())
+            if (auto* view = camera->GetComponent<engine::Camera>()) projection = view->TargetTexture();
+    if (!projection) engine::Log::Warning("Card pack screen: no projection to draw the pack through");
+    Pelmar::Features::Cards::Builders::BuildCardPackOpeningScreen(e, parent, projection,
+                                                                  LevelEndPodiumWidget::CAMERA_3D_TO_UI_LAYER_INDEX);
 }
 
 void RegisterWorldScenes(engine::Engine& e) {

@@ -11,6 +11,9 @@ namespace content {
 void BuildMetaManagers(engine::Engine& engine);
 // The world manager, in the "UI" scene after the cups (it checks their worlds on its first frame).
 void BuildWorldManager(engine::Engine& engine);
+// The card-pack opening screen under `parent`, drawing its pack through the one-object projection
+// (built with the level end's podium, so after it).
+void BuildCardPackScreen(engine::Engine& engine, engine::Transform* parent);
 // Registers the scenery scenes of every built-in world and binds the world loading to the track
 // and to the start-up loader.
 void RegisterWorldScenes(engine::Engine& engine);

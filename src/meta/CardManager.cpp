@@ -53,6 +53,7 @@ void CardManager::Build() {
     for (CardType type : kCardTypes)
         for (const CardSettings& settings : *_cardConfiguration->ListOf(type))
             _cards.push_back(std::make_unique<CardData>(settings));
+    _cardDropEngine = std::make_unique<CardDropEngine>(_cards, GetEngine().GetRandom());
     _selectedCards.clear();
     for (CardType type : kCardTypes)
         _selectedCards.emplace(type, PlayerPrefsVars::PlayerPrefsString(
@@ -103,6 +104,10 @@ const ViewSettings* CardManager::GetView(std::string_view cardId) const {
     return _viewConfiguration
                ? _viewConfiguration->GetViewSettings(card->Settings._type, card->Settings._viewId)
                : nullptr;
+}
+
+std::vector<CardData*> CardManager::DropCards(int count) {
+    return _cardDropEngine ? _cardDropEngine->DropCards(count) : std::vector<CardData*>{};
 }
 
 void CardManager::AddCardCount(std::string_view cardId, int count, const std::string& placement) {

@@ -18,6 +18,7 @@
 #include "foundation/SingletonMB.hpp"
 #include "meta/CardConfiguration.hpp"
 #include "meta/CardData.hpp"
+#include "meta/CardDropEngine.hpp"
 #include "meta/ViewConfiguration.hpp"
 
 namespace Pelmar::Features::Cards {
@@ -44,6 +45,8 @@ public:
     CardData* GetCardData(std::string_view cardId) const;
     CardData* GetCardDataByName(std::string_view cardName) const;
     const ViewSettings* GetView(std::string_view cardId) const;
+    // The cards of a pack of `count` (the drop engine's); empty without a configuration.
+    std::vector<CardData*> DropCards(int count);
     void AddCardCount(std::string_view cardId, int count, const std::string& placement);
     // True when the card went up a level.
     bool UpgradeCard(std::string_view cardId, bool useCoins);
@@ -61,6 +64,7 @@ private:
     void Build();
     void SelectFirstUnlocked(CardType type);
     std::vector<std::unique_ptr<CardData>> _cards;
+    std::unique_ptr<CardDropEngine> _cardDropEngine;
     std::map<CardType, PlayerPrefsVars::PlayerPrefsString> _selectedCards;
 };
 

@@ -239,8 +239,10 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
         case engine::CameraClearFlags::SolidColor: {
+            // A render texture keeps the colour's alpha, so a 3D view (a card pack, the cards'
+            // portraits) can stand over the interface behind it; the screen is always opaque.
             const Color c = camera.BackgroundColor();
-            glClearColor(c.r, c.g, c.b, 1);
+            glClearColor(c.r, c.g, c.b, target ? c.a : 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }

@@ -44,7 +44,11 @@ assert after["race"] == race + (1 if won else 0), (report, after)
 assert after["coins"] == before["coins"] + report["coins_paid"] == report["wallet_after"], (before, report, after)
 # A win moves the current cup on; one that completes opens the next with its first step.
 assert after["cups"] - before["cups"] in ((1, 2) if won else (0,)), (before, report, after)
-assert after["cards"] == before["cards"] and after["cards"].count("_Selected=") == 3, (before, after)
+# Only a card pack (a cup's last race on the podium) may change the chosen cards: a new card is
+# chosen as it is revealed.
+assert after["cards"].count("_Selected=") == 3, (before, after)
+if report.get("cards_credited", 0) == 0:
+    assert after["cards"] == before["cards"], (before, report, after)
 PY
 }
 

@@ -151,9 +151,10 @@ TEST_F(StartOptions, ThePlayerWearsTheChosenCharacterCardWhenItHasACharacterMode
     const ViewSettings* view = cards->GetView(chosen->Settings._id);
     ASSERT_NE(view, nullptr);
     RacerLink& link = E().GetSystem<RacerLink>();
-    EXPECT_EQ(link.SkinTemplate(true), nullptr) << "an empty view keeps the default skin";
-    E().CreateObject("Rig", &view->View()->GetTransform()).AddComponent<HumanoidController>();
-    EXPECT_EQ(link.SkinTemplate(true), view->View());
+    EXPECT_EQ(link.SkinTemplate(true), view->View()) << "the chosen card's rider";
+    // A card whose view holds no rigged character keeps the racer in its default skin.
+    const_cast<ViewSettings*>(view)->_view = &E().CreateTemplate("Unrigged");
+    EXPECT_EQ(link.SkinTemplate(true), nullptr);
 }
 
 TEST_F(StartOptions, EachStartDeathAndFinishIsReportedOnce) {

@@ -11,6 +11,7 @@
 #include "engine/canvas/EventSystem.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/SettingsAssets.hpp"
+#include "meta/CardPackOpeningScreen.hpp"
 #include "meta/CupManager.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "race/RaceManager.hpp"
@@ -184,8 +185,16 @@ TEST_F(LevelEndFlow, DoublingOnACupsLastRaceStillLeavesTheClaimAndEachPaysOnce) 
     EXPECT_NE(transactions[0].find("\"placement\":9"), std::string::npos) << transactions[0];  // level_end_rv
     EXPECT_NE(transactions[1].find("\"placement\":8"), std::string::npos) << transactions[1];  // level_end
     ASSERT_EQ(outcomes.size(), 1u);
-    ASSERT_TRUE(UntilReady()) << "without a card-pack screen the flow goes on to the menu";
-    EXPECT_TRUE(LogLines().Contains("card pack screen could not be opened"));
+    // The cup's pack opens on the pack screen; its Continue goes back to the menu under the curtain.
+    auto* pack = Pelmar::UISystem::UIManager::Instance()->GetScreen<CardPackOpeningScreen>();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_TRUE(pack->IsOpening());
+    EXPECT_EQ(pack->screenPlacement, ScreenPlacement::endLevel);
+    const int credited = pack->CardsCredited();
+    for (int i = 0; i < 60 * 30 && !pack->continueButton->ActiveInHierarchy(); ++i) Frames(1);
+    ASSERT_TRUE(E().GetSystem<engine::EventSystem>().ClickObject("ContinueButton"));
+    EXPECT_EQ(pack->CardsCredited() - credited, LevelEndManager::EndLevelCardPackQuantity);
+    ASSERT_TRUE(UntilReady()) << "the menu and the next race come back";
     EXPECT_EQ(Cup().GetProgress(), cupProgress);
     EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 0);
 }

@@ -68,8 +68,8 @@ void GameManager::OnDestroy() {
     racer.GameStarted = nullptr;
     racer.RaceFinished = nullptr;
     racer.EnteredPool = racer.ExitedPool = nullptr;
-    racer.SkinTemplate = nullptr;
     GetEngine().GetSystem<RaceTrackLink>().GameStarted = nullptr;
+    UnbindSkins();
 }
 
 void GameManager::BindLinks() {
@@ -225,6 +225,9 @@ void GameManager::StartGameIntro() {
         if (CharController* racer = player->characterController.Get())
             if (generator) racer->pathFollower->SetLevelGenerator(generator);
         player->InitPlayer();
+        // The racer's set-up dressed it in its skin; the menu shows its floatie and glider too.
+        SetPlayerFloatie(true);
+        SetPlayerGlider(true);
     }
     if (CameraController* camera = CameraController::Instance()) camera->InitCamera();
     if (bots && race) bots->InitBots(race->m_RaceNum());

@@ -86,6 +86,11 @@ public:
     void StartGameIntro();
     void GameStartBtn();
     void InitializeGameWithStartButton();
+    // Dress the player in the selected character (floatie, glider) card; the floatie and the
+    // glider go to the menu showcase. Animated unless the race is being set up.
+    void SetPlayerSkin(bool isInitialization);
+    void SetPlayerFloatie(bool isInitialization);
+    void SetPlayerGlider(bool isInitialization);
     void StartGame();
     // The start with the shark boost: a skip-it or a rewarded video first, then the start.
     void GameStartWithBoostBtn(std::string_view placement);
@@ -136,6 +141,8 @@ private:
     bool ShowInterstitialBeforeRace();  // true: asked for, ActualStartBtn follows it
     void RestoreTimeScale();
     void BindSkins();
+    void UnbindSkins();
+    void ShowcasePlayerTransport(bool glider, bool isInitialization);
     void BindLinks();
     // Opens a race screen through its hook; false (logged) when it is unbound or did not open.
     bool OpenRaceScreen(const std::function<bool()>& open, std::string_view name);

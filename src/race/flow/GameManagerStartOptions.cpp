@@ -1,11 +1,10 @@
 // The ways into a race besides the plain start: the interstitial before it (when the remote
 // configuration asks for one), the shark-boost
-// start, the rebuild without the menu; and what the race flow lends others: the racers' skins
-// from the chosen cards, the bots ahead of a follower, the time-scale helpers.
+// start, the rebuild without the menu; and what the race flow lends others: the bots ahead of a
+// follower, the time-scale helpers.
 #include <algorithm>
 
 #include "characters/CameraController.hpp"
-#include "characters/HumanoidController.hpp"
 #include "characters/RacerLink.hpp"
 #include "economy/SkipItsManager.hpp"
 #include "engine/core/Log.hpp"
@@ -16,7 +15,6 @@
 #include "foundation/PlatformServices.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
-#include "meta/CardManager.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
 #include "race/PathFollower.hpp"
@@ -159,26 +157,3 @@ std::vector<BotController*> GameManager::FindAvailableEnemies(int count, const P
     return ahead;
 }
 
-void GameManager::BindSkins() {
-    // The player wears the chosen character card, a bot any character card. A card whose view
-    // holds no rigged character (the built-in roster's views are empty placeholders) leaves the
-    // racer in the default skin: the racer's animations, and the landings and falls they time,
-    // drive the skin's humanoid.
-    // A roster with no such model at all draws no card for a bot, so the race's random course
-    // stays what it was without cards.
-    GetEngine().GetSystem<RacerLink>().SkinTemplate = [](bool isPlayer) -> engine::GameObject* {
-        using namespace Pelmar::Features::Cards;
-        auto rigged = [](const ViewSettings* view) -> engine::GameObject* {
-            engine::GameObject* model = view ? view->View() : nullptr;
-            return model && model->GetComponentInChildren<HumanoidController>(true) ? model : nullptr;
-        };
-        CardManager* cards = CardManager::Instance();
-        ViewConfiguration* views = cards ? cards->Views() : nullptr;
-        if (!views || std::none_of(views->_characters.begin(), views->_characters.end(),
-                                   [&](const ViewSettings& v) { return rigged(&v) != nullptr; }))
-            return nullptr;
-        CardData* card = isPlayer ? cards->GetSelectedCard(CardType::Character)
-                                  : cards->GetRandomCard(CardType::Character);
-        return card ? rigged(cards->GetView(card->Settings._id)) : nullptr;
-    };
-}

@@ -21,6 +21,7 @@
 #include "foundation/PlayerProfilePicker.hpp"
 #include "foundation/PlayerProfileView.hpp"
 #include "foundation/Translator.hpp"
+#include "meta/CardBuilders.hpp"
 #include "meta/CardScreen.hpp"
 #include "meta/CupHUD.hpp"
 #include "meta/CupScreen.hpp"
@@ -250,7 +251,7 @@ Navigation::NavigationBar& BuildMenus(engine::Engine& e, engine::Transform* pare
     auto& powerUps = TabScreen<PowerUpsScreen>(e, "PowerUpsScreen", parent);
     PowerUpWidgets(e, powerUps);
     auto& menu = BuildMainMenu(e, parent);
-    auto& cards = TabScreen<Pelmar::Features::Cards::CardScreen>(e, "CardScreen", parent);
+    auto& cards = Pelmar::Features::Cards::Builders::BuildCardScreen(e, parent);
     auto& cups = BuildCupScreen(e, parent);
     Navigation::NavigationBar& bar = BuildNavigationBar(e, parent,
                                                         {{"Shop", &shop},

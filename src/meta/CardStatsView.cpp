@@ -1,0 +1,82 @@
+#include "meta/CardStatsView.hpp"
+
+#include <memory>
+#include <string>
+
+#include "engine/canvas/UiTweens.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "meta/RefRemap.hpp"
+
+namespace Pelmar::Features::Cards {
+
+void CardStatsView::KillAll() {
+    for (engine::Sequence& s : _sequences) s.Kill();
+    _sequences.clear();
+}
+
+void CardStatsView::OnDestroy() {
+    KillAll();
+}
+
+void CardStatsView::SetStats(int speed, int strength, int airtime) {
+    KillAll();
+    auto show = [this](StatView& view, int& shown, int value) {
+        if (shown == -1) {
+            if (engine::Text* label = view.Value.Get()) label->SetText(std::to_string(value));
+        } else {
+            AnimateStatChange(view, shown, value);
+        }
+        shown = value;
+    };
+    show(_speed, _speedValue, speed);
+    show(_strength, _strengthValue, strength);
+    show(_airtime, _airtimeValue, airtime);
+}
+
+void CardStatsView::SetStatsCumulative(const CardStats* character, const CardStats* floatie,
+                                       const CardStats* glider) {
+    int speed = 0, strength = 0, airtime = 0;
+    for (const CardStats* s : {character, floatie, glider}) {
+        if (!s) continue;
+        speed += s->Speed();
+        strength += s->Strength();
+        airtime += s->Airtime();
+    }
+    SetStats(speed, strength, airtime);
+}
+
+void CardStatsView::AnimateStatChange(StatView& view, int currentValue, int newValue) {
+    engine::Text* label = view.Value.Get();
+    engine::Image* icon = view.Icon.Get();
+    if (label) label->SetColor(_defaultColor);
+    if (icon) icon->SetColor(_defaultColor);
+    if (newValue == currentValue || !label) return;
+    const engine::Color flash = newValue > currentValue ? _increaseColor : _decreaseColor;
+    engine::Sequence sequence = engine::Tweens::CreateSequence(GetEngine());
+    sequence.Append(engine::UiTweens::Color(*label, flash, FlashTime));
+    if (icon) sequence.Join(engine::UiTweens::Color(*icon, flash, FlashTime));
+    // The label shows the running integer on every step of the count.
+    auto shown = std::make_shared<int>(currentValue);
+    engine::Ref<engine::Text> text(label);
+    sequence.Join(engine::Tweens::To(
+        *label, [shown] { return *shown; },
+        [shown, text](int v) {
+            *shown = v;
+            if (engine::Text* t = text.Get()) t->SetText(std::to_string(v));
+        },
+        newValue, FlashTime));
+    sequence.AppendInterval(HoldTime);
+    sequence.Append(engine::UiTweens::Color(*label, _defaultColor, FlashTime));
+    if (icon) sequence.Join(engine::UiTweens::Color(*icon, _defaultColor, FlashTime));
+    sequence.SetEase(engine::Ease::OutSine);
+    _sequences.push_back(sequence);
+}
+
+void CardStatsView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    for (StatView* v : {&_speed, &_strength, &_airtime}) {
+        Remap(v->Value, map);
+        Remap(v->Icon, map);
+    }
+}
+
+}  // namespace Pelmar::Features::Cards
