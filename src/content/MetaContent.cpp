@@ -5,7 +5,6 @@
 #include "content/WorldSceneryContent.hpp"
 #include "economy/CurrencyManager.hpp"
 #include "economy/SkipItsIntroManager.hpp"
-#include "engine/canvas/SpriteLibrary.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderTexture.hpp"
@@ -82,9 +81,6 @@ characters::CardModelKind KindOf(Pelmar::Features::Cards::CardType type) {
     return characters::CardModelKind::Character;
 }
 
-// The size the tiles lay a card's preview out at (its height follows from its width).
-constexpr engine::Vec2 kPreviewSize{256, 256};
-
 // One view per view id of the roster: the tile's picture and the model it mounts. A view id the
 // game has no look for (one a served roster brings) gets an empty model, so its card still has a
 // view and the racer keeps its current look.
@@ -100,9 +96,9 @@ std::shared_ptr<Pelmar::Features::Cards::ViewConfiguration> BuiltInViews(
             // The picture the result rows show for a racer wearing this character.
             if (type == CardType::Character)
                 model->AddComponent<VictoryScreenCharacterIcon>().icon = "icon_" + card._viewId;
-            const std::string preview = "card_" + card._viewId;
-            e.GetSystem<engine::SpriteLibrary>().Register({preview, kPreviewSize});
-            ViewSettings view(card._viewId, type, preview, model);
+            // The tile's picture of the card ("card_" + view id; the portrait studio draws the
+            // model over it).
+            ViewSettings view(card._viewId, type, "card_" + card._viewId, model);
             switch (type) {
                 case CardType::Character:
                     views->_characters.push_back(view);
@@ -182,7 +178,8 @@ void BuildPortraitStudio(engine::Engine& e, const Pelmar::Features::Cards::ViewC
     camera.SetNearClipPlane(1);
     camera.SetFarClipPlane(60);
     camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
-    camera.SetBackgroundColor({0, 0, 0, 0});
+    // The tiles' picture backdrop, opaque, so the card's model is all a tile shows.
+    camera.SetBackgroundColor({0.55f, 0.78f, 0.96f, 1});
     camera.SetCullingMask(1 << CardPortraits::Layer);
     camera.SetTargetTexture(texture);
     cameraObj.SetActive(false);

@@ -91,12 +91,14 @@ void CardView::SetCard(CardData& cardData) {
     const ViewSettings* view = cards ? cards->GetView(cardData.Settings._id) : nullptr;
     if (engine::Image* preview = _previewImage.Get(); preview && view) {
         preview->SetSprite(view->Preview());
-        preview->SetNativeSize();
-        // The picture's proportions at the tile's width; a picture with no size keeps the tile's.
+        // A picture of pixels is laid out at the tile's width in its own proportions; a drawn
+        // one (no size of its own) fits the rectangle the tile gives it.
         const engine::Vec2 native = preview->SpriteSize();
-        if (native.x > 0)
+        if (native.x > 0) {
+            preview->SetNativeSize();
             if (engine::RectTransform* rect = engine::RectTransform::Of(&preview->GetTransform()))
                 rect->SetSizeDelta({PreviewWidth, native.y * PreviewWidth / native.x});
+        }
     }
     if (engine::RawImage* portrait = _portrait.Get(); portrait && view)
         if (const CardPortraits* portraits = GetEngine().FindSystem<CardPortraits>())
