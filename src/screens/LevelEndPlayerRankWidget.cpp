@@ -1,5 +1,8 @@
 #include "screens/LevelEndPlayerRankWidget.hpp"
 
+#include "engine/canvas/RectTransform.hpp"
+#include "ui/UiStyle.hpp"
+
 namespace {
 
 void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
@@ -30,7 +33,11 @@ void LevelEndPlayerRankWidget::Initialize(int position, const std::string& name,
                                           const std::string& flag, bool isPlayer,
                                           const std::string& characterIcon) {
     if (engine::Text* text = playerPosition.Get()) text->SetText(GetPositionText(position));
-    if (engine::Text* text = playerName.Get()) text->SetText(name);
+    if (engine::Text* text = playerName.Get()) {
+        text->SetText(name);
+        if (auto* rect = engine::RectTransform::Of(&text->GetTransform()))
+            text->SetFontSize(Pelmar::UISystem::Style::FittingSize(name, nameFontSize, rect->SizeDelta().x));
+    }
     if (engine::Image* image = playerAvatar.Get()) image->SetSprite(avatar);
     if (engine::Image* image = playerFlag.Get()) image->SetSprite(flag);
     Show(playerBorderImage, isPlayer);

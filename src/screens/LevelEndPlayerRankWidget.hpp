@@ -26,6 +26,8 @@ public:
     engine::Ref<engine::GameObject> silverMedalObject;
     engine::Ref<engine::GameObject> bronzeMedalObject;
     engine::Ref<engine::Image> playerCharacterIcon;
+    // The name's size on the row; a longer name is set smaller so it stays on the row.
+    int nameFontSize = 40;
 
     // `position` is a 1-based place; an empty `characterIcon` keeps the icon's sprite.
     void Initialize(int position, const std::string& name, const std::string& avatar, const std::string& flag,

@@ -13,6 +13,9 @@
 #include "screens/LeaderboardPlayerCountryController.hpp"
 #include "screens/LevelEndManager.hpp"
 #include "screens/LevelEndScreen.hpp"
+#include "screens/RacerProfiles.hpp"
+#include "foundation/ProfileView.hpp"
+#include "foundation/CountryData.hpp"
 #include "screens/VictoryScreenCharacterIcon.hpp"
 #include "ui/UIManager.hpp"
 
@@ -23,6 +26,12 @@ std::string IconOf(const CharController* racer) {
     const VictoryScreenCharacterIcon* icon =
         racer->GetGameObject().GetComponentInChildren<VictoryScreenCharacterIcon>(true);
     return icon ? icon->icon : std::string();
+}
+
+// A racer's flag: its country's, else the one it was named with, else the default flag.
+std::string FlagOf(const Assets::PlayerProfiles::Source::PlayerProfile* profile, const std::string& named) {
+    if (profile && profile->Country && !profile->Country->Flag.empty()) return profile->Country->Flag;
+    return named.empty() ? ProfileView::DefaultFlag() : named;
 }
 
 }  // namespace
@@ -41,16 +50,21 @@ void LevelEndScreen::BuildResultLists() {
             continue;
         }
         RacerResult entry;
+        const auto profile = race_profiles::OfBot(*bot);
         entry.name = bot->nickname;
-        entry.flag = bot->flag;
+        entry.picture = profile ? profile->Picture : std::string();
+        entry.flag = FlagOf(profile.get(), bot->flag);
         entry.icon = IconOf(bot->characterController.Get());
         m_Profiles.push_back(std::move(entry));
     }
     RacerResult player;
+    const auto own = race_profiles::OfPlayer();
     player.name = DataManager::GetNickName();
     player.isPlayer = true;
-    if (const auto* country = LeaderboardPlayerCountryController::Instance())
-        player.flag = country->GetFlag();
+    player.picture = own ? own->Picture : std::string();
+    std::string located;
+    if (const auto* country = LeaderboardPlayerCountryController::Instance()) located = country->GetFlag();
+    player.flag = FlagOf(own.get(), located);
     if (const PlayerController* controller = PlayerController::Instance())
         player.icon = IconOf(controller->characterController.Get());
     const int at = std::clamp(PlayerPosition(), 0, static_cast<int>(m_Profiles.size()));

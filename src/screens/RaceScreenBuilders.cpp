@@ -74,16 +74,6 @@ engine::GameObject& Tag(engine::Engine& e, const std::string& name, engine::Tran
     return pill.GetGameObject();
 }
 
-// The cup's widget in the style, for screens that show the current cup over the scene: a dark
-// band behind the cup's name and its dots.
-CupHUD& CupWidget(engine::Engine& e, engine::Transform* parent, engine::Vec2 position) {
-    CupHUD& hud = Pelmar::UISystem::Builders::BuildCupHud(e, parent, position);
-    auto& band = hud.GetGameObject().AddComponent<engine::Image>();
-    band.SetSprite(Style::Sprites::PanelDark);
-    band.SetRaycastTarget(false);
-    return hud;
-}
-
 // A marker riding along a progress bar: a pin in the marker's colour pointing at the bar, the
 // racer's face on it, a crown for the leading place and, on the player's, the "YOU" tag. The
 // player's hangs under the bar and the leader's stands over it, so the two never cover each
@@ -148,6 +138,14 @@ engine::Text& LevelPill(engine::Engine& e, engine::Transform* parent, engine::Ve
 
 }  // namespace
 
+CupHUD& BuildCupWidget(engine::Engine& e, engine::Transform* parent, engine::Vec2 position) {
+    CupHUD& hud = Pelmar::UISystem::Builders::BuildCupHud(e, parent, position);
+    auto& band = hud.GetGameObject().AddComponent<engine::Image>();
+    band.SetSprite(Style::Sprites::PanelDark);
+    band.SetRaycastTarget(false);
+    return hud;
+}
+
 PreRunScreen& BuildPreRunScreen(engine::Engine& e, engine::Transform* parent, int cards) {
     engine::GameObject& obj = CreateViewObject(e, "PreRunScreen", parent);
     obj.SetActive(false);
@@ -204,7 +202,7 @@ PreRunScreen& BuildPreRunScreen(engine::Engine& e, engine::Transform* parent, in
     shark.onClick.Add(&screen, &PreRunScreen::Callback_BoostButtonClicked);
     screen.sharkButton = &shark.GetGameObject();
     screen.sharkButton->SetActive(false);
-    screen.cupHUD = &CupWidget(e, root, {0, 800});
+    screen.cupHUD = &BuildCupWidget(e, root, {0, 800});
     obj.SetActive(true);
     return screen;
 }
@@ -269,7 +267,7 @@ ReviveScreen& BuildReviveScreen(engine::Engine& e, engine::Transform* parent) {
     screen.transition = Fade(0.2f);
 
     Stretch(Style::Panel(e, "Dim", root, {0, 0}, {0, 0}, kDim).GetGameObject());
-    screen.cupHUD = &CupWidget(e, root, {0, 800});
+    screen.cupHUD = &BuildCupWidget(e, root, {0, 800});
 
     // How far the player got: the level, and the bar with the player's marker where the fall was.
     engine::Image& panel = Style::Panel(e, "ProgressPanel", root, {940, 420}, {0, 330});

@@ -9,6 +9,7 @@ class PreRunScreen;
 class InGameScreen;
 class ReviveScreen;
 class NotificationView;
+class CupHUD;
 
 namespace RaceScreenBuilders {
 
@@ -19,6 +20,10 @@ InGameScreen& BuildInGameScreen(engine::Engine& engine, engine::Transform* paren
 ReviveScreen& BuildReviveScreen(engine::Engine& engine, engine::Transform* parent);
 // The notification holder over the screens, and the manager the race reaches it through.
 NotificationView& BuildInGameNotifications(engine::Engine& engine, engine::Transform* parent);
+
+// The current cup's widget on a dark band, for the screens over the race (countdown, revive,
+// results).
+CupHUD& BuildCupWidget(engine::Engine& engine, engine::Transform* parent, engine::Vec2 position);
 
 // All of the above, in drawing order.
 void BuildRaceScreens(engine::Engine& engine, engine::Transform* parent);

@@ -10,7 +10,11 @@
 #include "engine/canvas/RawImage.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Text.hpp"
+#include "engine/mesh/MeshBuilder.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/TextMesh.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "meta/CupHUD.hpp"
 #include "screens/LeaderboardPlayerCountryController.hpp"
@@ -18,14 +22,19 @@
 #include "screens/LevelEndPlayerRankWidget.hpp"
 #include "screens/LevelEndPodiumWidget.hpp"
 #include "screens/LevelEndScreen.hpp"
+#include "screens/RaceScreenBuilders.hpp"
 #include "screens/VictoryScreenReworkManager.hpp"
 #include "ui/UiBuilders.hpp"
+#include "ui/UiStyle.hpp"
 #include "ui/menu/MenuBuilders.hpp"
 #include "ui/menu/RVButton.hpp"
 
 namespace Pelmar::UISystem::Builders {
 
 namespace {
+
+namespace Palette = Style::Palette;
+namespace Type = Style::Type;
 
 engine::RectTransform& RectOf(engine::GameObject& obj) {
     return static_cast<engine::RectTransform&>(obj.GetTransform());
@@ -39,49 +48,54 @@ engine::GameObject& Element(engine::Engine& e, const std::string& name, engine::
     return obj;
 }
 
-engine::Text& Label(engine::Engine& e, const std::string& name, engine::Transform* parent, std::string text,
-                    int fontSize = 48, engine::Vec2 position = {0, 0}) {
-    engine::GameObject& obj = Element(e, name, parent, {0, 0}, position);
-    auto& label = obj.AddComponent<engine::Text>();
-    label.SetText(std::move(text));
-    label.SetFontSize(fontSize);
-    label.SetRaycastTarget(false);
-    RectOf(obj).SetSizeDelta({label.PreferredWidth() + 200, label.PreferredHeight()});
-    return label;
+constexpr int kPodiumLayer = LevelEndPodiumWidget::CAMERA_3D_TO_UI_LAYER_INDEX;
+
+// A block of the podium, on the layer the projection sees.
+void PodiumBlock(engine::Engine& e, const char* name, engine::Transform& parent, engine::Vec3 size, engine::Vec3 at,
+                 engine::Color colour) {
+    engine::GameObject& block = e.CreateObject(name, &parent);
+    block.SetLayer(kPodiumLayer);
+    block.GetTransform().SetLocalPosition(at);
+    auto& r = block.AddComponent<engine::MeshRenderer>();
+    r.SetMesh(std::make_shared<const engine::Mesh>(engine::MeshBuilder::Box(size)));
+    auto material = engine::Material::Create(name);
+    material->SetMainColor(colour);
+    r.SetSharedMaterial(material);
 }
 
-engine::GameObject& Panel(engine::Engine& e, const std::string& name, engine::Transform* parent, engine::Vec2 size,
-                          engine::Vec2 position, engine::Color colour) {
-    engine::GameObject& obj = Element(e, name, parent, size, position);
-    auto& image = obj.AddComponent<engine::Image>();
-    image.SetColor(colour);
-    image.SetRaycastTarget(false);
-    return obj;
-}
-
-engine::Button& MakeButton(engine::Engine& e, const std::string& name, engine::Transform* parent, engine::Vec2 size,
-                           engine::Vec2 position, const std::string& caption, engine::Text** captionLabel = nullptr) {
-    engine::GameObject& obj = Element(e, name, parent, size, position);
-    auto& image = obj.AddComponent<engine::Image>();
-    auto& button = obj.AddComponent<engine::Button>();
-    button.SetTargetGraphic(&image);
-    engine::Text& label = Label(e, "Label", &obj.GetTransform(), caption);
-    if (captionLabel) *captionLabel = &label;
-    return button;
-}
-
-
-// The podium seen by the projection: three anchors (first, second, third place), each with a
-// holder the character is copied under.
+// The podium seen by the projection: three steps (first in the middle and highest, second on the
+// left, third on the right, as the camera sees them) on a floor, each with its number on its
+// face, and an anchor on top of each with a holder the character is copied under. The anchors
+// turn the characters round to face the camera.
 engine::GameObject& BuildPodiumTemplate(engine::Engine& e) {
     engine::GameObject& podium = e.CreateTemplate("LevelEndPodium");
+    podium.SetLayer(kPodiumLayer);
     auto& widget = podium.AddComponent<LevelEndPodiumWidget>();
-    const engine::Vec3 places[] = {{0, 0, 0}, {-1.5f, -0.4f, 0}, {1.5f, -0.7f, 0}};
+    constexpr float kFloor = -1.3f, kStep = 1.5f;
+    const engine::Vec3 places[] = {{0, 0, 0}, {-1.6f, -0.45f, 0}, {1.6f, -0.8f, 0}};
     const char* names[] = {"FirstAnchor", "SecondAnchor", "ThirdAnchor"};
+    const engine::Color colours[] = {Palette::Gold, Style::Hex(0xC9D6E2), Style::Hex(0xE09A5B)};
+    PodiumBlock(e, "Floor", podium.GetTransform(), {7, 0.16f, 2.6f}, {0, kFloor - 0.08f, 0.2f}, Style::Hex(0x2E7FC4));
     for (int i = 0; i < 3; ++i) {
+        const float height = places[i].y - kFloor;
+        const std::string step = "Step" + std::to_string(i + 1);
+        PodiumBlock(e, step.c_str(), podium.GetTransform(), {kStep, height, kStep},
+                    {places[i].x, kFloor + height / 2, 0}, colours[i]);
+        engine::GameObject& number = e.CreateObject(step + "Number", &podium.GetTransform());
+        number.SetLayer(kPodiumLayer);
+        number.GetTransform().SetLocalPosition({places[i].x, kFloor + height * 0.5f, -kStep / 2 - 0.01f});
+        auto& text = number.AddComponent<engine::TextMesh>();
+        text.SetText(std::to_string(i + 1));
+        text.SetCharacterSize(std::min(0.5f, height * 0.7f));
+        text.SetColor(Palette::White);
+        text.SetAnchor(engine::TextAnchor::MiddleCenter);
+        text.SetAlignment(engine::TextMesh::Alignment::Center);
+
         engine::GameObject& anchor = e.CreateObject(names[i], &podium.GetTransform());
+        anchor.SetLayer(kPodiumLayer);
         anchor.GetTransform().SetLocalPosition(places[i]);
-        e.CreateObject("Holder", &anchor.GetTransform());
+        anchor.GetTransform().SetLocalEulerAngles({0, 180, 0});
+        e.CreateObject("Holder", &anchor.GetTransform()).SetLayer(kPodiumLayer);
         widget.anchors.emplace_back(&anchor.GetTransform());
     }
     return podium;
@@ -89,8 +103,9 @@ engine::GameObject& BuildPodiumTemplate(engine::Engine& e) {
 
 // The podium's picture: the projection camera sees only the podium's layer, from a spot high
 // above every track (so the race camera never meets the podium), into a texture the podium
-// background shows. Its size keeps the background's proportions.
-constexpr engine::Vec2 kPodiumViewSize{1080, 900};
+// frame shows. Its size keeps the frame's proportions; its view holds the podium with the
+// winners standing on it.
+constexpr engine::Vec2 kPodiumViewSize{960, 340};
 
 std::shared_ptr<engine::Texture> BuildProjection(engine::Engine& e) {
     if (Camera3dToUIManager* existing = Camera3dToUIManager::Instance()) {
@@ -103,14 +118,14 @@ std::shared_ptr<engine::Texture> BuildProjection(engine::Engine& e) {
     obj.GetTransform().SetPosition({0, 10000, 0});
     auto& projection = obj.AddComponent<Camera3dToUIManager>();
     engine::GameObject& camera = e.CreateObject("Camera3dToUICamera", &obj.GetTransform());
-    camera.GetTransform().SetLocalPosition({0, 0.6f, 0});
+    camera.GetTransform().SetLocalPosition({0, 0.2f, 0});
     auto& view = camera.AddComponent<engine::Camera>();
     view.SetEnabled(true);
-    view.SetFieldOfView(22);
+    view.SetFieldOfView(12.5f);
     view.SetFarClipPlane(60);
     view.SetClearFlags(engine::CameraClearFlags::SolidColor);
-    view.SetBackgroundColor({0.55f, 0.74f, 0.93f, 1});
-    view.SetCullingMask(1 << LevelEndPodiumWidget::CAMERA_3D_TO_UI_LAYER_INDEX);
+    view.SetBackgroundColor(Style::Hex(0x8FD3FF));
+    view.SetCullingMask(1 << kPodiumLayer);
     auto texture = std::make_shared<engine::RenderTexture>("PodiumView", static_cast<int>(kPodiumViewSize.x / 2),
                                                            static_cast<int>(kPodiumViewSize.y / 2));
     view.SetTargetTexture(texture);
@@ -120,31 +135,49 @@ std::shared_ptr<engine::Texture> BuildProjection(engine::Engine& e) {
     return texture;
 }
 
+// A button of the results: the style's button, its caption label handed back.
+engine::Button& ResultButton(engine::Engine& e, const std::string& name, engine::Transform* parent, engine::Vec2 size,
+                             const std::string& caption, Style::ButtonKind kind, engine::Text** captionLabel = nullptr,
+                             const std::string& icon = {}) {
+    engine::Button& button = Style::Button(e, name, parent, size, {0, 0}, caption, kind, {}, icon);
+    if (captionLabel)
+        if (engine::Transform* label = button.GetTransform().Find("Label"))
+            *captionLabel = label->GetGameObject().GetComponent<engine::Text>();
+    return button;
+}
+
 }  // namespace
 
 LevelEndPlayerRankWidget& BuildRankRow(engine::Engine& e, engine::Transform* parent, engine::Vec2 position) {
-    engine::GameObject& obj = Element(e, "RankRow", parent, {860, 120}, position);
+    constexpr engine::Vec2 kRow{940, 96};
+    engine::GameObject& obj = Element(e, "RankRow", parent, kRow, position);
     auto& row = obj.AddComponent<LevelEndPlayerRankWidget>();
     auto& background = obj.AddComponent<engine::Image>();
-    background.SetColor({1, 1, 1, 0.2f});
+    background.SetSprite(Style::Sprites::Panel);
     background.SetRaycastTarget(false);
     row.backgroundImage = &background;
-    row.playerPosition = &Label(e, "Position", &obj.GetTransform(), "", 48, {-360, 0});
-    engine::GameObject& avatar = Panel(e, "Avatar", &obj.GetTransform(), {90, 90}, {-250, 0}, {1, 1, 1, 1});
-    row.playerAvatar = avatar.GetComponent<engine::Image>();
-    engine::GameObject& flag = Panel(e, "Flag", &obj.GetTransform(), {60, 40}, {-170, 0}, {1, 1, 1, 1});
-    row.playerFlag = flag.GetComponent<engine::Image>();
-    row.playerName = &Label(e, "Name", &obj.GetTransform(), "", 44, {40, 0});
-    engine::GameObject& icon = Panel(e, "CharacterIcon", &obj.GetTransform(), {90, 90}, {360, 0}, {1, 1, 1, 1});
-    row.playerCharacterIcon = icon.GetComponent<engine::Image>();
-    row.playerBorderImage = &Panel(e, "Border", &obj.GetTransform(), {880, 130}, {0, 0}, {1, 0.8f, 0.1f, 0.6f});
-    row.playerBorderGlowImage = &Panel(e, "Glow", &obj.GetTransform(), {900, 140}, {0, 0}, {1, 0.9f, 0.3f, 0.3f});
-    engine::GameObject& you = Element(e, "You", &obj.GetTransform(), {0, 0}, {250, 0});
-    Label(e, "Label", &you.GetTransform(), "YOU", 36);
-    row.playerYouObject = &you;
-    row.goldMedalObject = &Panel(e, "GoldMedal", &obj.GetTransform(), {80, 80}, {-360, 0}, {1, 0.84f, 0, 1});
-    row.silverMedalObject = &Panel(e, "SilverMedal", &obj.GetTransform(), {80, 80}, {-360, 0}, {0.75f, 0.75f, 0.75f, 1});
-    row.bronzeMedalObject = &Panel(e, "BronzeMedal", &obj.GetTransform(), {80, 80}, {-360, 0}, {0.8f, 0.5f, 0.2f, 1});
+    // The player's row: a halo round it and the player's colour inside a gold rim, under the
+    // row's content so its ink reads on it.
+    row.playerBorderGlowImage =
+        &Style::Panel(e, "Glow", &obj.GetTransform(), {kRow.x + 40, kRow.y + 40}, {0, 0}, "ui_glow").GetGameObject();
+    row.playerBorderImage = &Style::Panel(e, "Border", &obj.GetTransform(), kRow, {0, 0}, "ui_row_player").GetGameObject();
+    row.playerPosition = &Style::Label(e, "Position", &obj.GetTransform(), "", Type::Body, Palette::Ink, {-400, 0}, 110);
+    row.goldMedalObject = &Style::Icon(e, "GoldMedal", &obj.GetTransform(), "rank_1", {80, 80}, {-400, 2}).GetGameObject();
+    row.silverMedalObject =
+        &Style::Icon(e, "SilverMedal", &obj.GetTransform(), "rank_2", {80, 80}, {-400, 2}).GetGameObject();
+    row.bronzeMedalObject =
+        &Style::Icon(e, "BronzeMedal", &obj.GetTransform(), "rank_3", {80, 80}, {-400, 2}).GetGameObject();
+    row.playerAvatar = &Style::Icon(e, "Avatar", &obj.GetTransform(), "ProfileAnonym", {76, 76}, {-300, 0});
+    row.playerFlag = &Style::Icon(e, "Flag", &obj.GetTransform(), "flag_default", {50, 36}, {-232, 0});
+    row.playerName = &Style::Label(e, "Name", &obj.GetTransform(), "", Type::Body, Palette::Ink, {22, 0}, 440);
+    row.playerName->SetAlignment(engine::TextAnchor::MiddleLeft);
+    row.nameFontSize = Type::Body;
+    engine::Image& you = Style::Panel(e, "You", &obj.GetTransform(), {96, 42}, {300, 0}, "ui_tag");
+    you.SetColor(Palette::Grass);
+    Style::Label(e, "Label", &you.GetTransform(), "YOU", Type::Small, Palette::White, {0, 1}, 80);
+    row.playerYouObject = &you.GetGameObject();
+    row.playerCharacterIcon =
+        &Style::Icon(e, "CharacterIcon", &obj.GetTransform(), "icon_character_default", {76, 76}, {404, 0});
     for (auto* o : {row.playerBorderImage.Get(), row.playerBorderGlowImage.Get(), row.playerYouObject.Get(),
                     row.goldMedalObject.Get(), row.silverMedalObject.Get(), row.bronzeMedalObject.Get()})
         o->SetActive(false);
@@ -168,73 +201,98 @@ LevelEndScreen& BuildLevelEnd(engine::Engine& e, engine::Transform* parent) {
     obj.SetActive(false);
     auto& screen = obj.AddComponent<LevelEndScreen>();
     engine::Transform* root = &obj.GetTransform();
-    Panel(e, "Background", root, {1080, 1920}, {0, 0}, {0.05f, 0.2f, 0.4f, 0.85f});
+    // From the top: the wallet, the cup, who finished where, the race's coins, the buttons.
+    engine::Image& backdrop = Style::Panel(e, "Background", root, {0, 0}, {0, 0}, "ui_backdrop");
+    RectOf(backdrop.GetGameObject()).SetAnchors({0, 0}, {1, 1});
+    RectOf(backdrop.GetGameObject()).SetSizeDelta({0, 0});
 
-    screen.podiumBackgroundObject = &Panel(e, "PodiumBackground", root, kPodiumViewSize, {0, 350}, {0.2f, 0.4f, 0.8f, 0.5f});
-    auto& podiumPicture =
-        Element(e, "PodiumView", &screen.podiumBackgroundObject->GetTransform(), kPodiumViewSize).AddComponent<engine::RawImage>();
+    // A podium finish: the podium in 3D in its frame, and the three podium rows under it.
+    screen.podiumBackgroundObject =
+        &Style::Panel(e, "PodiumBackground", root, kPodiumViewSize + engine::Vec2{28, 28}, {0, 430}).GetGameObject();
+    auto& podiumPicture = Element(e, "PodiumView", &screen.podiumBackgroundObject->GetTransform(), kPodiumViewSize, {0, 2})
+                              .AddComponent<engine::RawImage>();
     podiumPicture.SetTexture(podiumView);
     podiumPicture.SetRaycastTarget(false);
-    screen.podiumPanelObject = &Element(e, "PodiumPanel", root, {900, 500}, {0, 350});
+    screen.podiumPanelObject = &Element(e, "PodiumPanel", root, {940, 320}, {0, 80});
     for (int k = 0; k < 3; ++k)
         screen.topThreePlayerRankWidgets.emplace_back(
-            &BuildRankRow(e, &screen.podiumPanelObject->GetTransform(), {0, 140.0f - 140.0f * static_cast<float>(k)}));
-    screen.topConfettiFxObject = &Element(e, "TopConfetti", root, {0, 0}, {0, 900});
-    screen.rankingBackgroundObject = &Panel(e, "RankingBackground", root, {1080, 900}, {0, 350}, {0.3f, 0.3f, 0.4f, 0.5f});
-    screen.rankingPanelObject = &Element(e, "RankingPanel", root, {900, 700}, {0, 350});
+            &BuildRankRow(e, &screen.podiumPanelObject->GetTransform(), {0, 108.0f - 108.0f * static_cast<float>(k)}));
+    screen.topConfettiFxObject =
+        &Style::Panel(e, "TopConfetti", root, {1080, 300}, {0, 800}, "fx_confetti").GetGameObject();
+
+    // Any other finish: five ranking rows round the player's place on a dark panel.
+    screen.rankingBackgroundObject =
+        &Style::Panel(e, "RankingBackground", root, {980, 590}, {0, 300}, Style::Sprites::PanelDark).GetGameObject();
+    screen.rankingPanelObject = &Element(e, "RankingPanel", root, {940, 560}, {0, 300});
     for (int k = 0; k < 5; ++k)
         screen.defeatPlayerRanksWidgets.emplace_back(
-            &BuildRankRow(e, &screen.rankingPanelObject->GetTransform(), {0, 280.0f - 140.0f * static_cast<float>(k)}));
+            &BuildRankRow(e, &screen.rankingPanelObject->GetTransform(), {0, 216.0f - 108.0f * static_cast<float>(k)}));
     screen.podium3DObject = &BuildPodiumTemplate(e);
 
-    CupHUD& hud = BuildCupHud(e, root, {0, 820});
+    CupHUD& hud = RaceScreenBuilders::BuildCupWidget(e, root, {0, 694});
     screen.cupHud = &hud;
     screen.cupHudObject = &hud.GetGameObject();
 
-    screen.scoreVictoryBackgroundObject = &Panel(e, "ScoreVictoryBackground", root, {900, 260}, {0, -250}, {0.9f, 0.7f, 0.1f, 0.4f});
-    screen.scoreDefeatBackgroundObject = &Panel(e, "ScoreDefeatBackground", root, {900, 260}, {0, -250}, {0.4f, 0.4f, 0.4f, 0.4f});
-    engine::GameObject& scoreLine = Element(e, "ScoreInfo", root, {800, 80}, {0, -200});
+    // The race's coins: each line of the tally over the running total, on a light panel after a
+    // podium finish and a dark one after any other.
+    screen.scoreVictoryBackgroundObject =
+        &Style::Panel(e, "ScoreVictoryBackground", root, {880, 230}, {0, -205}).GetGameObject();
+    screen.scoreDefeatBackgroundObject =
+        &Style::Panel(e, "ScoreDefeatBackground", root, {880, 230}, {0, -205}, Style::Sprites::PanelDark)
+             .GetGameObject();
+    // The line rests in its holder and slides down from it when the coins are paid.
+    engine::GameObject& scoreHolder = Element(e, "ScoreInfoHolder", root, {800, 80}, {0, -150});
+    engine::GameObject& scoreLine = Element(e, "ScoreInfo", &scoreHolder.GetTransform(), {800, 80}, {0, 0});
     screen.scoreInfoRectTransform = &RectOf(scoreLine);
-    screen.scoreInfoLabelText = &Label(e, "ScoreLabel", &scoreLine.GetTransform(), "", 48, {-150, 0});
-    engine::GameObject& amount = Element(e, "ScoreAmount", &scoreLine.GetTransform(), {0, 0}, {250, 0});
+    engine::Image& linePill = Style::Panel(e, "LinePill", &scoreLine.GetTransform(), {800, 76}, {0, 0}, Style::Sprites::Pill);
+    (void)linePill;
+    screen.scoreInfoLabelText =
+        &Style::Label(e, "ScoreLabel", &scoreLine.GetTransform(), "", Type::Body, Palette::White, {-110, 0}, 500);
+    engine::GameObject& amount = Element(e, "ScoreAmount", &scoreLine.GetTransform(), {220, 76}, {250, 0});
     screen.scoreInfoAmountParentObject = &amount;
-    screen.scoreInfoAmountText = &Label(e, "Amount", &amount.GetTransform(), "", 48);
-    engine::GameObject& total = Element(e, "TotalReward", root, {400, 100}, {0, -320});
-    Panel(e, "CoinIcon", &total.GetTransform(), {80, 80}, {-120, 0}, {1, 0.85f, 0.1f, 1})
-        .GetComponent<engine::Image>()
-        ->SetSprite("icon_Coins");
+    screen.scoreInfoAmountText = &Style::Label(e, "Amount", &amount.GetTransform(), "", Type::Heading, Palette::Gold, {0, 0}, 220);
+    engine::GameObject& total = Element(e, "TotalReward", root, {420, 110}, {0, -250});
+    Style::Icon(e, "CoinIcon", &total.GetTransform(), Style::Sprites::Coins, {96, 96}, {-110, 0});
     screen.totalRewardObject = &total;
-    screen.totalRewardAmount = &Label(e, "TotalAmount", &total.GetTransform(), "0", 64, {40, 0});
+    screen.totalRewardAmount = &Style::Label(e, "TotalAmount", &total.GetTransform(), "0", Type::Title, Palette::Gold, {60, 0}, 240);
 
     auto& bar = BuildCurrencyBar(e, root);
     screen.currencyBarObject = &bar.GetGameObject();
 
-    // The buttons sit in one holder so their local placements (0, 70) and (0, -150) read
-    // from the same point, low on the screen.
-    engine::GameObject& buttons = Element(e, "Buttons", root, {0, 0}, {0, -550});
+    // The buttons sit in one holder so their local placements (0, 70) and (0, -150) read from
+    // the same point, low on the screen.
+    engine::GameObject& buttons = Element(e, "Buttons", root, {0, 0}, {0, -480});
     engine::Text* continueText = nullptr;
-    engine::Button& cont = MakeButton(e, "ContinueButton", &buttons.GetTransform(), {520, 160}, {0, -150},
-                                      LevelEndScreen::CONTINUE_TEXT, &continueText);
+    engine::Button& cont = ResultButton(e, "ContinueButton", &buttons.GetTransform(), {520, 150},
+                                        LevelEndScreen::CONTINUE_TEXT, Style::ButtonKind::Primary, &continueText);
     cont.onClick.Add(&screen, &LevelEndScreen::OnContinueButtonClicked);
     screen.continueButton = &cont;
     screen.continueButtonText = continueText;
-    engine::Button& claim = MakeButton(e, "ClaimCardPackButton", &buttons.GetTransform(), {520, 160}, {0, -150},
-                                       "CLAIM 5 CARDS");
+    engine::Button& claim = ResultButton(e, "ClaimCardPackButton", &buttons.GetTransform(), {560, 150},
+                                         "CLAIM 5 CARDS", Style::ButtonKind::Primary, nullptr, "icon_card_pack");
     claim.onClick.Add(&screen, &LevelEndScreen::OnClaimCardPackButtonClicked);
     screen.claimCardPackButton = &claim;
-    engine::Text* twiceText = nullptr;
-    engine::Button& twice =
-        MakeButton(e, "DoubleRewardButton", &buttons.GetTransform(), {520, 160}, {0, 70}, "x2", &twiceText);
-    twice.onClick.Add(&screen, &LevelEndScreen::OnDoubleRewardButtonClicked);
-    RectOf(twiceText->GetGameObject()).SetAnchoredPosition({-150, 0});
-    screen.doubleRewardAmount = &Label(e, "DoubledAmount", &twice.GetTransform(), "0", 48, {60, 0});
-    engine::GameObject& rvIcon = Element(e, "RVIcon", &twice.GetTransform(), {80, 80}, {200, 0});
+    // Double the coins: the video (or skip-it), the doubled amount with its coin, and the x2
+    // badge, all inside the button.
+    engine::Button& twice = ResultButton(e, "DoubleRewardButton", &buttons.GetTransform(), {540, 150}, "",
+                                         Style::ButtonKind::Offer, nullptr, Style::Sprites::Video);
+    if (engine::Transform* icon = twice.GetTransform().Find("Icon")) {
+        RectOf(icon->GetGameObject()).SetSizeDelta({92, 92});
+        RectOf(icon->GetGameObject()).SetAnchoredPosition({-182, 4});
+    }
+    Style::Icon(e, "Coin", &twice.GetTransform(), Style::Sprites::Coins, {70, 70}, {-82, 4});
+    screen.doubleRewardAmount =
+        &Style::Label(e, "DoubledAmount", &twice.GetTransform(), "0", Type::Heading, Palette::White, {38, 4}, 150);
+    engine::Image& badge = Style::Panel(e, "TimesTwo", &twice.GetTransform(), {96, 76}, {186, 4}, "ui_tag");
+    badge.SetColor(Palette::Coral);
+    Style::Label(e, "Label", &badge.GetTransform(), "x2", Type::Body, Palette::White, {0, 1}, 80);
     auto& rv = twice.GetGameObject().AddComponent<Pelmar::Common::Utils::RVButton>();
     rv._placementId = "double_reward";
-    rv._rvImage = &rvIcon.AddComponent<engine::Image>();
-    rv._rvIcon = "icon_rv";
-    rv._skipItIcon = "icon_SkipIts";
-    rv._loadingIcon = "icon_loading";
+    if (engine::Transform* icon = twice.GetTransform().Find("Icon"))
+        rv._rvImage = icon->GetGameObject().GetComponent<engine::Image>();
+    rv._rvIcon = Style::Sprites::Video;
+    rv._skipItIcon = Style::Sprites::SkipIts;
+    rv._loadingIcon = Style::Sprites::Loading;
     screen.doubleRewardButton = &twice;
     for (engine::Button* b : {&cont, &claim, &twice}) b->GetGameObject().SetActive(false);
     // Everything the timeline shows starts hidden, as a race start leaves it.

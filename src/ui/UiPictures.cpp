@@ -260,6 +260,41 @@ Picture GlowPicture() {
         .Take();
 }
 
+// The results' backdrop: the sky over the pool, light at the top and deep at the bottom.
+Picture BackdropPicture() {
+    return Pic("drawn:backdrop", {60, 60}).Slice(20).Rect({0, 0, 60, 60}, 0, Hex(0x5DB7F5), Hex(0x0E4C86)).Take();
+}
+
+// Confetti strewn along the top of a podium finish: little strips, squares and dots in the
+// palette's bright colours.
+Picture ConfettiPicture() {
+    const Color colours[] = {Palette::Gold, Palette::Coral, Palette::Grass, Palette::Sky, Palette::Gem, Palette::Mint,
+                             Palette::Sun};
+    Pic p("drawn:confetti", {360, 100});
+    for (int i = 0; i < 64; ++i) {
+        // A fixed scatter (a multiplicative hash of the piece's number), the same on every run.
+        const unsigned h = static_cast<unsigned>(i) * 2654435761u;
+        const float x = static_cast<float>(h % 330u) + 2;
+        const float y = static_cast<float>((h >> 9) % 76u) + 2;
+        const Color c = colours[(h >> 17) % 7u];
+        const float size = 9 + static_cast<float>((h >> 21) % 8u);
+        switch ((h >> 25) % 3u) {
+            case 0:
+                p.Oval({x, y, x + size, y + size}, Lighter(c, 0.2f), c);
+                break;
+            case 1:
+                p.Star({x, y, x + size * 1.4f, y + size * 1.4f}, 4, 0.9f, Lighter(c, 0.2f), c, kClear, 0,
+                       static_cast<float>((h >> 5) % 90u));
+                break;
+            default:
+                p.Star({x, y, x + size * 2.2f, y + size * 2.2f}, 2, 0.18f, Lighter(c, 0.2f), c, kClear, 0,
+                       static_cast<float>((h >> 5) % 180u));
+                break;
+        }
+    }
+    return p.Take();
+}
+
 // --- the game's things ---------------------------------------------------------------------
 
 Picture CoinPicture() {
@@ -475,6 +510,8 @@ void RegisterPictures(engine::Engine& engine) {
         {"ui_glow", GlowPicture()},
         {"icon_kick", Pic("emoji:collision").Emoji("\U0001F4A5").Take()},
         {"ProfileAnonym", RoundSymbol("drawn:anonymous", "\uF007", Hex(0x74C0FC))},
+        {"ui_backdrop", BackdropPicture()},
+        {"fx_confetti", ConfettiPicture()},
     };
     for (const auto& [name, picture] : table) sprites.RegisterPicture(name, picture);
     for (int place = 1; place <= 3; ++place)

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "characters/Camera3dToUIManager.hpp"
+#include "characters/HumanoidController.hpp"
 #include "characters/PlayerLink.hpp"
 #include "content/GameScenes.hpp"
 #include "economy/CurrencyManager.hpp"
 #include "engine/canvas/EventSystem.hpp"
+#include "engine/canvas/RectTransform.hpp"
+#include "engine/canvas/SpriteLibrary.hpp"
+#include "engine/render/Camera.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/SettingsAssets.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
@@ -16,7 +21,11 @@
 #include "platform/PlatformSystem.hpp"
 #include "race/RaceManager.hpp"
 #include "race/flow/GameManager.hpp"
+#include "opponents/BotController.hpp"
+#include "opponents/BotManager.hpp"
 #include "screens/LevelEndManager.hpp"
+#include "screens/LevelEndPlayerRankWidget.hpp"
+#include "screens/RacerProfiles.hpp"
 #include "screens/LevelEndScreen.hpp"
 #include "screens/VictoryScreenReworkManager.hpp"
 #include "support/EngineFixture.hpp"
@@ -156,6 +165,78 @@ TEST_F(LevelEndFlow, APodiumFinishShowsThePodiumRowsAndContinue) {
     Frames(60 * 4 + 30);
     ASSERT_TRUE(Shown(screen->continueButton));
     EXPECT_EQ(screen->continueButtonText->GetText(), "Continue");
+}
+
+TEST_F(LevelEndFlow, APodiumFinishStandsTheWinnersOnTheDrawnPodiumAboveRowsWithTheirPicturesAndFlags) {
+    FinishAt(2);
+    LevelEndScreen* screen = Screen();
+    OpenedPlus(2.2f);
+    // Each row shows its racer's own picture and flag, both drawn: bots 0 and 1, then the player.
+    const engine::SpriteLibrary& sprites = E().GetSystem<engine::SpriteLibrary>();
+    BotManager* bots = BotManager::Instance();
+    const std::string pictures[] = {race_profiles::OfBot(*bots->botControllers[0])->Picture,
+                                    race_profiles::OfBot(*bots->botControllers[1])->Picture,
+                                    race_profiles::OfPlayer()->Picture};
+    for (int k = 0; k < 3; ++k) {
+        const LevelEndPlayerRankWidget& row = *screen->topThreePlayerRankWidgets[static_cast<std::size_t>(k)];
+        SCOPED_TRACE(row.playerName->GetText());
+        EXPECT_EQ(row.playerAvatar->SpriteName(), pictures[k]);
+        for (const engine::Image* image : {row.playerAvatar.Get(), row.playerFlag.Get(), row.playerCharacterIcon.Get()}) {
+            const engine::SpriteInfo* sprite = sprites.Find(image->SpriteName());
+            EXPECT_TRUE(sprite && !sprite->picture.Empty()) << image->SpriteName();
+        }
+    }
+    // The podium's frame sits above the rows, never behind them.
+    const engine::UiRect frame = engine::RectTransform::Of(&screen->podiumBackgroundObject->GetTransform())->ScreenRect();
+    for (const auto& row : screen->topThreePlayerRankWidgets)
+        EXPECT_LT(engine::RectTransform::Of(&row->GetTransform())->ScreenRect().YMax(), frame.YMin());
+
+    // The characters stand on their steps in the projection: second on the left, first in the
+    // middle and highest, third on the right, all facing the camera and all in its view.
+    Camera3dToUIManager* projection = Camera3dToUIManager::Instance();
+    ASSERT_NE(projection, nullptr);
+    engine::GameObject* podium = projection->ObjectToRender.Get();
+    ASSERT_NE(podium, nullptr);
+    engine::Camera* view = projection->Camera->GetComponent<engine::Camera>();
+    engine::Vec3 seen[3];
+    const char* anchors[] = {"FirstAnchor", "SecondAnchor", "ThirdAnchor"};
+    for (int i = 0; i < 3; ++i) {
+        engine::Transform* holder = podium->GetTransform().Find(std::string(anchors[i]) + "/Holder");
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->ChildCount(), 1u) << anchors[i];
+        engine::Transform& character = *holder->GetChild(0);
+        EXPECT_NE(character.GetGameObject().GetComponent<HumanoidController>(), nullptr);
+        seen[i] = view->WorldToViewportPoint(character.Position());
+        EXPECT_GT(seen[i].x, 0.05f);
+        EXPECT_LT(seen[i].x, 0.95f);
+        EXPECT_GT(seen[i].y, 0.05f);
+        EXPECT_LT(seen[i].y, 0.95f);
+        EXPECT_LT(engine::Vector3f::Dot(character.Forward(), view->GetTransform().Forward()), -0.9f)
+            << anchors[i] << " faces the camera";
+        engine::Transform* step = podium->GetTransform().Find("Step" + std::to_string(i + 1));
+        ASSERT_NE(step, nullptr);
+        EXPECT_NEAR(character.Position().x, step->Position().x, 0.01f);
+    }
+    EXPECT_LT(seen[1].x, seen[0].x);
+    EXPECT_LT(seen[0].x, seen[2].x);
+    EXPECT_GT(seen[0].y, seen[1].y);
+    EXPECT_GT(seen[1].y, seen[2].y);
+
+    // Past 4.5 s: the wallet's bar clear of the cup, everything of the doubling inside its button.
+    Frames(60 * 3);
+    auto rectOf = [](const engine::GameObject& o) { return engine::RectTransform::Of(&o.GetTransform())->ScreenRect(); };
+    ASSERT_TRUE(screen->currencyBarObject->ActiveInHierarchy());
+    if (screen->cupHudObject->ActiveInHierarchy()) {
+        EXPECT_LE(rectOf(*screen->cupHudObject).YMax(), rectOf(*screen->currencyBarObject).YMin());
+    }
+    ASSERT_TRUE(Shown(screen->doubleRewardButton));
+    const engine::UiRect button = rectOf(screen->doubleRewardButton->GetGameObject());
+    for (engine::Transform* part : screen->doubleRewardButton->GetTransform().Children()) {
+        const engine::UiRect r = rectOf(part->GetGameObject());
+        EXPECT_TRUE(r.XMin() >= button.XMin() && r.XMax() <= button.XMax() && r.YMin() >= button.YMin() &&
+                    r.YMax() <= button.YMax())
+            << part->GetGameObject().Name();
+    }
 }
 
 TEST_F(LevelEndFlow, DoublingOnACupsLastRaceStillLeavesTheClaimAndEachPaysOnce) {

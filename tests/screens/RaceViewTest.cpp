@@ -186,7 +186,9 @@ TEST_F(RaceView, TheRaceScreenStaysWholeOnScreenAndItsMarkersNeverCoverEachOther
             const engine::UiRect drawn = Drawn(note->GetGameObject());
             ASSERT_TRUE(onScreen(drawn)) << note->Label()->GetText();
             for (const auto& other : notes->Notifications()) {
-                if (other && other != note) ASSERT_FALSE(Overlap(drawn, Drawn(other->GetGameObject())));
+                if (other && other != note) {
+                    ASSERT_FALSE(Overlap(drawn, Drawn(other->GetGameObject())));
+                }
             }
         }
     }
