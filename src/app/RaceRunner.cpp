@@ -19,11 +19,14 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "foundation/EventBus.hpp"
+#include "foundation/PrefsStore.hpp"
+#include "foundation/SaveKeys.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "race/flow/GameManager.hpp"
 #include "screens/LevelEndScreen.hpp"
 #include "screens/ReviveScreen.hpp"
+#include "screens/WorldwideLeaderboardScreen.hpp"
 #include "ui/LoadingView.hpp"
 #include "ui/TypeName.hpp"
 #include "ui/UIManager.hpp"
@@ -209,9 +212,67 @@ bool TapThroughPack(engine::Engine& engine, CardPackOpeningScreen& screen) {
     return engine.GetSystem<engine::EventSystem>().ClickObject("ContinueButton");
 }
 
+// What the worldwide leaderboard showed after a race: the rank it opened at, the rank its climb
+// reached (after the doubling, when one was watched) and the rank stored as the player left.
+struct BoardVisit {
+    bool seen = false;
+    bool doubled = false;
+    bool left = false;
+    int rankBefore = 0, rankReached = 0, rankAfter = 0;
+    int points = 0;
+    int stillFrames = 0;  // frames since the board came to rest
+};
+
+// The worldwide leaderboard, tapped through as a player would once it answers: a second after its
+// climb has stopped, the doubling video (once per show) while it is offered, then Continue.
+void TapThroughBoard(engine::Engine& engine, BoardVisit& visit) {
+    Pelmar::UISystem::UIManager* ui = Pelmar::UISystem::UIManager::Instance();
+    auto* board = ui ? dynamic_cast<WorldwideLeaderboardScreen*>(ui->CurrentScreen()) : nullptr;
+    if (!board || !board->IsOpen() || visit.left) return;
+    if (!visit.seen) {
+        visit.seen = true;
+        visit.rankBefore = board->currentRank;
+    }
+    auto shown = [](const engine::Ref<engine::Button>& b) {
+        return b && b->GetGameObject().ActiveInHierarchy() && b->IsInteractable();
+    };
+    if (board->IsClimbing() || !shown(board->continueButton)) {
+        visit.stillFrames = 0;
+        return;
+    }
+    if (++visit.stillFrames < 60) return;
+    visit.stillFrames = 0;
+    engine::EventSystem& events = engine.GetSystem<engine::EventSystem>();
+    if (!visit.doubled && shown(board->rvButton)) {
+        visit.doubled = true;
+        events.ClickObject("LeaderboardRVButton");
+        return;
+    }
+    visit.rankReached = board->currentRank;
+    visit.points = static_cast<int>(board->playerCoins);
+    if (!events.ClickObject("LeaderboardContinueButton")) return;
+    visit.left = true;
+    visit.rankAfter = foundation::PrefsStore().GetInt(SaveKeys::Sprint1PlayerRank.name, 0);
+}
+
+std::string BoardSummary(const BoardVisit& v) {
+    if (!v.left) return {};
+    return ", leaderboard #" + std::to_string(v.rankBefore) + " to #" + std::to_string(v.rankReached) +
+           " (stored #" + std::to_string(v.rankAfter) + ")";
+}
+
+std::string BoardJson(const BoardVisit& v) {
+    if (!v.left) return "null";
+    char buf[160];
+    std::snprintf(buf, sizeof buf,
+                  "{\"rank_before\":%d,\"rank_reached\":%d,\"rank_after\":%d,\"points\":%d,\"doubled\":%s}",
+                  v.rankBefore, v.rankReached, v.rankAfter, v.points, v.doubled ? "true" : "false");
+    return buf;
+}
+
 std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, double simSeconds,
                  long frames, long wallMs, const Sprint1Container::Tally& powerups,
-                 const KnockoutLog::Counts& knockouts, int cardsCredited) {
+                 const KnockoutLog::Counts& knockouts, int cardsCredited, const BoardVisit& board) {
     std::string standings = "[";
     for (std::size_t i = 0; i < o.standings.size(); ++i)
         standings += (i ? "," : "") + std::to_string(o.standings[i]);
@@ -232,18 +293,18 @@ std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, 
                   o.raceNum, o.trackLength, o.botCount,
                   o.finishPosition < 0 ? "null" : std::to_string(o.finishPosition + 1).c_str(),
                   o.finishPosition < 0 ? "true" : "false", o.coinsPaid, o.walletAfter, standings.c_str());
-    char tail[352];
+    char tail[368];
     std::snprintf(tail, sizeof tail,
                   ",\"sim_seconds\":%.3f,\"frames\":%ld,\"wall_ms\":%ld,\"powerups_used\":%d,\"bots_hit\":%d,"
                   "\"player_kills\":%d,\"bots_knocked_out_by_bots\":%d,\"player_deaths\":%s,"
-                  "\"death_cause\":%s,\"bot_falls\":%d,\"cards_credited\":%d}",
+                  "\"death_cause\":%s,\"bot_falls\":%d,\"cards_credited\":%d,\"leaderboard\":",
                   simSeconds, frames, wallMs, powerups.used, powerups.botsHit, knockouts.playerKills,
                   knockouts.botKnockOutsByBots, deaths.c_str(),
                   o.finishPosition >= 0 || knockouts.playerDeaths.empty()
                       ? "null"
                       : ("\"" + knockouts.playerDeaths.back() + "\"").c_str(),
                   knockouts.botFalls, cardsCredited);
-    return buf + shown + tail;
+    return buf + shown + tail + BoardJson(board) + "}";
 }
 
 // The screens and popups opened while a race runs (from the start tap to its settlement), by
@@ -331,7 +392,8 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
     auto wallStart = std::chrono::steady_clock::now();
     bool reviveAsked = false;
     long readyFrames = 0;
-    // A settled race whose line is not written yet (it waits for the cup's card pack).
+    // A settled race whose line is not written yet: it waits until the player has left the results
+    // (for the menu, the cup's card pack or the worldwide leaderboard, and left those too).
     struct PendingLine {
         RaceOutcome outcome;
         std::vector<std::string> screens;
@@ -340,6 +402,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         Sprint1Container::Tally powerups;
         KnockoutLog::Counts knockouts;
         int creditedBefore = -1;  // the pack screen's credits when the pack was claimed; -1: no pack
+        BoardVisit board;         // the worldwide leaderboard after the results, when it showed
     };
     std::optional<PendingLine> pending;
 
@@ -392,6 +455,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                 break;
             case RaceFlowState::Completed:
                 steering.Lift(engine);
+                if (pending) TapThroughBoard(engine, pending->board);
                 if (raceFrames % 10 != 0) break;
                 if (CardPackOpeningScreen* pack = OpeningPack())
                     TapThroughPack(engine, *pack);
@@ -415,13 +479,17 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                                   wallMs,
                                   {now.used - tallyAtStart.used, now.botsHit - tallyAtStart.botsHit},
                                   knockouts.Take(),
-                                  -1};
+                                  -1,
+                                  {}};
             // The cup's card pack is claimed with the race's pay: the race's line waits for the
             // pack to be opened, and counts the cards it credited.
             if (const CardPackOpeningScreen* pack = OpeningPack()) pending->creditedBefore = pack->CardsCredited();
         }
         if (!pending) continue;
         if (pending->creditedBefore >= 0 && OpeningPack()) continue;
+        // Still on the results or the leaderboard: the line waits for the way out (the curtain,
+        // or the menu opening at once).
+        if (game->State() == RaceFlowState::Completed && !CurtainUp(engine)) continue;
         int cardsCredited = 0;
         if (pending->creditedBefore >= 0) {
             auto* ui = Pelmar::UISystem::UIManager::Instance();
@@ -432,14 +500,16 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         pending.reset();
         ++played;
         sinceLastRace = 0;
-        out << Json(line.outcome, line.screens, line.sim, line.frames, line.wallMs, line.powerups, line.knockouts,
-                    cardsCredited)
+        std::vector<std::string> shown = line.screens;
+        for (std::string& s : screens.Take()) shown.push_back(std::move(s));  // the board after the results
+        out << Json(line.outcome, shown, line.sim, line.frames, line.wallMs, line.powerups, line.knockouts,
+                    cardsCredited, line.board)
             << "\n";
         out.flush();
         std::fprintf(stderr,
                      "race %d: %s, %d coins paid, wallet %d, %.1f m, %.1f s simulated in %ld frames, %ld ms, "
                      "%d power-ups used, %d bots hit, %d knocked out by the player, %d by bots, "
-                     "%d cards credited\n",
+                     "%d cards credited%s\n",
                      line.outcome.raceNum,
                      line.outcome.finishPosition < 0
                          ? "died"
@@ -448,7 +518,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                                .c_str(),
                      line.outcome.coinsPaid, line.outcome.walletAfter, line.outcome.trackLength, line.sim,
                      line.frames, line.wallMs, line.powerups.used, line.powerups.botsHit, line.knockouts.playerKills,
-                     line.knockouts.botKnockOutsByBots, cardsCredited);
+                     line.knockouts.botKnockOutsByBots, cardsCredited, BoardSummary(line.board).c_str());
     }
     // The last race's results screen stays until the player is on the way out (the curtain comes
     // down, or the menu opens at once): the cup's step is saved then, and the run stops with the

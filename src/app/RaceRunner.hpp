@@ -3,16 +3,19 @@
 // It taps the main menu's play button through the canvas (the route a finger takes), steers
 // the player with small drags towards the tube's bottom, answers the revive offer by a fixed
 // rule by tapping the revive screen's buttons, taps through the results screen (the cup's card
-// pack, else Continue or Retry), and writes one JSON line per race (race number, track length,
-// bots, the player's place counted from 1 or death, coins paid, wallet after, standings, the
-// screens and popups shown during the race in order, simulated seconds, frames, wall
-// milliseconds, power-ups used and bots they hit, the racers the player knocked out, bots knocked
-// out by bots, the player's deaths by cause, the cause of the death the race ended with, and bots
-// that fell off the track); it uses each power-up it receives after a short random delay. A summary line
-// goes to standard error. A race's line is written when the results screen pays; after the last
-// race the run goes on until the screen is being left (so the cup's step is saved) and stops with
-// the results still up. Everything but the wall time follows from the seed,
-// so two runs with one seed write the same reports.
+// pack, else Continue or Retry) and, when it follows, the worldwide leaderboard (a second after
+// each climb stops: the doubling video once, then Continue), and writes one JSON line per race
+// (race number, track length, bots, the player's place counted from 1 or death, coins paid,
+// wallet after, standings, the screens and popups shown during the race in order, simulated
+// seconds, frames, wall milliseconds, power-ups used and bots they hit, the racers the player
+// knocked out, bots knocked out by bots, the player's deaths by cause, the cause of the death the
+// race ended with, bots that fell off the track, cards credited, and the leaderboard: the rank it
+// opened at, the rank its climbs reached and the rank stored on leaving, or null); it uses each
+// power-up it receives after a short random delay. A summary line goes to standard error. A
+// race's line is written once the player is on the way out of its results (and of the pack or
+// the leaderboard after them): the curtain comes down or the menu opens; the run stops there after
+// the last race, so the cup's step and the board's rank are saved. Everything but the wall time
+// follows from the seed, so two runs with one seed write the same reports.
 #include <cstdint>
 #include <cstdio>
 #include <functional>

@@ -24,6 +24,7 @@
 #include "race/flow/GameManager.hpp"
 #include "race/flow/ScoreManager.hpp"
 #include "screens/RaceScreenBuilders.hpp"
+#include "screens/LeaderboardBuilders.hpp"
 #include "screens/ScreenBuilders.hpp"
 #include "screens/VictoryScreenCharacterIcon.hpp"
 #include "ui/LoadingCanvas.hpp"
@@ -61,6 +62,7 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     Builders::BuildMenus(e, parent);
     RaceScreenBuilders::BuildRaceScreens(e, parent);
     Builders::BuildLevelEnd(e, parent);
+    LeaderboardBuilders::BuildLeaderboards(e, parent);
     BuildCardPackScreen(e, parent);
     Builders::BuildSettingsPopup(e, parent);
     Builders::BuildSkipItsIntroPopup(e, parent);

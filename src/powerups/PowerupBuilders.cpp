@@ -23,6 +23,8 @@
 #include "powerups/ShieldController.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "powerups/WhirlpoolPowerupController.hpp"
+#include "screens/LeaderboardBuilders.hpp"
+#include "screens/LeaderboardColorPicker.hpp"
 #include "race/PathFollower.hpp"
 
 namespace powerups {
@@ -134,6 +136,9 @@ Sprint1Container& BuildPowerupHub(engine::Engine& e) {
     for (PowerUpEnum kind : {PowerUpEnum::Freeze, PowerUpEnum::Shield, PowerUpEnum::RubberDuck,
                              PowerUpEnum::Electric, PowerUpEnum::Whirlpool})
         hub.PowerUpShowConf.push_back({kind, 1, 1, 1});
+    auto& colors = hubObject.AddComponent<LeaderboardColorPicker>();
+    LeaderboardBuilders::FillColorBands(colors);
+    hub.leaderboardColors = &colors;
     hubObject.SetActive(true);
     return hub;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "characters/CharController.hpp"
+#include "engine/canvas/Slider.hpp"
+#include "screens/LeaderboardColorPicker.hpp"
 #include "characters/CharRigidController.hpp"
 #include "characters/RacerFeedback.hpp"
 #include "characters/RacerLink.hpp"
@@ -23,6 +25,9 @@
 #include "race/TubeSceneController.hpp"
 
 void Sprint1Container::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    RemapRef(leaderboard, map);
+    RemapRef(leaderboardColors, map);
+    RemapRef(m_EnvironmentSlider, map);
     RemapRef(PowerupPrefab, map);
     RemapRef(freezeController, map);
     RemapRef(ElectricPowerupController, map);
@@ -74,6 +79,7 @@ void Sprint1Container::BindHooks() {
         return hub && hub->isFreezed;
     };
     BindContacts();
+    BindLeaderboard();
 }
 
 void Sprint1Container::BindContacts() {
@@ -112,6 +118,7 @@ void Sprint1Container::ReleaseHooks() {
         contacts->BotsFrozen = nullptr;
         contacts->TakeRocketShot = nullptr;
     }
+    ReleaseLeaderboard();
 }
 
 // ---- state ----------------------------------------------------------------------------------
@@ -182,6 +189,7 @@ void Sprint1Container::ResetPowerups() {
     isPowerupCollected = false;
     isFreezed = false;
     BindContacts();
+    BindLeaderboard();
     // The generator has destroyed the boxes of the last race with its own list.
     allPowerups.clear();
     for (const auto& ref : m_EffectObjects)

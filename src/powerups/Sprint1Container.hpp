@@ -20,6 +20,12 @@
 //   race build, for a contact manager made after it), and releases them when it is disabled.
 // - A duck or a spark reaching a bot is resolved by contact resolution; a race without it (a bare
 //   scene) still sees the bot bumped aside.
+//
+// The hub also keeps the race's leaderboard points between the finish and the board
+// (Sprint1ContainerLeaderboard.cpp): AssignPoints at the finish, DoubleAssignPoints for each
+// doubling video, pushed to the worldwide leaderboard screen while the served configuration turns
+// it on and the player has reached its first race, and always to the older board `leaderboard`
+// (found in the scene when not set). The boards reach the hub through LeaderboardLink.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +39,11 @@
 
 class CharController;
 class CharRigidController;
+class LeaderboardColorPicker;
+class LeaderboardController;
+namespace engine {
+class Slider;
+}
 class BotController;
 class BotManager;
 class PathFollower;
@@ -109,6 +120,25 @@ public:
     // Effect objects spawned in this race; removed when the track is cleared for the next one.
     void KeepForCleanup(engine::GameObject& effectObject);
 
+    // ---- leaderboard points ----
+    engine::Ref<engine::GameObject> leaderboard;  // the older board; found in the scene when not set
+    engine::Ref<LeaderboardColorPicker> leaderboardColors;
+    engine::Ref<engine::Slider> m_EnvironmentSlider;
+    bool isReactivated = false;
+    double _addedCoins = 0;    // points of the last finished race
+    double _currentCoins = 0;  // stored points at that finish plus the race's, once more per doubling
+
+    void AssignPoints(double coins);
+    void DoubleAssignPoints();
+    void ActivateLeaderboard();
+    void ReactivateLeaderboard();
+    void DeactivateLeaderboard();
+    void ShowContinueButtonOnLeaderboardAfterRV();
+    // The older board's controller; null (logged once) when the scene has none.
+    LeaderboardController* OlderBoard();
+    // Whether the worldwide leaderboard is on and due at the current race number.
+    static bool WorldwideLeaderboardDue();
+
     // ---- the racer's side ----
     // The racer touched a box: a bot gets nothing; the player takes it and feels the pick-up.
     void PowerupTriggered(CharController& racer);
@@ -136,5 +166,8 @@ private:
     std::vector<engine::Ref<engine::GameObject>> m_EffectObjects;
     void BindHooks();
     void BindContacts();
+    void BindLeaderboard();
+    void ReleaseLeaderboard();
     void ReleaseHooks();
+    bool m_ReportedNoOlderBoard = false;
 };

@@ -17,6 +17,7 @@
 #include "race/flow/GameManager.hpp"
 #include "screens/LevelEndScreen.hpp"
 #include "screens/VictoryScreenReworkManager.hpp"
+#include "screens/WorldwideLeaderboardScreen.hpp"
 #include "ui/LoadingView.hpp"
 #include "ui/UIManager.hpp"
 
@@ -127,9 +128,10 @@ void LevelEndManager::LeaveLevelEndScreen() {
 }
 
 void LevelEndManager::LeaveToWorldwideLeaderboardScreen() {
-    // The worldwide leaderboard screen is not part of this game yet: the menu it would lead to.
-    engine::Log::Error("LevelEndManager: no worldwide leaderboard screen; back to the menu");
-    if (UIManager* ui = UIManager::Instance()) ui->Clean();
+    UIManager* ui = UIManager::Instance();
+    if (ui) ui->Clean();
+    if (ui && ui->OpenScreen<WorldwideLeaderboardScreen>()) return;  // its Continue leads to the menu
+    engine::Log::Error("LevelEndManager: the worldwide leaderboard screen could not be opened; back to the menu");
     Pelmar::Common::View::LoadingView::Show(
         [] {
             if (GameManager* game = GameManager::Instance()) game->OpenMenu();

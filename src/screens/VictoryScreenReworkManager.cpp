@@ -7,6 +7,7 @@
 #include "foundation/Features.hpp"
 #include "race/flow/ScoreLink.hpp"
 #include "race/flow/ScoreManager.hpp"
+#include "screens/VictoryScreenReworkCanvasSetup.hpp"
 
 bool VictoryScreenReworkManager::IsAvailable() {
     using Pelmar::Features::FeatureManager;
@@ -29,6 +30,7 @@ void VictoryScreenReworkManager::Subscribe() {
     EventBus::OnRaceStart().Add(this, &VictoryScreenReworkManager::OnCountDownStart);
     EventBus::OnFinishJumpStart().Add(this, &VictoryScreenReworkManager::OnFinishJumpStart);
     EventBus::OnLandedPoolDirectly().Add(this, &VictoryScreenReworkManager::OnLandedPoolDirectly);
+    EventBus::OnVictoryScreenShow().Add(this, &VictoryScreenReworkManager::OnVictoryScreenShow);
     ScoreLink& score = ScoreLink::Of(GetEngine());
     m_Kill = score.KillGoldEarned.Add(this, [this](int a) { AddKillGold(a); });
     m_Glide = score.GlideGoldEarned.Add(this, [this](int a) { AddGlideGold(a); });
@@ -42,6 +44,7 @@ void VictoryScreenReworkManager::Unsubscribe() {
     EventBus::OnRaceStart().Remove(this, &VictoryScreenReworkManager::OnCountDownStart);
     EventBus::OnFinishJumpStart().Remove(this, &VictoryScreenReworkManager::OnFinishJumpStart);
     EventBus::OnLandedPoolDirectly().Remove(this, &VictoryScreenReworkManager::OnLandedPoolDirectly);
+    EventBus::OnVictoryScreenShow().Remove(this, &VictoryScreenReworkManager::OnVictoryScreenShow);
     ScoreLink& score = ScoreLink::Of(GetEngine());
     score.KillGoldEarned.Remove(m_Kill);
     score.GlideGoldEarned.Remove(m_Glide);
@@ -60,6 +63,22 @@ void VictoryScreenReworkManager::OnFinishJumpStart() {
 void VictoryScreenReworkManager::OnLandedPoolDirectly() {
     if (const ScoreManager* score = ScoreManager::Instance())
         earnedPositionGold += static_cast<int>(std::trunc(score->GetRaceCoins(0)));
+}
+
+VictoryScreenReworkCanvasSetup* VictoryScreenReworkManager::VSRCanvas() const {
+    return static_cast<VictoryScreenReworkCanvasSetup*>(_VSRCanvas.Get());
+}
+
+void VictoryScreenReworkManager::SetCanvas(VictoryScreenReworkCanvasSetup* canvas) {
+    _VSRCanvas = canvas;
+}
+
+void VictoryScreenReworkManager::OnVictoryScreenShow() {
+    if (VictoryScreenReworkCanvasSetup* canvas = VSRCanvas()) canvas->OnVictoryScreenShow();
+}
+
+void VictoryScreenReworkManager::CreateCanvas() {
+    if (VictoryScreenReworkCanvasSetup* canvas = VSRCanvas()) canvas->FetchCanvasInformation();
 }
 
 std::string VictoryScreenReworkManager::DumpState() const {

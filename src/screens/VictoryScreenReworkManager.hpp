@@ -8,8 +8,13 @@
 // player lands in the pool without the jump; the kick, air-time and landing coins come from the
 // race's score as it grants them. IsAvailable is the build switch of the reworked victory
 // screen, always on in this game.
+//
+// The reworked victory overlay registers itself here when it is enabled (VSRCanvas); the manager
+// forwards the overlay's show to it and asks it to gather its pieces (CreateCanvas).
 #include "engine/core/Event.hpp"
 #include "foundation/SingletonMB.hpp"
+
+class VictoryScreenReworkCanvasSetup;
 
 class VictoryScreenReworkManager : public SingletonMB<VictoryScreenReworkManager> {
 public:
@@ -27,6 +32,11 @@ public:
     void AddGlideGold(int amount) { earnedGlideGold += amount; }
     void AddLandingGold(int amount) { earnedLandingGold += amount; }
     void AddPositionGold(int amount) { earnedPositionGold += amount; }
+    VictoryScreenReworkCanvasSetup* VSRCanvas() const;
+    void SetCanvas(VictoryScreenReworkCanvasSetup* canvas);
+    void OnVictoryScreenShow();
+    void CreateCanvas();
+
     int Total() const { return earnedPositionGold + earnedKillGold + earnedGlideGold + earnedLandingGold; }
 
     std::string DumpState() const override;
@@ -38,6 +48,7 @@ protected:
 private:
     void Subscribe();
     void Unsubscribe();
+    engine::Ref<engine::Component> _VSRCanvas;
     bool m_Subscribed = false;
     engine::EventToken m_Kill = 0, m_Glide = 0, m_Landing = 0;
 };

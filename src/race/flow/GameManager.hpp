@@ -121,6 +121,8 @@ public:
     void DoRevive();
     void DontRevive();
     void OnExitFromFailureClick();
+    // The older leaderboard's way on: OnNextLevel, then as OnExitFromFailureClick (the menu).
+    void OnNextLevelBtnClick();
     void RaceFinished(bool isRaceFinishedWithTrigger);
     void enteredPool();
     void GameCompleted();

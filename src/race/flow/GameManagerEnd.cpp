@@ -117,6 +117,11 @@ void GameManager::OnExitFromFailureClick() {
     OpenMenu();
 }
 
+void GameManager::OnNextLevelBtnClick() {
+    EventBus::OnNextLevel().Invoke();
+    OnExitFromFailureClick();
+}
+
 void GameManager::RaceFinished(bool isRaceFinishedWithTrigger) {
     if (m_RaceSettled || m_State != RaceFlowState::Racing) return;  // a race is settled once
     m_RaceSettled = true;

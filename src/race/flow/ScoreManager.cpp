@@ -11,6 +11,7 @@
 #include "foundation/Localization.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "platform/PlatformSystem.hpp"
 #include "race/ILevelGenerator.hpp"
 #include "race/LevelManager.hpp"
 #include "race/flow/ScoreLink.hpp"
@@ -136,4 +137,13 @@ void ScoreManager::PlayerKilledSomeone() {
     OnCoinNotice.Invoke(m_KillCoin, Nimbari::Distribution::Localization::GetTranslation("notification_kill"),
                         0.75f);
     ScoreLink::Of(GetEngine()).KillGoldEarned.Invoke(m_KillCoin);
+}
+
+void ScoreManager::DoubleUpRank() {
+    engine::Ref<ScoreManager> self(this);
+    platform::PlatformSystem::Of(GetEngine())
+        .gameServices->ShowRewardedVideo(DoubleUpRankPlacement, [self](bool success) {
+            ScoreManager* score = self.Get();
+            if (score && score->DoubleUpRankDone) score->DoubleUpRankDone(success);
+        });
 }

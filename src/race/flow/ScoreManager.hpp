@@ -10,6 +10,7 @@
 // - The revive offer's amount at stake leaves the place coins out; the finish total has them.
 // - Each bonus shown to the player is raised as OnCoinNotice (amount, translated text, height
 //   on the screen); the in-race notifications show it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ public:
     void SpeedBoostUsed() { ++m_CurrentGameNbSpeedBoostUsed; }
     void ObstacleHit() { ++m_CurrentGameNbObstaclesHit; }
     void AddTimeSpentOnTube(float seconds) { m_CurrentGameTimeSpentOnTube += seconds; }
+
+    // The older leaderboard's doubling: a rewarded video "doubleup_rank", whose answer goes to
+    // DoubleUpRankDone (bound by the power-up hub, which keeps the leaderboard's points).
+    static constexpr const char* DoubleUpRankPlacement = "doubleup_rank";
+    std::function<void(bool success)> DoubleUpRankDone;
+    void DoubleUpRank();
 
     double GetWinScreenCoins() const { return m_TotalCurrentGameCollectedCoins; }
     double CurrentGameBonusCoins() const { return m_CurrentGameBonusCoins; }
