@@ -16,8 +16,6 @@
 #include "engine/tween/Tweens.hpp"
 #include "foundation/ABTestLoader.hpp"
 #include "foundation/EventBus.hpp"
-#include "race/ILevelGenerator.hpp"
-#include "race/TubeSceneController.hpp"
 
 using engine::Vec3;
 
@@ -339,25 +337,9 @@ void CharController::ControlCharacter(float rot, float totalDeltaTouch, bool sel
     }
 }
 
-float CharController::RideRoll(float roll) const {
-    const PathFollower* follower = pathFollower.Get();
-    ILevelGenerator* track = follower ? follower->GetLevelGenerator() : nullptr;
-    if (!track) return roll;
-    const auto& tubes = track->Tubes();
-    const int i = follower->CurrentSplineIndex;
-    const TubeSceneController* tube =
-        i >= 0 && i < static_cast<int>(tubes.size()) ? tubes[static_cast<std::size_t>(i)].Get() : nullptr;
-    if (!tube || tube->drawnArcDegrees >= 360 || tube->tubeRadius <= 0) return roll;
-    const float floatie = charRigidController ? charRigidController->GetCharRadius() : 0.5f;
-    const float limit =
-        std::max(0.0f, tube->drawnArcDegrees * 0.5f - floatie / tube->tubeRadius * engine::Mathf::Rad2Deg);
-    return std::clamp(engine::Mathf::DeltaAngle(0, roll), -limit, limit);
-}
-
 void CharController::SetCurrentRot(float rot, bool selfJump) {
     (void)selfJump;
     if (Refuse(rot, "roll")) return;
-    rot = RideRoll(rot);
     currRot = rot;
     wrot = std::fabs(rot);
     // Riding the bottom of the tube is fastest; the term is pushed with the next total.

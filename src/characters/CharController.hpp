@@ -23,9 +23,13 @@
 //   so nothing non-finite reaches the follower or the body.
 // - The finish line is reported once per racer per race, however many finish volumes or
 //   jumps follow; InitCharacter re-arms it.
-// - A landing whose sweep finds no tube is a fall: the player's NoTubesAtBottom, or for a bot a
-//   land-ahead drop at its own distance; never a racer left hanging. So is a flight that
-//   has dropped CharRigidController::LostFallDepth below its take-off without touching a tube.
+// - A slide's wall is an open channel and nothing limits the roll: a racer rolled past the rim
+//   (by its steering or a bump) with no tube volume held finds no wall below and leaves the
+//   tube, its own exit or a bumped one with the bumper credited.
+// - A landing whose sweep finds no tube is a fall: the player's NoTubesAtBottom (the revive
+//   offer); a bot is out of the race, stopped where it fell and not alive, until a land-ahead
+//   drop or a revive puts it back; never a racer left hanging. So is a flight that has dropped
+//   CharRigidController::LostFallDepth below its take-off without touching a tube.
 #include <functional>
 #include <string>
 #include <vector>
@@ -200,12 +204,9 @@ public:
 
     // ---- steering ----
     void ControlCharacter(float rot, float totalDeltaTouch, bool selfJump, float tilt);
-    // Takes the roll (kept on the drawn wall, see RideRoll) and the water term it gives.
+    // Takes the roll and the water term it gives. Nothing limits the roll: past an open
+    // channel's rim the racer finds no wall and leaves the tube.
     void SetCurrentRot(float rot, bool selfJump);
-    // `roll` limited to where the current piece draws its wall: on a slide drawn as an open
-    // channel, within half its arc less the floatie's half width either side of the bottom
-    // (wrapped into -180..180 first); unchanged on a closed piece or off the track.
-    float RideRoll(float roll) const;
     float GetCurrentRot() const { return currRot > 180 ? currRot - 360 : currRot; }
     void startDoingSelfJump() { isDoingSelfJump = true; }
 

@@ -248,7 +248,7 @@ void CharController::PushApart(CharController& bumper) {
         if (engine::Vector3f::Distance(p, other) > 1.5f * r) break;
     }
     const float roll = pivot->LocalEulerAngles().z;
-    currRot = RideRoll(roll > 180 ? roll - 360 : roll);
+    currRot = roll > 180 ? roll - 360 : roll;
     pivot->SetLocalRotation(saved);
     if (controlFeedbackCallback) controlFeedbackCallback(currRot);
 }

@@ -18,6 +18,8 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "foundation/ABTestLoader.hpp"
 #include "foundation/EventBus.hpp"
+#include "race/ILevelGenerator.hpp"
+#include "race/TrackQuery.hpp"
 #include "race/TubeSceneController.hpp"
 
 using engine::Vec3;
@@ -75,23 +77,34 @@ void CharController::CharacterExitedTube(engine::GameObject& tube) {
     }
 }
 
-// A water jet throws the racer up inside the tube, so no tube volume is entered to tell its
-// landing: its flight ends when it meets the tube wall again. Either its fall meets the wall's
-// inner face below it (a short ray; an inner face's normal points up towards the racer, so a
-// racer thrown above the closed wall near the rim falls through it to the wall beneath), or it
-// has flown out through the wall, which a bend ahead of a straight throw brings about: leaving
-// the last volume, a little wider than the tube, is meeting the wall. The usual landing follows
-// (the nearest point of the track, the roll sweep), which puts it back on the wall.
+// A water jet throws the racer up out of the channel to come down on the tube again, wherever the
+// tube has gone meanwhile: the throw is straight, and on a bend the channel turns away under it.
+// So its flight ends when its fall meets a tube wall below it (a short ray from the body's base),
+// or at the latest when it is back down at the height of the tube's bottom where it has flown
+// to; the usual landing (the nearest point of the track, the roll sweep) then puts it on the
+// wall. Coming down into a tube volume lands it too, as any flight does. A jet is an obstacle to
+// jump with, not a way off the track.
 void CharController::LandFromJetThrow(Vec3 velocity, float dt) {
     if (!m_JetThrown || !TubeCollisionCheckingEnabled || _characterStatus == CharacterStatus::OnTube) return;
-    if (!TubesThatCharacterIsOn.empty()) {
-        engine::Transform* body = Body();
-        if (!body || velocity.y >= 0) return;
+    engine::Transform* body = Body();
+    if (!body || velocity.y >= 0) return;
+    const Vec3 at = body->Position();
+    bool backDown = false;
+    ILevelGenerator* track = pathFollower ? pathFollower->GetLevelGenerator() : nullptr;
+    if (track && charRigidController) {
+        // The follower stayed where the jet threw the racer; the throw has carried it on by about
+        // the ground it has covered.
+        const Vec3 from = charRigidController->TakeOffPosition();
+        const float flown = glm::length(engine::Vec2{at.x - from.x, at.z - from.z});
+        TrackPoint below;
+        if (track->Track().Locate(pathFollower->FollowerDistancePassed + flown, below))
+            backDown = at.y <= below.position.y - below.tubeRadius * below.up.y;
+    }
+    if (!backDown) {
         constexpr float kContact = 0.1f;  // metres: the ray starts this far above the body's base
         engine::RaycastHit wall;
         const float reach = -velocity.y * dt + 2 * kContact;
-        if (!engine::Physics::Raycast(body->Position() + Vec3{0, kContact, 0}, Vec3{0, -1, 0}, wall, reach,
-                                      layerMask) ||
+        if (!engine::Physics::Raycast(at + Vec3{0, kContact, 0}, Vec3{0, -1, 0}, wall, reach, layerMask) ||
             !wall.gameObject || !wall.gameObject->CompareTag(TubeTag) || wall.normal.y <= 0)
             return;
     }
@@ -398,13 +411,16 @@ void CharController::NearestPositionFound() {
 }
 
 void CharController::FellOffTrack() {
-    // Nothing to land on below: the racer has fallen off the track. A bot is dropped back onto
-    // the track where its follower is, as a land-ahead drop does; nothing else handles it.
+    // Nothing to land on below: the racer has fallen off the track. The player's race ends (the
+    // revive offer). A bot is out of the race: it stops where it fell and its follower keeps the
+    // distance it reached, until the race puts it back (a land-ahead drop, the player's revive).
     Link().RacerFellOffTrack.Invoke(*this);
-    if (IsPlayer())
+    if (IsPlayer()) {
         NoTubesAtBottom();
-    else if (pathFollower)
-        SetLandAheadPosition(pathFollower->FollowerDistancePassed);
+        return;
+    }
+    CharacterAlive = false;
+    if (charRigidController) charRigidController->Stop();
 }
 
 engine::Routine CharController::BounceRoutine() {
@@ -479,6 +495,7 @@ void CharController::FinishJump() {
 
 void CharController::SetLandAheadPosition(float pos) {
     if (Refuse(pos, "land-ahead distance")) return;
+    CharacterAlive = true;  // a bot that fell off the track is back in the race
     TubeCollisionCheckingEnabled = true;
     if (pathFollower) pathFollower->SetFollowOffsetDistance(pos);
     if (disableControlCallback) disableControlCallback();

@@ -75,10 +75,9 @@ void CharController::CharControlUpdatePos() {
     if (!p || !f) return;
     const Vec3 fe = f->EulerAngles();
     const float dt = GetEngine().GetTime().FixedDeltaTime();
-    // The steering angle is reached gradually, over the shorter way round; a roll taken on a
-    // closed piece is brought onto the drawn wall of an open one.
-    const float r = engine::Mathf::LerpAngle(p->LocalEulerAngles().z, RideRoll(currRot),
-                                             engine::Mathf::Clamp01(ControlDelay * dt));
+    // The steering angle is reached gradually, over the shorter way round.
+    const float r =
+        engine::Mathf::LerpAngle(p->LocalEulerAngles().z, currRot, engine::Mathf::Clamp01(ControlDelay * dt));
     p->SetPositionAndRotation(f->Position(), Euler(fe.x, fe.y, r));
 }
 
@@ -106,9 +105,18 @@ bool CharController::RaycastDown() {
 
 bool CharController::RaycastDownFrom(const PivotPose& pivot) {
     const Vec3 down = -pivot.up;
-    // The piece under the follower answers for its own wall when it can; the world query is
-    // the fallback (between pieces, off the track, or on a piece without its own geometry).
-    if (m_TubeRay.Cast(pathFollower.Get(), pivot.position, down, layerMask, hit)) return true;
+    // The piece under the follower answers for its own wall: past an open channel's rim there
+    // is nothing below, whatever the ray would meet further on. The world query serves only
+    // where the piece cannot answer (off the track, or a piece without its own geometry).
+    switch (m_TubeRay.Ask(pathFollower.Get(), pivot.position, down, layerMask, hit)) {
+        case TubeRay::Answer::Hit:
+            return true;
+        case TubeRay::Answer::NoWall:
+            hit = engine::RaycastHit{};
+            return false;
+        case TubeRay::Answer::AskTheWorld:
+            break;
+    }
     hit = engine::RaycastHit{};
     return engine::Physics::Raycast(pivot.position, down, hit, engine::Physics::Infinity, layerMask);
 }
@@ -126,6 +134,14 @@ void CharController::RaycastCharVisualPosFrom(bool is360) {
     PivotPose pivot;
     TubeAtBottomExists = PivotPoseNow(pivot) && RaycastDownFrom(pivot);
     if (_characterStatus != CharacterStatus::OnTube) return;  // the body is left to physics
+    // Rolled past the rim with no tube volume held: the racer leaves the tube here, from the rim
+    // where the body last sat. A racer high on the wall is out of the volumes before its ray
+    // misses the wall, so leaving the last volume alone cannot tell it (see
+    // CharacterExitedTube).
+    if (!TubeAtBottomExists && TubesThatCharacterIsOn.empty() && TubeCollisionCheckingEnabled) {
+        CharacterExitedTube_();
+        return;
+    }
     if (TubeAtBottomExists) {
         if (!hit.gameObject || !hit.gameObject->CompareTag(TubeTag)) return;
         if (is360)

@@ -113,7 +113,7 @@ void CharRigidController::JumpFollowPlayer(float x, float y, float z) {
 }
 
 void CharRigidController::TakeOff(engine::Rigidbody& body) {
-    m_TakeOffY = body.Position().y;
+    m_TakeOff = body.Position();
     m_FallReported = false;
 }
 
@@ -126,7 +126,7 @@ float CharRigidController::GravityScale() const {
 void CharRigidController::FixedUpdate() {
     engine::Rigidbody* flying = rb.Get();
     if (flying && !flying->IsKinematic() && !m_FallReported &&
-        flying->Position().y < m_TakeOffY - LostFallDepth) {
+        flying->Position().y < m_TakeOff.y - LostFallDepth) {
         m_FallReported = true;
         engine::Log::Warning("Racer {}: fell {} m below its take-off without a tube", Name(), LostFallDepth);
         if (CharController* c = charController.Get()) c->FellOffTrack();
@@ -326,7 +326,9 @@ void CharRigidController::OnTriggerEnter(engine::Collider& other) {
     if (tag == "powerup" && link.PowerupTriggered) link.PowerupTriggered(*c, go);
     if (tag == "gem" && c->IsPlayer()) c->GemTriggered();
     if (tag == "tube") {
-        c->CharacterEnteredTube(go);
+        // The tube volumes, not the wall (its solid collider carries the tag for the rays): a
+        // racer falling past the outside of a channel's wall has not come back into the tube.
+        if (other.IsTrigger()) c->CharacterEnteredTube(go);
     } else if (tag == "character") {
         c->CharactersTriggered(go);
     } else if (tag == "booster") {
@@ -372,7 +374,7 @@ void CharRigidController::OnTriggerExit(engine::Collider& other) {
     if (!c) return;
     engine::GameObject& go = other.GetGameObject();
     const std::string& tag = go.Tag();
-    if (tag == "tube") c->CharacterExitedTube(go);
+    if (tag == "tube" && other.IsTrigger()) c->CharacterExitedTube(go);
     // The forced exit throws out a racer riding the piece; one already in the air flies on.
     if (tag == "tubeExit" && c->characterStatus() == CharacterStatus::OnTube) c->CharacterExitedTube_();
     if (tag == "airRing") isAirBoosting = false;

@@ -72,6 +72,8 @@ public:
     // The float in the finish pool; `waterHeight` is the water line.
     void PoolWaterEntered(bool shouldFloat, float waterHeight);
     bool IsFlying() const { return static_cast<bool>(m_Flying); }
+    // Where the body was at its last launch.
+    engine::Vec3 TakeOffPosition() const { return m_TakeOff; }
     bool IsFloating() const { return static_cast<bool>(m_Pool); }
 
     void BumpSpark(float x, float y, float z);
@@ -97,6 +99,6 @@ private:
     float GravityScale() const;
 
     engine::RoutineHandle m_Flying, m_Pool;
-    float m_TakeOffY = 0;
+    engine::Vec3 m_TakeOff{0, 0, 0};
     bool m_FallReported = true;  // no flight under way, or its fall already told
 };

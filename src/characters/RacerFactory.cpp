@@ -160,11 +160,11 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     rb.SetIsKinematic(true);
     rb.SetUseGravity(false);  // the racer supplies its own gravity in flight
     auto& sphere = body.AddComponent<engine::SphereCollider>();
-    sphere.SetRadius(0.5f);
+    sphere.SetRadius(kBodyTriggerRadius);
     // Round the skin, clear of the wall it rides on: touching the wall would make the physics
     // world test the sphere against the wall's triangles in every step, for nothing (the tube
     // volumes, not the wall, say which tube a racer is on).
-    sphere.SetCenter({0, 0.6f, 0});
+    sphere.SetCenter({0, kBodyTriggerLift, 0});
     sphere.SetIsTrigger(true);
     auto& rigid = body.AddComponent<CharRigidController>();
     rigid.charController = &controller;

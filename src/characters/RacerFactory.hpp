@@ -10,6 +10,12 @@
 
 namespace characters {
 
+// The body's trigger sphere: its radius, and how far it sits above the body's origin (the floatie
+// on the wall), towards the tube's axis while the racer rides. Tube volumes are shaped from them
+// (content/TrackContent.cpp): what a racer touches is this sphere.
+inline constexpr float kBodyTriggerRadius = 0.5f;
+inline constexpr float kBodyTriggerLift = 0.6f;
+
 struct RacerTemplates {
     engine::Ref<engine::GameObject> racer;
     engine::Ref<engine::GameObject> defaultSkin;

@@ -144,18 +144,18 @@ bool TubeRay::CastSegments(const Wall& wall, int first, int last, Vec3 origin, V
     return true;
 }
 
-bool TubeRay::Cast(const PathFollower* follower, Vec3 origin, Vec3 direction, std::uint32_t layerMask,
-                   engine::RaycastHit& out) {
-    if (!enabled || !follower || !follower->splineFollower) return false;
+TubeRay::Answer TubeRay::Ask(const PathFollower* follower, Vec3 origin, Vec3 direction, std::uint32_t layerMask,
+                             engine::RaycastHit& out) {
+    if (!enabled || !follower || !follower->splineFollower) return Answer::AskTheWorld;
     ILevelGenerator* gen = follower->GetLevelGenerator();
-    if (!gen) return false;
+    if (!gen) return Answer::AskTheWorld;
     auto& tubes = gen->Tubes();
     const int count = static_cast<int>(tubes.size());
     const int index = follower->CurrentSplineIndex;
-    if (index < 0 || index >= count) return false;
+    if (index < 0 || index >= count) return Answer::AskTheWorld;
     TubeSceneController* piece = tubes[index].Get();
     const Wall* wall = WallOf(piece, layerMask);
-    if (!wall) return false;
+    if (!wall) return Answer::AskTheWorld;
 
     const int lastSegment = wall->rows - 2;
     const int segment =
@@ -181,8 +181,10 @@ bool TubeRay::Cast(const PathFollower* follower, Vec3 origin, Vec3 direction, st
                 const bool atZero = towardsNext == neighbour->IsForward();
                 const int first = atZero ? 0 : w->rows - 1 - kEndSegments;
                 found |= CastSegments(*w, first, first + kEndSegments - 1, origin, direction, best, out);
+            } else if (!found) {
+                return Answer::AskTheWorld;
             }
         }
     }
-    return found;
+    return found ? Answer::Hit : Answer::NoWall;
 }

@@ -4,10 +4,14 @@
 // of its centre line, so the ray from the pivot (on the centre line, across it) can only hit the
 // few rings around the follower's percent: a handful of triangles instead of the world's tree,
 // and no allocation. Near a joint the neighbouring piece's end rings are tried too, and the
-// nearer hit wins, as the world's answer would. When no wall of those pieces is hit (off the
-// track, over the rim of an open channel), or a piece has no wall of its own, it says no and the
-// caller asks the world. Both give the same hit (the same triangles): the tests check it over
-// whole rides.
+// nearer hit wins, as the world's answer would. Both give the same hit (the same triangles): the
+// tests check it over whole rides.
+//
+// When those walls are not hit, the ray has passed over the rim of an open channel: there is no
+// wall below the racer, whatever other piece of the track the ray would meet further on (a piece
+// below, or the loop of a spiral above), and it says so. Only when it cannot speak for the piece
+// (no follower on a track, a piece or neighbour without a wall of its own) does the caller ask
+// the world.
 //
 // The wall seen from its centre line is convex, so a ray from there meets it once: the quad it
 // crosses is found from the column of the last hit (a racer turns round the tube by a fraction
@@ -31,8 +35,18 @@ public:
     // Off: every ray goes to the world (the tests and the bench compare the two).
     bool enabled = true;
 
+    enum class Answer {
+        Hit,          // `out` holds the hit on the ridden piece's wall or its neighbour's
+        NoWall,       // the walls that could lie under the ray were missed: nothing below
+        AskTheWorld,  // it cannot speak for the piece
+    };
+    Answer Ask(const PathFollower* follower, engine::Vec3 origin, engine::Vec3 direction,
+               std::uint32_t layerMask, engine::RaycastHit& out);
+    // Whether the ridden piece's walls were hit (`out` then holds the hit).
     bool Cast(const PathFollower* follower, engine::Vec3 origin, engine::Vec3 direction,
-              std::uint32_t layerMask, engine::RaycastHit& out);
+              std::uint32_t layerMask, engine::RaycastHit& out) {
+        return Ask(follower, origin, direction, layerMask, out) == Answer::Hit;
+    }
 
 private:
     struct Wall {

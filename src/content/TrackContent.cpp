@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/spline/Spline.hpp"
 #include "engine/spline/TubeGenerator.hpp"
+#include "characters/RacerFactory.hpp"
 #include "race/ColorManager.hpp"
 #include "race/FullPolishBuildManager.hpp"
 #include "race/LevelManager.hpp"
@@ -86,18 +87,37 @@ engine::Quat HeadingAt(const std::vector<Vec3>& pts, bool atEnd) {
     return engine::Quaternions::LookRotation(Vec3{d.x, 0, d.z});
 }
 
-// Trigger boxes tagged "tube" that enclose the space a racer rides in, laid end to end along the
-// centre line. Each box is a little wider than the tube and reaches kVolumeOverlap past its
-// stretch at both ends, so neighbouring boxes overlap on the outside of a bend and the first and
-// last boxes overlap the next and previous pieces' boxes across a joint: a racer crossing a
-// joint never leaves every tube volume. The wall mesh keeps the tag too, as the target of the
-// riding and landing rays; the racer's tube bookkeeping counts the trigger volumes.
-void AddTubeVolumes(engine::Engine& e, engine::GameObject& go, const engine::Spline& spline, float radius) {
+// Trigger boxes tagged "tube" that hold the space a racer rides in, laid end to end along the
+// centre line. Each reaches kVolumeOverlap past its stretch at both ends, so neighbouring boxes
+// overlap on the outside of a bend and the first and last boxes overlap the next and previous
+// pieces' boxes across a joint: a racer crossing a joint never leaves every tube volume. The
+// wall mesh keeps the tag too, as the target of the riding and landing rays; the racer's tube
+// bookkeeping counts the trigger volumes.
+//
+// A closed piece's box is a little wider than the tube all round. An open channel's is its
+// inside, as the racer's body trigger (a sphere lifted above the floatie) touches it: racers on
+// the drawn wall touch it up to a little below the rim, one rolled past the rim touches none
+// (and its ray finds no wall: it leaves the tube), and a racer flying past with its floatie
+// outside the wall (knocked over the rim, or jumping wide of it) touches none either, so it does
+// not land there. A racer high on the wall, out of the box, rides on as long as its ray meets
+// the wall.
+void AddTubeVolumes(engine::Engine& e, engine::GameObject& go, const engine::Spline& spline, float radius,
+                    float arcDegrees) {
     constexpr float kStretch = 5.0f;         // metres of centre line per box, at most
     constexpr float kVolumeOverlap = 0.75f;  // metres each box reaches past its stretch
     const float length = spline.Length();
     const int n = std::max(1, static_cast<int>(std::ceil(length / kStretch)));
-    const float side = 2 * radius + 0.5f;
+    // The cross-section, in the box's frame (x right, y the spline's up, from the centre line).
+    float halfWidth = radius + 0.25f, bottom = -radius - 0.25f, top = radius + 0.25f;
+    if (arcDegrees < 360) {
+        const float reach = characters::kBodyTriggerRadius;
+        // The floatie outside the wall puts the lifted sphere beyond this half width.
+        halfWidth = radius - reach;
+        // The sphere of a racer at the rim, less its own reach and a margin.
+        const float rimSphere = -(radius - characters::kBodyTriggerLift) *
+                                std::cos(arcDegrees * 0.5f * engine::Mathf::Deg2Rad);
+        top = rimSphere - reach - 0.2f;
+    }
     for (int i = 0; i < n; ++i) {
         const float a = static_cast<float>(i) / static_cast<float>(n);
         const float b = static_cast<float>(i + 1) / static_cast<float>(n);
@@ -109,12 +129,15 @@ void AddTubeVolumes(engine::Engine& e, engine::GameObject& go, const engine::Spl
         engine::GameObject& v = e.CreateObject("TubeVolume", &go.GetTransform());
         v.SetTag("tube");
         // Centred between the chord's middle and the curve's, so a bend's box keeps both in.
-        v.GetTransform().SetLocalPosition((from + to) * 0.25f + mid * 0.5f);
-        v.GetTransform().SetLocalRotation(
-            engine::Quaternions::LookRotation(along / chord, spline.EvaluateUp(a)));
+        const Vec3 up = spline.EvaluateUp(a);
+        const engine::Quat rotation = engine::Quaternions::LookRotation(along / chord, up);
+        const Vec3 centre = (from + to) * 0.25f + mid * 0.5f;
+        v.GetTransform().SetLocalPosition(centre +
+                                          engine::Quaternions::Rotate(rotation, Vec3{0, (bottom + top) / 2, 0}));
+        v.GetTransform().SetLocalRotation(rotation);
         auto& box = v.AddComponent<engine::BoxCollider>();
         box.SetIsTrigger(true);
-        box.SetSize({side, side, chord + 2 * kVolumeOverlap});
+        box.SetSize({2 * halfWidth, top - bottom, chord + 2 * kVolumeOverlap});
     }
 }
 
@@ -171,11 +194,16 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
     spline.SetSpace(engine::SplineSpace::Local);
     spline.SetPoints(stored);
 
+    // A slide is an open channel: its wall, drawn and ridden alike, is an arc round the bottom,
+    // so the rider's camera above the water sees the sky and the track ahead, and a racer rolled
+    // past the rim finds no wall below. The 360-degree piece is closed.
+    const float arc = spec.is360 ? 360.0f : kSlideArcDegrees;
     auto& gen = go.AddComponent<engine::TubeGenerator>();
     engine::TubeSettings settings;
     settings.radius = kTubeRadius;
     settings.sides = 16;
     settings.uvScale = {1, 1};
+    settings.arcDegrees = arc;
     gen.SetSettings(settings);
     gen.SetColliderTag("tube");
     gen.Rebuild();
@@ -184,16 +212,11 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
     if (spec.is360) {
         renderer.SetMesh(gen.GetMesh());
     } else {
-        // The slide is drawn as an open channel, so the rider's camera above the water sees the
-        // sky and the track ahead; the collider stays closed, and racers keep their roll on the
-        // drawn wall (the piece's drawn arc below).
-        // Its rings lie further apart than the collider's (still two or more per spline segment,
-        // so bends keep their shape): a 20 m bend sags 6 cm between them, which nobody sees, and
-        // the window draws a third of the triangles.
-        engine::TubeSettings open = settings;
-        open.arcDegrees = kSlideArcDegrees;
+        // The drawn channel's rings lie further apart than the collider's (still two or more per
+        // spline segment, so bends keep their shape): a 20 m bend sags 6 cm between them, which
+        // nobody sees, and the window draws a third of the triangles.
         renderer.SetMesh(std::make_shared<engine::Mesh>(
-            engine::TubeGenerator::BuildMesh(spline, open, kDrawnRingSpacing, &go.GetTransform())));
+            engine::TubeGenerator::BuildMesh(spline, settings, kDrawnRingSpacing, &go.GetTransform())));
     }
     renderer.SetSharedMaterial(spec.ownMaterial ? spec.ownMaterial : baseMaterial);
 
@@ -214,9 +237,9 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
     tube.fixedMaterial = spec.ownMaterial != nullptr;
     tube.m_Length = spline.Length();
     tube.tubeRadius = kTubeRadius;
-    tube.drawnArcDegrees = spec.is360 ? 360 : kSlideArcDegrees;
+    tube.drawnArcDegrees = arc;
 
-    AddTubeVolumes(e, go, spline, kTubeRadius);
+    AddTubeVolumes(e, go, spline, kTubeRadius, arc);
 
     if (spec.cut) {
         engine::GameObject& c = e.CreateObject("Connector", &go.GetTransform());
@@ -233,6 +256,20 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
         auto& exitBox = exitObj.AddComponent<engine::BoxCollider>();
         exitBox.SetIsTrigger(true);
         exitBox.SetSize({2 * kTubeRadius + 1, 2 * kTubeRadius + 1, 1});
+        // The far side of the gap catches every racer that jumps it, from anywhere on the wall: a
+        // jump keeps the sideways drift of a racer riding high, which would otherwise carry its
+        // floatie wide of the next piece's channel. A "tube" volume over the next piece's first
+        // metres, wider and higher than its channel; the landing puts the racer on the wall.
+        engine::GameObject& catchObj = e.CreateObject("GapLanding", &go.GetTransform());
+        catchObj.SetTag("tube");
+        constexpr float kCatchLength = 3, kCatchHalfWidth = kTubeRadius + 1.5f;
+        const float bottom = -kTubeRadius - 0.25f, top = kTubeRadius;
+        catchObj.GetTransform().SetLocalPosition(
+            spec.connector + engine::Quaternions::Rotate(exitHeading, Vec3{0, (bottom + top) / 2, kCatchLength / 2}));
+        catchObj.GetTransform().SetLocalRotation(exitHeading);
+        auto& catchBox = catchObj.AddComponent<engine::BoxCollider>();
+        catchBox.SetIsTrigger(true);
+        catchBox.SetSize({2 * kCatchHalfWidth, top - bottom, kCatchLength});
     }
     if (spec.finish) AddPool(e, go, exitLocal, exitHeading);
     return go;

@@ -23,8 +23,8 @@ class SceneManager;
 namespace content {
 
 inline constexpr float kTubeRadius = 2.5f;
-// The wall drawn around a slide's bottom (360-degree pieces are drawn closed); racers ride
-// within it.
+// The wall of a slide around its bottom, drawn and ridden alike (360-degree pieces are closed):
+// past its rim a racer leaves the tube.
 inline constexpr float kSlideArcDegrees = 240;
 // Metres between the rings of a slide's drawn channel (its collider keeps the generator's 1 m).
 inline constexpr float kDrawnRingSpacing = 3;

@@ -146,7 +146,10 @@ void BotControllerV1::CharacterJumped(bool, CharController*, bool playerBumpedBo
 engine::Routine BotControllerV1::PlainAirControl() {
     for (;;) {
         co_await engine::NextFixedStep{};
-        if (CharController* cc = characterController.Get()) cc->ControlCharacter(0, 0, false, 0);
+        CharController* cc = characterController.Get();
+        // A bot that fell off the track is out of the race: nothing flies it any more.
+        if (!cc || !cc->CharacterAlive) co_return;
+        cc->ControlCharacter(0, 0, false, 0);
     }
 }
 
@@ -160,8 +163,9 @@ engine::Routine BotControllerV1::FollowPlayerAirControl(bool toRight) {
     for (;;) {
         co_await engine::NextFixedStep{};
         cc = characterController.Get();
+        if (!cc || !cc->CharacterAlive) co_return;
         const CharController* player = PlayerRacer();
-        if (!cc || !player || !player->SplineFollowerGO || !cc->charRigidContainer) continue;
+        if (!player || !player->SplineFollowerGO || !cc->charRigidContainer) continue;
         const float dt = GetEngine().GetTime().FixedDeltaTime();
         g += DeltaFollowPlayerGoFar * dt;
         const engine::Transform& follower = player->SplineFollowerGO->GetTransform();

@@ -49,7 +49,11 @@ public:
     bool CheckingEnabled = false;
     CollisionDirectionStatus colDirStatus = CollisionDirectionStatus::CollidedFromBack;
     int rand = 0;
-    float BumpForceK = 1;
+    // Editor values. Every sideways push is BumpForceK times its force: with 2.5 a bot that loses
+    // a side contact to another on the upper half of the wall goes over the rim, and a hard
+    // sideways hit by the player throws a bot out from lower down, while the player's own losses
+    // (reduced in the hybrid meta) leave it on the tube unless it rides near the rim.
+    float BumpForceK = 2.5f;
     engine::Vec2 MinMaxBumpForce{20, 60};
 
     // The power-up hub's states (giant shield, frozen bots, a pending duck shot); empty: off.

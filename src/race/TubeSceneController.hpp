@@ -56,9 +56,9 @@ public:
     // Radius of the piece's tube, metres: what riders keep inside and what the track query hands
     // out. The content sets it with the mesh.
     float tubeRadius = 2.5f;
-    // Angle of wall drawn around the piece's bottom, degrees: an ordinary slide is drawn as an
-    // open channel (its collider stays closed), a 360-degree piece closed. Racers keep their
-    // floatie on the drawn wall (CharController::RideRoll). The content sets it with the mesh.
+    // Angle of wall around the piece's bottom, degrees, drawn and ridden alike: an ordinary slide
+    // is an open channel, a 360-degree piece closed. A racer rolled past the rim finds no wall
+    // and leaves the tube. The content sets it with the mesh.
     float drawnArcDegrees = 360;
     bool init = false;
     float targetY = 0;

@@ -118,8 +118,8 @@ TEST_F(JumpTest, LandingWithNoTubeBelowIsAFall) {
     link().PlayerNoTubesAtBottom = [&] { ++playerFell; };
     CharController& player = Riding(Type::Player);
     CharController& bot = Riding(Type::Bot, "Bot");
-    // A lost bot is dropped back onto the track, which reports itself as a jump it did not make.
-    bot.SetJumpedCallback([&](bool dropped, CharController*, bool, bool) { botLost += dropped; });
+    // Each fall is told once; a bot is out of the race, stopped where it fell.
+    link().RacerFellOffTrack.Add([&](CharController& c) { botLost += &c == &bot; });
     int enabled = 0;
     player.enableControlCallback = [&] { ++enabled; };
     // The wall is gone (say, the piece was taken away behind the racer).
@@ -130,6 +130,7 @@ TEST_F(JumpTest, LandingWithNoTubeBelowIsAFall) {
     }
     EXPECT_EQ(playerFell, 1);
     EXPECT_EQ(botLost, 1);
+    EXPECT_FALSE(bot.CharacterAlive);
     EXPECT_EQ(enabled, 0);
     EXPECT_EQ(player.characterStatus(), CharacterStatus::ControlJumped);
 }
@@ -140,19 +141,24 @@ TEST_F(JumpTest, AFlightThatNeverMeetsATubeIsAFallOnceItDropsFarBelowItsTakeOff)
     link().PlayerNoTubesAtBottom = [&] { ++playerFell; };
     CharController& player = Riding(Type::Player);
     CharController& bot = Riding(Type::Bot, "Bot");
-    // A lost bot is dropped back onto the track, which reports itself as one more jump.
-    bot.SetJumpedCallback([&](bool, CharController*, bool, bool) { ++botLost; });
+    link().RacerFellOffTrack.Add([&](CharController& c) { botLost += &c == &bot; });
     // Nothing to land on anywhere: the jump falls into the void.
     track->tubes[0]->GetComponent<engine::TubeGenerator>()->ColliderObject()->SetActive(false);
     for (CharController* c : {&player, &bot}) c->JumpFromCutTube();
-    botLost = 0;  // the jump itself
     Seconds(2);
     EXPECT_EQ(playerFell + botLost, 0) << "a short drop is still a jump";
     Seconds(10);
     EXPECT_EQ(playerFell, 1);
-    EXPECT_GE(botLost, 1);
+    EXPECT_EQ(botLost, 1);
+    // The bot is out of the race: stopped where it fell, its distance kept.
+    EXPECT_FALSE(bot.CharacterAlive);
+    EXPECT_TRUE(bot.rb->IsKinematic());
+    const float y = BodyOf(bot).Position().y;
     Seconds(5);
     EXPECT_EQ(playerFell, 1) << "told once per flight";
+    EXPECT_EQ(botLost, 1);
+    EXPECT_FLOAT_EQ(BodyOf(bot).Position().y, y);
+    EXPECT_FALSE(bot.pathFollower->IsFollowing());
 }
 
 TEST_F(JumpTest, TheFinishIsSettledOncePerRace) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "RacerFixture.hpp"
 #include "engine/physics/Physics.hpp"
@@ -71,3 +73,73 @@ TEST_P(RideTest, ARacerWithNoInputRidesFromTheStartToThePool) {
 INSTANTIATE_TEST_SUITE_P(Races, RideTest,
                          ::testing::Values(std::pair{0, 400.0f}, std::pair{3, 900.0f},
                                            std::pair{12, 1500.0f}));
+
+// The slides of a generated track are open channels: a racer rides their wall up to the rim and
+// leaves the tube past it; the spiral is ridden all round.
+class RimTest : public RacerTest, public testing_support::GeneratedTrack {
+protected:
+    void SetUp() override {
+        RacerTest::SetUp();
+        CreateTrack(E());
+        link().GameStarted = [] { return true; };
+    }
+};
+
+TEST_F(RimTest, EachPieceIsRiddenUpToItsRimAndLeftPastIt) {
+    GenerateTrack(12, 1500);
+    E().Step();
+    auto& tubes = rig.generator->Tubes();
+    const TrackQuery& track = rig.generator->Track();
+    std::set<int> kinds;
+    int pieces = 0;
+    for (int i = 0; i < static_cast<int>(tubes.size()); ++i) {
+        const TubeSceneController& piece = *tubes[i];
+        if (piece.isCutTube || !kinds.insert(piece.TubeSceneIndex).second) continue;
+        ++pieces;
+        const float mid = track.PieceStart(i) + track.PieceLength(i) / 2;
+        const float rim = piece.drawnArcDegrees / 2;
+        struct Case {
+            float roll;
+            bool leaves;
+        };
+        std::vector<Case> cases{{0, false}, {100, false}, {-110, false}, {rim - 5, false}};
+        if (piece.is360Tube)
+            cases.push_back({180, false});
+        else
+            cases.insert(cases.end(), {{rim + 10, true}, {-rim - 20, true}});
+        for (const Case& k : cases) {
+            SCOPED_TRACE(piece.Name() + " at roll " + std::to_string(k.roll));
+            CharController& c = Spawn(CharController::CharType::Bot);
+            int ownExits = 0;
+            c.jumpedCallback = [&](bool isSuicide, CharController*, bool, bool) { ownExits += isSuicide; };
+            c.SetFollowOffset(mid);
+            c.RaceStarted();
+            Frames(2);
+            c.ControlCharacter(k.roll, 0, false, 0);
+            bool riddenWithoutWall = false;
+            for (int f = 0; f < 60 && c.characterStatus() == CharacterStatus::OnTube; ++f) {
+                Frames(1);
+                // Nobody rides where no wall is: on the tube, the ray always finds it.
+                if (c.characterStatus() == CharacterStatus::OnTube && !c.TubeAtBottomExists)
+                    riddenWithoutWall = true;
+            }
+            EXPECT_FALSE(riddenWithoutWall);
+            if (k.leaves) {
+                // Its own exit over the rim: flying, the follower stopped where it left.
+                EXPECT_EQ(c.characterStatus(), CharacterStatus::ControlJumped);
+                EXPECT_EQ(ownExits, 1);
+                EXPECT_FALSE(c.pathFollower->IsFollowing());
+                EXPECT_FALSE(c.rb->IsKinematic());
+            } else {
+                EXPECT_EQ(c.characterStatus(), CharacterStatus::OnTube);
+                EXPECT_EQ(ownExits, 0);
+                const float fromAxis =
+                    engine::Vector3f::Distance(BodyOf(c).Position(), c.CharControlGO->GetTransform().Position());
+                EXPECT_NEAR(fromAxis, content::kTubeRadius, 0.2f) << "on the wall";
+            }
+            E().Destroy(c.GetGameObject());
+            Frames(1);
+        }
+    }
+    EXPECT_GE(pieces, 8);
+}

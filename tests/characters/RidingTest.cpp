@@ -1,5 +1,5 @@
-// The racer on the tube wall: the pivot's smoothed roll, the body on the hit point, joints
-// between pieces, and leaving over the rim.
+// The racer on the tube wall: the pivot's smoothed roll, the body on the hit point and joints
+// between pieces (leaving over a slide's rim is ridden on the generated track, RideTest).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -99,64 +99,4 @@ TEST_F(RidingTest, CrossingAJointStaysOnTheTube) {
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(c.characterStatus(), CharacterStatus::OnTube);
     EXPECT_GT(BodyOf(c).Position().z, length + 5);
-}
-
-TEST_F(RidingTest, SteeringOverTheRimOfAnOpenChannelIsAJump) {
-    // Part of a tube: a channel whose riding volume ends at the rim.
-    track->tubes.clear();
-    track->query.Clear();
-    AddPiece({20, 0, 0}, 200, 200, 0.5f);
-    CharController& c = Spawn(Type::Player);
-    int jumped = 0;
-    c.jumpedCallback = [&](bool suicide, CharController*, bool, bool) { jumped += suicide ? 1 : 100; };
-    std::vector<CharacterStatus> seen;
-    EventBus::OnCharacterStatusChange().Add(
-        [&](CharController*, CharacterStatus, CharacterStatus now) { seen.push_back(now); });
-    c.RaceStarted();
-    Seconds(1);
-    ASSERT_TRUE(seen.empty());
-    c.ControlCharacter(170, 0, false, 0);
-    Seconds(0.6f);
-    // Over the rim with nothing below: an own exit, the follower stopped, the body flying.
-    ASSERT_EQ(seen, std::vector<CharacterStatus>{CharacterStatus::ControlJumped});
-    EXPECT_EQ(jumped, 1);
-    EXPECT_FALSE(c.pathFollower->IsFollowing());
-    EXPECT_FALSE(c.rb->IsKinematic());
-    // It comes down into the channel further on and rides again.
-    Seconds(3);
-    EXPECT_EQ(seen.back(), CharacterStatus::OnTube);
-    EXPECT_TRUE(c.pathFollower->IsFollowing());
-}
-
-TEST_F(RidingTest, OnASlideDrawnOpenTheRollStaysOnTheDrawnWall) {
-    // The collider is closed all round; only the drawing differs between the cases.
-    TubeSceneController& piece = *track->tubes.front();
-    CharController& c = Spawn(Type::Player);
-    c.ControlDelay = 1 / E().GetTime().FixedDeltaTime();
-    c.RaceStarted();
-    // Half the drawn arc less the floatie's half width (0.5 m on a 2.5 m wall: 11.46 degrees).
-    const float edge = 120 - 0.5f / content::kTubeRadius * engine::Mathf::Rad2Deg;
-    struct Case {
-        const char* what;
-        float drawnArc, asked, rides;
-    };
-    const Case cases[] = {
-        {"within the channel: as asked", 240, 60, 60},
-        {"past the rim: at the drawn edge", 240, 170, edge},
-        {"the other way round: at the nearer edge", 240, -200, edge},
-        {"to the left", 240, -150, -edge},
-        {"a closed piece rides all round", 360, 170, 170},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        piece.drawnArcDegrees = k.drawnArc;
-        c.SetCurrentRot(k.asked, false);
-        EXPECT_NEAR(c.GetCurrentRot(), k.rides, 0.01f);
-        Seconds(0.5f);
-        EXPECT_EQ(c.characterStatus(), CharacterStatus::OnTube);
-        // The body where the roll puts it, on the wall: its angle from the bottom of the tube.
-        const Vec3 off = BodyOf(c).Position() - c.CharControlGO->GetTransform().Position();
-        const float at = std::atan2(off.x, -off.y) * engine::Mathf::Rad2Deg;
-        EXPECT_NEAR(std::fabs(at), std::fabs(k.rides), 1.0f);
-    }
 }

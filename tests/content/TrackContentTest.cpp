@@ -103,7 +103,7 @@ TEST_F(TrackContentTest, FixedLayoutsReachTheirRaceLengthsAndPatternsAreKnownCod
     EXPECT_FALSE(t.levelPatterns360.empty());
 }
 
-TEST_F(TrackContentTest, SlidesAreDrawnOpenOnTopOverAClosedWallAndTheSpiralIsDrawnClosed) {
+TEST_F(TrackContentTest, SlidesAreOpenChannelsDrawnAndRiddenAlikeAndTheSpiralIsClosed) {
     auto highest = [](const engine::Mesh& m) {
         float y = -1e9f;
         for (const auto& p : m.positions) y = std::max(y, p.y);
@@ -114,11 +114,14 @@ TEST_F(TrackContentTest, SlidesAreDrawnOpenOnTopOverAClosedWallAndTheSpiralIsDra
     const auto* wall =
         straight->GetTransform().Find("TubeCollider")->GetGameObject().GetComponent<engine::MeshCollider>();
     ASSERT_NE(drawn, nullptr);
-    // The rider's camera, above the centre line, sees over the drawn walls; racers still ride on
-    // a closed wall.
-    EXPECT_LT(highest(*drawn), 0.6f * content::kTubeRadius);
-    EXPECT_GT(highest(*wall->GetMesh()), 0.95f * content::kTubeRadius);
+    // The rider's camera, above the centre line, sees over the drawn walls, and the wall racers
+    // ride and land on ends at the same rim: half the tube's radius above the centre line.
+    const float rim = -content::kTubeRadius * std::cos(content::kSlideArcDegrees / 2 * engine::Mathf::Deg2Rad);
+    EXPECT_NEAR(highest(*drawn), rim, 0.05f);  // the piece slopes a little
+    EXPECT_NEAR(highest(*wall->GetMesh()), rim, 0.05f);
+    EXPECT_EQ(Tube(straight).drawnArcDegrees, content::kSlideArcDegrees);
 
     const auto& spiral = t.middle[content::Piece::Spiral360];
     EXPECT_EQ(Tube(spiral).meshRenderer->GetMesh(), spiral->GetComponent<engine::TubeGenerator>()->GetMesh());
+    EXPECT_EQ(Tube(spiral).drawnArcDegrees, 360);
 }

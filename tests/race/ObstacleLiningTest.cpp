@@ -113,7 +113,7 @@ TEST_F(TrackObjectsTest, LiningEndsOnUnusableSpacingAndEmptyTemplates) {
     EXPECT_GE(obstacles().Placed().front()->trackDistance, 180.0f);
 }
 
-// A racer riding the bottom of the tube with no input, from the start of a race-2 track.
+// A racer riding the bottom of the tube, from the start of a race-2 track.
 class ObstacleRideTest : public TrackObjectsTest {
 protected:
     CharController& Rider() {
@@ -181,6 +181,9 @@ TEST_F(ObstacleRideTest, ARacerAJetThrowsUpLandsBackOnTheTubeAndRidesOnToThePool
     for (int frame = 0; frame < 60 * 150 && !c.enteredPool; ++frame) {
         E().Step();
         if (inAir >= 0) longestFlight = std::max(longestFlight, ++inAir);
+        // Steered back to the bottom on the tube, as an owner does: a throw on a bend comes down
+        // on the channel's side, off the line of the next jets.
+        if (c.characterStatus() == CharacterStatus::OnTube) c.ControlCharacter(0, 0, false, 0);
     }
     EXPECT_TRUE(c.enteredPool);
     EXPECT_GE(thrown, 2);

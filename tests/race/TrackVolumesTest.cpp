@@ -51,10 +51,11 @@ TEST_F(TrackTest, TubeVolumesHoldARidingRacerAllTheWayIncludingAcrossJoints) {
             ASSERT_TRUE(track.Locate(d, p));
             const Vec3 side = glm::cross(p.forward, p.up);
             const TubeSceneController& piece = *tubes[p.pieceIndex];
-            // On the bottom of the tube (a racer rides 1.5 m and more below the centre line), up
-            // the wall, and at the centre.
+            // Where a riding racer's body trigger sits (its sphere, lifted 0.6 m above the floatie
+            // towards the centre line): on the bottom of the tube, up the wall, and a racer
+            // thrown up to the centre.
             for (Vec3 at :
-                 {p.position - 1.5f * p.up, p.position - 2.3f * p.up, p.position + 2.0f * side, p.position}) {
+                 {p.position - 1.5f * p.up, p.position - 2.3f * p.up, p.position + 1.9f * side, p.position}) {
                 bool held = InsideAny(volumes[p.pieceIndex], at);
                 // Just past a joint the previous piece's volumes may be the ones holding it.
                 if (!held && p.pieceIndex > 0) held = InsideAny(volumes[p.pieceIndex - 1], at);
