@@ -13,15 +13,23 @@ bool KillCountPopUp::KillCountEnabled() {
 }
 
 void KillCountPopUp::Start() {
+    // The view hides itself on its first frame, which disables it: that is not its screen
+    // closing, so a counter the screen has just shown keeps listening once it slides in.
+    const bool listening = m_Listening != 0;
     UIView::Start();
     uISidePopUpTransitionParams =
         std::make_shared<Pelmar::UISystem::UISidePopUpTransitionParams>(inPosition.Get(), outPosition.Get());
     Open(true, uISidePopUpTransitionParams);
+    if (listening) Listen();
 }
 
 void KillCountPopUp::Show() {
     if (!KillCountEnabled()) return;
     if (killCountText) killCountText->SetText("0");
+    Listen();
+}
+
+void KillCountPopUp::Listen() {
     StopListening();
     m_Listening = EventBus::OnPlayerKill().Add(
         [this](int count, CharController* racer) { UpdateKillCount(count, racer); });

@@ -28,6 +28,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Listen();
     void StopListening();
     engine::EventToken m_Listening = 0;
 };

@@ -108,4 +108,50 @@ TEST_F(KnockoutFlow, ThePlayerSteeredPastTheRimLeavesTheTubeFallsAndIsOfferedThe
     EXPECT_FALSE(knockedOutByABot);
 }
 
+TEST_F(KnockoutFlow, APlayerWhoKnocksABotOutIsCreditedAndTheGameEndReportCarriesTheRace) {
+    // A bot holding the upper wall level with the player (its steering taken over: holding a
+    // roll is what its brain asks of the racer); the player sweeps up the wall into it.
+    auto* bot = static_cast<BotControllerV1*>(BotManager::Instance()->botControllers.at(1));
+    CharController& racer = *bot->characterController;
+    bot->StopControl();
+    racer.SetFollowOffset(player->pathFollower->FollowerDistancePassed);
+    std::vector<CharController*> killed;
+    EventBus::OnPlayerKill().Add([&](int, CharController* dead) { killed.push_back(dead); });
+    const int savedBefore = foundation::PrefsStore().GetInt(SaveKeys::KillCount.name, 0);
+    Drag(12, [&] {
+        if (racer.characterIteractionStatus() == CharIteractionStatus::Normal) {
+            racer.ControlCharacter(100, 0, false, 0);
+            racer.CopySpeed(*player);
+        }
+        return killed.empty() && player->characterStatus() == CharacterStatus::OnTube &&
+               player->GetCurrentRot() < 100;
+    });
+    ASSERT_EQ(killed, std::vector<CharController*>{&racer});
+    EXPECT_EQ(player->KilledAmount, 1);
+    EXPECT_EQ(racer.characterStatus(), CharacterStatus::BumpedJump);
+    EXPECT_EQ(foundation::PrefsStore().GetInt(SaveKeys::KillCount.name, 0), savedBefore + 1);
+    ScoreManager* score = ScoreManager::Instance();
+    EXPECT_EQ(score->CurrentGameBonusCoins_KillCoin(), score->m_KillCoin);
+    Frames(30);
+    const KillCountPopUp* counter = E().FindObjectOfType<KillCountPopUp>();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_TRUE(counter->killCountText);
+    EXPECT_EQ(counter->killCountText->GetText(), "1");
+
+    // Then over the rim itself: the race's end is reported with what the race held.
+    Drag(14, [&] { return player->characterStatus() == CharacterStatus::OnTube; });
+    Lift();
+    ASSERT_TRUE(UntilReviveOffer());
+    const nlohmann::ordered_json end = LastGameEnd();
+    ASSERT_FALSE(end.is_null());
+    EXPECT_FALSE(end["levelComplete"].get<bool>());
+    const auto& p = end["properties"];
+    EXPECT_EQ(p["kills"], 1);
+    EXPECT_EQ(p["free_jumps"], 1);
+    EXPECT_GE(p["score"].get<double>(), score->m_KillCoin);
+    EXPECT_GT(p["completion_percentage"].get<double>(), 0);
+    EXPECT_LT(p["completion_percentage"].get<double>(), 1);
+    EXPECT_GT(p["time_on_tube"].get<double>(), 0) << "the counter of the time off the tube";
+}
+
 }  // namespace

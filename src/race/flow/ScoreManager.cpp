@@ -1,5 +1,6 @@
 #include "race/flow/ScoreManager.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -7,6 +8,7 @@
 #include "characters/PlayerLink.hpp"
 #include "characters/RacerLink.hpp"
 #include "engine/core/Log.hpp"
+#include "foundation/AnalyticsController.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/Localization.hpp"
 #include "foundation/PrefsStore.hpp"
@@ -34,6 +36,7 @@ void ScoreManager::Awake() {
     racer.GliderUsed = [this] { GliderUsed(); };
     racer.JetStreamUsed = [this] { JetStreamUsed(); };
     racer.ObstacleHit = [this] { ObstacleHit(); };
+    GetEngine().GetSystem<AnalyticsContext>().raceEnd = [this] { return RaceEnd(); };
 }
 
 void ScoreManager::OnDestroy() {
@@ -46,10 +49,46 @@ void ScoreManager::OnDestroy() {
     link.AddTimeSpentOnTube = nullptr;
     RacerLink& racer = GetEngine().GetSystem<RacerLink>();
     racer.GliderUsed = racer.JetStreamUsed = racer.ObstacleHit = nullptr;
+    GetEngine().GetSystem<AnalyticsContext>().raceEnd = nullptr;
 }
 
 void ScoreManager::OnRacePositionChange(int, int newPos) {
     OnPlayerPosChanged.Invoke(newPos + 1);
+}
+
+float ScoreManager::PlayerCompletionPercentage() const {
+    PlayerController* player = PlayerController::Instance();
+    const CharController* racer = player ? player->characterController.Get() : nullptr;
+    if (!racer || !racer->pathFollower || !(m_SceneLength > 0)) return 0;
+    return racer->pathFollower->FollowerDistancePassed / m_SceneLength;
+}
+
+RaceEndReading ScoreManager::RaceEnd() {
+    RaceEndReading r;
+    r.score = PlayerRacePositionBonusCoins(false);
+    r.completionPercentage = PlayerCompletionPercentage();
+    PlayerController* player = PlayerController::Instance();
+    if (const CharController* racer = player ? player->characterController.Get() : nullptr) {
+        r.kills = racer->KilledAmount;
+        r.sharkKills = racer->KillsWhileShark();
+        const PowerupTracker& used = racer->powerupTracker;
+        r.itemBoxUsed = used.TotalCount();
+        r.duckUsed = used.DuckCount;
+        r.buoyUsed = used.ShieldCount;
+        r.iceUsed = used.FreezeCount;
+        r.electricUsed = used.ElectricCount;
+    }
+    r.leaderboardPosition = std::max(PlayerPlace(), 0);
+    r.gliderUsed = m_CurrentGameNbGliderUsed;
+    r.speedBoostUsed = m_CurrentGameNbSpeedBoostUsed;
+    r.jetstreamUsed = m_CurrentGameNbJetStreamUsed;
+    r.freeJumps = m_FreeJumps;
+    r.hitJumps = m_HitJumps;
+    r.obstaclesHit = m_CurrentGameNbObstaclesHit;
+    r.timeOnTube = m_CurrentGameTimeSpentOnTube;
+    r.timeInAir = m_CurrentGameTotalAirTime;
+    r.bonusCoins = m_CurrentGameBonusCoins;
+    return r;
 }
 
 int ScoreManager::PlayerPlace() const {
@@ -58,6 +97,9 @@ int ScoreManager::PlayerPlace() const {
 }
 
 void ScoreManager::InitScore(bool resetCoins) {
+    const LevelManager* levels = LevelManager::Instance();
+    const ILevelGenerator* track = levels ? levels->LevelGenerator() : nullptr;
+    m_SceneLength = track ? track->SpawnedSceneLength() : 0;
     if (resetCoins) {
         m_CurrentGameBonusCoins = m_CurrentGameCollectedCoins = m_TotalCurrentGameCollectedCoins = 0;
         m_CurrentGameBonusCoins_KillCoin = m_CurrentGameBonusCoins_PerfectLand =

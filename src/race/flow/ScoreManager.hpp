@@ -10,12 +10,17 @@
 // - The revive offer's amount at stake leaves the place coins out; the finish total has them.
 // - Each bonus shown to the player is raised as OnCoinNotice (amount, translated text, height
 //   on the screen); the in-race notifications show it.
+// - The game-end analytics report reads the race from here (AnalyticsContext::raceEnd, bound
+//   while this manager lives): the coins, the player's completion, kills and power-ups, and the
+//   counters, as they stand when the race ends.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.hpp"
 #include "foundation/SingletonMB.hpp"
+
+struct RaceEndReading;
 
 enum class JumpType { JetStream = 0, Free = 1, Hit = 2 };
 
@@ -63,6 +68,9 @@ public:
     std::function<void(bool success)> DoubleUpRankDone;
     void DoubleUpRank();
 
+    // The share of the track the player has passed, 0 to 1 (0 before a track is measured).
+    float PlayerCompletionPercentage() const;
+
     double GetWinScreenCoins() const { return m_TotalCurrentGameCollectedCoins; }
     double CurrentGameBonusCoins() const { return m_CurrentGameBonusCoins; }
     double CurrentGameCollectedCoins() const { return m_CurrentGameCollectedCoins; }
@@ -82,8 +90,10 @@ protected:
 private:
     // The player's 0-based place from the player's controller; -1 without one.
     int PlayerPlace() const;
+    RaceEndReading RaceEnd();
     void OnRacePositionChange(int oldPos, int newPos);
 
+    float m_SceneLength = 0;  // the track's length, taken at each race
     double m_CurrentGameBonusCoins = 0, m_CurrentGameCollectedCoins = 0, m_TotalCurrentGameCollectedCoins = 0;
     double m_CurrentGameBonusCoins_KillCoin = 0, m_CurrentGameBonusCoins_PerfectLand = 0,
            m_CurrentGameBonusCoins_AirTime = 0;
