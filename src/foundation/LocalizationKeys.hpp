@@ -31,6 +31,17 @@ inline constexpr std::string_view MenuPlay = "menu_play";
 inline constexpr std::string_view MenuPlayBoost = "menu_play_boost";
 inline constexpr std::string_view MenuCup = "menu_cup";
 inline constexpr std::string_view SkipItsTitle = "skipits_title";
+// The navigation bar's tabs and their screens' titles.
+inline constexpr std::string_view TabShop = "tab_shop";
+inline constexpr std::string_view TabPowerUps = "tab_powerups";
+inline constexpr std::string_view TabHome = "tab_home";
+inline constexpr std::string_view TabCards = "tab_cards";
+inline constexpr std::string_view TabCups = "tab_cups";
+// The power-ups' names on their upgrade widgets.
+inline constexpr std::string_view PowerUpFreeze = "powerup_freeze";
+inline constexpr std::string_view PowerUpRubberDuck = "powerup_rubberduck";
+inline constexpr std::string_view PowerUpElectric = "powerup_electric";
+inline constexpr std::string_view PowerUpGiant = "powerup_giant";
 
 inline constexpr std::array kBuiltIn{
     BuiltInText{NotificationStartBoost, "START BOOST!"},
@@ -48,6 +59,15 @@ inline constexpr std::array kBuiltIn{
     BuiltInText{MenuPlayBoost, "PLAY + BOOST"},
     BuiltInText{MenuCup, "CUP"},
     BuiltInText{SkipItsTitle, "SKIP-ITS"},
+    BuiltInText{TabShop, "SHOP"},
+    BuiltInText{TabPowerUps, "POWER-UPS"},
+    BuiltInText{TabHome, "HOME"},
+    BuiltInText{TabCards, "CARDS"},
+    BuiltInText{TabCups, "CUPS"},
+    BuiltInText{PowerUpFreeze, "Freeze"},
+    BuiltInText{PowerUpRubberDuck, "Rubber Duck"},
+    BuiltInText{PowerUpElectric, "Spark"},
+    BuiltInText{PowerUpGiant, "Giant"},
 };
 
 }  // namespace Nimbari::Distribution::Keys

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/CameraController.hpp"
+#include "engine/canvas/VerticalLayoutGroup.hpp"
 #include "engine/core/Engine.hpp"
 #include "meta/CupManager.hpp"
 #include "ui/ScrollRectExtensions.hpp"
@@ -79,6 +80,29 @@ void CupScreen::Initialize() {
         if (i == cups->CurrentCupIndex()) row->Select(_playerProfileView.Get());
         _cupViews.emplace_back(row);
     }
+    FitContent();
+}
+
+// The list is as tall as its rows with the layout's spacing and padding, so the view scrolls
+// over all of them and no further.
+void CupScreen::FitContent() {
+    engine::ScrollRect* scroll = _scrollRect.Get();
+    auto* content = scroll ? dynamic_cast<engine::RectTransform*>(scroll->Content()) : nullptr;
+    if (!content) return;
+    float height = 0;
+    float spacing = 0;
+    if (auto* list = content->GetGameObject().GetComponent<engine::VerticalLayoutGroup>()) {
+        spacing = list->Spacing();
+        height = list->Padding().Vertical();
+    }
+    int shown = 0;
+    for (auto& row : _cupViews)
+        if (CupView* view = row.Get()) {
+            height += static_cast<engine::RectTransform&>(view->GetTransform()).Rect().height;
+            ++shown;
+        }
+    if (shown > 1) height += spacing * static_cast<float>(shown - 1);
+    content->SetSizeDelta({content->SizeDelta().x, height});
 }
 
 void CupScreen::UpdateView() {

@@ -4,7 +4,8 @@
 // the first cup down to 1% for the last, evenly between, rounded half to even); the player's
 // profile picture sits on the current cup, whose play button starts the next race. The rows are
 // built on the first frame and rebuilt when the cups are (start-up, a new iteration); progress and
-// unlocks only restyle them. Opening it centres the view on the current cup.
+// unlocks only restyle them. Opening it centres the view on the current cup. The list's content is
+// sized to its rows when they are built, so it scrolls over all of them.
 #include <functional>
 #include <typeindex>
 #include <vector>
@@ -45,5 +46,6 @@ protected:
 
 private:
     void UpdateViewFor(CupData*) { UpdateView(); }
+    void FitContent();
     bool m_Subscribed = false;
 };

@@ -21,7 +21,12 @@ engine::Routine PlaceRewardLater(engine::Ref<CupProgressView> dots, engine::Ref<
     co_await engine::NextFrame{};
     CupProgressView* view = dots.Get();
     engine::GameObject* icon = reward.Get();
-    if (view && icon) icon->GetTransform().SetPosition(view->GetLastDotPosition() + engine::Vec3{50, 10, 0});
+    if (view && icon) {
+        // The offset is in the layout's units: the row's scale turns it into screen units, so the
+        // icon keeps its place beside the dots on every screen size.
+        icon->GetTransform().SetPosition(view->GetLastDotPosition() +
+                                         view->GetTransform().TransformVector(engine::Vec3{50, 10, 0}));
+    }
 }
 
 }  // namespace

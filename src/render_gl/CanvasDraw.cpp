@@ -9,6 +9,7 @@
 // draw call.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/canvas/Canvas.hpp"
@@ -74,19 +75,20 @@ float PixelScale(const Mat4& toWorld) {
 }
 
 // The loading curtain's circular wipe (material shader "Custom/CircularTransition"): the rect is
-// covered outside a circle around its centre; _Value 1 covers all of it, 0 none; _Smoothness
+// covered outside a circle around its centre: the curtain closes as _Value falls from 1 (a clear
+// hole wider than the rect) to 0 (all covered), and opens as it rises again; _Smoothness
 // widens the soft edge, as a share of the half diagonal.
 void AppendCircularWipe(const engine::Material& material, engine::UiRect r, const Mat4& toWorld,
                         engine::Color color, std::vector<UiQuadVertex>& out) {
     const auto& p = material.Properties();
-    const float value = engine::Mathf::Clamp01(p.FindFloat("_Value").value_or(1.0f));
+    const float value = engine::Mathf::Clamp01(p.FindFloat("_Value").value_or(0.0f));
     const float smooth = engine::Mathf::Clamp01(p.FindFloat("_Smoothness").value_or(0.0f));
-    if (value <= 0.0f) return;
+    if (value >= 1.0f) return;
     const engine::Vec2 c = r.Center();
     const float half = 0.5f * std::sqrt(r.width * r.width + r.height * r.height);
     const float edge = smooth * half;
     // Radius of the clear hole: from beyond the corners (with its soft edge) down to nothing.
-    const float inner = (1.0f - value) * (half + edge);
+    const float inner = value * (half + edge);
     const float outer = inner + edge;
     auto world = [&](float x, float y) {
         const engine::Vec4 q = toWorld * engine::Vec4(x, y, 0, 1);
@@ -155,6 +157,13 @@ bool Untinted(engine::Color c) {
     return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
 }
 
+constexpr std::string_view kGreyShader = "UI/Grayscale";
+
+engine::Color Desaturated(engine::Color c) {
+    const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return {l, l, l, c.a};
+}
+
 // The tint a control's state gives its target graphic (pressed, disabled; see Selectable).
 engine::Color StateTint(engine::Graphic& graphic) {
     auto* control = graphic.GetGameObject().GetComponent<engine::Selectable>();
@@ -192,7 +201,7 @@ void AppendPictureQuad(engine::UiRect r, float u0, float v0, float u1, float v1,
 // image's rectangle keeping its shape, and cut to what the mesh covers. False when the sprite has
 // no picture (the image then draws as its coloured mesh).
 bool GlRenderer::Impl::AppendPicture(engine::Engine& engine, engine::Image& image, const engine::UiRect& rect,
-                                     float pixelScale, const Mat4& toWorld, engine::Color color) {
+                                     float pixelScale, const Mat4& toWorld, engine::Color color, bool grey) {
     if (!image.HasSprite()) return false;
     const auto* sprites = engine.FindSystem<engine::SpriteLibrary>();
     const engine::SpriteInfo* sprite = sprites ? sprites->Find(image.SpriteName()) : nullptr;
@@ -215,7 +224,7 @@ bool GlRenderer::Impl::AppendPicture(engine::Engine& engine, engine::Image& imag
         const engine::Vec4 b = picture.slice;  // left, bottom, right, top
         const int pw = static_cast<int>(std::lround(picture.size.x * scale));
         const int ph = static_cast<int>(std::lround(picture.size.y * scale));
-        const PictureAtlas::Entry& e = pictures.Get(*sprite, pw, ph);
+        const PictureAtlas::Entry& e = pictures.Get(*sprite, pw, ph, grey);
         if (!e.valid) return true;
         // Borders shrink together when the area is smaller than they are.
         const float fx = std::min(1.0f, covered.width / std::max(b.x + b.z, 1e-4f));
@@ -244,7 +253,7 @@ bool GlRenderer::Impl::AppendPicture(engine::Engine& engine, engine::Image& imag
         fit.y = rect.y + (rect.height - fit.height) * 0.5f;
     }
     const PictureAtlas::Entry& e = pictures.Get(*sprite, static_cast<int>(std::lround(fit.width * scale)),
-                                                static_cast<int>(std::lround(fit.height * scale)));
+                                                static_cast<int>(std::lround(fit.height * scale)), grey);
     if (!e.valid) return true;
     const engine::UiRect shown = Intersect(fit, covered);
     if (shown.width <= 0 || shown.height <= 0) return true;
@@ -396,11 +405,15 @@ void GlRenderer::Impl::DrawCanvases(engine::Engine& engine) {
         }
 
         engine::Color art = StateTint(*graphic);
+        // The grey material of what is locked (ui/Grayscale) desaturates the graphic.
+        const auto& greyMaterial = graphic->GetMaterial();
+        const bool grey = greyMaterial && greyMaterial->ShaderName() == kGreyShader;
         if (isImage && texture == pictures.Texture()) {
-            const engine::Color g = graphic->GetColor();
+            engine::Color g = graphic->GetColor();
+            if (grey) g = Desaturated(g);
             const float scale = item.root->IsScreenSpace() ? item.root->ScaleFactor() : 2.0f;
             if (AppendPicture(engine, static_cast<engine::Image&>(*graphic), item.rect->Rect(), scale, toWorld,
-                              {g.r * art.r, g.g * art.g, g.b * art.b, g.a * art.a * alpha}))
+                              {g.r * art.r, g.g * art.g, g.b * art.b, g.a * art.a * alpha}, grey))
                 continue;
         }
         if (isImage && Untinted(graphic->GetColor())) {
@@ -419,7 +432,8 @@ void GlRenderer::Impl::DrawCanvases(engine::Engine& engine) {
             for (int k = 0; k < 3; ++k) {
                 const engine::UiVertex& v = verts[static_cast<std::size_t>(idx[t + k])];
                 const engine::Vec4 p = toWorld * engine::Vec4(v.position, 1);
-                const engine::Color c = v.color.ToColor();
+                engine::Color c = v.color.ToColor();
+                if (grey) c = Desaturated(c);
                 const float uvX = texture ? v.uv0.x : kWhiteTexel, uvY = texture ? v.uv0.y : kWhiteTexel;
                 uiVertices.push_back(UiQuadVertex{
                     {p.x, p.y, p.z}, {uvX, uvY}, {c.r * art.r, c.g * art.g, c.b * art.b, c.a * art.a * alpha}});

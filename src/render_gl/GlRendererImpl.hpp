@@ -95,7 +95,7 @@ struct GlRenderer::Impl {
     void DrawCanvases(engine::Engine& engine);
     void DrawUiBatches();
     bool AppendPicture(engine::Engine& engine, engine::Image& image, const engine::UiRect& rect, float pixelScale,
-                       const engine::Mat4& toWorld, engine::Color color);
+                       const engine::Mat4& toWorld, engine::Color color, bool grey);
     void PushUiBatch(const engine::Mat4& matrix, bool scissor, int sx, int sy, int sw, int sh,
                      GLuint texture = 0);
 };

@@ -45,12 +45,12 @@ void PictureAtlas::Reset() {
     m_Full = false;
 }
 
-const PictureAtlas::Entry& PictureAtlas::Get(const engine::SpriteInfo& sprite, int width, int height) {
+const PictureAtlas::Entry& PictureAtlas::Get(const engine::SpriteInfo& sprite, int width, int height, bool grey) {
     static const Entry kNone;
     width = EvenSide(width);
     height = EvenSide(height);
-    const std::uint64_t key = (sprite.version << 24) ^ (static_cast<std::uint64_t>(width) << 12) ^
-                              static_cast<std::uint64_t>(height);
+    const std::uint64_t key = (sprite.version << 25) ^ (static_cast<std::uint64_t>(grey) << 24) ^
+                              (static_cast<std::uint64_t>(width) << 12) ^ static_cast<std::uint64_t>(height);
     if (auto it = m_Entries.find(key); it != m_Entries.end()) return it->second;
     if (m_Full || !m_Texture) return kNone;
     // One pixel of clear space around each picture, so sampling its edge never reads a neighbour.
@@ -64,6 +64,13 @@ const PictureAtlas::Entry& PictureAtlas::Get(const engine::SpriteInfo& sprite, i
         return kNone;
     }
     m_Raster.Render(sprite.picture, width, height, m_Scratch);
+    if (grey)
+        for (std::size_t i = 0; i + 3 < m_Scratch.size(); i += 4) {
+            // Luminance, lifted a little towards white so greyed pictures stay light.
+            const float l = 0.299f * m_Scratch[i] + 0.587f * m_Scratch[i + 1] + 0.114f * m_Scratch[i + 2];
+            const auto v = static_cast<std::uint8_t>(std::min(l * 0.85f + 0.15f * m_Scratch[i + 3], 255.0f));
+            m_Scratch[i] = m_Scratch[i + 1] = m_Scratch[i + 2] = std::min(v, m_Scratch[i + 3]);
+        }
     const int x0 = m_ShelfX + 1, y0 = m_ShelfY + 1;
     for (int row = 0; row < height; ++row)
         std::memcpy(&m_Pixels[(static_cast<std::size_t>(y0 + row) * kSize + static_cast<std::size_t>(x0)) * 4],

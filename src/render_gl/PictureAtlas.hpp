@@ -36,8 +36,9 @@ public:
     ~PictureAtlas();
 
     void Init();
-    // The sprite's picture at `width` x `height` pixels, rasterised on first use.
-    const Entry& Get(const engine::SpriteInfo& sprite, int width, int height);
+    // The sprite's picture at `width` x `height` pixels, rasterised on first use; `grey` is its
+    // desaturated form (what is locked).
+    const Entry& Get(const engine::SpriteInfo& sprite, int width, int height, bool grey = false);
     void BeginFrame();
     void Flush();
     GLuint Texture() const { return m_Texture; }

@@ -7,13 +7,27 @@
 
 namespace Pelmar::Common::Utils {
 
+namespace {
+
+// Active within the root's subtree: a row greyed while its screen is hidden (the cups are built
+// behind the closed cup screen) still greys what it shows.
+bool ActiveUnder(const engine::Transform& t, const engine::Transform& root) {
+    for (const engine::Transform* at = &t; at; at = at->Parent()) {
+        if (!at->GetGameObject().ActiveSelf()) return false;
+        if (at == &root) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<engine::Graphic*> Grayscale::TargetGraphics() const {
     std::vector<engine::Graphic*> out;
     for (const auto& rootRef : roots) {
         engine::RectTransform* root = rootRef.Get();
         if (!root) continue;
-        for (engine::Graphic* g : root->GetGameObject().GetComponentsInChildren<engine::Graphic>(false)) {
-            if (!g->IsActiveAndEnabled()) continue;
+        for (engine::Graphic* g : root->GetGameObject().GetComponentsInChildren<engine::Graphic>(true)) {
+            if (!g->IsEnabled() || !ActiveUnder(g->GetTransform(), *root)) continue;
             const bool excepted = std::any_of(exceptions.begin(), exceptions.end(),
                                               [g](const engine::Ref<engine::Graphic>& e) { return e.Get() == g; });
             if (!excepted) out.push_back(g);

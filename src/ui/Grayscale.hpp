@@ -1,6 +1,7 @@
 #pragma once
 // Greys out a locked widget (a power-up, a cup, a card) and blocks its input. Apply walks the
-// active graphics under each root in hierarchy order, exceptions skipped: texts take TextColor
+// graphics under each root that are active within it (whether or not the root's own screen is
+// shown at that moment), in hierarchy order, exceptions skipped: texts take TextColor
 // (their own colour is kept to give back), other graphics take the grey material; selectables on
 // those objects stop taking input and shine effects are switched off. Then objectsToEnable are
 // shown (a lock, a price) and objectsToDisable hidden.

@@ -80,9 +80,12 @@ void NavigationBar::ActivateTab(NavigationTab& tab) {
     const int next = IndexOf(&tab);
     if (next < 0) return;
     const int count = static_cast<int>(navigationSets.size());
-    if (UIManager* manager = UIManager::Instance())
+    if (UIManager* manager = UIManager::Instance()) {
+        // A popup opened over the old tab's screen goes with it.
+        if (UIPopup* popup = manager->CurrentPopup()) manager->ClosePopup(popup);
         manager->OpenScreen(navigationSets[static_cast<std::size_t>(next)].screen.Get(),
                             std::make_shared<UISlideTransitionParams>(previous, next));
+    }
     if (selection) selection->Animate(tab.GetTransform(), next > 0, next < count - 1);
 }
 

@@ -26,6 +26,18 @@ void UIManager::Start() {
     GetEngine().GetSystem<UIManagerState>().initialized = true;
 }
 
+void UIManager::Update() {
+    if (GetEngine().GetInput().GetKeyDown("escape")) BackKey();
+}
+
+void UIManager::BackKey() {
+    if (UIPopup* popup = currentPopup.Get()) {
+        ClosePopup(popup);
+        return;
+    }
+    Back();
+}
+
 UIScreen* UIManager::CurrentScreen() const {
     return screenStack.empty() ? nullptr : screenStack.back().Get();
 }

@@ -57,6 +57,9 @@ public:
     }
     UIScreen* OpenScreen(UIScreen* screen, TransitionParamsPtr transitionParams = nullptr);
     void Back();
+    // The phone's back key (Escape in the window): closes the current popup, else goes back a
+    // screen (which, with one screen open, changes nothing).
+    void BackKey();
 
     template <class T>
     T* OpenPopup(TransitionParamsPtr transitionParams = nullptr) {
@@ -91,6 +94,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void OpenAsCurrentPopup(UIPopup& popup, TransitionParamsPtr transitionParams);

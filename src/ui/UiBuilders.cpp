@@ -6,6 +6,9 @@
 #include "engine/canvas/Image.hpp"
 #include "engine/canvas/Slider.hpp"
 #include "engine/canvas/Text.hpp"
+#include "engine/canvas/Toggle.hpp"
+#include "engine/canvas/VerticalLayoutGroup.hpp"
+#include "engine/canvas/ToggleGroup.hpp"
 #include "foundation/LocalizationKeys.hpp"
 #include "foundation/Translator.hpp"
 #include "ui/CircularTransition.hpp"
@@ -16,6 +19,7 @@
 #include "ui/TabBarView.hpp"
 #include "ui/Transitions.hpp"
 #include "ui/UIManager.hpp"
+#include "ui/UiStyle.hpp"
 
 namespace Pelmar::UISystem::Builders {
 
@@ -110,7 +114,8 @@ Pelmar::Common::View::LoadingView& BuildLoadingCurtain(engine::Engine& engine, e
     engine::GameObject& wipeObj = engine::CreateUiObject(engine, "Wipe", &obj.GetTransform());
     Stretch(RectOf(wipeObj));
     auto& image = wipeObj.AddComponent<engine::Image>();
-    image.SetColor({0, 0, 0, 1});
+    // The launch screen's colour, so the first reveal reads as one move from it to the menu.
+    image.SetColor(Style::Palette::Night);
     auto& wipe = wipeObj.AddComponent<CircularTransition>();
     auto& view = obj.AddComponent<Pelmar::Common::View::LoadingView>();
     auto transition = std::make_shared<Transitions::UILoadingTransition>();
@@ -129,20 +134,33 @@ Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Tr
     auto& barRect = RectOf(barObj);
     barRect.SetAnchors({0, 0}, {1, 0});
     barRect.SetPivot({0.5f, 0});
-    barRect.SetSizeDelta({0, 200});
+    barRect.SetSizeDelta({0, kNavigationBarHeight});
     barRect.SetAnchoredPosition({0, 0});
     barObj.AddComponent<engine::Canvas>();
     barObj.AddComponent<engine::CanvasGroup>();
     auto& group = barObj.AddComponent<engine::ToggleGroup>();
     barObj.AddComponent<NavigationBarHeightAdjuster>();
+    // The bar's plate, then the highlight, so both draw under the tabs.
+    engine::GameObject& plate = engine::CreateUiObject(engine, "Plate", &barObj.GetTransform());
+    Stretch(RectOf(plate));
+    auto& plateImage = plate.AddComponent<engine::Image>();
+    plateImage.SetSprite(Style::Sprites::TabBar);
+    plateImage.SetRaycastTarget(false);
 
-    // The highlight goes first so it draws under the tabs.
-    engine::GameObject& selObj = engine::CreateUiObject(engine, "Selection", &barObj.GetTransform());
-    RectOf(selObj).SetSizeDelta({200, 200});
-    selObj.AddComponent<engine::Image>();
+    const float n = static_cast<float>(tabs.empty() ? 1 : tabs.size());
+    const float tabWidth = 1080.0f / n;
+    engine::Image& selImage = Style::Panel(engine, "Selection", &barObj.GetTransform(),
+                                           {tabWidth - 12, kNavigationBarHeight - 20}, {0, 0},
+                                           Style::Sprites::TabSelected);
+    engine::GameObject& selObj = selImage.GetGameObject();
     auto& selection = selObj.AddComponent<NavigationBarSelection>();
-    selection.LeftArrow = &engine::CreateUiObject(engine, "LeftArrow", &selObj.GetTransform());
-    selection.RightArrow = &engine::CreateUiObject(engine, "RightArrow", &selObj.GetTransform());
+    auto arrow = [&](const char* name, const char* symbol, float x) {
+        engine::Text& label = Style::Label(engine, name, &selObj.GetTransform(), symbol, Style::Type::Caption,
+                                           Style::Hex(0xFFFFFF, 0.7f), {x, 0});
+        return &label.GetGameObject();
+    };
+    selection.LeftArrow = arrow("LeftArrow", "\u2039", -tabWidth * 0.5f + 20);
+    selection.RightArrow = arrow("RightArrow", "\u203A", tabWidth * 0.5f - 20);
 
     // The tab opened first starts switched on, so the group's own check finds one on and
     // switches nothing else.
@@ -154,14 +172,14 @@ Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Tr
         }
 
     std::vector<NavigationSet> sets;
-    const float n = static_cast<float>(tabs.empty() ? 1 : tabs.size());
     for (std::size_t i = 0; i < tabs.size(); ++i) {
-        engine::GameObject& tabObj =
-            engine::CreateUiObject(engine, tabs[i].name + "Tab", &barObj.GetTransform());
+        const NavigationTabSpec& spec = tabs[i];
+        engine::GameObject& tabObj = engine::CreateUiObject(engine, spec.name + "Tab", &barObj.GetTransform());
         auto& rt = RectOf(tabObj);
         const float u = (static_cast<float>(i) + 0.5f) / n;
         rt.SetAnchors({u, 0.5f}, {u, 0.5f});
-        rt.SetSizeDelta({1080.0f / n, 200});
+        rt.SetSizeDelta({tabWidth, kNavigationBarHeight});
+        // The tab's hit area: clear, so the plate shows through.
         auto& background = tabObj.AddComponent<engine::Image>();
         background.SetColor({1, 1, 1, 0});
         auto& toggle = tabObj.AddComponent<engine::Toggle>();
@@ -172,17 +190,16 @@ Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Tr
             return engine::CreateUiObject(engine, name, &tabObj.GetTransform());
         };
         engine::GameObject& unlocked = child("Unlocked");
-        engine::GameObject& icon = engine::CreateUiObject(engine, "Icon", &unlocked.GetTransform());
-        auto& iconImage = icon.AddComponent<engine::Image>();
-        iconImage.SetRaycastTarget(false);
+        engine::Image& iconImage = Style::Icon(engine, "Icon", &unlocked.GetTransform(), spec.icon, {104, 104}, {0, 22});
+        // Locked: the icon greyed, with a lock over its corner.
         engine::GameObject& locked = child("Locked");
-        locked.AddComponent<engine::Image>().SetRaycastTarget(false);
-        engine::GameObject& dot = child("Notification");
-        auto& dotImage = dot.AddComponent<engine::Image>();
-        dotImage.SetRaycastTarget(false);
-        engine::GameObject& titleObj = child("Title");
-        auto& title = titleObj.AddComponent<engine::Text>();
-        title.SetRaycastTarget(false);
+        Style::Icon(engine, "Icon", &locked.GetTransform(), spec.icon, {104, 104}, {0, 22})
+            .SetColor(Style::Hex(0x9AA7B4, 0.55f));
+        Style::Icon(engine, "Lock", &locked.GetTransform(), Style::Sprites::Lock, {58, 58}, {38, -6});
+        engine::Image& dotImage =
+            Style::Icon(engine, "Notification", &tabObj.GetTransform(), Style::Sprites::Dot, {44, 44}, {46, 64});
+        engine::Text& title = Style::Label(engine, "Title", &tabObj.GetTransform(), spec.title, 28,
+                                           Style::Palette::White, {0, -70}, tabWidth - 8, true, spec.titleKey);
 
         auto& tab = tabObj.AddComponent<NavigationTab>();
         tab.image = &iconImage;
@@ -190,7 +207,7 @@ Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Tr
         tab.title = &title;
         tab.unlockedState = &unlocked;
         tab.lockedState = &locked;
-        sets.push_back(NavigationSet{tabs[i].name, tabs[i].activateOnStart, &tab, tabs[i].screen});
+        sets.push_back(NavigationSet{spec.title, spec.activateOnStart, &tab, spec.screen});
     }
     auto& bar = barObj.AddComponent<NavigationBar>();
     bar.navigationSets = std::move(sets);
@@ -201,40 +218,69 @@ Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Tr
 
 Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& engine,
                                                               engine::Transform* parent) {
+    namespace Keys = Nimbari::Distribution::Keys;
+    using Style::Palette::Ink;
     engine::GameObject& obj = CreateViewObject(engine, "SettingsPopup", parent);
     obj.SetActive(false);
-    engine::GameObject& panel = engine::CreateUiObject(engine, "Panel", &obj.GetTransform());
-    RectOf(panel).SetSizeDelta({900, 1200});
-    panel.AddComponent<engine::Image>();
-    namespace Keys = Nimbari::Distribution::Keys;
+    // The dimmed game behind the panel: a tap on it closes the popup.
+    engine::GameObject& shade = engine::CreateUiObject(engine, "Shade", &obj.GetTransform());
+    Stretch(RectOf(shade));
+    auto& shadeImage = shade.AddComponent<engine::Image>();
+    shadeImage.SetColor(Style::Palette::Shade);
+    auto& shadeButton = shade.AddComponent<engine::Button>();
+    shadeButton.SetTargetGraphic(&shadeImage);
+
+    engine::Image& panelImage = Style::Panel(engine, "Panel", &obj.GetTransform(), {900, 1140});
+    panelImage.SetRaycastTarget(true);  // taps on the panel stay on it
+    engine::GameObject& panel = panelImage.GetGameObject();
     engine::GameObject& titleObj = engine::CreateUiObject(engine, "Title", &panel.GetTransform());
-    RectOf(titleObj).SetSizeDelta({800, 140});
-    RectOf(titleObj).SetAnchoredPosition({0, 520});
-    TranslatedLabel(engine, &titleObj.GetTransform(), Keys::SettingsTitle, 72);
-    auto button = [&](const std::string& name, float y, std::string_view key) -> engine::Button& {
-        engine::GameObject& b = engine::CreateUiObject(engine, name, &panel.GetTransform());
-        RectOf(b).SetSizeDelta({600, 120});
-        RectOf(b).SetAnchoredPosition({0, y});
-        auto& image = b.AddComponent<engine::Image>();
-        auto& control = b.AddComponent<engine::Button>();
-        control.SetTargetGraphic(&image);
-        TranslatedLabel(engine, &b.GetTransform(), key, 48);
-        return control;
-    };
-    auto toggle = [&](const std::string& name, float y, std::string_view key) -> Game::SettingsToggle& {
-        engine::Button& b = button(name, y, key);
-        auto& t = b.GetGameObject().AddComponent<Game::SettingsToggle>();
-        t.button = &b;
-        t.on = &engine::CreateUiObject(engine, "On", &b.GetTransform());
-        t.off = &engine::CreateUiObject(engine, "Off", &b.GetTransform());
+    RectOf(titleObj).SetSizeDelta({640, 100});
+    RectOf(titleObj).SetAnchoredPosition({0, 470});
+    TranslatedLabel(engine, &titleObj.GetTransform(), Keys::SettingsTitle, Style::Type::Title)
+        .SetColor(Ink);
+    engine::Button& close =
+        Style::IconButton(engine, "CloseButton", &panel.GetTransform(), Style::Sprites::Close, {112, 112}, {410, 530});
+
+    // The rows stack from the top; a button the popup hides (privacy, where no rules apply)
+    // leaves no gap.
+    engine::GameObject& rows = engine::CreateUiObject(engine, "Rows", &panel.GetTransform());
+    RectOf(rows).SetSizeDelta({800, 960});
+    RectOf(rows).SetAnchoredPosition({0, -70});
+    auto& list = rows.AddComponent<engine::VerticalLayoutGroup>();
+    list.SetSpacing(22);
+    list.SetChildAlignment(engine::TextAnchor::UpperCenter);
+    list.SetChildControlWidth(false);
+    list.SetChildControlHeight(false);
+    list.SetChildForceExpandWidth(false);
+    list.SetChildForceExpandHeight(false);
+    // A switch row: its icon, its name and the switch, the whole row one button.
+    auto toggle = [&](const std::string& name, float y, std::string_view key, const char* icon) -> Game::SettingsToggle& {
+        engine::Button& row = Style::Button(engine, name, &rows.GetTransform(), {780, 150}, {0, y}, "",
+                                            Style::ButtonKind::Light);
+        Style::Icon(engine, "Icon", &row.GetTransform(), icon, {96, 96}, {-310, 4});
+        engine::GameObject& labelObj = engine::CreateUiObject(engine, "Name", &row.GetTransform());
+        RectOf(labelObj).SetSizeDelta({380, 60});
+        RectOf(labelObj).SetAnchoredPosition({-60, 4});
+        engine::Text& label = TranslatedLabel(engine, &labelObj.GetTransform(), key, Style::Type::Body);
+        label.SetColor(Ink);
+        label.SetFontStyle(engine::FontStyle::Bold);
+        label.SetAlignment(engine::TextAnchor::MiddleLeft);
+        auto& t = row.GetGameObject().AddComponent<Game::SettingsToggle>();
+        t.button = &row;
+        t.on = &Style::Icon(engine, "On", &row.GetTransform(), Style::Sprites::ToggleOn, {162, 90}, {275, 4})
+                    .GetGameObject();
+        t.off = &Style::Icon(engine, "Off", &row.GetTransform(), Style::Sprites::ToggleOff, {162, 90}, {275, 4})
+                     .GetGameObject();
         return t;
     };
-    auto& sound = toggle("Sound", 400, Keys::SettingsSound);
-    auto& music = toggle("Music", 250, Keys::SettingsMusic);
-    auto& vibration = toggle("Vibration", 100, Keys::SettingsVibration);
-    auto& notifications = toggle("Notifications", -50, Keys::SettingsNotifications);
-    auto& privacy = button("Privacy", -250, Keys::SettingsPrivacy);
-    auto& chat = button("Chat", -400, Keys::SettingsChat);
+    auto& sound = toggle("Sound", 350, Keys::SettingsSound, "icon_sound");
+    auto& music = toggle("Music", 185, Keys::SettingsMusic, "icon_music");
+    auto& vibration = toggle("Vibration", 20, Keys::SettingsVibration, "icon_vibration");
+    auto& notifications = toggle("Notifications", -145, Keys::SettingsNotifications, "icon_notifications");
+    engine::Button& chat = Style::Button(engine, "Chat", &rows.GetTransform(), {600, 120}, {0, -330}, "Join the chat",
+                                         Style::ButtonKind::Primary, Keys::SettingsChat, "icon_chat");
+    engine::Button& privacy = Style::Button(engine, "Privacy", &rows.GetTransform(), {600, 120}, {0, -480}, "Privacy",
+                                            Style::ButtonKind::Secondary, Keys::SettingsPrivacy, "icon_privacy");
     engine::GameObject& profile = engine::CreateUiObject(engine, "PlayerProfile", &panel.GetTransform());
 
     auto& popup = obj.AddComponent<Pelmar::Features::MainMenu::SettingsPopup>();
@@ -247,6 +293,8 @@ Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& en
     popup.chatButton = &chat;
     popup.playerProfile = &RectOf(profile);
     popup.title = &RectOf(titleObj);
+    shadeButton.onClick.Add(&popup, [&popup] { popup.Close(); });
+    close.onClick.Add(&popup, [&popup] { popup.Close(); });
     auto transition = std::make_shared<Transitions::UIPopupTransition>();
     transition->Duration = 0.25f;
     popup.transition = transition;
@@ -307,20 +355,30 @@ Pelmar::Common::View::TabBarView& BuildTabStrip(engine::Engine& engine, engine::
 Game::LoadingCanvas& BuildLaunchCanvas(engine::Engine& engine) {
     engine::GameObject& root = engine::CreateUiObject(engine, "LoadingCanvas");
     root.SetActive(false);
-    root.AddComponent<engine::Canvas>();
+    // Above every other canvas and opaque: what the game builds behind it while it loads (the
+    // menu, the first track, the camera finding its place) stays hidden until the curtain
+    // reveals the menu.
+    root.AddComponent<engine::Canvas>().SetSortingOrder(100);
     AddPhoneScaler(root);
-    engine::GameObject& sliderObj = engine::CreateUiObject(engine, "Progress", &root.GetTransform());
-    RectOf(sliderObj).SetSizeDelta({800, 40});
-    RectOf(sliderObj).SetAnchoredPosition({0, -600});
+    engine::GameObject& backdrop = engine::CreateUiObject(engine, "Backdrop", &root.GetTransform());
+    Stretch(RectOf(backdrop));
+    backdrop.AddComponent<engine::Image>().SetColor(Style::Palette::Night);
+    Style::Icon(engine, "Logo", &root.GetTransform(), "icon_floatie", {300, 300}, {0, 240});
+    Style::Label(engine, "Title", &root.GetTransform(), "FLOATRACE", Style::Type::Display, Style::Palette::White,
+                 {0, 0});
+    engine::Image& track = Style::Panel(engine, "Progress", &root.GetTransform(), {800, 48}, {0, -600},
+                                        Style::Sprites::Bar);
+    engine::GameObject& sliderObj = track.GetGameObject();
     engine::GameObject& fill = engine::CreateUiObject(engine, "Fill", &sliderObj.GetTransform());
     RectOf(fill).SetSizeDelta({0, 0});  // the slider's anchors alone size the fill to the bar
-    fill.AddComponent<engine::Image>();
+    auto& fillImage = fill.AddComponent<engine::Image>();
+    fillImage.SetSprite(Style::Sprites::BarFill);
+    fillImage.SetRaycastTarget(false);
     auto& slider = sliderObj.AddComponent<engine::Slider>();
     slider.SetFillRect(&RectOf(fill));
     slider.SetInteractable(false);
-    engine::GameObject& versionObj = engine::CreateUiObject(engine, "Version", &root.GetTransform());
-    RectOf(versionObj).SetAnchoredPosition({0, -800});
-    auto& version = versionObj.AddComponent<engine::Text>();
+    engine::Text& version = Style::Label(engine, "Version", &root.GetTransform(), "v0.0.0 (0)", Style::Type::Caption,
+                                         Style::Hex(0xFFFFFF, 0.7f), {0, -800}, 600, false);
     auto& canvas = root.AddComponent<Game::LoadingCanvas>();
     canvas.slider = &slider;
     canvas.versionText = &version;

@@ -70,16 +70,24 @@ engine::Button& CreateButton(engine::Engine& engine, const std::string& name, en
 Pelmar::Common::View::LoadingView& BuildLoadingCurtain(engine::Engine& engine, engine::Transform* parent,
                                                        float duration = 0.5f);
 
+// The navigation bar's height, which the menu screens keep clear at the bottom.
+inline constexpr float kNavigationBarHeight = 200;
+
 struct NavigationTabSpec {
-    std::string name;
+    std::string name;  // the tab's object is "<name>Tab"
     UIScreen* screen = nullptr;
     bool activateOnStart = false;
+    std::string title;  // what the tab shows under its icon while it is active
+    std::string_view titleKey;
+    std::string icon;  // the tab's sprite
 };
-// The bottom bar: one tab per spec, left to right, in one toggle group, with the highlight.
+// The bottom bar: one tab per spec, left to right, in one toggle group, with the highlight; a
+// locked tab shows its icon greyed under a lock.
 Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Transform* parent,
                                               const std::vector<NavigationTabSpec>& tabs);
 
-// The settings popup with its four switches, privacy and chat buttons and the popup transition.
+// The settings popup with its four switches, privacy and chat buttons and the popup transition;
+// its close button and a tap on the dimmed game around it close it.
 Pelmar::Features::MainMenu::SettingsPopup& BuildSettingsPopup(engine::Engine& engine,
                                                               engine::Transform* parent);
 

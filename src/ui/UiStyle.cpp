@@ -1,9 +1,12 @@
 #include "ui/UiStyle.hpp"
 
+#include <algorithm>
+
 #include "engine/canvas/Button.hpp"
 #include "engine/canvas/Image.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Text.hpp"
+#include "engine/render/Material.hpp"
 #include "foundation/Translator.hpp"
 
 namespace Pelmar::UISystem::Style {
@@ -32,6 +35,10 @@ const char* ButtonSprite(ButtonKind kind) {
             return Sprites::ButtonWhite;
     }
     return Sprites::ButtonGreen;
+}
+
+std::shared_ptr<engine::Material> GreyMaterial() {
+    return engine::Material::Create("Grayscale", "UI/Grayscale");
 }
 
 int FittingSize(std::string_view text, int fontSize, float width) {
@@ -73,10 +80,29 @@ engine::Text& Label(engine::Engine& e, const std::string& name, engine::Transfor
     label.SetFontStyle(bold ? engine::FontStyle::Bold : engine::FontStyle::Normal);
     label.SetAlignment(engine::TextAnchor::MiddleCenter);
     label.SetRaycastTarget(false);
-    RectOf(obj).SetSizeDelta({width > 0 ? width : label.PreferredWidth(), label.PreferredHeight()});
+    // At least one line high, so a label filled later (a count, a name) fits its text.
+    const float height = std::max(label.PreferredHeight(), static_cast<float>(fontSize) * label.LineSpacing());
+    RectOf(obj).SetSizeDelta({width > 0 ? width : label.PreferredWidth(), height});
     RectOf(obj).SetAnchoredPosition(position);
     if (!key.empty()) obj.AddComponent<Nimbari::Distribution::Translator>().key = std::string(key);
     return label;
+}
+
+void ApplyTints(engine::Selectable& control) {
+    engine::Selectable::Tints tints;
+    tints.pressed = {0.82f, 0.82f, 0.82f, 1};
+    tints.disabled = {0.62f, 0.62f, 0.62f, 0.85f};
+    control.SetTints(tints);
+}
+
+engine::Button& IconButton(engine::Engine& e, const std::string& name, engine::Transform* parent,
+                           const std::string& sprite, engine::Vec2 size, engine::Vec2 position) {
+    engine::Image& image = Icon(e, name, parent, sprite, size, position);
+    image.SetRaycastTarget(true);
+    auto& button = image.GetGameObject().AddComponent<engine::Button>();
+    button.SetTargetGraphic(&image);
+    ApplyTints(button);
+    return button;
 }
 
 engine::Button& Button(engine::Engine& e, const std::string& name, engine::Transform* parent, engine::Vec2 size,
@@ -89,6 +115,7 @@ engine::Button& Button(engine::Engine& e, const std::string& name, engine::Trans
     image.SetSprite(ButtonSprite(kind));
     auto& button = obj.AddComponent<engine::Button>();
     button.SetTargetGraphic(&image);
+    ApplyTints(button);
     const float iconSide = icon.empty() ? 0.0f : size.y * 0.62f;
     const float pad = size.y * 0.25f;
     if (!icon.empty()) {

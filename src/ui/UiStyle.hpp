@@ -11,6 +11,7 @@
 // "rank_" + place). A new name gets its picture in UiPictures.cpp, one row of its table.
 //
 // Sizes are canvas units of the 1080 x 1920 phone layout.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@
 
 namespace engine {
 class Button;
+class Material;
+class Selectable;
 class Image;
 class Text;
 class Transform;
@@ -122,6 +125,16 @@ engine::Text& Label(engine::Engine& engine, const std::string& name, engine::Tra
 engine::Button& Button(engine::Engine& engine, const std::string& name, engine::Transform* parent,
                        engine::Vec2 size, engine::Vec2 position, const std::string& caption, ButtonKind kind,
                        std::string_view key = {}, const std::string& icon = {});
+
+// A round button that is only its picture (close, settings, add): pressed and disabled tints.
+engine::Button& IconButton(engine::Engine& engine, const std::string& name, engine::Transform* parent,
+                           const std::string& sprite, engine::Vec2 size, engine::Vec2 position);
+
+// The style's pressed and disabled looks.
+void ApplyTints(engine::Selectable& control);
+
+// The material that greys what is locked (given to Grayscale; the window desaturates with it).
+std::shared_ptr<engine::Material> GreyMaterial();
 
 // The largest font size up to `fontSize` at which `text` fits `width` units on one line.
 int FittingSize(std::string_view text, int fontSize, float width);

@@ -28,7 +28,8 @@ protected:
         std::vector<NavigationTabSpec> specs;
         for (auto* s : screens) {
             s->transition = slide;
-            specs.push_back({s->GetGameObject().Name(), s, s == screens[0]});
+            const std::string name = s->GetGameObject().Name();
+            specs.push_back({name, s, s == screens[0], name, {}, "tab_home"});
         }
         bar = &Pelmar::UISystem::Builders::BuildNavigationBar(E(), CanvasT(), specs);
         Frames(1);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The desktop window, tested under its own Xvfb with Mesa's software renderer (never one that
 # happens to be running): the window tests, then the runner as a person starts it.
-# Usage: window_run.sh <floatrace> <window_tests>
+# Usage: window_run.sh <floatrace> <window_tests> <screen_tour>
 set -euo pipefail
 bin="$1"
 tests="$2"
+tour="$3"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
@@ -21,6 +22,10 @@ xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 head -c 8 "$dir/start.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$'
 size="$(od -An -tu1 -j16 -N8 "$dir/start.png" | tr -s ' ' | sed 's/^ //')"
 test "$size" = "0 0 2 28 0 0 3 192"  # 540 x 960, big-endian
+
+# The screen tour writes a stop's picture as scripts/screens does (the menu: the quickest stop).
+"${xvfb[@]}" "$tour" "$dir/screens" menu >/dev/null 2>&1
+head -c 8 "$dir/screens/menu.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$'
 
 # The scripted races play in the window too; the given frames end the run as planned.
 "${xvfb[@]}" "$bin" --window --autoplay --fixed-clock --frames 120 --data-dir "$dir/r" \

@@ -91,6 +91,10 @@ public:
     bool HasLayoutControllers() const { return !m_Controllers.empty(); }
 
     void Tick(float dt, float unscaledDt) override;
+    // The canvases are brought up to date again after LateUpdate, headless and in the window
+    // alike, so the window's drawing finds nothing left to place and a window run lays out
+    // exactly what a headless run does (drawing never writes to the game).
+    void Present() override { ForceUpdateCanvases(); }
     int Order() const override { return -200; }
 
 private:

@@ -8,6 +8,7 @@
 // Tints are how the control's target graphic looks in each state: the window multiplies the
 // graphic's colour by the tint of the state it is in (pressed while held, disabled while its own
 // interactable flag is off; a canvas group that only pauses input for a moment changes no look).
+// They change nothing until set: a control's look is its screen's choice (see ui/UiStyle).
 #include "engine/canvas/EventHandlers.hpp"
 #include "engine/canvas/Graphic.hpp"
 #include "engine/core/Component.hpp"
@@ -25,8 +26,8 @@ public:
     enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
     struct Tints {
         Color normal{1, 1, 1, 1};
-        Color pressed{0.82f, 0.82f, 0.82f, 1};
-        Color disabled{0.62f, 0.62f, 0.62f, 0.85f};
+        Color pressed{1, 1, 1, 1};
+        Color disabled{1, 1, 1, 1};
     };
 
     Selectable() = default;

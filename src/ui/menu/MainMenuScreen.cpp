@@ -1,8 +1,10 @@
 #include "ui/menu/MainMenuScreen.hpp"
 
+#include "characters/CameraController.hpp"
 #include "economy/IAPShopScreen.hpp"
 #include "economy/PowerUpsScreen.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/core/Log.hpp"
 #include "foundation/AnalyticsController.hpp"
 #include "foundation/DataManager.hpp"
@@ -63,7 +65,21 @@ void MainMenuScreen::Start() {
 void MainMenuScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParamsPtr transitionParams) {
     UIScreen::Open(useTransition, std::move(transitionParams));
     if (InputField) InputField->SetTextWithoutNotify(DataManager::GetNickName());
+    ApplyMenuCamera();
     ApplyFlowLevel();
+}
+
+void MainMenuScreen::ApplyMenuCamera() {
+    CameraController* camera = CameraController::Instance();
+    if (!camera) return;
+    camera->SetFoV(MenuCameraFieldOfView);
+    camera->SetFarClipPlane(MenuCameraFarClipPlane);
+    if (engine::Camera* view = camera->MainCamera()) {
+        view->GetTransform().SetLocalPosition(MenuCameraPosition);
+        view->GetTransform().SetLocalEulerAngles(MenuCameraAngles);
+    }
+    // The results screen and the cups tab switch the race camera off; the menu shows its scene.
+    camera->SetCameraActive(true);
 }
 
 void MainMenuScreen::ApplyFlowLevel() {

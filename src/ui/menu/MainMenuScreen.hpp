@@ -1,8 +1,10 @@
 #pragma once
 // The screen between races, the main menu tab of the navigation bar: the nickname field, play,
 // play with the boost, settings, the currency bar and the cup widget. Every time it opens it
-// applies the first-time flow of the current level (which tabs and buttons are unlocked), so
-// unlocks earned in a race show the next time the menu opens.
+// places the race camera for the menu and switches it on (so the 3D scene shows again after a
+// race or the cups tab, which switch it off), and applies the first-time flow of the current
+// level (which tabs and buttons are unlocked), so unlocks earned in a race show the next time
+// the menu opens.
 #include <string>
 #include <typeindex>
 
@@ -25,6 +27,11 @@ public:
     engine::Ref<engine::Button> BoostRVButton;
     engine::Ref<engine::GameObject> CupHUD;
 
+    static constexpr float MenuCameraFieldOfView = 60;
+    static constexpr float MenuCameraFarClipPlane = 100;
+    static constexpr engine::Vec3 MenuCameraPosition{0, 4, -10};
+    static constexpr engine::Vec3 MenuCameraAngles{32, 3, 0};
+
     std::type_index Type() const override { return typeid(MainMenuScreen); }
     void Open(bool useTransition, Pelmar::UISystem::TransitionParamsPtr transitionParams) override;
 
@@ -41,6 +48,7 @@ protected:
     void Start() override;
 
 private:
+    void ApplyMenuCamera();
     void ApplyFlowLevel();
 };
 

@@ -13,6 +13,9 @@
 #include "engine/canvas/Image.hpp"
 #include "engine/canvas/InputField.hpp"
 #include "engine/canvas/RectTransform.hpp"
+#include "ui/UiStyle.hpp"
+#include "engine/canvas/LayoutElement.hpp"
+#include "engine/canvas/RectMask.hpp"
 #include "engine/canvas/ScrollRect.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/canvas/VerticalLayoutGroup.hpp"
@@ -42,6 +45,7 @@ namespace Pelmar::UISystem::Builders {
 namespace {
 
 namespace Keys = Nimbari::Distribution::Keys;
+namespace Style = Pelmar::UISystem::Style;
 
 engine::RectTransform& RectOf(engine::GameObject& obj) {
     return static_cast<engine::RectTransform&>(obj.GetTransform());
@@ -50,6 +54,34 @@ engine::RectTransform& RectOf(engine::GameObject& obj) {
 engine::GameObject& Element(engine::Engine& e, const std::string& name, engine::Transform* parent,
                             engine::Vec2 size, engine::Vec2 position = {0, 0}) {
     return CreateElement(e, name, parent, size, position);
+}
+
+// A screen's title in the band under the currency bar.
+engine::Text& ScreenTitle(engine::Engine& e, engine::Transform* parent, const std::string& title,
+                          std::string_view key) {
+    return Style::Label(e, "Title", parent, title, Style::Type::Title, Style::Palette::White, {0, 690}, 900, true,
+                        key);
+}
+
+// A scroll view of `size` at `position` whose rows are clipped to it.
+engine::ScrollRect& ScrollView(engine::Engine& e, engine::Transform* parent, engine::Vec2 size,
+                               engine::Vec2 position, float contentHeight) {
+    engine::GameObject& viewObj = Element(e, "Scroll", parent, size, position);
+    viewObj.AddComponent<engine::RectMask>();
+    // The view's hit area, so a drag anywhere on it scrolls.
+    viewObj.AddComponent<engine::Image>().SetColor({1, 1, 1, 0});
+    auto& scroll = viewObj.AddComponent<engine::ScrollRect>();
+    engine::GameObject& contentObj = engine::CreateUiObject(e, "Content", &viewObj.GetTransform());
+    engine::RectTransform& content = RectOf(contentObj);
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, contentHeight});
+    scroll.SetContent(&content);
+    scroll.SetVertical(true);
+    scroll.SetHorizontal(false);
+    // A list shorter than its view rests at the top at once, whatever the frame times.
+    scroll.SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    return scroll;
 }
 
 engine::Text& Label(engine::Engine& e, const std::string& name, engine::Transform* parent, std::string text,
@@ -63,12 +95,15 @@ engine::Button& MakeButton(engine::Engine& e, const std::string& name, engine::T
     return CreateButton(e, name, parent, size, position, caption, key);
 }
 
+// A tab's screen: its title at the top, in the player's language; the screen's own builder
+// fills the rest.
 template <class T>
-T& TabScreen(engine::Engine& e, const std::string& name, engine::Transform* parent) {
+T& TabScreen(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& title,
+             std::string_view titleKey) {
     engine::GameObject& obj = CreateViewObject(e, name, parent);
     obj.SetActive(false);
     T& screen = obj.AddComponent<T>();
-    Label(e, "Title", &obj.GetTransform(), name, 64);
+    ScreenTitle(e, &obj.GetTransform(), title, titleKey);
     obj.SetActive(true);
     return screen;
 }
@@ -76,56 +111,70 @@ T& TabScreen(engine::Engine& e, const std::string& name, engine::Transform* pare
 // One upgrade widget per power-up of the race, stacked down a vertical scroll view of the
 // power-ups tab (the view is shorter than the list, so opening the tab can scroll to a widget).
 void PowerUpWidgets(engine::Engine& e, PowerUpsScreen& screen) {
-    const std::pair<PowerUpType, PowerUpEnum> kinds[] = {{PowerUpType::Freezer, PowerUpEnum::Freeze},
-                                                         {PowerUpType::RubberDuck, PowerUpEnum::RubberDuck},
-                                                         {PowerUpType::Electric, PowerUpEnum::Electric},
-                                                         {PowerUpType::Giant, PowerUpEnum::Shield}};
-    constexpr float rowStep = 260;
-    const float listHeight = rowStep * static_cast<float>(std::size(kinds));
-    engine::GameObject& viewObj = Element(e, "Scroll", &screen.GetTransform(), {1000, 900}, {0, -40});
-    auto& scroll = viewObj.AddComponent<engine::ScrollRect>();
-    engine::GameObject& contentObj = engine::CreateUiObject(e, "Content", &viewObj.GetTransform());
-    engine::RectTransform& content = RectOf(contentObj);
-    content.SetAnchors({0, 1}, {1, 1});
-    content.SetPivot({0.5f, 1});
-    content.SetSizeDelta({0, listHeight});
-    scroll.SetContent(&content);
-    scroll.SetVertical(true);
-    scroll.SetHorizontal(false);
+    struct Kind {
+        PowerUpType type;
+        PowerUpEnum show;
+        const char* title;
+        std::string_view key;
+        const char* icon;
+    };
+    const Kind kinds[] = {
+        {PowerUpType::Freezer, PowerUpEnum::Freeze, "Freeze", Keys::PowerUpFreeze, "PowerUpFreeze"},
+        {PowerUpType::RubberDuck, PowerUpEnum::RubberDuck, "Rubber Duck", Keys::PowerUpRubberDuck, "PowerUpRubberDuck"},
+        {PowerUpType::Electric, PowerUpEnum::Electric, "Spark", Keys::PowerUpElectric, "PowerUpElectric"},
+        {PowerUpType::Giant, PowerUpEnum::Shield, "Giant", Keys::PowerUpGiant, "PowerUpGiant"}};
+    constexpr float rowStep = 300;
+    const float listHeight = rowStep * static_cast<float>(std::size(kinds)) + 20;
+    // The list sits between the title and the navigation bar, and is taller than its view, so
+    // opening the tab can scroll to a widget.
+    engine::ScrollRect& scroll = ScrollView(e, &screen.GetTransform(), {1000, 1080}, {0, -30}, listHeight);
+    engine::RectTransform& content = *scroll.Content();
     screen.scrollView = &scroll;
     float y = (listHeight - rowStep) / 2;
-    for (auto [type, kind] : kinds) {
-        const std::string name(PowerUpTypeName(type));
-        engine::GameObject& row = Element(e, "PowerUp" + name, &content, {900, 220}, {0, y});
+    for (const Kind& kind : kinds) {
+        const std::string name(PowerUpTypeName(kind.type));
+        engine::Image& panel = Style::Panel(e, "PowerUp" + name, &content, {960, 270}, {0, y});
+        engine::GameObject& row = panel.GetGameObject();
         y -= rowStep;
         auto& widget = row.AddComponent<PowerUpWidget>();
-        widget.powerUpType = type;
-        widget.powerUpShowItemType = kind;
-        widget.powerUpData = PowerUpData::Default(type);
-        row.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.35f});
-        engine::Text& title = Label(e, "Title", &row.GetTransform(), name, 44);
-        RectOf(title.GetGameObject()).SetAnchoredPosition({-250, 60});
-        engine::GameObject& description =
-            Element(e, "Description", &row.GetTransform(), {400, 60}, {-250, 0});
+        widget.powerUpType = kind.type;
+        widget.powerUpShowItemType = kind.show;
+        widget.powerUpData = PowerUpData::Default(kind.type);
+        Style::Panel(e, "IconPlate", &row.GetTransform(), {190, 190}, {-360, 0}, Style::Sprites::PanelDark);
+        Style::Icon(e, "Icon", &row.GetTransform(), kind.icon, {150, 150}, {-360, 4});
+        engine::Text& title = Style::Label(e, "Title", &row.GetTransform(), kind.title, Style::Type::Heading,
+                                           Style::Palette::Ink, {-60, 70}, 380, true, kind.key);
+        title.SetAlignment(engine::TextAnchor::MiddleLeft);
+        engine::GameObject& description = Element(e, "Description", &row.GetTransform(), {380, 60}, {-60, 0});
         widget.descriptionTransform = &RectOf(description);
-        engine::GameObject& bar = Element(e, "FillBar", &row.GetTransform(), {400, 30}, {-250, -60});
-        widget.fillBarTransform = &RectOf(bar);
-        auto& fill = bar.AddComponent<engine::Image>();
+        engine::Image& bar = Style::Panel(e, "FillBar", &row.GetTransform(), {380, 48}, {-60, -70}, Style::Sprites::Bar);
+        widget.fillBarTransform = &RectOf(bar.GetGameObject());
+        engine::Image& fill = Style::Icon(e, "Fill", &bar.GetTransform(), Style::Sprites::BarFill, {380, 48});
+        fill.GetGameObject().GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+        fill.GetGameObject().GetComponent<engine::RectTransform>()->SetSizeDelta({0, 0});
         fill.SetType(engine::Image::Type::Filled);
+        fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
         widget.fillBarImage = &fill;
-        widget.fillBarText = &Label(e, "FillText", &bar.GetTransform(), "", 28);
-        engine::Button& buy = MakeButton(e, "UpgradeButton", &row.GetTransform(), {300, 120}, {250, 0}, "");
+        widget.fillBarText = &Style::Label(e, "FillText", &bar.GetTransform(), "", Style::Type::Small,
+                                           Style::Palette::White, {0, 0}, 360);
+        engine::Button& buy = Style::Button(e, "UpgradeButton", &row.GetTransform(), {300, 150}, {300, 0}, "",
+                                            Style::ButtonKind::Primary);
         widget.upgradeButton = &buy;
-        widget.effectText = &Label(e, "Effect", &buy.GetTransform(), "", 32);
-        widget.priceText = &Label(e, "Price", &buy.GetTransform(), "", 32);
-        RectOf(widget.priceText->GetGameObject()).SetAnchoredPosition({0, -36});
+        widget.effectText = &Style::Label(e, "Effect", &buy.GetTransform(), "", Style::Type::Caption,
+                                          Style::Palette::White, {0, 28}, 270);
+        Style::Icon(e, "Coin", &buy.GetTransform(), Style::Sprites::Coins, {48, 48}, {-60, -26});
+        widget.priceText = &Style::Label(e, "Price", &buy.GetTransform(), "", Style::Type::Caption,
+                                         Style::Palette::White, {30, -26}, 140);
+        widget.priceText->SetAlignment(engine::TextAnchor::MiddleLeft);
         buy.onClick.Add(&widget, &PowerUpWidget::TryUpgrade);
-        engine::Button& video =
-            MakeButton(e, "RVUpgradeButton", &row.GetTransform(), {300, 120}, {250, 0}, "");
+        engine::Button& video = Style::Button(e, "RVUpgradeButton", &row.GetTransform(), {300, 150}, {300, 0}, "",
+                                              Style::ButtonKind::Offer);
         widget.rvUpgradeButton = &video;
-        widget.rvEffectText = &Label(e, "Effect", &video.GetTransform(), "", 32);
+        widget.rvEffectText = &Style::Label(e, "Effect", &video.GetTransform(), "", Style::Type::Caption,
+                                            Style::Palette::White, {0, 28}, 270);
+        Style::Icon(e, "Video", &video.GetTransform(), Style::Sprites::Video, {60, 60}, {0, -28});
         video.onClick.Add(&widget, &PowerUpWidget::TryRVUpgrade);
-        widget.upgradeParticleSystem = &Element(e, "UpgradeEffect", &row.GetTransform(), {0, 0}, {-250, -60})
+        widget.upgradeParticleSystem = &Element(e, "UpgradeEffect", &row.GetTransform(), {0, 0}, {-60, -70})
                                             .AddComponent<engine::ParticleSystem>();
     }
 }
@@ -139,23 +188,23 @@ Pelmar::Features::ShopCurrency::CurrencyBarView& BuildCurrencyBar(engine::Engine
     auto& barRect = RectOf(barObj);
     barRect.SetAnchors({0, 1}, {1, 1});
     barRect.SetPivot({0.5f, 1});
-    barRect.SetSizeDelta({0, 140});
-    barRect.SetAnchoredPosition({0, -40});
+    barRect.SetSizeDelta({0, 130});
+    barRect.SetAnchoredPosition({0, -36});
     auto& bar = barObj.AddComponent<Pelmar::Features::ShopCurrency::CurrencyBarView>();
     const CurrencyType types[] = {CurrencyType::Coins, CurrencyType::Gems, CurrencyType::SkipIts};
     for (int i = 0; i < 3; ++i) {
         const std::string name(CurrencyTypeName(types[i]));
-        engine::GameObject& itemObj = Element(e, name + "Counter", &barObj.GetTransform(), {320, 110},
-                                              {-360.0f + 360.0f * static_cast<float>(i), 0});
-        itemObj.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.4f});
+        // A dark pill with the currency's picture over its left end and the shop's "+" at its right.
+        engine::Image& pill = Style::Panel(e, name + "Counter", &barObj.GetTransform(), {300, 92},
+                                           {-350.0f + 350.0f * static_cast<float>(i), 0}, Style::Sprites::Pill);
+        engine::GameObject& itemObj = pill.GetGameObject();
         auto& item = itemObj.AddComponent<CurrencyBarItem>();
         item.currencyType = types[i];
-        engine::GameObject& icon = Element(e, "Icon", &itemObj.GetTransform(), {90, 90}, {-110, 0});
-        item.currencyImage = &icon.AddComponent<engine::Image>();
-        item.currencyImage->SetSprite("icon_" + name);
-        item.currencyImage->SetRaycastTarget(false);
-        item.quantityText = &Label(e, "Quantity", &itemObj.GetTransform(), "0");
-        engine::Button& add = MakeButton(e, "AddButton", &itemObj.GetTransform(), {80, 80}, {120, 0}, "+");
+        item.currencyImage = &Style::Icon(e, "Icon", &itemObj.GetTransform(), "icon_" + name, {104, 104}, {-134, 2});
+        item.quantityText = &Style::Label(e, "Quantity", &itemObj.GetTransform(), "0", Style::Type::Body,
+                                          Style::Palette::White, {-6, 0}, 150);
+        engine::Button& add =
+            Style::IconButton(e, "AddButton", &itemObj.GetTransform(), Style::Sprites::Plus, {78, 78}, {118, 0});
         item.addButtonObject = &add.GetGameObject();
         add.onClick.Add(&item, &CurrencyBarItem::OnAddButtonClicked);
         bar._currencyBarItems.push_back(&item);
@@ -178,64 +227,77 @@ Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& e, eng
     screen.Content = &content;
     screen.CurrencyBar = &BuildCurrencyBar(e, &content.GetTransform());
 
-    engine::GameObject& profile = Element(e, "PlayerProfile", &content.GetTransform(), {700, 120}, {0, 620});
+    // The player: picture, nickname; the settings at the row's right end.
+    engine::GameObject& profile = Element(e, "PlayerProfile", &content.GetTransform(), {900, 130}, {-40, 670});
     screen.PlayerProfileViewContent = &profile;
-    engine::GameObject& field = Element(e, "NicknameField", &profile.GetTransform(), {600, 100});
-    field.AddComponent<engine::Image>();
+    engine::Image& fieldImage = Style::Panel(e, "NicknameField", &profile.GetTransform(), {560, 104}, {40, 0},
+                                             Style::Sprites::Pill);
+    fieldImage.SetRaycastTarget(true);
+    engine::GameObject& field = fieldImage.GetGameObject();
     auto& input = field.AddComponent<engine::InputField>();
     input.SetCharacterLimit(16);
-    input.SetTextComponent(&Label(e, "Text", &field.GetTransform(), ""));
+    engine::Text& fieldText =
+        Style::Label(e, "Text", &field.GetTransform(), "", Style::Type::Body, Style::Palette::White, {10, 0}, 500);
+    fieldText.SetAlignment(engine::TextAnchor::MiddleLeft);
+    input.SetTextComponent(&fieldText);
+    Style::Icon(e, "Edit", &field.GetTransform(), "icon_edit", {52, 52}, {238, 0});
     screen.InputField = &input;
     // The player's picture beside the nickname: tapping it picks a new one from the gallery.
-    engine::Button& pictureButton =
-        MakeButton(e, "ProfilePictureButton", &profile.GetTransform(), {110, 110}, {-420, 0}, "");
-    engine::GameObject& pictureObj = Element(e, "ProfilePicture", &pictureButton.GetTransform(), {100, 100});
+    engine::Button& pictureButton = Style::IconButton(e, "ProfilePictureButton", &profile.GetTransform(),
+                                                      "ui_avatar_frame", {136, 136}, {-330, 0});
+    engine::GameObject& pictureObj = Element(e, "ProfilePicture", &pictureButton.GetTransform(), {116, 116});
     auto& picture = pictureObj.AddComponent<engine::Image>();
     picture.SetRaycastTarget(false);
     pictureObj.AddComponent<PlayerProfileView>()._picture = &picture;
     auto& picker = pictureButton.GetGameObject().AddComponent<PlayerProfilePicker>();
     picker.profilePicture = &picture;
-    picker.plus = &Label(e, "Plus", &pictureButton.GetTransform(), "+", 48).GetGameObject();
-    RectOf(*picker.plus).SetAnchoredPosition({40, 40});
+    picker.plus = &Style::Icon(e, "Plus", &pictureButton.GetTransform(), Style::Sprites::Plus, {48, 48}, {46, -46})
+                       .GetGameObject();
     pictureButton.onClick.Add(&picker, &PlayerProfilePicker::PickProfilePicture);
-
-    engine::Button& play =
-        MakeButton(e, "PlayButton", &content.GetTransform(), {520, 180}, {0, -420}, "PLAY", Keys::MenuPlay);
-    play.onClick.Add(&screen, &MainMenuScreen::Callback_OnPlayButtonClicked);
-    engine::Button& boost = MakeButton(e, "BoostButton", &content.GetTransform(), {420, 140}, {0, -620},
-                                       "PLAY + BOOST", Keys::MenuPlayBoost);
-    boost.onClick.Add(&screen, &MainMenuScreen::Callback_OnPlayWithBoosterButtonClicked);
-    engine::GameObject& boostIcon = Element(e, "RVIcon", &boost.GetTransform(), {80, 80}, {-170, 0});
-    auto& rv = boost.GetGameObject().AddComponent<Pelmar::Common::Utils::RVButton>();
-    rv._placementId = "start_boost";
-    rv._rvImage = &boostIcon.AddComponent<engine::Image>();
-    rv._rvIcon = "icon_rv";
-    rv._skipItIcon = "icon_SkipIts";
-    rv._loadingIcon = "icon_loading";
-    screen.BoostRVButton = &boost;
-    engine::Button& settings =
-        MakeButton(e, "SettingsButton", &content.GetTransform(), {120, 120}, {440, 480}, "");
+    engine::Button& settings = Style::IconButton(e, "SettingsButton", &content.GetTransform(), Style::Sprites::Settings,
+                                                 {124, 124}, {450, 670});
     settings.onClick.Add(&screen, &MainMenuScreen::Callback_OnSettingsButtonClicked);
-    CupHUD& cupHud = BuildCupHud(e, &content.GetTransform(), {0, 380});
+
+    CupHUD& cupHud = BuildCupHud(e, &content.GetTransform(), {0, 470});
     auto& cupImage = cupHud.GetGameObject().AddComponent<engine::Image>();
-    cupImage.SetColor({0, 0, 0, 0.3f});
+    cupImage.SetSprite(Style::Sprites::PanelDark);
     auto& cup = cupHud.GetGameObject().AddComponent<engine::Button>();
     cup.SetTargetGraphic(&cupImage);
+    Style::ApplyTints(cup);
     cup.onClick.Add(&screen, &MainMenuScreen::Callback_OnCupHUDButtonClicked);
     screen.CupHUD = &cupHud.GetGameObject();
 
-    // The news band sits just above the navigation bar.
+    engine::Button& play = Style::Button(e, "PlayButton", &content.GetTransform(), {560, 190}, {0, -400}, "PLAY",
+                                         Style::ButtonKind::Primary, Keys::MenuPlay);
+    play.onClick.Add(&screen, &MainMenuScreen::Callback_OnPlayButtonClicked);
+    engine::Button& boost = Style::Button(e, "BoostButton", &content.GetTransform(), {500, 130}, {0, -580},
+                                          "PLAY + BOOST", Style::ButtonKind::Offer, Keys::MenuPlayBoost,
+                                          Style::Sprites::Video);
+    boost.onClick.Add(&screen, &MainMenuScreen::Callback_OnPlayWithBoosterButtonClicked);
+    auto& rv = boost.GetGameObject().AddComponent<Pelmar::Common::Utils::RVButton>();
+    rv._placementId = "start_boost";
+    rv._rvImage = boost.GetTransform().Find("Icon")->GetGameObject().GetComponent<engine::Image>();
+    rv._rvIcon = Style::Sprites::Video;
+    rv._skipItIcon = Style::Sprites::SkipIts;
+    rv._loadingIcon = Style::Sprites::Loading;
+    screen.BoostRVButton = &boost;
+
+    // The news band sits just above the navigation bar; its text runs through it, clipped.
     engine::GameObject& band = engine::CreateUiObject(e, "NewsTicker", &content.GetTransform());
     RectOf(band).SetAnchors({0, 0}, {1, 0});
     RectOf(band).SetPivot({0.5f, 0});
-    RectOf(band).SetSizeDelta({0, 80});
-    RectOf(band).SetAnchoredPosition({0, 220});
-    band.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.5f});
+    RectOf(band).SetSizeDelta({0, 76});
+    RectOf(band).SetAnchoredPosition({0, kNavigationBarHeight + 14});
+    band.AddComponent<engine::Image>().SetSprite("ui_band");
+    band.AddComponent<engine::RectMask>();
     engine::GameObject& newsObj = engine::CreateUiObject(e, "News", &band.GetTransform());
     RectOf(newsObj).SetAnchors({0, 0.5f}, {0, 0.5f});
     RectOf(newsObj).SetPivot({0, 0.5f});
+    RectOf(newsObj).SetSizeDelta({0, 44});
     auto& newsText = newsObj.AddComponent<engine::Text>();
-    newsText.SetFontSize(40);
+    newsText.SetFontSize(Style::Type::Caption);
+    newsText.SetFontStyle(engine::FontStyle::Bold);
+    newsText.SetAlignment(engine::TextAnchor::MiddleLeft);
     newsText.SetRaycastTarget(false);
     auto& ticker = band.AddComponent<Lirrow::UI::View::NewsTicker>();
     ticker.newsText = &newsText;
@@ -247,18 +309,19 @@ Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& e, eng
 }
 
 Navigation::NavigationBar& BuildMenus(engine::Engine& e, engine::Transform* parent) {
-    auto& shop = TabScreen<IAPShopScreen>(e, "IAPShopScreen", parent);
-    auto& powerUps = TabScreen<PowerUpsScreen>(e, "PowerUpsScreen", parent);
+    auto& shop = TabScreen<IAPShopScreen>(e, "IAPShopScreen", parent, "SHOP", Keys::TabShop);
+    auto& powerUps = TabScreen<PowerUpsScreen>(e, "PowerUpsScreen", parent, "POWER-UPS", Keys::TabPowerUps);
     PowerUpWidgets(e, powerUps);
     auto& menu = BuildMainMenu(e, parent);
     auto& cards = Pelmar::Features::Cards::Builders::BuildCardScreen(e, parent);
     auto& cups = BuildCupScreen(e, parent);
-    Navigation::NavigationBar& bar = BuildNavigationBar(e, parent,
-                                                        {{"Shop", &shop},
-                                                         {"PowerUps", &powerUps},
-                                                         {"MainMenu", &menu, true},
-                                                         {"Cards", &cards},
-                                                         {"Cups", &cups}});
+    Navigation::NavigationBar& bar =
+        BuildNavigationBar(e, parent,
+                           {{"Shop", &shop, false, "SHOP", Keys::TabShop, Style::Sprites::TabShop},
+                            {"PowerUps", &powerUps, false, "POWER-UPS", Keys::TabPowerUps, Style::Sprites::TabPowerUps},
+                            {"MainMenu", &menu, true, "HOME", Keys::TabHome, Style::Sprites::TabHome},
+                            {"Cards", &cards, false, "CARDS", Keys::TabCards, Style::Sprites::TabCards},
+                            {"Cups", &cups, false, "CUPS", Keys::TabCups, Style::Sprites::TabCups}});
     // A cup's play button goes back to the main menu's tab and starts the race from there.
     cups.onPlay = [] {
         if (auto* nav = Navigation::NavigationBar::Instance())
@@ -268,39 +331,39 @@ Navigation::NavigationBar& BuildMenus(engine::Engine& e, engine::Transform* pare
     return bar;
 }
 
+namespace {
+
+// A cup's race dot: its four looks in the order the dots read them (inactive, active,
+// completed, failed).
+engine::GameObject& CupDot(engine::Engine& e, engine::Transform* parent, float side) {
+    engine::GameObject& dot = Element(e, "Dot", parent, {side, side});
+    for (const char* look : {"dot_inactive", "dot_active", "dot_completed", "dot_failed"})
+        Style::Icon(e, look + 4, &dot.GetTransform(), look, {side, side});
+    dot.SetActive(false);
+    return dot;
+}
+
+}  // namespace
+
 CupHUD& BuildCupHud(engine::Engine& e, engine::Transform* parent, engine::Vec2 position) {
-    engine::GameObject& obj = Element(e, "CupHUD", parent, {600, 160}, position);
+    engine::GameObject& obj = Element(e, "CupHUD", parent, {640, 180}, position);
     obj.SetActive(false);
     auto& hud = obj.AddComponent<CupHUD>();
-    engine::Text& name = Label(e, "CupName", &obj.GetTransform(), "", 44);
-    RectOf(name.GetGameObject()).SetAnchoredPosition({0, 45});
-    hud._cupName = &name;
+    hud._cupName = &Style::Label(e, "CupName", &obj.GetTransform(), "", Style::Type::Heading, Style::Palette::White,
+                                 {0, 40}, 560);
     hud._activeState = &Element(e, "ActiveState", &obj.GetTransform(), {0, 0});
     hud._completedState = &Element(e, "CompletedState", &obj.GetTransform(), {0, 0});
-    Label(e, "Completed", &hud._completedState->GetTransform(), "COMPLETED", 36);
+    Style::Label(e, "Completed", &hud._completedState->GetTransform(), "COMPLETED", Style::Type::Caption,
+                 Style::Palette::Gold, {0, -40}, 400);
     hud._completedState->SetActive(false);
-
-    // The dot template: its four looks in the order the dots read them.
-    engine::GameObject& dot = Element(e, "Dot", &obj.GetTransform(), {40, 40});
-    const char* looks[] = {"Inactive", "Active", "Completed", "Failed"};
-    const engine::Color colours[] = {
-        {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {0.2f, 0.8f, 0.2f, 1}, {0.9f, 0.2f, 0.2f, 1}};
-    for (int i = 0; i < 4; ++i) {
-        engine::GameObject& look = Element(e, looks[i], &dot.GetTransform(), {40, 40});
-        auto& image = look.AddComponent<engine::Image>();
-        image.SetColor(colours[i]);
-        image.SetRaycastTarget(false);
-    }
-    dot.SetActive(false);
-
-    engine::GameObject& row = Element(e, "Dots", &obj.GetTransform(), {500, 50}, {0, -30});
+    engine::GameObject& dot = CupDot(e, &obj.GetTransform(), 36);
+    engine::GameObject& row = Element(e, "Dots", &obj.GetTransform(), {460, 50}, {-20, -40});
     auto& dots = row.AddComponent<CupProgressView>();
     dots.dotTemplate = &dot;
     dots.dotSpacing = 60;
     hud._progressView = &dots;
-    engine::GameObject& reward = Element(e, "Reward", &obj.GetTransform(), {60, 60});
-    reward.AddComponent<engine::Image>().SetSprite("icon_cup_reward");
-    hud._reward = &reward;
+    hud._reward = &Style::Icon(e, "Reward", &obj.GetTransform(), "icon_cup_reward", {44, 44}, {250, -36})
+                       .GetGameObject();
     obj.SetActive(true);
     return hud;
 }
@@ -309,69 +372,77 @@ CupScreen& BuildCupScreen(engine::Engine& e, engine::Transform* parent) {
     engine::GameObject& obj = CreateViewObject(e, "CupScreen", parent);
     obj.SetActive(false);
     auto& screen = obj.AddComponent<CupScreen>();
-    Label(e, "Title", &obj.GetTransform(), "CupScreen", 64);
+    // The race camera is off while the cups show: the screen brings its own backdrop.
+    engine::GameObject& backdrop = engine::CreateUiObject(e, "Backdrop", &obj.GetTransform());
+    RectOf(backdrop).SetAnchors({0, 0}, {1, 1});
+    RectOf(backdrop).SetSizeDelta({0, 0});
+    backdrop.AddComponent<engine::Image>().SetSprite("ui_backdrop");
+    ScreenTitle(e, &obj.GetTransform(), "CUPS", Keys::TabCups);
 
-    engine::GameObject& viewObj = Element(e, "Scroll", &obj.GetTransform(), {1000, 1300}, {0, 0});
-    auto& scroll = viewObj.AddComponent<engine::ScrollRect>();
-    engine::GameObject& contentObj = engine::CreateUiObject(e, "Content", &viewObj.GetTransform());
-    engine::RectTransform& content = RectOf(contentObj);
-    content.SetAnchors({0, 1}, {1, 1});
-    content.SetPivot({0.5f, 1});
-    content.SetSizeDelta({0, 2400});
-    auto& list = contentObj.AddComponent<engine::VerticalLayoutGroup>();
+    engine::ScrollRect& scroll = ScrollView(e, &obj.GetTransform(), {1000, 1260}, {0, -40}, 0);
+    engine::RectTransform& content = *scroll.Content();
+    auto& list = content.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
     list.SetSpacing(30);
+    list.SetPadding({0, 0, 20, 20});
     list.SetChildAlignment(engine::TextAnchor::UpperCenter);
     list.SetChildForceExpandHeight(false);
-    scroll.SetContent(&content);
-    scroll.SetVertical(true);
-    scroll.SetHorizontal(false);
+    list.SetChildForceExpandWidth(false);
     screen._scrollRect = &scroll;
 
     // The row template, kept hidden beside the list.
-    engine::GameObject& rowObj = Element(e, "CupRow", &obj.GetTransform(), {900, 280});
-    rowObj.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.3f});
+    engine::Image& rowImage = Style::Panel(e, "CupRow", &obj.GetTransform(), {940, 300});
+    engine::GameObject& rowObj = rowImage.GetGameObject();
+    auto& size = rowObj.AddComponent<engine::LayoutElement>();
+    size.SetPreferredWidth(940);
+    size.SetPreferredHeight(300);
     auto& row = rowObj.AddComponent<CupView>();
     auto& title = rowObj.AddComponent<MultiText>();
-    engine::Text& titleText = Label(e, "CupTitle", &rowObj.GetTransform(), "", 48);
-    RectOf(titleText.GetGameObject()).SetAnchoredPosition({-150, 90});
+    engine::Text& titleText = Style::Label(e, "CupTitle", &rowObj.GetTransform(), "", Style::Type::Heading,
+                                           Style::Palette::Ink, {-20, 90}, 420);
+    titleText.SetAlignment(engine::TextAnchor::MiddleLeft);
     title.texts.emplace_back(&titleText);
     row._cupTitle = &title;
-    engine::GameObject& world = Element(e, "WorldImage", &rowObj.GetTransform(), {200, 200}, {-330, 0});
-    row._worldImage = &world.AddComponent<engine::Image>();
-    row._details = &Label(e, "Details", &rowObj.GetTransform(), "", 36);
-    RectOf(row._details->GetGameObject()).SetAnchoredPosition({-100, 30});
-    row._activeState = &Element(e, "ActiveState", &rowObj.GetTransform(), {0, 0});
-    row._completedState = &Element(e, "CompletedState", &rowObj.GetTransform(), {0, 0});
-    Label(e, "Completed", &row._completedState->GetTransform(), "COMPLETED", 36);
-    row._lockedState = &Element(e, "LockedState", &rowObj.GetTransform(), {0, 0});
-    Label(e, "Locked", &row._lockedState->GetTransform(), "LOCKED", 36);
+    row._worldImage = &Style::Icon(e, "WorldImage", &rowObj.GetTransform(), "", {220, 220}, {-330, 0});
     row._playersTop = &Element(e, "PlayersTop", &rowObj.GetTransform(), {0, 0});
-    engine::GameObject& reward = Element(e, "Reward", &rowObj.GetTransform(), {60, 60});
-    reward.AddComponent<engine::Image>().SetSprite("icon_cup_reward");
-    row._reward = &reward;
-    engine::Button& play = MakeButton(e, "CupButton", &rowObj.GetTransform(), {220, 100}, {330, -80}, "PLAY");
+    row._details = &Style::Label(e, "Details", &row._playersTop->GetTransform(), "", Style::Type::Caption,
+                                 Style::Palette::InkSoft, {-20, 30}, 420, false);
+    row._details->SetAlignment(engine::TextAnchor::MiddleLeft);
+    // The active look carries the play button (only the current cup's answers taps); a locked cup
+    // shows it greyed with a lock on its world, a completed one a check in its place.
+    row._activeState = &Element(e, "ActiveState", &rowObj.GetTransform(), {0, 0});
+    engine::Button& play = Style::Button(e, "CupButton", &row._activeState->GetTransform(), {220, 104}, {330, -80},
+                                         "PLAY", Style::ButtonKind::Primary, Keys::MenuPlay);
     row._cupButton = &play;
-    engine::GameObject& dot = Element(e, "Dot", &rowObj.GetTransform(), {40, 40});
-    const char* looks[] = {"Inactive", "Active", "Completed", "Failed"};
-    for (const char* name : looks)
-        Element(e, name, &dot.GetTransform(), {40, 40}).AddComponent<engine::Image>();
-    dot.SetActive(false);
-    engine::GameObject& dotsObj = Element(e, "Dots", &rowObj.GetTransform(), {500, 50}, {-50, -80});
+    row._completedState = &Element(e, "CompletedState", &rowObj.GetTransform(), {0, 0});
+    Style::Icon(e, "Check", &row._completedState->GetTransform(), "dot_completed", {80, 80}, {330, -40});
+    Style::Label(e, "Completed", &row._completedState->GetTransform(), "COMPLETED", Style::Type::Small,
+                 Style::Palette::Grass, {330, -110}, 220);
+    row._lockedState = &Element(e, "LockedState", &rowObj.GetTransform(), {0, 0});
+    Style::Icon(e, "Lock", &row._lockedState->GetTransform(), Style::Sprites::Lock, {100, 100}, {-330, 0});
+    Style::Label(e, "Locked", &row._lockedState->GetTransform(), "LOCKED", Style::Type::Caption,
+                 Style::Palette::InkSoft, {-20, 30}, 420)
+        .SetAlignment(engine::TextAnchor::MiddleLeft);
+    row._reward = &Style::Icon(e, "Reward", &rowObj.GetTransform(), "icon_cup_reward", {56, 56}, {140, -80})
+                       .GetGameObject();
+    engine::GameObject& dot = CupDot(e, &rowObj.GetTransform(), 36);
+    engine::GameObject& dotsObj = Element(e, "Dots", &rowObj.GetTransform(), {360, 50}, {-50, -80});
     auto& dots = dotsObj.AddComponent<CupProgressView>();
     dots.dotTemplate = &dot;
-    dots.dotSpacing = 60;
+    dots.dotSpacing = 58;
     row._progressView = &dots;
-    engine::GameObject& anchor = Element(e, "ProfileAnchor", &rowObj.GetTransform(), {120, 120}, {-330, 0});
+    engine::GameObject& anchor = Element(e, "ProfileAnchor", &rowObj.GetTransform(), {120, 120}, {-250, -80});
     row._playerProfileAnchor = &RectOf(anchor);
     auto& grey = rowObj.AddComponent<Pelmar::Common::Utils::Grayscale>();
+    grey.material = Style::GreyMaterial();
     grey.roots.emplace_back(&RectOf(rowObj));
     row._grayscale = &grey;
     rowObj.SetActive(false);
     screen.rowTemplate = &row;
 
-    engine::GameObject& profile = Element(e, "PlayerProfile", &obj.GetTransform(), {120, 120});
-    auto& picture = profile.AddComponent<engine::Image>();
-    picture.SetSprite("profile_player");
+    // The player's picture, which sits on the current cup's row.
+    engine::GameObject& profile = Element(e, "PlayerProfile", &obj.GetTransform(), {100, 100});
+    Style::Icon(e, "Frame", &profile.GetTransform(), "ui_avatar_frame", {100, 100});
+    engine::Image& picture = Style::Icon(e, "Picture", &profile.GetTransform(), "profile_player", {84, 84});
     profile.AddComponent<PlayerProfileView>()._picture = &picture;
     screen._playerProfileView = &profile;
     obj.SetActive(true);

@@ -34,13 +34,19 @@ void NewsTicker::Setup() {
     }
 }
 
+void NewsTicker::OnEnable() {
+    if (scroll && newsText && !routine.IsRunning()) routine = StartRoutine(Scroll());
+}
+
 engine::Routine NewsTicker::Scroll() {
     const float width = newsText->PreferredWidth();
-    engine::GameObject& copy =
-        GetEngine().Instantiate(newsText->GetGameObject(), newsText->GetTransform().Parent());
-    newsText2 = copy.GetComponent<engine::Text>();
+    if (!newsText2) {
+        engine::GameObject& copy =
+            GetEngine().Instantiate(newsText->GetGameObject(), newsText->GetTransform().Parent());
+        newsText2 = copy.GetComponent<engine::Text>();
+        RectOf(*newsText2).SetAnchoredPosition({width + kGap, RectOf(*newsText).AnchoredPosition().y});
+    }
     engine::Ref<engine::Text> one = newsText, two = newsText2;
-    RectOf(*two).SetAnchoredPosition({width + kGap, RectOf(*one).AnchoredPosition().y});
     co_await engine::NextFrame{};
     while (one && two) {
         engine::RectTransform& first = RectOf(*one);

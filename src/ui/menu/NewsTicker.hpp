@@ -1,7 +1,9 @@
 #pragma once
 // The news band of the main menu. A text that fits its container sits still at x 0; a wider one
 // scrolls leftwards as an endless band of two copies 50 units apart, 2 units a frame. Tapping the
-// band starts a race, like the play button.
+// band starts a race, like the play button. The band's routine ends whenever the menu is hidden
+// (a routine stops with its object); it takes up again where the copies stand when the band is
+// shown again, so the text never stops half-way.
 #include <string>
 
 #include "engine/canvas/EventHandlers.hpp"
@@ -33,6 +35,7 @@ public:
 
 protected:
     void Start() override { Setup(); }
+    void OnEnable() override;
 
 private:
     engine::Routine Scroll();

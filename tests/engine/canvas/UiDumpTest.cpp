@@ -44,14 +44,15 @@ TEST_F(CanvasTest, DumpListsActiveElementsInDrawOrder) {
         "Canvas rect=(0,0,1080,1920) alpha=1 interactable=yes canvas=overlay:0\n"
         "Canvas/Panel rect=(240,760,600,400) alpha=0.5 interactable=no\n"
         "Canvas/Panel/Title rect=(340,1080,400,60) alpha=0.5 interactable=no text=\"Level "
-        "<b>3</b>\\n\\\"go\\\"\" font=14 fits=yes\n"
+        "<b>3</b>\\n\\\"go\\\"\" font=14 fits=yes "
+        "textbox=(340,1112,50.56,28)\n"
         "Canvas/Panel/Coin rect=(308,928,64,64) alpha=0.25 interactable=no sprite=\"coin_icon\" "
         "picture=\"drawn:coin\"\n"
         "Canvas/Panel/Tight rect=(520,780,40,60) alpha=0.5 interactable=no text=\"CONTINUE\" font=40 "
-        "fits=no\n"
+        "fits=no textbox=(520,800,210.04,40)\n"
         "Canvas/Panel/Blank rect=(708,928,64,64) alpha=0.5 interactable=no sprite=\"unknown\" "
         "picture=none\n"
         "Popup rect=(0,0,1080,1920) alpha=1 interactable=yes canvas=overlay:3\n"
-        "Popup/Ok rect=(440,110,200,100) alpha=1 interactable=yes\n";
+        "Popup/Ok rect=(440,110,200,100) alpha=1 interactable=yes image=flat button\n";
     EXPECT_EQ(DumpUi(E()), expected);
 }

@@ -1,0 +1,199 @@
+#include "tour/Tour.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+#include "app/RaceRunner.hpp"
+#include "content/GameScenes.hpp"
+#include "engine/canvas/Button.hpp"
+#include "engine/canvas/EventSystem.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/data/DataDir.hpp"
+#include "engine/data/Preferences.hpp"
+#include "foundation/SettingsAssets.hpp"
+#include "platform/PlatformSystem.hpp"
+#include "race/flow/GameManager.hpp"
+#include "screens/InGameScreen.hpp"
+#include "screens/LevelEndManager.hpp"
+#include "screens/LevelEndScreen.hpp"
+#include "screens/PreRunScreen.hpp"
+#include "ui/LoadingView.hpp"
+#include "ui/UIManager.hpp"
+#include "ui/menu/MainMenuScreen.hpp"
+
+namespace tour {
+
+namespace {
+
+Pelmar::UISystem::UIScreen* Current() {
+    auto* ui = Pelmar::UISystem::UIManager::Instance();
+    return ui ? ui->CurrentScreen() : nullptr;
+}
+
+template <class T>
+T* Showing() {
+    auto* screen = dynamic_cast<T*>(Current());
+    return screen && screen->IsOpen() ? screen : nullptr;
+}
+
+bool CurtainUp(engine::Engine& e) {
+    const auto* curtain = e.FindObjectOfType<Pelmar::Common::View::LoadingView>();
+    return curtain && curtain->IsShowing();
+}
+
+}  // namespace
+
+Tour::Tour(int raceNum, std::uint32_t seed) {
+    static std::atomic<int> count{0};
+    m_Dir = std::filesystem::temp_directory_path() /
+            ("floatrace_tour_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
+    std::filesystem::create_directories(m_Dir);
+    engine::EngineOptions options;
+    options.seed = seed;
+    m_Engine = std::make_unique<engine::Engine>(options);
+    engine::Engine& e = *m_Engine;
+    auto prefs = std::make_unique<engine::Preferences>(engine::Preferences::FileIn(engine::DataDir(m_Dir.string())));
+    // The saved race record, as the game keeps it: members not named keep their defaults.
+    if (raceNum > 0) prefs->SetString("RaceSettings", "{\"RaceNum\":" + std::to_string(raceNum) + "}");
+    e.SetSystem(std::move(prefs));
+    platform::PlatformSettings settings;
+    settings.dataDir = m_Dir.string();
+    platform::PlatformSystem::Install(e, platform::MakeHeadlessPlatform(settings));
+    e.GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
+    e.GetInput().SetScreen(1080, 1920, e.GetInput().Dpi());
+    content::RegisterGameScenes(e);
+    e.Scenes().LoadScene("Preload");
+}
+
+Tour::~Tour() {
+    if (m_Engine) m_Engine->Quit();
+    m_Engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_Dir, ec);
+}
+
+void Tour::Frames(int n) {
+    for (int i = 0; i < n; ++i) m_Engine->Step();
+}
+
+bool Tour::Until(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (done()) return true;
+        m_Engine->Step();
+    }
+    return done();
+}
+
+bool Tour::Tap(std::string_view object) {
+    return m_Engine->GetSystem<engine::EventSystem>().ClickObject(object);
+}
+
+bool Tour::ToMenu() {
+    const bool ready = Until([this] {
+        const GameManager* game = GameManager::Instance();
+        return game && game->State() == RaceFlowState::Ready &&
+               Showing<Pelmar::Features::MainMenu::MainMenuScreen>() && !CurtainUp(*m_Engine);
+    });
+    Frames(40);  // the menu's opening and its widgets settle
+    return ready;
+}
+
+bool Tour::PlayUntil(const std::function<bool()>& stop, long limit) {
+    bool reached = false;
+    app::RaceRunOptions options;
+    options.races = 1;
+    options.plannedFrames = limit;
+    options.reportPath = (m_Dir / "report.jsonl").string();
+    app::RunRaces(*m_Engine, options, [&] {
+        m_Engine->Step();
+        reached = stop();
+        return !reached;
+    });
+    return reached;
+}
+
+namespace {
+
+bool Menu(Tour& t) {
+    return t.ToMenu();
+}
+
+// A tab of the navigation bar, tapped from the main menu.
+std::function<bool(Tour&)> TabStop(std::string tab) {
+    return [tab](Tour& t) {
+        if (!t.ToMenu() || !t.Tap(tab)) return false;
+        t.Frames(45);  // the slide between the screens
+        return true;
+    };
+}
+
+bool Settings(Tour& t) {
+    if (!t.ToMenu() || !t.Tap("SettingsButton")) return false;
+    t.Frames(30);
+    return Pelmar::UISystem::UIManager::Instance()->CurrentPopup() != nullptr;
+}
+
+bool PreRun(Tour& t) {
+    if (!t.ToMenu()) return false;
+    const bool counting = t.PlayUntil([] { return Showing<PreRunScreen>() != nullptr; });
+    t.Frames(20);
+    return counting && Showing<PreRunScreen>();
+}
+
+bool Race(Tour& t) {
+    if (!t.ToMenu()) return false;
+    int racing = 0;
+    return t.PlayUntil([&] { return Showing<InGameScreen>() && ++racing > 300; });
+}
+
+// The results once they answer taps, when the player's place is a win (first or second) or not.
+std::function<bool(Tour&)> Results(bool won) {
+    return [won](Tour& t) {
+        if (!t.ToMenu()) return false;
+        // Once the rows and the tally have played in, the way on shows.
+        const bool shown = t.PlayUntil([] {
+            auto* results = Showing<LevelEndScreen>();
+            auto shown = [](const engine::Ref<engine::Button>& b) {
+                return b && b->GetGameObject().ActiveInHierarchy();
+            };
+            return results && results->IsOpenForInput() &&
+                   (shown(results->continueButton) || shown(results->claimCardPackButton));
+        });
+        if (!shown) return false;
+        t.Frames(60);
+        const auto* level = LevelEndManager::Instance();
+        return level && level->IsWin() == won;
+    };
+}
+
+}  // namespace
+
+const std::vector<Stop>& Stops() {
+    static const std::vector<Stop> stops = {
+        {"menu-first-start", 0, {1}, Menu},
+        {"menu", 5, {1}, Menu},
+        {"settings", 5, {1}, Settings},
+        {"shop", 5, {1}, TabStop("ShopTab")},
+        {"powerups", 5, {1}, TabStop("PowerUpsTab")},
+        {"cards", 5, {1}, TabStop("CardsTab")},
+        {"cups", 5, {1}, TabStop("CupsTab")},
+        {"prerun", 1, {1}, PreRun, false},
+        {"race", 1, {1}, Race, false},
+        {"results-won", 1, {1, 2, 3, 4, 5, 6}, Results(true), false},
+        {"results-lost", 0, {1, 2, 3, 4, 5, 6}, Results(false), false},
+    };
+    return stops;
+}
+
+std::unique_ptr<Tour> Reach(const Stop& stop, std::string& why) {
+    for (std::uint32_t seed : stop.seeds) {
+        auto game = std::make_unique<Tour>(stop.raceNum, seed);
+        if (stop.reach(*game)) return game;
+    }
+    why = "the tour did not reach \"" + stop.name + "\" with any of its seeds";
+    return nullptr;
+}
+
+}  // namespace tour
