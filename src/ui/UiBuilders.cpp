@@ -331,7 +331,9 @@ Pelmar::Common::View::TabBarView& BuildTabStrip(engine::Engine& engine, engine::
         engine::GameObject& selection = engine::CreateUiObject(engine, "Selection", &tabObj.GetTransform());
         selection.AddComponent<engine::Image>().SetRaycastTarget(false);
         engine::GameObject& dot = engine::CreateUiObject(engine, "Notification", &tabObj.GetTransform());
-        dot.AddComponent<engine::Image>().SetRaycastTarget(false);
+        auto& dotImage = dot.AddComponent<engine::Image>();
+        dotImage.SetSprite(Style::Sprites::Dot);
+        dotImage.SetRaycastTarget(false);
         auto& tab = tabObj.AddComponent<TabView>();
         tab.view = &view;
         tab.selection = &selection;

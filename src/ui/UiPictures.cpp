@@ -491,6 +491,9 @@ void RegisterPictures(engine::Engine& engine) {
         {"icon_chest", ChestPicture()},
         {"icon_card_pack", Pic("emoji:cards").Emoji("\U0001F0CF").Take()},
         {"icon_trophy", Pic("emoji:trophy").Emoji("\U0001F3C6").Take()},
+        {"icon_speed", Pic("emoji:speed").Emoji("\U0001F4A8").Take()},
+        {"icon_strength", Pic("emoji:strength").Emoji("\U0001F4AA").Take()},
+        {"icon_airtime", Pic("emoji:airtime").Emoji("\U0001FA82").Take()},
         {"icon_floatie", Pic("emoji:ring buoy").Emoji("\U0001F6DF").Take()},
         // Racers and profiles.
         {"icon_player", RoundSymbol("drawn:player marker", "\uF007", Palette::Grass)},

@@ -68,7 +68,8 @@ protected:
             widgets.push_back(&w);
         }
         obj.SetActive(true);
-        bar = &Builders::BuildNavigationBar(E(), canvas, {{"Home", &home, true}, {"PowerUps", screen}});
+        bar = &Builders::BuildNavigationBar(
+            E(), canvas, {{"Home", &home, true, "HOME", {}, "tab_home"}, {"PowerUps", screen, false, "POWER-UPS", {}, "tab_powerups"}});
         Frames(3);
     }
     NavigationTab& Tab() { return *bar->navigationSets[1].tab; }

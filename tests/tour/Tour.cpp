@@ -177,10 +177,10 @@ const std::vector<Stop>& Stops() {
         {"settings", 5, {1}, Settings},
         {"shop", 5, {1}, TabStop("ShopTab")},
         {"powerups", 5, {1}, TabStop("PowerUpsTab")},
-        {"cards", 5, {1}, TabStop("CardsTab")},
+        {"cards", 5, {1}, TabStop("CardsTab"), false},
         {"cups", 5, {1}, TabStop("CupsTab")},
-        {"prerun", 1, {1}, PreRun, false},
-        {"race", 1, {1}, Race, false},
+        {"prerun", 1, {1}, PreRun},
+        {"race", 1, {1}, Race},
         {"results-won", 1, {1, 2, 3, 4, 5, 6}, Results(true), false},
         {"results-lost", 0, {1, 2, 3, 4, 5, 6}, Results(false), false},
     };
