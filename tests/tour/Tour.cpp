@@ -181,8 +181,10 @@ const std::vector<Stop>& Stops() {
         {"cups", 5, {1}, TabStop("CupsTab")},
         {"prerun", 1, {1}, PreRun},
         {"race", 1, {1}, Race},
-        {"results-won", 1, {1, 2, 3, 4, 5, 6}, Results(true), false},
-        {"results-lost", 0, {1, 2, 3, 4, 5, 6}, Results(false), false},
+        // A win against three bots and a loss against ten: the seeds are tried in turn until the
+        // race goes that way.
+        {"results-won", 1, {1, 2, 3, 4, 5, 6, 7, 8}, Results(true), false},
+        {"results-lost", 2, {1, 2, 3, 4, 5, 6, 7, 8}, Results(false), false},
     };
     return stops;
 }
