@@ -87,9 +87,10 @@ void AppendCircularWipe(const engine::Material& material, engine::UiRect r, cons
     const engine::Vec2 c = r.Center();
     const float half = 0.5f * std::sqrt(r.width * r.width + r.height * r.height);
     const float edge = smooth * half;
-    // Radius of the clear hole: from beyond the corners (with its soft edge) down to nothing.
-    const float inner = value * (half + edge);
-    const float outer = inner + edge;
+    // The hole's soft rim ends at `outer`: beyond the corners when open, nothing when covered
+    // (so a covered curtain is whole, with no glow left in its middle).
+    const float outer = value * (half + edge);
+    const float inner = std::max(0.0f, outer - edge);
     auto world = [&](float x, float y) {
         const engine::Vec4 q = toWorld * engine::Vec4(x, y, 0, 1);
         return engine::Vec3(q);
