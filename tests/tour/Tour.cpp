@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/canvas/Button.hpp"
 #include "engine/canvas/EventSystem.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
 #include "foundation/SettingsAssets.hpp"
@@ -19,6 +21,7 @@
 #include "screens/LevelEndManager.hpp"
 #include "screens/LevelEndScreen.hpp"
 #include "screens/PreRunScreen.hpp"
+#include "screens/ReviveScreen.hpp"
 #include "ui/LoadingView.hpp"
 #include "ui/UIManager.hpp"
 #include "ui/menu/MainMenuScreen.hpp"
@@ -148,6 +151,27 @@ bool Race(Tour& t) {
     return t.PlayUntil([&] { return Showing<InGameScreen>() && ++racing > 300; });
 }
 
+// The revive offer: in the race the player holds a drag to the right until the racer rides
+// over the rim and falls.
+bool Revive(Tour& t) {
+    if (!t.ToMenu()) return false;
+    int racing = 0;
+    if (!t.PlayUntil([&] { return Showing<InGameScreen>() && ++racing > 120; })) return false;
+    engine::Input& input = t.E().GetInput();
+    const engine::Vec2 from{540, 700};
+    input.TouchDown(0, from);
+    bool offered = false;
+    for (int frame = 0; frame < 60 * 40 && !offered; ++frame) {
+        input.TouchMove(0, from + engine::Vec2{std::min(400.0f, 20.0f * static_cast<float>(frame)), 0});
+        t.Frames(1);
+        offered = Showing<ReviveScreen>() != nullptr;
+    }
+    input.TouchUp(0, from + engine::Vec2{400, 0});
+    if (!offered) return false;
+    t.Frames(40);
+    return Showing<ReviveScreen>() != nullptr;
+}
+
 // The results once they answer taps, when the player's place is a win (first or second) or not.
 std::function<bool(Tour&)> Results(bool won) {
     return [won](Tour& t) {
@@ -181,10 +205,11 @@ const std::vector<Stop>& Stops() {
         {"cups", 5, {1}, TabStop("CupsTab")},
         {"prerun", 1, {1}, PreRun},
         {"race", 1, {1}, Race},
+        {"revive", 1, {1, 2, 3}, Revive},
         // A win against three bots and a loss against ten: the seeds are tried in turn until the
         // race goes that way.
-        {"results-won", 1, {1, 2, 3, 4, 5, 6, 7, 8}, Results(true), false},
-        {"results-lost", 2, {1, 2, 3, 4, 5, 6, 7, 8}, Results(false), false},
+        {"results-won", 1, {1, 2, 3, 4, 5, 6, 7, 8}, Results(true)},
+        {"results-lost", 2, {1, 2, 3, 4, 5, 6, 7, 8}, Results(false)},
     };
     return stops;
 }
