@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "foundation/EventBus.hpp"
+#include "race/LevelManager.hpp"
 #include "race/PathFollower.hpp"
 #include "race/PlayerInput.hpp"
 #include "race/RaceFlags.hpp"
@@ -171,6 +172,20 @@ void CameraController::SetPlayCamera() {
     cam->SetLocalEulerAngles({RestPitch, 0, 0});
 }
 
+engine::Quat CameraController::LoopRotation(engine::Vec3 followerAngles) const {
+    const engine::Quat own = engine::Quaternions::Euler(followerAngles);
+    CharController* cc = characterController.Get();
+    LevelManager* level = LevelManager::Instance();
+    const TrackQuery* track = level ? level->Track() : nullptr;
+    TrackPoint behind;
+    if (!cc || !cc->pathFollower || !track || !PlayerSplineFollowerGO ||
+        !track->Locate(cc->pathFollower->FollowerDistancePassed + cameraLocalPosCashe.z, behind))
+        return own;
+    const Vec3 chord = PlayerSplineFollowerGO->Position() - behind.position;
+    if (engine::Vector3f::SqrMagnitude(chord) < 0.25f) return own;
+    return engine::Quaternions::LookRotation(chord, engine::Quaternions::Rotate(own, engine::Vectors::Up));
+}
+
 // ---- follow steps ----
 
 void CameraController::RunFollowStep() {
@@ -240,9 +255,13 @@ void CameraController::CameraFollow360() {
              LerpAngle(camSmoothDeltaRot.z, observed.z, k)};
     newY = F.y + camSmoothDeltaRot.y / (camDriftK * step);
     if (FollowerOn360()) {
-        // Inside a loop the camera turns exactly with the track.
-        rig.SetLocalEulerAngles(F);
-        newY = F.y;
+        // Inside a loop the camera turns with the track: along the line from the centre of the
+        // tube behind the player to the player's point, so the camera, held back behind the
+        // rig, sits on the tube's centre line. Along the track's own direction it would leave a
+        // piece that winds round (a helix) and show nothing but its wall from outside.
+        const engine::Quat along = LoopRotation(F);
+        rig.SetLocalRotation(along);
+        newY = engine::Quaternions::ToEuler(along).y;
     } else {
         const Vec3 R = rig.LocalEulerAngles();
         const float f = (CameraSmoothFollowRot / 3) * step;

@@ -14,6 +14,10 @@
 // - camDriftK divides the turn lead: a value of 0 or less (or not a number) is refused with a
 //   log line and 1 is used.
 // - A new death shake kills the running one first; the killed one's completion never fires.
+// - Inside a 360-degree piece the rig points along the chord from the track's centre behind the
+//   player (as far back as the camera sits) to the player's point, not along the track's own
+//   direction: on a piece that winds round, the camera held back along the tangent would leave
+//   the tube. On a straight piece the two are the same.
 //
 // Set-up, poses and the follow steps are in CameraController.cpp; the timed routines in
 // CameraRoutines.cpp.
@@ -129,6 +133,7 @@ private:
     float CurrentRoll() const;
     engine::Transform* Body() const;
     bool FollowerOn360() const;
+    engine::Quat LoopRotation(engine::Vec3 followerAngles) const;
     void HandleNextLevel();
     void BindRacerHooks();
 

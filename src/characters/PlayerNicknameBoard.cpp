@@ -14,6 +14,7 @@ void PlayerNicknameBoard::OnCloned(const std::function<engine::Object*(engine::O
 }
 
 void PlayerNicknameBoard::Start() {
+    m_Height = GetTransform().LocalPosition().y;
     GameStartCallBack();
     // The race flow keeps one game-start callback: this board replaces any earlier one.
     engine::Ref<PlayerNicknameBoard> self(this);
@@ -25,7 +26,10 @@ void PlayerNicknameBoard::Start() {
 void PlayerNicknameBoard::LateUpdate() {
     if (!cameraTransform)
         if (engine::Camera* cam = engine::Camera::Main(GetEngine())) cameraTransform = &cam->GetTransform();
-    if (const engine::Transform* cam = cameraTransform.Get()) GetTransform().SetRotation(cam->Rotation());
+    const engine::Transform* cam = cameraTransform.Get();
+    const engine::Transform* body = GetTransform().Parent();
+    if (!cam || !body) return;
+    GetTransform().SetPositionAndRotation(body->Position() + cam->Up() * m_Height, cam->Rotation());
 }
 
 void PlayerNicknameBoard::GameStartCallBack() {

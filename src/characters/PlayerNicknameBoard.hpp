@@ -3,9 +3,10 @@
 // on its first frame and again at every race start, so a name edited in the menu shows from the
 // next race.
 //
-// The board rides over the rider's head (it is a child of the racer's body) but always faces the
-// race camera square on, upright in the picture: a rider rolled up the tube's wall leans its head
-// sideways, and a board that leaned with it would be read sideways.
+// The board rides with the racer's body (its child), but it is placed and turned by the race
+// camera: as high over the body as the template puts it, measured along the camera's up, and
+// facing the camera square on. A rider rolled up the tube's wall leans sideways; a board that
+// leaned with it would be read sideways and would cover the rider's head.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 
@@ -26,4 +27,7 @@ public:
 protected:
     void Start() override;
     void LateUpdate() override;
+
+private:
+    float m_Height = 0;  // over the body, as the template places the board
 };

@@ -2,6 +2,7 @@
 // on the race camera, and the in-race screen over it through a whole race.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/CharController.hpp"
@@ -15,7 +16,10 @@
 #include "engine/render/Camera.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "race/RaceFlags.hpp"
+#include "characters/CameraController.hpp"
 #include "characters/PlayerLink.hpp"
+#include "engine/physics/Physics.hpp"
+#include "race/PathFollower.hpp"
 #include "foundation/DataManager.hpp"
 #include "meta/CupData.hpp"
 #include "meta/CupHUD.hpp"
@@ -127,6 +131,10 @@ TEST_F(RaceView, ThePlayersLabelStaysUprightWhenTheRacerRollsUpTheWall) {
         EXPECT_GT(at.z, 0);
         const float tilt = std::atan2(above.x - at.x, above.y - at.y) * 57.2958f;
         EXPECT_NEAR(tilt, 0, 3) << "roll " << racer->GetCurrentRot();
+        // Straight over the rider's head in the picture, clear of it.
+        const engine::Vec3 body = OnScreen(racer->charRigidContainer->GetTransform().Position());
+        EXPECT_NEAR(at.x, body.x, 20);
+        EXPECT_GT(at.y, body.y + 100);
         E().GetInput().TouchUp(0, {0, 0});
     }
 }
@@ -250,6 +258,34 @@ TEST_F(RaceView, TheCountdownAndTheReviveOfferShowTheCurrentCup) {
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(widget->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(widget->_cupName->GetText(), cup);
+}
+
+TEST_F(RaceView, TheCameraKeepsThePlayerInSightThroughTheWholeRaceWindingPiecesIncluded) {
+    Boot(1);  // the second race's track winds a full turn round its 360-degree piece
+    StartRace();
+    CameraController* rig = CameraController::Instance();
+    int onTube = 0, inLoop = 0, hiddenRun = 0, longest = 0;
+    for (int frame = 0; frame < 12000 && game->State() == RaceFlowState::Racing; ++frame) {
+        Frames(1);
+        if (racer->characterStatus() != CharacterStatus::OnTube) {
+            hiddenRun = 0;
+            continue;
+        }
+        ++onTube;
+        inLoop += racer->pathFollower->isFollowing360Tube;
+        // A wall between the camera and the rider's body is all the player would see.
+        const engine::Vec3 from = rig->cam->Position();
+        const engine::Vec3 to = racer->charRigidContainer->GetTransform().Position() + engine::Vec3{0, 0.6f, 0};
+        const engine::Vec3 d = to - from;
+        const auto hit = engine::Physics::Raycast(from, engine::Vector3f::Normalized(d),
+                                                  engine::Vector3f::Magnitude(d) - 0.5f);
+        const bool hidden = hit && hit->gameObject && hit->gameObject->Tag() == "tube";
+        hiddenRun = hidden ? hiddenRun + 1 : 0;
+        longest = std::max(longest, hiddenRun);
+    }
+    EXPECT_GT(onTube, 3000);
+    EXPECT_GT(inLoop, 300) << "the race rode a 360-degree piece";
+    EXPECT_LT(longest, 30) << "frames in a row the player was behind a wall";
 }
 
 }  // namespace
