@@ -5,12 +5,14 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "characters/CameraController.hpp"
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
 #include "characters/RacerLink.hpp"
@@ -18,6 +20,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/render/Camera.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
@@ -177,6 +180,51 @@ private:
     Counts m_Counts;
 };
 
+// The race camera's field of view against the player's speed, sampled every racing frame after
+// the frame has drawn its camera: the mean view at each whole speed reached (the racer's total
+// speed, floored), and the narrowest and widest view and the top speed of the race.
+class FovLog {
+public:
+    void Sample() {
+        const PlayerController* player = PlayerController::Instance();
+        const CameraController* rig = CameraController::Instance();
+        const CharController* racer = player ? player->characterController.Get() : nullptr;
+        const engine::Camera* camera = rig ? rig->camera.Get() : nullptr;
+        if (!racer || !camera) return;
+        const double speed = racer->GetCurrentTotalSpeed(), fov = camera->FieldOfView();
+        if (!std::isfinite(speed) || !std::isfinite(fov)) return;
+        auto& [sum, count] = m_BySpeed[static_cast<int>(std::floor(std::clamp(speed, 0.0, 1000.0)))];
+        sum += fov;
+        ++count;
+        m_Min = std::min(m_Min, fov);
+        m_Max = std::max(m_Max, fov);
+        m_TopSpeed = std::max(m_TopSpeed, speed);
+    }
+    // `"fov_by_speed":{"12":72.5,...},"fov_min":..,"fov_max":..,"speed_max":..` for the race since
+    // the last call.
+    std::string Take() {
+        std::string out = "\"fov_by_speed\":{";
+        char buf[96];
+        bool first = true;
+        for (const auto& [speed, entry] : m_BySpeed) {
+            std::snprintf(buf, sizeof buf, "%s\"%d\":%.2f", first ? "" : ",", speed,
+                          entry.first / static_cast<double>(entry.second));
+            out += buf;
+            first = false;
+        }
+        const bool any = !m_BySpeed.empty();
+        std::snprintf(buf, sizeof buf, "},\"fov_min\":%.2f,\"fov_max\":%.2f,\"speed_max\":%.2f", any ? m_Min : 0.0,
+                      any ? m_Max : 0.0, m_TopSpeed);
+        out += buf;
+        *this = {};
+        return out;
+    }
+
+private:
+    std::map<int, std::pair<double, long>> m_BySpeed;
+    double m_Min = 1e9, m_Max = -1e9, m_TopSpeed = 0;
+};
+
 // Whether the loading curtain covers the screen (a tap would land on it).
 bool CurtainUp(engine::Engine& engine) {
     const auto* curtain = engine.FindObjectOfType<Pelmar::Common::View::LoadingView>();
@@ -272,7 +320,8 @@ std::string BoardJson(const BoardVisit& v) {
 
 std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, double simSeconds,
                  long frames, long wallMs, const Sprint1Container::Tally& powerups,
-                 const KnockoutLog::Counts& knockouts, int cardsCredited, const BoardVisit& board) {
+                 const KnockoutLog::Counts& knockouts, int cardsCredited, const BoardVisit& board,
+                 const std::string& fov) {
     std::string standings = "[";
     for (std::size_t i = 0; i < o.standings.size(); ++i)
         standings += (i ? "," : "") + std::to_string(o.standings[i]);
@@ -297,14 +346,14 @@ std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, 
     std::snprintf(tail, sizeof tail,
                   ",\"sim_seconds\":%.3f,\"frames\":%ld,\"wall_ms\":%ld,\"powerups_used\":%d,\"bots_hit\":%d,"
                   "\"player_kills\":%d,\"bots_knocked_out_by_bots\":%d,\"player_deaths\":%s,"
-                  "\"death_cause\":%s,\"bot_falls\":%d,\"cards_credited\":%d,\"leaderboard\":",
+                  "\"death_cause\":%s,\"bot_falls\":%d,\"cards_credited\":%d,",
                   simSeconds, frames, wallMs, powerups.used, powerups.botsHit, knockouts.playerKills,
                   knockouts.botKnockOutsByBots, deaths.c_str(),
                   o.finishPosition >= 0 || knockouts.playerDeaths.empty()
                       ? "null"
                       : ("\"" + knockouts.playerDeaths.back() + "\"").c_str(),
                   knockouts.botFalls, cardsCredited);
-    return buf + shown + tail + BoardJson(board) + "}";
+    return buf + shown + tail + fov + ",\"leaderboard\":" + BoardJson(board) + "}";
 }
 
 // The screens and popups opened while a race runs (from the start tap to its settlement), by
@@ -387,6 +436,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
     Sprint1Container::Tally tallyAtStart;
     ScreenLog screens;
     KnockoutLog knockouts(engine);
+    FovLog fovLog;
     long raceFrames = 0;
     double raceStart = 0;
     auto wallStart = std::chrono::steady_clock::now();
@@ -403,6 +453,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         KnockoutLog::Counts knockouts;
         int creditedBefore = -1;  // the pack screen's credits when the pack was claimed; -1: no pack
         BoardVisit board;         // the worldwide leaderboard after the results, when it showed
+        std::string fov;          // the race camera's view by speed
     };
     std::optional<PendingLine> pending;
 
@@ -443,11 +494,13 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                 reviveAsked = false;
                 tallyAtStart = PowerupUse::Tally();
                 knockouts.Take();
+                fovLog.Take();
                 break;
             case RaceFlowState::Racing:
                 reviveAsked = false;  // a later fall gets its own answer
                 steering.Step(engine);
                 powerupUse.Step(engine);
+                fovLog.Sample();
                 break;
             case RaceFlowState::KnockedOut:
                 steering.Lift(engine);
@@ -480,7 +533,8 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                                   {now.used - tallyAtStart.used, now.botsHit - tallyAtStart.botsHit},
                                   knockouts.Take(),
                                   -1,
-                                  {}};
+                                  {},
+                                  fovLog.Take()};
             // The cup's card pack is claimed with the race's pay: the race's line waits for the
             // pack to be opened, and counts the cards it credited.
             if (const CardPackOpeningScreen* pack = OpeningPack()) pending->creditedBefore = pack->CardsCredited();
@@ -503,7 +557,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         std::vector<std::string> shown = line.screens;
         for (std::string& s : screens.Take()) shown.push_back(std::move(s));  // the board after the results
         out << Json(line.outcome, shown, line.sim, line.frames, line.wallMs, line.powerups, line.knockouts,
-                    cardsCredited, line.board)
+                    cardsCredited, line.board, line.fov)
             << "\n";
         out.flush();
         std::fprintf(stderr,

@@ -4,6 +4,7 @@
 #include "characters/RacerFactory.hpp"
 #include "characters/TransportLocationData.hpp"
 #include "content/CameraContent.hpp"
+#include "content/EconomyContent.hpp"
 #include "content/MetaContent.hpp"
 #include "content/TrackContent.hpp"
 #include "content/TrackObjectsContent.hpp"
@@ -85,6 +86,7 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     e.CreateObject("ScoreManager").AddComponent<ScoreManager>();
     e.CreateObject("PlayerController").AddComponent<PlayerController>();
     CreateRaceCamera(e);
+    CreateUpgradeEffectControl(e);
     const characters::RacerTemplates racers = characters::BuildRacerTemplates(e);
     if (engine::GameObject* skin = racers.defaultSkin.Get())
         skin->AddComponent<VictoryScreenCharacterIcon>().icon = "icon_character_default";

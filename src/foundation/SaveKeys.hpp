@@ -69,6 +69,10 @@ inline constexpr Key GemsDealLastUseDate{"GEMS_DEAL_LAST_USE_DATE", Kind::Text,
 inline constexpr Key CoinsDealLastUseDate{"COINS_DEAL_LAST_USE_DATE", Kind::Text,
                                           "missing (yyyy-MM-ddTHH:mm:ss)", Flush::NextFlush,
                                           "IAPShopManager"};
+// The store transactions already credited (a JSON list of ids, newest last, the last 64), saved in
+// the same write as the credit, so a purchase the store delivers again never pays twice.
+inline constexpr Key IAPCreditedTransactions{"IAP_SHOP_CREDITED_TRANSACTIONS", Kind::Json, "[]",
+                                             Flush::AtOnce, "IAPShopManager"};
 inline constexpr Key WasSkipItsIntroShown{"WAS_SKIP_ITS_INTRO_SHOWN", Kind::Int, "missing (presence only)",
                                           Flush::NextFlush, "SkipItsIntroManager"};
 inline constexpr Key HasSkipItsBoughtOnce{"HAS_SKIP_ITS_BOUGHT_ONCE", Kind::Int, "missing (presence only)",
@@ -153,6 +157,7 @@ inline constexpr std::array kAll{NickName,
                                  PowerUpV2Level,
                                  GemsDealLastUseDate,
                                  CoinsDealLastUseDate,
+                                 IAPCreditedTransactions,
                                  WasSkipItsIntroShown,
                                  HasSkipItsBoughtOnce,
                                  CurrentGlider,

@@ -81,6 +81,14 @@ inline void AddPlatformOptions(CLI::App& app, PlatformSettings& settings) {
     app.add_flag_callback(
         "--store-declines", [&settings] { settings.store.purchasesSucceed = false; },
         "Every store purchase fails");
+    app.add_option_function<std::string>(
+        "--store-outcome",
+        [&settings](const std::string& text) {
+            if (!ParseStoreOutcome(text, settings.store))
+                throw CLI::ValidationError("--store-outcome",
+                                           "expected success, failure, never, success:N or failure:N");
+        },
+        "How store purchases end: success, failure, never, success:N or failure:N frames");
 
     app.add_option("--opened-from-notification", settings.notifications.openedFromNotification,
                    "The game was opened by tapping the notification of this id");

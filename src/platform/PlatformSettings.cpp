@@ -23,4 +23,18 @@ std::optional<AdvertOutcome> ParseAdvertOutcome(std::string_view text) {
     return outcome;
 }
 
+bool ParseStoreOutcome(std::string_view text, StoreSettings& store) {
+    if (text == "never") {
+        store.purchasesAnswered = false;
+        return true;
+    }
+    if (text.starts_with("after")) return false;
+    auto parsed = ParseAdvertOutcome(text);
+    if (!parsed) return false;
+    store.purchasesAnswered = true;
+    store.purchasesSucceed = parsed->success;
+    store.purchaseFrames = parsed->frames;
+    return true;
+}
+
 }  // namespace platform

@@ -48,7 +48,16 @@ struct StoreSettings {
     std::map<std::string, std::string, std::less<>> prices;  // product id -> price text; others have none
     bool purchasesSucceed = true;                            // a product without a price always fails
     int purchaseFrames = 1;
+    bool purchasesAnswered = true;  // false: a purchase is never answered, as a store left hanging
+    int reportsPerPurchase = 1;     // > 1: a completed purchase is reported that many times in a row
+    // Where completed purchases wait until the game finishes them; empty: "<data dir>/store.json",
+    // or memory when there is no data folder.
+    std::string purchasesPath;
 };
+
+// "success", "failure", "never", "success:N" or "failure:N" (N frames later) into the store's
+// settings; false for anything else, and the settings are left as they were.
+bool ParseStoreOutcome(std::string_view text, StoreSettings& store);
 
 struct NotificationSettings {
     std::optional<int> openedFromNotification;

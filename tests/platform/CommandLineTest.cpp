@@ -23,6 +23,8 @@ TEST(PlatformCommandLine, OptionsFillTheSettings) {
                                      "revive=success:2",
                                      "--store-price",
                                      "gems_small=$1.99",
+                                     "--store-outcome",
+                                     "failure:4",
                                      "--opened-from-notification",
                                      "200",
                                      "--api-level",
@@ -38,18 +40,28 @@ TEST(PlatformCommandLine, OptionsFillTheSettings) {
     EXPECT_FALSE(s.gameServices.rewardedOutcome.success);  // the narrower option wins
     EXPECT_EQ(s.gameServices.placementOutcomes.at("revive").frames, 2);
     EXPECT_EQ(s.store.prices.at("gems_small"), "$1.99");
+    EXPECT_FALSE(s.store.purchasesSucceed);
+    EXPECT_EQ(s.store.purchaseFrames, 4);
     EXPECT_EQ(s.notifications.openedFromNotification, 200);
     EXPECT_EQ(s.application.apiLevel, 25);
     EXPECT_FALSE(s.gameServices.rewardedAvailable);
     EXPECT_FALSE(s.http.networkAllowed);
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"sometimes", "--advert-outcome"},
-                                         std::vector<std::string>{"revive", "--placement-outcome"}}) {
+                                         std::vector<std::string>{"revive", "--placement-outcome"},
+                                         std::vector<std::string>{"after:3", "--store-outcome"}}) {
         CLI::App again;
         platform::PlatformSettings t;
         platform::AddPlatformOptions(again, t);
         EXPECT_THROW(again.parse(bad), CLI::ParseError) << bad.back();
     }
+
+    CLI::App never;
+    platform::PlatformSettings n;
+    platform::AddPlatformOptions(never, n);
+    std::vector<std::string> neverArgs = {"never", "--store-outcome"};
+    never.parse(neverArgs);
+    EXPECT_FALSE(n.store.purchasesAnswered);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // like the headless set; inside an engine it is ticked each frame and shut down when the game
 // quits; the developer menu's pages can be listed and run.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/PlatformSystem.hpp"
 #include "support/EngineFixture.hpp"
@@ -165,6 +169,81 @@ TEST_F(PlatformTest, StoreReportsEveryPurchaseOnceAsConfigured) {
     EXPECT_EQ(reports, (std::vector<std::string>{"gems_small ok", "dealgems failed: unknown product",
                                                  "skipits_pack failed: purchase declined",
                                                  "gems_small failed: store shut down"}));
+}
+
+// A completed purchase stays owed until the game finishes it: a later start of the game hears of
+// it again, once per new listener; a finished one is never heard of again. Transaction ids never
+// repeat in one data folder, and a store left hanging never answers.
+TEST_F(PlatformTest, StoreKeepsCompletedPurchasesOwedUntilFinishedAcrossRestarts) {
+    const auto dir = std::filesystem::temp_directory_path() / ("store_test_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    platform::PlatformSettings s;
+    s.dataDir = dir.string();
+    s.store.prices = {{"smallgems", "$0.99"}, {"largegems", "$9.99"}};
+    std::vector<platform::PurchaseResult> heard;
+    auto listen = [&](platform::IStore& store) {
+        store.AddPurchaseListener([&](const platform::PurchaseResult& r) { heard.push_back(r); });
+    };
+    {
+        auto p = platform::MakeHeadlessPlatform(s);
+        listen(*p.store);
+        p.store->BuyProduct("smallgems");
+        p.store->BuyProduct("largegems");
+        p.Tick();
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_TRUE(heard[0].success);
+        EXPECT_EQ(heard[0].transactionId, "desktop-000001");
+        EXPECT_EQ(heard[1].transactionId, "desktop-000002");
+        p.store->FinishTransaction(heard[0].transactionId);  // the first one was credited
+    }  // the game ends before crediting the second
+    heard.clear();
+    {
+        auto p = platform::MakeHeadlessPlatform(s);
+        listen(*p.store);
+        EXPECT_TRUE(heard.empty());  // owed purchases come on a later frame, never inside the call
+        p.Tick();
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].productId, "largegems");
+        EXPECT_EQ(heard[0].transactionId, "desktop-000002");
+        p.store->FinishTransaction("desktop-000002");
+        p.store->FinishTransaction("desktop-000002");  // twice is harmless
+        p.store->BuyProduct("smallgems");
+        p.Tick();
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_EQ(heard[1].transactionId, "desktop-000003");
+        p.store->FinishTransaction("desktop-000003");
+
+        heard.clear();
+        p.settings->store.reportsPerPurchase = 2;  // a store that reports one purchase twice
+        p.store->BuyProduct("smallgems");
+        p.Tick();
+        ASSERT_EQ(heard.size(), 2u);
+        EXPECT_EQ(heard[0].transactionId, heard[1].transactionId);
+        p.store->FinishTransaction(heard[0].transactionId);
+
+        heard.clear();
+        p.settings->store.purchasesAnswered = false;
+        p.store->BuyProduct("smallgems");
+        for (int i = 0; i < 10; ++i) p.Tick();
+        p.Shutdown();
+        EXPECT_TRUE(heard.empty());  // not even at shutdown: the purchase never started
+    }
+    heard.clear();
+    {
+        auto p = platform::MakeHeadlessPlatform(s);
+        listen(*p.store);
+        p.Tick();
+        EXPECT_TRUE(heard.empty());  // everything paid was finished
+    }
+    // A damaged file is kept aside and the store starts with nothing owed.
+    std::ofstream(dir / "store.json") << "{ not json";
+    {
+        auto p = platform::MakeHeadlessPlatform(s);
+        listen(*p.store);
+        p.Tick();
+        EXPECT_TRUE(heard.empty());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "ui/menu/MainMenuScreen.hpp"
 #include "ui/menu/NewsTicker.hpp"
 #include "ui/menu/RVButton.hpp"
+#include "ui/menu/ShopBuilders.hpp"
 
 namespace Pelmar::UISystem::Builders {
 
@@ -309,7 +310,7 @@ Pelmar::Features::MainMenu::MainMenuScreen& BuildMainMenu(engine::Engine& e, eng
 }
 
 Navigation::NavigationBar& BuildMenus(engine::Engine& e, engine::Transform* parent) {
-    auto& shop = TabScreen<IAPShopScreen>(e, "IAPShopScreen", parent, "SHOP", Keys::TabShop);
+    auto& shop = BuildShop(e, parent);
     auto& powerUps = TabScreen<PowerUpsScreen>(e, "PowerUpsScreen", parent, "POWER-UPS", Keys::TabPowerUps);
     PowerUpWidgets(e, powerUps);
     auto& menu = BuildMainMenu(e, parent);

@@ -79,7 +79,7 @@ TEST_F(MenuTest, AfterStartUpTheMainMenuShowsItsTabsAndBarAndAppliesTheFlow) {
 
     menu->CurrencyBar->_currencyBarItems[1]->OnAddButtonClicked();
     auto* shop = Pelmar::UISystem::UIManager::Instance()->GetScreen<IAPShopScreen>();
-    EXPECT_EQ(shop->focusedSection, CurrencyType::Gems);
+    EXPECT_TRUE(shop->focusOnCurrency);
 }
 
 TEST_F(MenuTest, AnEmptyNicknameStoresPlayerAndPlayStartsTheRace) {
