@@ -18,6 +18,7 @@
 #include "screens/VictoryScreenReworkCanvasSetup.hpp"
 #include "screens/WorldwideLeaderboardScreen.hpp"
 #include "ui/UiBuilders.hpp"
+#include "ui/UiStyle.hpp"
 #include "ui/menu/RVButton.hpp"
 
 namespace LeaderboardBuilders {
@@ -25,6 +26,9 @@ namespace LeaderboardBuilders {
 namespace {
 
 namespace B = Pelmar::UISystem::Builders;
+namespace Style = Pelmar::UISystem::Style;
+namespace Palette = Pelmar::UISystem::Style::Palette;
+namespace Type = Pelmar::UISystem::Style::Type;
 
 constexpr engine::Vec2 kRowSize{880, kRowHeight};
 // The window shows seven rows at rest, three above the player row and three below, and the first
@@ -32,6 +36,7 @@ constexpr engine::Vec2 kRowSize{880, kRowHeight};
 // the final approach's last move is three rows less its slot gap).
 constexpr float kWindowTop = 555, kWindowBottom = -565;
 constexpr float kBoardY = 20;  // the player row on the screen
+constexpr float kRankWidth = 210;
 
 engine::RectTransform& RectOf(engine::GameObject& obj) {
     return static_cast<engine::RectTransform&>(obj.GetTransform());
@@ -49,22 +54,17 @@ engine::Image& Picture(engine::Engine& e, const std::string& name, engine::Trans
 
 engine::Text& Label(engine::Engine& e, const std::string& name, engine::Transform* parent,
                     const std::string& text, int fontSize, engine::Vec2 position) {
-    engine::Text& label = B::CreateLabel(e, name, parent, text, fontSize);
-    RectOf(label.GetGameObject()).SetAnchoredPosition(position);
-    return label;
+    return Style::Label(e, name, parent, text, fontSize, Palette::White, position);
 }
 
-// A label that grows to the right from `position` as its text changes.
+// A label that grows to the right from `position` as its text changes, within `width`.
 engine::Text& LeftLabel(engine::Engine& e, const std::string& name, engine::Transform* parent, int fontSize,
-                        engine::Vec2 position) {
-    engine::GameObject& obj =
-        B::CreateElement(e, name, parent, {320, static_cast<float>(fontSize) * 1.4f}, position);
-    engine::RectTransform& rect = RectOf(obj);
+                        engine::Color colour, engine::Vec2 position, float width) {
+    engine::Text& label = Style::Label(e, name, parent, "", fontSize, colour, position, width);
+    engine::RectTransform& rect = RectOf(label.GetGameObject());
     rect.SetPivot({0, 0.5f});
-    auto& label = obj.AddComponent<engine::Text>();
-    label.SetFontSize(fontSize);
+    rect.SetSizeDelta({width, static_cast<float>(fontSize) * 1.3f});
     label.SetAlignment(engine::TextAnchor::MiddleLeft);
-    label.SetRaycastTarget(false);
     return label;
 }
 
@@ -86,51 +86,78 @@ struct RowLook {
 
 LeaderboardRow& BuildRow(engine::Engine& e, engine::Transform* parent, const std::string& name,
                          engine::Vec2 home, RowLook look) {
-    engine::GameObject& obj = B::CreateElement(e, name, parent, kRowSize, home);
+    engine::Image& background = Style::Panel(e, name, parent, kRowSize, home);
+    if (look.isPlayer) background.SetColor(Palette::PlayerRow);
+    engine::GameObject& obj = background.GetGameObject();
     auto& row = obj.AddComponent<LeaderboardRow>();
     row.home = home;
-    auto& background = obj.AddComponent<engine::Image>();
-    background.SetRaycastTarget(false);
-    background.SetColor(look.isPlayer ? engine::Color{1.0f, 0.80f, 0.25f, 1}
-                                      : engine::Color{0.13f, 0.18f, 0.32f, 0.95f});
     engine::Transform* t = &obj.GetTransform();
+    const float left = -kRowSize.x / 2;
     // The band behind the rank takes the colour of the rank's share of the players.
-    engine::Image& band = Picture(e, "Band", t, {190, kRowHeight}, {-345, 0}, {1, 1, 1, 1});
+    engine::Image& band =
+        Style::Panel(e, "Band", t, {kRankWidth, kRowSize.y - 20}, {left + 10 + kRankWidth / 2, 0});
+    if (look.isPlayer) band.SetColor(Palette::Gold);
     row.tint = look.tintOwnImage ? &background : &band;
-    row.rankText = &Label(e, "Rank", t, "#0", 44, {-345, 0});
-    engine::Image& frame = Picture(e, "PictureFrame", t, {116, 116}, {-175, 0}, {1, 1, 1, 0.9f});
-    row.picture = &Picture(e, "Picture", &frame.GetTransform(), {104, 104}, {0, 0}, {1, 1, 1, 1});
-    row.flag = &Picture(e, "Flag", &frame.GetTransform(), {54, 36}, {40, -44}, {1, 1, 1, 1});
-    row.nameText = &LeftLabel(e, "Name", t, 42, {-90, 0});
-    Picture(e, "CoinIcon", t, {52, 52}, {230, 0}, {1, 1, 1, 1}, "icon_Coins");
-    row.pointsText = &LeftLabel(e, "Points", t, 42, {270, 0});
+    row.rankText = &Style::Label(e, "Rank", &band.GetTransform(), "#0", Type::Body, Palette::Ink, {0, 2},
+                                 kRankWidth - 20);
+    const float pictureX = left + 30 + kRankWidth + 55;
+    row.picture = &Style::Icon(e, "Picture", t, "ProfileAnonym", {110, 110}, {pictureX, 0});
+    row.flag = &Style::Icon(e, "Flag", t, "flag_default", {52, 38}, {pictureX + 40, -42});
+    row.nameText = &LeftLabel(e, "Name", t, Type::Body, Palette::Ink, {pictureX + 75, 0}, 250);
+    Style::Icon(e, "CoinIcon", t, Style::Sprites::Coins, {54, 54}, {250, 0});
+    row.pointsText = &LeftLabel(e, "Points", t, Type::Body, Palette::Ink, {285, 0}, 150);
     row.pointsText->SetText("0");
     if (look.isPlayer) {
-        static_cast<engine::RectTransform&>(row.pointsText->GetTransform()).SetAnchoredPosition({270, -20});
-        Label(e, "Plus", t, "+", 34, {282, 36}).SetColor({0.1f, 0.45f, 0.1f, 1});
-        row.addedPointsText = &LeftLabel(e, "AddedPoints", t, 34, {298, 36});
-        row.addedPointsText->SetColor({0.1f, 0.45f, 0.1f, 1});
-        for (engine::Text* text : {row.rankText.Get(), row.nameText.Get(), row.pointsText.Get()})
-            text->SetColor({0.16f, 0.10f, 0.04f, 1});
+        RectOf(row.pointsText->GetGameObject()).SetAnchoredPosition({285, -18});
+        Style::Label(e, "Plus", t, "+", Type::Caption, Palette::Grass, {296, 32});
+        row.addedPointsText = &LeftLabel(e, "AddedPoints", t, Type::Caption, Palette::Grass, {312, 32}, 120);
     } else {
-        engine::Image& marker = Picture(e, "Marker", t, {16, kRowHeight}, {432, 0}, {1, 0.85f, 0.3f, 1});
+        engine::Image& marker = Style::Panel(e, "Marker", t, {14, kRowSize.y - 30}, {kRowSize.x / 2 - 16, 0});
+        marker.SetColor(Palette::Sun);
         row.marker = &marker.GetGameObject();
         marker.GetGameObject().SetActive(false);
     }
     return row;
 }
 
+// Confetti bits in the style's colours, scattered over a band (or, with `sides`, down its two
+// edges only, beside a list).
+engine::GameObject& Celebration(engine::Engine& e, const std::string& name, engine::Transform* parent,
+                                engine::Vec2 position, engine::Vec2 size, float sides = 0) {
+    engine::GameObject& obj = B::CreateElement(e, name, parent, size, position);
+    const engine::Color colours[] = {Palette::Coral, Palette::Sky, Palette::Gold, Palette::Grass,
+                                     Palette::Gem};
+    for (int i = 0; i < 18; ++i) {
+        float x = -size.x / 2 + 30 + static_cast<float>((i * 137) % static_cast<int>(size.x - 60));
+        if (sides > 0)
+            x = (i % 2 ? 1.0f : -1.0f) * (size.x / 2 - sides / 2 + static_cast<float>((i * 13) % 9) - 4);
+        const float y = -size.y / 2 + 20 + static_cast<float>((i * 71) % static_cast<int>(size.y - 40));
+        engine::Image& bit = Picture(e, "Bit" + std::to_string(i), &obj.GetTransform(), {16, 30}, {x, y},
+                                     colours[i % 5], Style::Sprites::Panel);
+        bit.GetTransform().SetLocalRotation(
+            engine::Quaternions::Euler(0, 0, static_cast<float>((i * 47) % 180)));
+    }
+    return obj;
+}
+
 // The board's rows and player row under a masked window; returns the window.
+// The board's rows and player row under a masked window over a dark frame; returns the holder.
 engine::GameObject& BuildBoard(engine::Engine& e, engine::Transform* parent, LeaderboardBoard& board,
                                RowLook look) {
     // The rows' coordinates have the player row at 0; the mask is the window onto them.
     engine::GameObject& holder = B::CreateElement(e, "Board", parent, {kRowSize.x, 0}, {0, kBoardY});
-    engine::GameObject& window =
-        B::CreateElement(e, "Window", &holder.GetTransform(), {1060, kWindowTop - kWindowBottom},
-                         {0, (kWindowTop + kWindowBottom) / 2});
+    const engine::Vec2 windowSize{1000, kWindowTop - kWindowBottom};
+    const engine::Vec2 windowAt{0, (kWindowTop + kWindowBottom) / 2};
+    Style::Panel(e, "Frame", &holder.GetTransform(), windowSize + engine::Vec2{20, 30}, windowAt,
+                 Style::Sprites::PanelDark);
+    // The celebration of a stop sparkles beside the rows, behind them.
+    board.particles = &Celebration(e, "Particles", &holder.GetTransform(), windowAt,
+                                   windowSize - engine::Vec2{20, 40}, (windowSize.x - kRowSize.x) / 2);
+    board.particles->SetActive(false);
+    engine::GameObject& window = B::CreateElement(e, "Window", &holder.GetTransform(), windowSize, windowAt);
     window.AddComponent<engine::RectMask>();
-    engine::GameObject& rows = B::CreateElement(e, "Rows", &window.GetTransform(), {kRowSize.x, 0},
-                                                {0, -(kWindowTop + kWindowBottom) / 2});
+    engine::GameObject& rows =
+        B::CreateElement(e, "Rows", &window.GetTransform(), {kRowSize.x, 0}, -windowAt);
     for (int i = 0; i < kRows; ++i) {
         const std::string name = i == kRows - 1 ? "PlayerSlot" : "Row" + std::to_string(i);
         board.bots.emplace_back(&BuildRow(e, &rows.GetTransform(), name, HomeOf(i, kRows), look));
@@ -149,16 +176,9 @@ engine::GameObject& BuildBoard(engine::Engine& e, engine::Transform* parent, Lea
     return holder;
 }
 
-engine::GameObject& Celebration(engine::Engine& e, const std::string& name, engine::Transform* parent,
-                                engine::Vec2 position) {
-    engine::GameObject& obj = B::CreateElement(e, name, parent, {900, 200}, position);
-    const engine::Color colours[] = {
-        {1, 0.3f, 0.4f, 1}, {0.3f, 0.8f, 1, 1}, {1, 0.85f, 0.2f, 1}, {0.5f, 1, 0.5f, 1}};
-    for (int i = 0; i < 12; ++i)
-        Picture(e, "Bit" + std::to_string(i), &obj.GetTransform(), {18, 30},
-                {-400.0f + 72.0f * static_cast<float>(i), static_cast<float>((i * 53) % 140) - 70.0f},
-                colours[i % 4]);
-    return obj;
+engine::Image& FullScreen(engine::Engine& e, const std::string& name, engine::Transform* parent,
+                          engine::Color colour) {
+    return Picture(e, name, parent, {1080, 2400}, {0, 0}, colour);
 }
 
 constexpr const char* LevelEndPlaces[] = {"1st", "2nd", "3rd", "4th", "5th"};
@@ -166,9 +186,8 @@ constexpr const char* LevelEndPlaces[] = {"1st", "2nd", "3rd", "4th", "5th"};
 }  // namespace
 
 void FillColorBands(LeaderboardColorPicker& colors) {
-    colors.colors = {
-        {{1.0f, 0.76f, 0.18f, 1}, 0.001f}, {{0.72f, 0.45f, 1.0f, 1}, 0.01f}, {{0.25f, 0.62f, 1.0f, 1}, 0.1f}};
-    colors.defaultColor = {0.35f, 0.75f, 0.72f, 1};
+    colors.colors = {{Palette::Gold, 0.001f}, {Style::Hex(0xC99BF5), 0.01f}, {Style::Hex(0x8CC4F5), 0.1f}};
+    colors.defaultColor = Style::Hex(0x9FE0D6);
 }
 
 WorldwideLeaderboardScreen& BuildWorldwideLeaderboard(engine::Engine& e, engine::Transform* parent) {
@@ -180,51 +199,50 @@ WorldwideLeaderboardScreen& BuildWorldwideLeaderboard(engine::Engine& e, engine:
     FillColorBands(colors);
     screen.leaderboardColors = &colors;
 
-    Picture(e, "Background", root, {1080, 2400}, {0, 0}, {0.06f, 0.10f, 0.22f, 1});
+    // Backgrounds: deep water, lit warmer after a podium finish, plainer after any other.
+    FullScreen(e, "Background", root, Palette::Night);
     screen.podiumBackgroundObject =
-        &Picture(e, "PodiumBackground", root, {1080, 2400}, {0, 0}, {0.30f, 0.20f, 0.05f, 0.55f})
-             .GetGameObject();
+        &FullScreen(e, "PodiumBackground", root, Style::Hex(0x27508F)).GetGameObject();
     screen.rankingBackgroundObject =
-        &Picture(e, "RankingBackground", root, {1080, 2400}, {0, 0}, {0.05f, 0.20f, 0.40f, 0.55f})
-             .GetGameObject();
+        &FullScreen(e, "RankingBackground", root, Style::Hex(0x173A5E)).GetGameObject();
     screen.podiumGradiantsObject =
-        &Picture(e, "PodiumGradients", root, {1080, 500}, {0, -700}, {1, 0.7f, 0.2f, 0.15f}).GetGameObject();
+        &Picture(e, "PodiumGradients", root, {1080, 600}, {0, -660}, Style::Hex(0x3B6FB8, 0.8f))
+             .GetGameObject();
     screen.rankingGradiantsObject =
-        &Picture(e, "RankingGradients", root, {1080, 500}, {0, -700}, {0.2f, 0.6f, 1, 0.15f}).GetGameObject();
+        &Picture(e, "RankingGradients", root, {1080, 600}, {0, -660}, Style::Hex(0x1F4A75, 0.8f))
+             .GetGameObject();
     screen.podiumTopGradiantObject =
-        &Picture(e, "PodiumTopGradient", root, {1080, 300}, {0, 800}, {1, 0.75f, 0.25f, 0.25f})
+        &Picture(e, "PodiumTopGradient", root, {1080, 420}, {0, 750}, Style::Hex(0x1E3F73, 0.9f))
              .GetGameObject();
     screen.rankingTopGradiantObject =
-        &Picture(e, "RankingTopGradient", root, {1080, 300}, {0, 800}, {0.3f, 0.65f, 1, 0.25f})
+        &Picture(e, "RankingTopGradient", root, {1080, 420}, {0, 750}, Style::Hex(0x12304F, 0.9f))
              .GetGameObject();
     for (auto* o : {&screen.podiumBackgroundObject, &screen.podiumGradiantsObject,
                     &screen.rankingBackgroundObject, &screen.rankingGradiantsObject})
         (*o)->SetActive(false);
 
-    Label(e, "Title", root, "WORLDWIDE", 84, {0, 800});
-    Label(e, "Subtitle", root, "LEADERBOARD", 52, {0, 710});
+    screen.topConfettiFxObject = &Celebration(e, "TopConfetti", root, {0, 905}, {1040, 90});
+    Style::Icon(e, "Globe", root, "icon_globe", {120, 120}, {-330, 790});
+    Style::Label(e, "Title", root, "WORLDWIDE", Type::Title, Palette::White, {60, 812}, 560);
+    Style::Label(e, "Subtitle", root, "LEADERBOARD", Type::Caption, Palette::Gold, {60, 740}, 560);
 
-    engine::GameObject& board = BuildBoard(e, root, screen, {});
+    BuildBoard(e, root, screen, {});
     screen.playerUiShiny = &screen.player->GetGameObject().AddComponent<engine::ShineEffect>();
-    (void)board;
 
-    screen.topConfettiFxObject = &Celebration(e, "TopConfetti", root, {0, 880});
-    screen.particles = &Celebration(e, "Particles", root, {0, kBoardY});
-    screen.particles->SetActive(false);
-
-    engine::Button& rv = B::CreateButton(e, "LeaderboardRVButton", root, {520, 140}, {0, -640}, "");
-    Label(e, "Label", &rv.GetTransform(), "x2 POINTS", 48, {-40, 0});
-    engine::Image& rvIcon = Picture(e, "RVIcon", &rv.GetTransform(), {70, 70}, {190, 0}, {1, 1, 1, 1});
+    engine::Button& rv = Style::Button(e, "LeaderboardRVButton", root, {560, 150}, {0, -660}, "x2 POINTS",
+                                       Style::ButtonKind::Offer, {}, Style::Sprites::Video);
     auto& rvLook = rv.GetGameObject().AddComponent<Pelmar::Common::Utils::RVButton>();
     rvLook._placementId = WorldwideLeaderboardScreen::RvPlacement;
-    rvLook._rvImage = &rvIcon;
-    rvLook._rvIcon = "icon_rv";
-    rvLook._skipItIcon = "icon_SkipIts";
-    rvLook._loadingIcon = "icon_loading";
+    for (std::size_t i = 0; i < rv.GetTransform().ChildCount(); ++i)
+        if (engine::Transform* child = rv.GetTransform().GetChild(i); child->GetGameObject().Name() == "Icon")
+            rvLook._rvImage = child->GetGameObject().GetComponent<engine::Image>();
+    rvLook._rvIcon = Style::Sprites::Video;
+    rvLook._skipItIcon = Style::Sprites::SkipIts;
+    rvLook._loadingIcon = Style::Sprites::Loading;
     rv.onClick.Add(&screen, &WorldwideLeaderboardScreen::OnRvButtonClick);
     screen.rvButton = &rv;
-    engine::Button& cont =
-        B::CreateButton(e, "LeaderboardContinueButton", root, {520, 140}, {0, -800}, "Continue");
+    engine::Button& cont = Style::Button(e, "LeaderboardContinueButton", root, {560, 150}, {0, -830},
+                                         "Continue", Style::ButtonKind::Primary);
     cont.onClick.Add(&screen, &WorldwideLeaderboardScreen::OnContinueButtonClick);
     screen.continueButton = &cont;
     rv.GetGameObject().SetActive(false);
@@ -238,20 +256,22 @@ LeaderboardController& BuildOlderLeaderboard(engine::Engine& e, engine::Transfor
     engine::GameObject& obj = B::CreateViewObject(e, "Leaderboard", parent);
     obj.SetActive(false);
     engine::Transform* root = &obj.GetTransform();
-    Picture(e, "Background", root, {1080, 2400}, {0, 0}, {0.05f, 0.12f, 0.25f, 0.95f});
-    Label(e, "Title", root, "LEADERBOARD", 72, {0, 780});
+    FullScreen(e, "Background", root, Style::Hex(0x0E2A45, 0.92f));
+    Style::Label(e, "Title", root, "LEADERBOARD", Type::Title, Palette::White, {0, 790}, 900);
     auto& board = obj.AddComponent<LeaderboardController>();
     BuildBoard(e, root, board, {.isPlayer = false, .tintOwnImage = true});
-    board.player->nicknameText = &Label(e, "Nickname", &board.player->GetTransform(), "", 30, {20, 40});
-    board.particles = &Celebration(e, "Particles", root, {0, kBoardY});
-    board.particles->SetActive(false);
+    board.player->nicknameText = &LeftLabel(e, "Nickname", &board.player->GetTransform(), Type::Small,
+                                            Palette::InkSoft, {-45, 42}, 250);
 
     auto& handlers = obj.AddComponent<LeaderboardButtons>();
-    engine::Button& get = B::CreateButton(e, "GetButton", root, {400, 140}, {-220, -760}, "Get");
+    engine::Button& get =
+        Style::Button(e, "GetButton", root, {420, 150}, {-230, -760}, "Get", Style::ButtonKind::Primary);
     get.onClick.Add(&handlers, &LeaderboardButtons::OnGet);
-    engine::Button& x2 = B::CreateButton(e, "X2RVButton", root, {400, 140}, {220, -760}, "x2");
+    engine::Button& x2 = Style::Button(e, "X2RVButton", root, {420, 150}, {230, -760}, "x2",
+                                       Style::ButtonKind::Offer, {}, Style::Sprites::Video);
     x2.onClick.Add(&handlers, &LeaderboardButtons::OnMultiply);
-    engine::Button& cont = B::CreateButton(e, "ContinueButton", root, {520, 140}, {0, -760}, "Continue");
+    engine::Button& cont = Style::Button(e, "ContinueButton", root, {560, 150}, {0, -760}, "Continue",
+                                         Style::ButtonKind::Primary);
     cont.onClick.Add(&handlers, &LeaderboardButtons::OnContinue);
     board.getButton = &get.GetGameObject();
     board.rvMultiplierButton = &x2.GetGameObject();
@@ -285,17 +305,17 @@ VictoryScreenReworkCanvasSetup& BuildVictoryOverlay(engine::Engine& e, engine::T
                              {0, 280.0f - 140.0f * static_cast<float>(k)});
         auto& row = rowObj.AddComponent<VictoryScreenLeaderboardElement>();
         row.PositionString = LevelEndPlaces[k];
-        row.BG_Image = &Picture(e, "Background", &rowObj.GetTransform(), {880, 120}, {0, 0},
-                                {0.13f, 0.18f, 0.32f, 0.95f});
-        row.playerEntry =
-            &Picture(e, "PlayerEntry", &rowObj.GetTransform(), {880, 120}, {0, 0}, {1, 0.8f, 0.25f, 0.35f});
-        row.Position = &Label(e, "Position", &rowObj.GetTransform(), "", 44, {-370, 0});
-        row.NickName = &Label(e, "NickName", &rowObj.GetTransform(), "", 40, {-20, 0});
-        row.KillCount = &Label(e, "KillCount", &rowObj.GetTransform(), "x0", 40, {360, 0});
-        row.RacerIcon = &Picture(e, "RacerIcon", &rowObj.GetTransform(), {96, 96}, {-260, 0}, {1, 1, 1, 1});
+        engine::Transform* t = &rowObj.GetTransform();
+        row.BG_Image = &Style::Panel(e, "Background", t, {880, 120}, {0, 0}, Style::Sprites::PanelDark);
+        row.playerEntry = &Style::Panel(e, "PlayerEntry", t, {880, 120});
+        row.playerEntry->SetColor(Palette::PlayerRow);
+        row.Position = &Style::Label(e, "Position", t, "", Type::Body, Palette::White, {-370, 0}, 110);
+        row.NickName = &Style::Label(e, "NickName", t, "", Type::Body, Palette::White, {20, 0}, 420);
+        row.KillCount = &Style::Label(e, "KillCount", t, "x0", Type::Body, Palette::White, {370, 0}, 110);
+        row.RacerIcon = &Style::Icon(e, "RacerIcon", t, "icon_character_default", {96, 96}, {-260, 0});
         row._racerIconImage = row.RacerIcon;
-        row.Flag = &Picture(e, "Flag", &rowObj.GetTransform(), {54, 36}, {-180, 0}, {1, 1, 1, 1});
-        row.ThreeDot = &Label(e, "ThreeDot", &rowObj.GetTransform(), "...", 60, {0, 0}).GetGameObject();
+        row.Flag = &Style::Icon(e, "Flag", t, "flag_default", {54, 38}, {-180, 0});
+        row.ThreeDot = &Label(e, "ThreeDot", t, "...", Type::Heading, {0, 0}).GetGameObject();
         row.ThreeDot->SetActive(false);
         row.cv = &rowObj.AddComponent<engine::CanvasGroup>();
     }
@@ -325,10 +345,12 @@ VictoryScreenReworkCanvasSetup& BuildVictoryOverlay(engine::Engine& e, engine::T
         overlay._sliderParticles.emplace_back(&particles);
     }
     sparks.SetActive(false);
-    engine::Button& twice = B::CreateButton(e, "DoubleCoinButton", root, {520, 140}, {0, -640}, "x2");
+    engine::Button& twice = Style::Button(e, "DoubleCoinButton", root, {520, 150}, {0, -640}, "x2",
+                                          Style::ButtonKind::Offer, {}, Style::Sprites::Video);
     overlay.buttonDoubleCoin = &twice.GetTransform();
     overlay._ButtonDoubleCoin = &twice.GetGameObject();
-    engine::Button& cont = B::CreateButton(e, "ContinueButton", root, {520, 140}, {0, -800}, "Continue");
+    engine::Button& cont = Style::Button(e, "ContinueButton", root, {520, 150}, {0, -800}, "Continue",
+                                         Style::ButtonKind::Primary);
     overlay.buttonContiune = &cont.GetTransform();
     overlay._ButtonContiune = &cont.GetGameObject();
     engine::GameObject& popUp = B::CreateElement(e, "NewZonePopUp", root, {800, 400}, {0, 0});

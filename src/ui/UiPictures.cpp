@@ -495,6 +495,7 @@ void RegisterPictures(engine::Engine& engine) {
         {"icon_strength", Pic("emoji:strength").Emoji("\U0001F4AA").Take()},
         {"icon_airtime", Pic("emoji:airtime").Emoji("\U0001FA82").Take()},
         {"icon_floatie", Pic("emoji:ring buoy").Emoji("\U0001F6DF").Take()},
+        {"icon_globe", Pic("emoji:globe").Emoji("\U0001F30D").Take()},
         // Racers and profiles.
         {"icon_player", RoundSymbol("drawn:player marker", "\uF007", Palette::Grass)},
         {"icon_bot", RoundSymbol("drawn:bot marker", "\uF007", Hex(0x51708C))},

@@ -14,6 +14,9 @@
 #include "engine/core/Input.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
+#include "foundation/Features.hpp"
+#include "foundation/PrefsStore.hpp"
+#include "foundation/SaveKeys.hpp"
 #include "foundation/SettingsAssets.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "race/flow/GameManager.hpp"
@@ -22,6 +25,7 @@
 #include "screens/LevelEndScreen.hpp"
 #include "screens/PreRunScreen.hpp"
 #include "screens/ReviveScreen.hpp"
+#include "screens/WorldwideLeaderboardScreen.hpp"
 #include "ui/LoadingView.hpp"
 #include "ui/UIManager.hpp"
 #include "ui/menu/MainMenuScreen.hpp"
@@ -57,7 +61,8 @@ Tour::Tour(int raceNum, std::uint32_t seed) {
     options.seed = seed;
     m_Engine = std::make_unique<engine::Engine>(options);
     engine::Engine& e = *m_Engine;
-    auto prefs = std::make_unique<engine::Preferences>(engine::Preferences::FileIn(engine::DataDir(m_Dir.string())));
+    auto prefs =
+        std::make_unique<engine::Preferences>(engine::Preferences::FileIn(engine::DataDir(m_Dir.string())));
     // The saved race record, as the game keeps it: members not named keep their defaults.
     if (raceNum > 0) prefs->SetString("RaceSettings", "{\"RaceNum\":" + std::to_string(raceNum) + "}");
     e.SetSystem(std::move(prefs));
@@ -192,6 +197,24 @@ std::function<bool(Tour&)> Results(bool won) {
     };
 }
 
+// The worldwide leaderboard after a race's results, served on, once its climb has come to rest;
+// with `rank` stored, the show starts there (120 or better: the final approach to first place).
+std::function<bool(Tour&)> Leaderboard(int rank) {
+    return [rank](Tour& t) {
+        if (!t.ToMenu()) return false;
+        auto* meta = Pelmar::Features::FeatureManager::Configuration()->HybridMeta.Config();
+        meta->WorldwideLeaderboardEnabled = true;
+        if (rank > 0) foundation::PrefsStore().SetInt(SaveKeys::Sprint1PlayerRank.name, rank);
+        const bool settled = t.PlayUntil([] {
+            auto* board = Showing<WorldwideLeaderboardScreen>();
+            return board && !board->IsClimbing() &&
+                   board->continueButton->GetGameObject().ActiveInHierarchy();
+        });
+        t.Frames(20);  // the buttons' pop-in
+        return settled;
+    };
+}
+
 }  // namespace
 
 const std::vector<Stop>& Stops() {
@@ -210,6 +233,8 @@ const std::vector<Stop>& Stops() {
         // race goes that way.
         {"results-won", 1, {1, 2, 3, 4, 5, 6, 7, 8}, Results(true)},
         {"results-lost", 2, {1, 2, 3, 4, 5, 6, 7, 8}, Results(false)},
+        {"leaderboard", 5, {1}, Leaderboard(0)},
+        {"leaderboard-first", 5, {1}, Leaderboard(100)},
     };
     return stops;
 }
