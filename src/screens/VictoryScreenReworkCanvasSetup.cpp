@@ -105,10 +105,11 @@ void VictoryScreenReworkCanvasSetup::PlaySliderParticle() {
     const auto* bar = holder ? holder->GetGameObject().GetComponent<engine::Slider>() : nullptr;
     const float value = bar ? bar->Value() : 0;
     const int index = static_cast<int>(std::trunc(value * 5)) - 1;
+    // Their holder is shown first: a system under a hidden object does not start.
+    Show(_sliderParticlesParent, true);
     if (index >= 0 && index < static_cast<int>(_sliderParticles.size()))
         if (engine::ParticleSystem* particles = _sliderParticles[static_cast<std::size_t>(index)].Get())
             particles->Play();
-    Show(_sliderParticlesParent, true);
     if (SoundEffect* sounds = Sounds()) sounds->Play_EnvironmentReach();
 }
 

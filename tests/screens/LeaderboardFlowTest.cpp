@@ -1,14 +1,18 @@
 // The leaderboards in the game's own flow: from the finish through the results to the worldwide
 // leaderboard and back to the menu under the served switch and its first race, the board missing
-// from the scene, the older board when the power-up hub shows it, and the victory overlay's
-// registration.
+// from the scene, the older board when the power-up hub shows it, and the victory overlay (its
+// registration, the race's tally and the overlay's show when it is raised).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/PlayerLink.hpp"
 #include "engine/canvas/EventSystem.hpp"
+#include "engine/canvas/Slider.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/Features.hpp"
@@ -205,6 +209,55 @@ TEST_F(LeaderboardFlow, TheVictoryOverlayRegistersAndShowsItsDoublingWhileAVideo
     settings.gameServices.rewardedAvailable = true;
     Frames(2);
     EXPECT_FALSE(overlay->_ButtonDoubleCoin->ActiveSelf());
+}
+
+
+TEST_F(LeaderboardFlow, TheVictoryOverlayTalliesTheRaceAndCountsItUpWhenItsShowIsRaised) {
+    VictoryScreenReworkManager& tally = *VictoryScreenReworkManager::Instance();
+    VictoryScreenReworkCanvasSetup& overlay = *tally.VSRCanvas();
+    FinishAt(1);
+    const int position = tally.earnedPositionGold;
+    ASSERT_EQ(tally.Total(), position) << "no knock-out, air time or landing bonus in this race";
+    tally.AddGlideGold(15);  // as the score manager adds an air-time bonus
+
+    // Nothing in the game makes the canvas or raises its show; made and raised, it runs as built:
+    // one banner for the place.
+    tally.CreateCanvas();
+    ASSERT_TRUE(overlay.VSRCanvas->ActiveInHierarchy());
+    EventBus::OnVictoryScreenShow().Invoke();
+    EXPECT_EQ(std::count_if(overlay._banners.begin(), overlay._banners.end(),
+                            [](const auto& b) { return b->ActiveSelf(); }),
+              1);
+    if (overlay._banners.back()->ActiveSelf()) {
+        EXPECT_EQ(overlay._banners.back()->GetComponentInChildren<engine::Text>(true)->GetText(), "Finished");
+    }
+    // No knock-out gold: its line is skipped without its wait, so the air-time line comes first.
+    Frames(static_cast<int>((0.2f + overlay._delayForFirstInfo + 0.1f) * 60));
+    EXPECT_EQ(overlay.infoText->GetText(), overlay._landingInfoKey);
+    EXPECT_EQ(overlay.infoTextCoinAmount->GetText(), "+15");
+    Frames(60 * 4);
+    EXPECT_EQ(overlay.totalCoin->GetText(), std::to_string(position + 15));
+    EXPECT_TRUE(overlay._ButtonDoubleCoin->ActiveSelf()) << "a video is loaded";
+    EXPECT_TRUE(overlay._ButtonContiune->ActiveSelf());
+
+    // The slider's particles: one system per fifth of the bar, none below the first fifth.
+    overlay.OnCollectAndContinueButtonPressed();  // the slider shows once the coins are collected
+    engine::Slider& bar = *overlay._Slider->GetGameObject().GetComponent<engine::Slider>();
+    for (const auto& [value, index] : {std::pair{1.0f, 4}, {0.4f, 1}, {0.1f, -1}}) {
+        for (const auto& p : overlay._sliderParticles) p->Stop();
+        bar.SetValue(value);
+        EventBus::OnGetEnvironmentPopUpValue().Invoke(false);
+        for (std::size_t k = 0; k < overlay._sliderParticles.size(); ++k)
+            EXPECT_EQ(overlay._sliderParticles[k]->IsPlaying(), static_cast<int>(k) == index) << value;
+    }
+
+    // The next race's countdown starts the tally again.
+    overlay.VSRCanvas->SetActive(false);
+    LeaveResults();
+    ASSERT_TRUE(UntilReady());
+    game->GameStartBtn();
+    Frames(60 * 4);
+    EXPECT_EQ(tally.Total(), 0);
 }
 
 }  // namespace
