@@ -1,5 +1,6 @@
 #include "characters/CardModels.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -63,7 +64,12 @@ private:
 };
 
 const Mesh& Ball() {
-    static const Mesh m = MB::Sphere(1, 16, 10);
+    static const Mesh m = MB::Sphere(1, 14, 9);
+    return m;
+}
+// Small parts (eyes, buttons, beads) need few facets.
+const Mesh& Bead() {
+    static const Mesh m = MB::Sphere(1, 8, 5);
     return m;
 }
 const Mesh& Cube() {
@@ -116,10 +122,11 @@ Mesh Fan(Vec3 hub, const std::vector<Vec3>& outline) {
 // A ring lying flat round the origin (the floatie's inflatable).
 Mesh Torus(float ringRadius, float tubeRadius) {
     std::vector<engine::TubeFrame> frames;
-    constexpr int kSteps = 48;
+    constexpr int kSteps = 32;
     for (int i = 0; i <= kSteps; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / kSteps;
-        frames.push_back({{ringRadius * std::cos(a), 0, ringRadius * std::sin(a)}, {-std::sin(a), 0, std::cos(a)}, {0, 1, 0}});
+        frames.push_back(
+            {{ringRadius * std::cos(a), 0, ringRadius * std::sin(a)}, {-std::sin(a), 0, std::cos(a)}, {0, 1, 0}});
     }
     engine::TubeSettings ring;
     ring.radius = tubeRadius;
@@ -139,6 +146,12 @@ Mesh Bend(const std::vector<Vec3>& points, float radius) {
     s.radius = radius;
     s.sides = 10;
     return MB::Tube(frames, s);
+}
+
+// A sphere scaled to `scale`, with facets for its size.
+void AddBall(Kit& kit, Vec3 position, Color colour, Vec3 scale, Vec3 euler = {0, 0, 0}) {
+    const float size = std::max({scale.x, scale.y, scale.z});
+    kit.Add(size < 0.08f ? Bead() : Ball(), position, colour, scale, euler);
 }
 
 // A canopy: a shallow dome of `panels` wedges, each coloured in turn from `colours`.
@@ -213,11 +226,11 @@ void AddBody(Kit& kit, const RiderLook& look) {
     for (float side : {-1.0f, 1.0f}) {
         kit.Add(Capsule(0.085f, 0.5f), {side * (r + 0.08f), shoulder - 0.2f, 0.03f}, look.torso, {1, 1, 1},
                 {0, 0, side * 28});
-        kit.Add(Ball(), {side * (r + 0.2f), shoulder - 0.43f, 0.06f}, look.skin, Vec3{0.085f});
+        AddBall(kit, {side * (r + 0.2f), shoulder - 0.43f, 0.06f}, look.skin, Vec3{0.085f});
     }
     const float headY = 0.88f + (h - 0.8f);
-    kit.Add(Ball(), {0, headY, 0}, look.skin, Vec3{0.2f});
-    for (float side : {-1.0f, 1.0f}) kit.Add(Ball(), {side * 0.07f, headY + 0.03f, 0.175f}, kBlack, Vec3{0.03f});
+    AddBall(kit, {0, headY, 0}, look.skin, Vec3{0.2f});
+    for (float side : {-1.0f, 1.0f}) AddBall(kit, {side * 0.07f, headY + 0.03f, 0.175f}, kBlack, Vec3{0.03f});
 }
 
 std::shared_ptr<const Mesh> RiderMesh(std::string_view viewId, RiderLook& look) {
@@ -226,22 +239,22 @@ std::shared_ptr<const Mesh> RiderMesh(std::string_view viewId, RiderLook& look) 
         look = {{1.0f, 0.82f, 0.68f, 1}, {0.1f, 0.68f, 0.72f, 1}};
         AddBody(kit, look);
         // Short brown hair and a yellow stripe across the rash guard.
-        kit.Add(Ball(), {0, 0.96f, -0.02f}, {0.42f, 0.26f, 0.12f, 1}, {0.215f, 0.13f, 0.215f});
+        AddBall(kit, {0, 0.96f, -0.02f}, {0.42f, 0.26f, 0.12f, 1}, {0.215f, 0.13f, 0.215f});
         kit.Add(Capsule(0.265f, 0.2f), {0, 0.42f, 0}, {1.0f, 0.85f, 0.2f, 1}, {1, 0.4f, 1});
     } else if (viewId == "char_surfer") {
         look = {{0.86f, 0.62f, 0.44f, 1}, {1.0f, 0.55f, 0.12f, 1}, 0.9f, 1.1f, 1.2f};
         AddBody(kit, look);
         // Long blond hair, black shades and a red surfboard strapped to the back.
-        kit.Add(Ball(), {0, 1.05f, -0.03f}, {1.0f, 0.86f, 0.32f, 1}, {0.235f, 0.16f, 0.24f});
-        kit.Add(Ball(), {0, 0.9f, -0.16f}, {1.0f, 0.86f, 0.32f, 1}, {0.17f, 0.22f, 0.09f});
+        AddBall(kit, {0, 1.05f, -0.03f}, {1.0f, 0.86f, 0.32f, 1}, {0.235f, 0.16f, 0.24f});
+        AddBall(kit, {0, 0.9f, -0.16f}, {1.0f, 0.86f, 0.32f, 1}, {0.17f, 0.22f, 0.09f});
         kit.Add(Cube(), {0, 1.0f, 0.19f}, kBlack, {0.32f, 0.07f, 0.05f});
-        kit.Add(Ball(), {0, 0.62f, -0.33f}, {0.9f, 0.14f, 0.2f, 1}, {0.22f, 0.78f, 0.05f});
+        AddBall(kit, {0, 0.62f, -0.33f}, {0.9f, 0.14f, 0.2f, 1}, {0.22f, 0.78f, 0.05f});
         kit.Add(Cube(), {0, 0.62f, -0.375f}, kWhite, {0.05f, 1.3f, 0.02f});
     } else if (viewId == "char_lifeguard") {
         look = {{0.95f, 0.74f, 0.58f, 1}, {0.9f, 0.12f, 0.12f, 1}, 1.05f, 1.0f, 1.12f};
         AddBody(kit, look);
         // A yellow cap with a visor and a white cross on the back.
-        kit.Add(Ball(), {0, 0.97f, 0}, {1.0f, 0.84f, 0.08f, 1}, {0.215f, 0.12f, 0.215f});
+        AddBall(kit, {0, 0.97f, 0}, {1.0f, 0.84f, 0.08f, 1}, {0.215f, 0.12f, 0.215f});
         kit.Add(Cube(), {0, 0.95f, 0.22f}, {1.0f, 0.84f, 0.08f, 1}, {0.3f, 0.025f, 0.16f});
         kit.Add(Cube(), {0, 0.46f, -0.28f}, kWhite, {0.26f, 0.07f, 0.03f});
         kit.Add(Cube(), {0, 0.46f, -0.28f}, kWhite, {0.07f, 0.26f, 0.03f});
@@ -249,7 +262,7 @@ std::shared_ptr<const Mesh> RiderMesh(std::string_view viewId, RiderLook& look) 
         look = {{1.0f, 0.8f, 0.66f, 1}, {0.1f, 0.12f, 0.22f, 1}, 1.0f, 1.0f, 1.22f};
         AddBody(kit, look);
         // A hood, a mask, a snorkel and a yellow air tank on the back.
-        kit.Add(Ball(), {0, 0.9f, -0.035f}, {0.1f, 0.12f, 0.22f, 1}, {0.215f, 0.215f, 0.2f});
+        AddBall(kit, {0, 0.9f, -0.035f}, {0.1f, 0.12f, 0.22f, 1}, {0.215f, 0.215f, 0.2f});
         kit.Add(Cube(), {0, 0.92f, 0.17f}, {0.05f, 0.75f, 0.8f, 1}, {0.34f, 0.15f, 0.08f});
         kit.Add(Cube(), {0, 0.92f, 0.212f}, {0.7f, 0.92f, 1.0f, 1}, {0.27f, 0.1f, 0.01f});
         AddRod(kit, {0.2f, 0.85f, 0.08f}, {0.22f, 1.2f, 0.02f}, 0.03f, {1.0f, 0.85f, 0.1f, 1});
@@ -259,13 +272,13 @@ std::shared_ptr<const Mesh> RiderMesh(std::string_view viewId, RiderLook& look) 
         look = {{0.98f, 0.78f, 0.64f, 1}, kWhite, 1.22f, 0.95f, 1.3f};
         AddBody(kit, look);
         // A grey beard, gold buttons and shoulder boards, and a navy cap with a white top.
-        kit.Add(Ball(), {0, 0.79f, 0.09f}, {0.78f, 0.78f, 0.8f, 1}, {0.17f, 0.14f, 0.13f});
-        for (float y : {0.5f, 0.36f}) kit.Add(Ball(), {0, y, 0.315f}, kGold, Vec3{0.035f});
+        AddBall(kit, {0, 0.79f, 0.09f}, {0.78f, 0.78f, 0.8f, 1}, {0.17f, 0.14f, 0.13f});
+        for (float y : {0.5f, 0.36f}) AddBall(kit, {0, y, 0.315f}, kGold, Vec3{0.035f});
         for (float side : {-1.0f, 1.0f}) kit.Add(Cube(), {side * 0.24f, 0.62f, 0}, kGold, {0.16f, 0.04f, 0.14f});
         kit.Add(Rod(), {0, 1.03f, 0}, {0.1f, 0.14f, 0.3f, 1}, {0.205f, 0.12f, 0.205f});
         kit.Add(Rod(), {0, 1.12f, 0.01f}, kWhite, {0.235f, 0.07f, 0.235f});
         kit.Add(Cube(), {0, 1.0f, 0.2f}, kBlack, {0.3f, 0.02f, 0.15f});
-        kit.Add(Ball(), {0, 1.06f, 0.2f}, kGold, Vec3{0.04f});
+        AddBall(kit, {0, 1.06f, 0.2f}, kGold, Vec3{0.04f});
     } else {
         return nullptr;
     }
@@ -280,7 +293,7 @@ std::shared_ptr<const Mesh> CrownMesh() {
     for (int i = 0; i < 5; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / 5;
         kit.Add(cone, {0.13f * std::cos(a), 0.08f, 0.13f * std::sin(a)}, kGold, {0.045f, 0.12f, 0.045f});
-        kit.Add(Ball(), {0.13f * std::cos(a), 0.21f, 0.13f * std::sin(a)}, {0.95f, 0.2f, 0.3f, 1}, Vec3{0.022f});
+        AddBall(kit, {0.13f * std::cos(a), 0.21f, 0.13f * std::sin(a)}, {0.95f, 0.2f, 0.3f, 1}, Vec3{0.022f});
     }
     return kit.Build();
 }
@@ -322,35 +335,35 @@ std::shared_ptr<const Mesh> FloatieMesh(std::string_view viewId) {
     } else if (viewId == "floatie_duck") {
         const Color yellow{1.0f, 0.84f, 0.1f, 1}, orange{1.0f, 0.5f, 0.05f, 1};
         kit.Add(Torus(kRing, kTube), {0, 0, 0}, yellow);
-        kit.Add(Ball(), {0, 0.2f, 0.6f}, yellow, {0.15f, 0.2f, 0.15f});
-        kit.Add(Ball(), {0, 0.44f, 0.63f}, yellow, Vec3{0.21f});
-        kit.Add(Ball(), {0, 0.41f, 0.85f}, orange, {0.11f, 0.05f, 0.15f});
-        for (float side : {-1.0f, 1.0f}) kit.Add(Ball(), {side * 0.1f, 0.52f, 0.79f}, kBlack, Vec3{0.035f});
-        kit.Add(Ball(), {0, 0.2f, -0.68f}, yellow, {0.13f, 0.08f, 0.2f}, {-35, 0, 0});
+        AddBall(kit, {0, 0.2f, 0.6f}, yellow, {0.15f, 0.2f, 0.15f});
+        AddBall(kit, {0, 0.44f, 0.63f}, yellow, Vec3{0.21f});
+        AddBall(kit, {0, 0.41f, 0.85f}, orange, {0.11f, 0.05f, 0.15f});
+        for (float side : {-1.0f, 1.0f}) AddBall(kit, {side * 0.1f, 0.52f, 0.79f}, kBlack, Vec3{0.035f});
+        AddBall(kit, {0, 0.2f, -0.68f}, yellow, {0.13f, 0.08f, 0.2f}, {-35, 0, 0});
     } else if (viewId == "floatie_flamingo") {
         const Color pink{1.0f, 0.45f, 0.66f, 1};
         kit.Add(Torus(kRing, 0.2f), {0, 0, 0}, pink);
         kit.Add(Bend({{0, 0.05f, 0.6f}, {0, 0.4f, 0.76f}, {0, 0.72f, 0.62f}, {0, 0.98f, 0.6f}, {0, 1.16f, 0.7f}}, 0.075f),
                 {0, 0, 0}, pink);
-        kit.Add(Ball(), {0, 1.18f, 0.76f}, pink, Vec3{0.12f});
-        kit.Add(Ball(), {0, 1.12f, 0.9f}, {0.98f, 0.92f, 0.86f, 1}, {0.05f, 0.05f, 0.11f}, {25, 0, 0});
-        kit.Add(Ball(), {0, 1.07f, 0.98f}, kBlack, {0.035f, 0.035f, 0.06f}, {25, 0, 0});
-        for (float side : {-1.0f, 1.0f}) kit.Add(Ball(), {side * 0.09f, 1.22f, 0.82f}, kBlack, Vec3{0.025f});
+        AddBall(kit, {0, 1.18f, 0.76f}, pink, Vec3{0.12f});
+        AddBall(kit, {0, 1.12f, 0.9f}, {0.98f, 0.92f, 0.86f, 1}, {0.05f, 0.05f, 0.11f}, {25, 0, 0});
+        AddBall(kit, {0, 1.07f, 0.98f}, kBlack, {0.035f, 0.035f, 0.06f}, {25, 0, 0});
+        for (float side : {-1.0f, 1.0f}) AddBall(kit, {side * 0.09f, 1.22f, 0.82f}, kBlack, Vec3{0.025f});
         for (float side : {-1.0f, 0.0f, 1.0f})
-            kit.Add(Ball(), {side * 0.12f, 0.22f, -0.66f}, pink, {0.08f, 0.05f, 0.22f}, {-30, side * 20, 0});
+            AddBall(kit, {side * 0.12f, 0.22f, -0.66f}, pink, {0.08f, 0.05f, 0.22f}, {-30, side * 20, 0});
     } else if (viewId == "floatie_whale") {
         const Color blue{0.18f, 0.45f, 0.88f, 1}, belly{0.85f, 0.93f, 1.0f, 1};
         kit.Add(Torus(0.52f, 0.25f), {0, 0, 0}, blue);
-        kit.Add(Ball(), {0, 0.16f, 0.7f}, blue, {0.33f, 0.27f, 0.36f});
-        kit.Add(Ball(), {0, 0.04f, 0.8f}, belly, {0.27f, 0.16f, 0.28f});
+        AddBall(kit, {0, 0.16f, 0.7f}, blue, {0.33f, 0.27f, 0.36f});
+        AddBall(kit, {0, 0.04f, 0.8f}, belly, {0.27f, 0.16f, 0.28f});
         for (float side : {-1.0f, 1.0f}) {
-            kit.Add(Ball(), {side * 0.22f, 0.28f, 0.9f}, kWhite, Vec3{0.06f});
-            kit.Add(Ball(), {side * 0.24f, 0.29f, 0.94f}, kBlack, Vec3{0.03f});
-            kit.Add(Ball(), {side * 0.2f, 0.3f, -1.0f}, blue, {0.28f, 0.045f, 0.13f}, {0, side * -20, side * 25});
+            AddBall(kit, {side * 0.22f, 0.28f, 0.9f}, kWhite, Vec3{0.06f});
+            AddBall(kit, {side * 0.24f, 0.29f, 0.94f}, kBlack, Vec3{0.03f});
+            AddBall(kit, {side * 0.2f, 0.3f, -1.0f}, blue, {0.28f, 0.045f, 0.13f}, {0, side * -20, side * 25});
         }
-        kit.Add(Ball(), {0, 0.2f, -0.78f}, blue, {0.13f, 0.13f, 0.3f}, {-15, 0, 0});
+        AddBall(kit, {0, 0.2f, -0.78f}, blue, {0.13f, 0.13f, 0.3f}, {-15, 0, 0});
         for (int i = 0; i < 3; ++i)
-            kit.Add(Ball(), {0.03f * static_cast<float>(i - 1), 0.55f + 0.13f * static_cast<float>(i), 0.66f},
+            AddBall(kit, {0.03f * static_cast<float>(i - 1), 0.55f + 0.13f * static_cast<float>(i), 0.66f},
                     {0.6f, 0.85f, 1.0f, 1}, Vec3{0.07f - 0.012f * static_cast<float>(i)});
     } else {
         return nullptr;
@@ -385,17 +398,17 @@ std::shared_ptr<const Mesh> GliderMesh(std::string_view viewId) {
                    {0.2f, 0.5f, 0.92f, 1}, {0.6f, 0.3f, 0.85f, 1}},
                   12);
         AddRod(kit, {0, 0.62f, 0}, {0, -0.55f, 0}, 0.03f, {0.45f, 0.3f, 0.18f, 1});
-        kit.Add(Ball(), {0, 0.66f, 0}, kWhite, Vec3{0.06f});
+        AddBall(kit, {0, 0.66f, 0}, kWhite, Vec3{0.06f});
     } else if (viewId == "glider_wings") {
         // Two white feathered wings, tipped in sky blue, raised in a shallow V.
         for (float side : {-1.0f, 1.0f})
             for (int i = 0; i < 4; ++i) {
                 const float t = static_cast<float>(i);
                 const Color c = i == 3 ? Color{0.65f, 0.85f, 1.0f, 1} : kWhite;
-                kit.Add(Ball(), {side * (0.3f + 0.26f * t), 0.1f + 0.07f * t, -0.05f * t}, c,
+                AddBall(kit, {side * (0.3f + 0.26f * t), 0.1f + 0.07f * t, -0.05f * t}, c,
                         {0.34f, 0.035f, 0.16f + 0.02f * t}, {0, side * (12 + 10 * t), side * 14});
             }
-        kit.Add(Ball(), {0, 0.05f, 0}, kGold, {0.16f, 0.07f, 0.12f});
+        AddBall(kit, {0, 0.05f, 0}, kGold, {0.16f, 0.07f, 0.12f});
     } else if (viewId == "glider_dragon") {
         // Green bat wings on purple bones, a spined ridge and a red gem where they meet.
         const Color membrane{0.16f, 0.58f, 0.26f, 1}, bone{0.45f, 0.18f, 0.55f, 1};
@@ -412,7 +425,7 @@ std::shared_ptr<const Mesh> GliderMesh(std::string_view viewId) {
         static const Mesh cone = Cone();
         for (int i = 0; i < 3; ++i)
             kit.Add(cone, {0, 0.05f, 0.15f - 0.22f * static_cast<float>(i)}, bone, {0.05f, 0.14f, 0.05f});
-        kit.Add(Ball(), {0, 0.1f, 0.2f}, {0.9f, 0.1f, 0.2f, 1}, Vec3{0.07f});
+        AddBall(kit, {0, 0.1f, 0.2f}, {0.9f, 0.1f, 0.2f, 1}, Vec3{0.07f});
     } else {
         return nullptr;
     }

@@ -46,13 +46,13 @@ public:
     static constexpr engine::Vec3 PlayCamAngles{27, 0, 0};
     static constexpr engine::Vec3 PlayContainerPos{0, 0.4f, 0};
     // Where the floatie and the glider stand in the menu, in the world.
-    static constexpr engine::Vec3 FloatiePos{5.85f, 0.35f, -2.5f};
+    static constexpr engine::Vec3 FloatiePos{4.6f, 0.35f, -5.2f};
     static constexpr engine::Vec3 FloatieAngles{0, 135, 0};
     static constexpr float FloatieScale = 1.25f;
     static constexpr engine::Vec3 GliderPos{3.5f, 2.75f, -2.9f};
     static constexpr engine::Vec3 GliderAngles{0, 190, 0};
     static constexpr float GliderScale = 1.75f;
-    static constexpr engine::Vec3 ShadowPos{5.1f, 0.1f, -3.7f};
+    static constexpr engine::Vec3 ShadowPos{7.3f, 0.05f, -5.3f};
     static constexpr float PopInFrom = 0.15f;
     static constexpr float PopInTime = 0.3f;
 

@@ -34,6 +34,7 @@
 #include "ui/TabBarView.hpp"
 #include "ui/Transitions.hpp"
 #include "ui/UiBuilders.hpp"
+#include "ui/UiStyle.hpp"
 
 namespace Pelmar::Features::Cards::Builders {
 
@@ -42,15 +43,13 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 namespace UiB = Pelmar::UISystem::Builders;
+namespace Style = Pelmar::UISystem::Style;
+namespace Palette = Pelmar::UISystem::Style::Palette;
+namespace Type = Pelmar::UISystem::Style::Type;
+namespace Sprites = Pelmar::UISystem::Style::Sprites;
 
-constexpr Color kPanel{0.07f, 0.12f, 0.28f, 0.9f};
-constexpr Color kTileBack{0.16f, 0.24f, 0.48f, 1};
+// The picture behind every card's model (the portraits are drawn on it).
 constexpr Color kPreviewBack{0.55f, 0.78f, 0.96f, 1};
-constexpr Color kGold{1.0f, 0.8f, 0.2f, 1};
-constexpr Color kGreen{0.22f, 0.72f, 0.3f, 1};
-constexpr Color kPurple{0.55f, 0.3f, 0.85f, 1};
-constexpr Color kRed{0.9f, 0.2f, 0.22f, 1};
-constexpr Color kDark{0.04f, 0.06f, 0.14f, 0.85f};
 
 engine::RectTransform& RectOf(engine::GameObject& obj) {
     return static_cast<engine::RectTransform&>(obj.GetTransform());
@@ -67,38 +66,20 @@ engine::GameObject& Element(engine::Engine& e, const std::string& name, engine::
     return UiB::CreateElement(e, name, parent, size, position);
 }
 
+// A flat tinted rectangle (a shade, a bar of a frame) with no picture of its own.
 engine::Image& Box(engine::Engine& e, const std::string& name, engine::Transform* parent, Vec2 size, Vec2 position,
-                   Color colour, const std::string& sprite = {}) {
+                   Color colour) {
     engine::GameObject& obj = Element(e, name, parent, size, position);
     auto& image = obj.AddComponent<engine::Image>();
     image.SetColor(colour);
-    if (!sprite.empty()) image.SetSprite(sprite);
     image.SetRaycastTarget(false);
     return image;
 }
 
-// A label in a rectangle of its own size, so a text that changes keeps its place.
+// A bold label of the style, `width` wide.
 engine::Text& Label(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& text,
-                    int fontSize, Vec2 size, Vec2 position = {0, 0}, Color colour = {1, 1, 1, 1},
-                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    engine::GameObject& obj = Element(e, name, parent, size, position);
-    auto& label = obj.AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetAlignment(align);
-    label.SetColor(colour);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-engine::Button& Button(engine::Engine& e, const std::string& name, engine::Transform* parent, Vec2 size,
-                       Vec2 position, Color colour) {
-    engine::GameObject& obj = Element(e, name, parent, size, position);
-    auto& image = obj.AddComponent<engine::Image>();
-    image.SetColor(colour);
-    auto& button = obj.AddComponent<engine::Button>();
-    button.SetTargetGraphic(&image);
-    return button;
+                    int fontSize, float width, Vec2 position = {0, 0}, Color colour = Palette::White) {
+    return Style::Label(e, name, parent, text, fontSize, colour, position, width);
 }
 
 std::shared_ptr<Pelmar::UISystem::Transitions::UICardRevealTransition> Flight(float duration, engine::Ease move,
@@ -112,18 +93,21 @@ std::shared_ptr<Pelmar::UISystem::Transitions::UICardRevealTransition> Flight(fl
 
 // The three stats: an icon and a number each, side by side.
 CardStatsView& BuildStats(engine::Engine& e, engine::Transform* parent, Vec2 size, Vec2 position, int fontSize,
-                          float iconSize) {
+                          float iconSize, Color ink) {
     engine::GameObject& obj = Element(e, "Stats", parent, size, position);
     auto& stats = obj.AddComponent<CardStatsView>();
+    stats._defaultColor = ink;
+    stats._increaseColor = Palette::Grass;
+    stats._decreaseColor = Palette::Coral;
     const char* icons[] = {"icon_speed", "icon_strength", "icon_airtime"};
     StatView* views[] = {&stats._speed, &stats._strength, &stats._airtime};
     const float step = size.x / 3;
     for (int i = 0; i < 3; ++i) {
         const float x = -size.x / 2 + step * (static_cast<float>(i) + 0.5f);
-        views[i]->Icon = &Box(e, std::string("Icon") + std::to_string(i), &obj.GetTransform(), {iconSize, iconSize},
-                              {x - step * 0.22f, 0}, {1, 1, 1, 1}, icons[i]);
-        views[i]->Value = &Label(e, std::string("Value") + std::to_string(i), &obj.GetTransform(), "0", fontSize,
-                                 {step * 0.5f, size.y}, {x + step * 0.2f, 0});
+        views[i]->Icon = &Style::Icon(e, "Icon" + std::to_string(i), &obj.GetTransform(), icons[i],
+                                      {iconSize, iconSize}, {x - step * 0.2f, 0});
+        views[i]->Value = &Label(e, "Value" + std::to_string(i), &obj.GetTransform(), "0", fontSize, step * 0.5f,
+                                 {x + step * 0.22f, 0}, ink);
     }
     return stats;
 }
@@ -136,8 +120,8 @@ void Frame(engine::Engine& e, engine::Transform* parent, Vec2 size, float thickn
     Box(e, "Right", parent, {thickness, size.y}, {(size.x - thickness) / 2, 0}, colour);
 }
 
-engine::GameObject& Particles(engine::Engine& e, const std::string& name, engine::Transform* parent, Color colour,
-                              int burst) {
+engine::ParticleSystem& Particles(engine::Engine& e, const std::string& name, engine::Transform* parent,
+                                  Color colour, int burst) {
     engine::GameObject& obj = Element(e, name, parent, {0, 0});
     auto& ps = obj.AddComponent<engine::ParticleSystem>();
     ps.Main().playOnAwake = false;
@@ -146,7 +130,7 @@ engine::GameObject& Particles(engine::Engine& e, const std::string& name, engine
     ps.Main().startSize = 14;
     ps.Main().startColor = colour;
     ps.Emission().rateOverTime = static_cast<float>(burst);
-    return obj;
+    return ps;
 }
 
 }  // namespace
@@ -155,8 +139,7 @@ CardView& BuildCardTile(engine::Engine& e, engine::Transform* parent) {
     const Vec2 size = kTileSize;
     engine::GameObject& root = Element(e, "CardTile", parent, size);
     root.SetActive(false);
-    auto& group = root.AddComponent<engine::CanvasGroup>();
-    (void)group;
+    root.AddComponent<engine::CanvasGroup>();
     // The glow behind the card while it flies out of the pack.
     engine::GameObject& glowObj = Element(e, "BgGlow", &root.GetTransform(), size * 1.5f);
     auto& glowCircle = glowObj.AddComponent<UICircle>();
@@ -167,94 +150,96 @@ CardView& BuildCardTile(engine::Engine& e, engine::Transform* parent) {
     glowObj.SetActive(false);
 
     auto& background = root.AddComponent<engine::Image>();
-    background.SetColor(kTileBack);
+    background.SetSprite(Sprites::Panel);
     auto& cardButton = root.AddComponent<engine::Button>();
     cardButton.SetTargetGraphic(&background);
+    // A card that takes no tap (locked, or revealed on the pack screen) keeps its colours: the
+    // locked look is its own layer.
+    engine::Selectable::Tints tints = cardButton.GetTints();
+    tints.disabled = tints.normal;
+    cardButton.SetTints(tints);
     auto& tile = root.AddComponent<CardView>();
     tile._cardButton = &cardButton;
     tile._cardBgGlow = &glow;
 
-    engine::Image& preview = Box(e, "Preview", &root.GetTransform(), {256, 256}, {0, 72}, kPreviewBack);
+    engine::GameObject& previewObj = Element(e, "Preview", &root.GetTransform(), {236, 236}, {0, 62});
+    auto& preview = previewObj.AddComponent<engine::Image>();
+    preview.SetColor(kPreviewBack);
+    preview.SetRaycastTarget(false);
     tile._previewImage = &preview;
-    engine::GameObject& portraitObj = Element(e, "Portrait", &preview.GetTransform(), {0, 0});
+    engine::GameObject& portraitObj = Element(e, "Portrait", &previewObj.GetTransform(), {0, 0});
     Stretch(portraitObj);
     auto& portrait = portraitObj.AddComponent<engine::RawImage>();
     portrait.SetRaycastTarget(false);
     tile._portrait = &portrait;
-    tile._nameText = &Label(e, "Name", &root.GetTransform(), "", 36, {290, 46}, {0, -82});
+    tile._nameText = &Label(e, "Name", &root.GetTransform(), "", Type::Body, 280, {0, -84}, Palette::Ink);
 
     engine::GameObject& active = Element(e, "ActiveState", &root.GetTransform(), size);
     tile._activeState = &active;
-    engine::Image& levelBadge = Box(e, "LevelBadge", &active.GetTransform(), {104, 46}, {-88, 196}, kDark);
-    tile._levelText = &Label(e, "Level", &levelBadge.GetTransform(), "", 30, {104, 46});
-    tile._cardStats = &BuildStats(e, &active.GetTransform(), {280, 44}, {0, -130}, 28, 30);
+    engine::Image& levelBadge = Style::Panel(e, "LevelBadge", &active.GetTransform(), {112, 48}, {-84, 176}, Sprites::Pill);
+    tile._levelText = &Label(e, "Level", &levelBadge.GetTransform(), "", Type::Caption, 104);
+    tile._cardStats = &BuildStats(e, &active.GetTransform(), {280, 40}, {0, -128}, 28, 34, Palette::Ink);
 
-    engine::GameObject& countRow = Element(e, "CardCount", &active.GetTransform(), {270, 44}, {0, -190});
+    engine::GameObject& countRow = Element(e, "CardCount", &active.GetTransform(), {270, 44}, {0, -176});
     tile._cardCountParent = &countRow;
-    tile._UpgradeIcon = &Box(e, "UpgradeIcon", &countRow.GetTransform(), {40, 40}, {-115, 0}, {1, 1, 1, 1}, "icon_upgrade");
-    Box(e, "BarBack", &countRow.GetTransform(), {210, 36}, {20, 0}, kDark);
-    engine::Image& fill = Box(e, "Bar", &countRow.GetTransform(), {206, 32}, {20, 0}, kGreen);
+    tile._UpgradeIcon = &Style::Icon(e, "UpgradeIcon", &countRow.GetTransform(), "icon_upgrade", {42, 42}, {-114, 0});
+    Style::Panel(e, "BarBack", &countRow.GetTransform(), {216, 38}, {20, 0}, Sprites::Bar);
+    engine::Image& fill = Style::Panel(e, "Bar", &countRow.GetTransform(), {210, 32}, {20, 0}, Sprites::BarFill);
     fill.SetType(engine::Image::Type::Filled);
     fill.SetFillMethod(engine::Image::FillMethod::Horizontal);
     tile._progress = &fill;
-    engine::Image& full = Box(e, "Full", &countRow.GetTransform(), {250, 36}, {0, 0}, {0.3f, 0.85f, 0.35f, 1});
-    Frame(e, &full.GetTransform(), {250, 36}, 3, kGold);
+    engine::Image& full = Style::Panel(e, "Full", &countRow.GetTransform(), {260, 40}, {0, 0}, Sprites::ButtonGreen);
     full.GetGameObject().SetActive(false);
     tile._progressFull = &full.GetGameObject();
-    tile._cardCount = &Label(e, "Count", &countRow.GetTransform(), "", 26, {250, 36}, {0, 0});
+    tile._cardCount = &Label(e, "Count", &countRow.GetTransform(), "", Type::Small, 210, {20, 0});
 
     engine::GameObject& upgradable = Element(e, "UpgradableState", &active.GetTransform(), size);
     tile._upgradableState = &upgradable;
-    engine::Button& coins = Button(e, "UpgradeButton", &upgradable.GetTransform(), {250, 62}, {0, -190}, kGreen);
-    Box(e, "CoinIcon", &coins.GetTransform(), {40, 40}, {-80, 0}, {1, 1, 1, 1}, "icon_Coins");
-    tile._upgradeCost = &Label(e, "Cost", &coins.GetTransform(), "", 30, {150, 50}, {25, 0});
-    coins.onClick.Add(&tile, &CardView::Callback_OnUpgradeButtonClicked);
+    engine::Button& coins = Style::Button(e, "UpgradeButton", &upgradable.GetTransform(), {260, 60}, {0, -176}, "0000",
+                                          Style::ButtonKind::Primary, {}, Sprites::Coins);
+    tile._upgradeCost = coins.GetGameObject().GetComponentInChildren<engine::Text>();
     tile._upgradeButton = &coins;
     auto& coinGrey = coins.GetGameObject().AddComponent<Pelmar::Common::Utils::Grayscale>();
+    coinGrey.material = engine::Material::Create("Grayscale", "UI/Grayscale");
     coinGrey.roots.emplace_back(&RectOf(coins.GetGameObject()));
     tile._upgradeGrayscale = &coinGrey;
-    engine::Button& video = Button(e, "RVUpgradeButton", &upgradable.GetTransform(), {250, 62}, {0, -190}, kPurple);
-    Box(e, "RVIcon", &video.GetTransform(), {44, 44}, {-80, 0}, {1, 1, 1, 1}, "icon_rv");
-    Label(e, "Free", &video.GetTransform(), "UPGRADE", 28, {150, 50}, {25, 0});
-    video.onClick.Add(&tile, &CardView::Callback_OnRVUpgradeButtonClicked);
-    tile._rvUpgradeButton = &video;
-    engine::Image& dot = Box(e, "UpgradeDot", &upgradable.GetTransform(), {44, 44}, {128, 208}, kRed);
-    Label(e, "Mark", &dot.GetTransform(), "!", 32, {44, 44});
-    tile._newNotification = &dot.GetGameObject();
+    tile._rvUpgradeButton = &Style::Button(e, "RVUpgradeButton", &upgradable.GetTransform(), {260, 60}, {0, -176},
+                                           "UPGRADE", Style::ButtonKind::Offer, {}, Sprites::Video);
+    tile._newNotification = &Style::Icon(e, "UpgradeDot", &upgradable.GetTransform(), Sprites::Dot, {46, 46}, {126, 186})
+                                 .GetGameObject();
     upgradable.SetActive(false);
 
     engine::GameObject& selected = Element(e, "SelectedState", &root.GetTransform(), size);
-    Frame(e, &selected.GetTransform(), size, 8, kGold);
-    engine::Image& inUse = Box(e, "InUse", &selected.GetTransform(), {150, 40}, {0, -36}, kGold);
-    Label(e, "InUseLabel", &inUse.GetTransform(), "IN USE", 24, {150, 40}, {0, 0}, {0.2f, 0.12f, 0, 1});
+    Frame(e, &selected.GetTransform(), size, 8, Palette::Sky);
+    engine::Image& inUse = Style::Panel(e, "InUse", &selected.GetTransform(), {150, 44}, {0, -32}, Sprites::Pill);
+    Label(e, "InUseLabel", &inUse.GetTransform(), "IN USE", Type::Small, 140);
     selected.SetActive(false);
     tile._selectedState = &selected;
 
     engine::GameObject& locked = Element(e, "LockedState", &root.GetTransform(), size);
-    Box(e, "Shade", &locked.GetTransform(), size, {0, 0}, {0, 0, 0, 0.5f});
-    Box(e, "Lock", &locked.GetTransform(), {90, 90}, {0, 72}, {1, 1, 1, 1}, "icon_lock");
-    Label(e, "LockedLabel", &locked.GetTransform(), "LOCKED", 32, {290, 44}, {0, -140});
+    Box(e, "Shade", &locked.GetTransform(), size, {0, 0}, Palette::Shade);
+    Style::Icon(e, "Lock", &locked.GetTransform(), Sprites::Lock, {100, 100}, {0, 62});
+    Label(e, "LockedLabel", &locked.GetTransform(), "LOCKED", Type::Caption, 280, {0, -150});
     locked.SetActive(false);
     tile._lockedState = &locked;
 
-    engine::Image& newTag = Box(e, "NewTag", &root.GetTransform(), {110, 46}, {-86, 196}, kRed);
-    Label(e, "NewLabel", &newTag.GetTransform(), "NEW!", 28, {110, 46});
+    engine::Image& newTag = Style::Panel(e, "NewTag", &root.GetTransform(), {120, 50}, {-82, 176}, Sprites::ButtonRed);
+    Label(e, "NewLabel", &newTag.GetTransform(), "NEW!", Type::Small, 110);
     newTag.GetGameObject().SetActive(false);
     tile._newTag = &newTag.GetGameObject();
-    tile._cardRevealedCount = &Label(e, "Revealed", &root.GetTransform(), "", 44, {110, 56}, {92, 194}, kGold);
+    tile._cardRevealedCount = &Label(e, "Revealed", &root.GetTransform(), "+9", Type::Heading, 110, {92, 174}, Palette::Gold);
     tile._cardRevealedCount->GetGameObject().SetActive(false);
 
-    // Not pure white: a white image without a picture would be drawn as placeholder art.
-    engine::Image& overlay = Box(e, "RevealOverlay", &root.GetTransform(), size, {0, 0}, {0.99f, 0.99f, 1, 1});
+    engine::Image& overlay = Style::Panel(e, "RevealOverlay", &root.GetTransform(), size, {0, 0});
     auto& shine = overlay.GetGameObject().AddComponent<engine::ShineEffect>();
     shine.SetDuration(0.5f);
     overlay.GetGameObject().SetActive(false);
     tile._revealOverlay = &overlay;
 
     auto& grey = root.AddComponent<Pelmar::Common::Utils::Grayscale>();
+    grey.material = engine::Material::Create("Grayscale", "UI/Grayscale");
     grey.roots.emplace_back(&RectOf(root));
     tile._cardGrayscale = &grey;
-    cardButton.onClick.Add(&tile, &CardView::Callback_OnCardClicked);
 
     engine::GameObject& sparkles = e.CreateTemplate("UpgradeParticles");
     auto& ps = sparkles.AddComponent<engine::ParticleSystem>();
@@ -262,7 +247,7 @@ CardView& BuildCardTile(engine::Engine& e, engine::Transform* parent) {
     ps.Main().startLifetime = 0.6f;
     ps.Main().startSpeed = 300;
     ps.Main().startSize = 16;
-    ps.Main().startColor = kGold;
+    ps.Main().startColor = Palette::Gold;
     ps.Emission().rateOverTime = 60;
     tile._upgradeParticles = &sparkles;
     tile._revealTransition = Flight(0.4f, engine::Ease::OutBack, engine::Ease::OutBack);
@@ -276,14 +261,14 @@ CardScreen& BuildCardScreen(engine::Engine& e, engine::Transform* parent) {
     auto& screen = obj.AddComponent<CardScreen>();
     engine::Transform* root = &obj.GetTransform();
 
-    // The top keeps the race camera's view of the player's racer; the stats sit over it.
-    Label(e, "Title", root, "CARDS", 72, {600, 90}, {0, 840});
-    engine::Image& totals = Box(e, "TotalStats", root, {640, 96}, {0, 730}, kPanel);
-    Label(e, "TotalLabel", &totals.GetTransform(), "TOTAL", 28, {120, 40}, {-250, 0}, kGold);
-    screen.cumulativeStatsView = &BuildStats(e, &totals.GetTransform(), {480, 80}, {60, 0}, 40, 48);
+    // The top keeps the race camera's view of the player's racer; the totals sit over it.
+    Label(e, "Title", root, "CARDS", Type::Title, 600, {0, 850});
+    engine::Image& totals = Style::Panel(e, "TotalStats", root, {720, 112}, {0, 734}, Sprites::PanelDark);
+    Label(e, "TotalLabel", &totals.GetTransform(), "TOTAL", Type::Caption, 140, {-270, 0}, Palette::Gold);
+    screen.cumulativeStatsView = &BuildStats(e, &totals.GetTransform(), {520, 90}, {70, 0}, Type::Body, 56, Palette::White);
 
-    engine::GameObject& area = Element(e, "Collection", root, {1080, 1180}, {0, -170});
-    Box(e, "Backdrop", &area.GetTransform(), {1080, 1180}, {0, 0}, kPanel);
+    engine::GameObject& area = Element(e, "Collection", root, {1080, 1080}, {0, -230});
+    Style::Panel(e, "Backdrop", &area.GetTransform(), {1060, 1080}, {0, 0}, Sprites::PanelDark);
     Pelmar::Common::View::TabBarView& tabs =
         UiB::BuildTabStrip(e, &area.GetTransform(), {"Characters", "Floaties", "Gliders"});
     screen.tabBarView = &tabs;
@@ -295,18 +280,18 @@ CardScreen& BuildCardScreen(engine::Engine& e, engine::Transform* parent) {
         if (Pelmar::Common::View::TabView* tab = set.Tab.Get()) {
             if (engine::GameObject* view = tab->view.Get()) {
                 if (auto* image = view->GetComponent<engine::Image>()) image->SetColor({0, 0, 0, 0});
-                RectOf(*view).SetSizeDelta({340, 120});
-                Label(e, "Caption", &view->GetTransform(), captions[i], 38, {340, 120});
+                RectOf(*view).SetSizeDelta({340, 110});
+                Label(e, "Caption", &view->GetTransform(), captions[i], Type::Caption, 330);
             }
             if (engine::GameObject* mark = tab->selection.Get()) {
                 RectOf(*mark).SetSizeDelta({300, 10});
-                RectOf(*mark).SetAnchoredPosition({0, -62});
-                if (auto* image = mark->GetComponent<engine::Image>()) image->SetColor(kGold);
+                RectOf(*mark).SetAnchoredPosition({0, -56});
+                if (auto* image = mark->GetComponent<engine::Image>()) image->SetColor(Palette::Sky);
             }
             if (engine::GameObject* note = tab->notification.Get()) {
-                RectOf(*note).SetSizeDelta({34, 34});
-                RectOf(*note).SetAnchoredPosition({150, 40});
-                if (auto* image = note->GetComponent<engine::Image>()) image->SetColor(kRed);
+                RectOf(*note).SetSizeDelta({38, 38});
+                RectOf(*note).SetAnchoredPosition({150, 36});
+                if (auto* image = note->GetComponent<engine::Image>()) image->SetSprite(Sprites::Dot);
             }
         }
         engine::CanvasGroup* page = set.Target.Get();
@@ -325,7 +310,7 @@ CardScreen& BuildCardScreen(engine::Engine& e, engine::Transform* parent) {
         grid.SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
         grid.SetConstraintCount(3);
         grid.SetChildAlignment(engine::TextAnchor::UpperCenter);
-        grid.SetPadding({0, 0, 30, 30});
+        grid.SetPadding({0, 0, 24, 20});
         content.AddComponent<engine::ContentSizeFitter>().SetVerticalFit(
             engine::ContentSizeFitter::FitMode::PreferredSize);
         scroll.SetContent(&RectOf(content));
@@ -424,11 +409,11 @@ CardPackOpeningScreen& BuildCardPackOpeningScreen(engine::Engine& e, engine::Tra
     // A tap speeds the reveal up three times.
     screen.speedFactor = 3;
     screen.continueDelay = 1;
-    Stretch(Box(e, "Background", root, {0, 0}, {0, 0}, {0.1f, 0.2f, 0.46f, 1}).GetGameObject());
-    Box(e, "Stage", root, {1080, 560}, {0, -680}, {0.05f, 0.1f, 0.27f, 1});
+    Stretch(Box(e, "Background", root, {0, 0}, {0, 0}, Style::Hex(0x1C4E8A)).GetGameObject());
+    Box(e, "Stage", root, {1080, 560}, {0, -680}, Palette::Night);
 
     // The grid of revealed cards, growing down from the top.
-    engine::GameObject& gridObj = Element(e, "Grid", root, {960, 1000}, {0, 840});
+    engine::GameObject& gridObj = Element(e, "Grid", root, {960, 1000}, {0, 860});
     RectOf(gridObj).SetPivot({0.5f, 1});
     auto& layout = gridObj.AddComponent<engine::GridLayoutGroup>();
     layout.SetCellSize(kTileSize);
@@ -437,11 +422,13 @@ CardPackOpeningScreen& BuildCardPackOpeningScreen(engine::Engine& e, engine::Tra
     layout.SetPadding({GridManager::ResetPaddingLeft, 25, 0, 0});
     auto& grid = gridObj.AddComponent<GridManager>();
     grid.gridLayout = &layout;
+    // Four tiles shrink the grid to four a row, nine to five, fourteen to six, for openings of
+    // more cards than fit at full size.
     grid.scaleParams = {{4, 5, 0.25f, 25}, {9, 8, 0.4f, 25}, {14, 12, 0.5f, 25}, {100, 0, 0, 0}};
 
-    engine::GameObject& place = Element(e, "PackPlace", root, {720, 600}, {0, -560});
+    engine::GameObject& place = Element(e, "PackPlace", root, {720, 600}, {0, -580});
     place.GetTransform().SetLocalScale({0.55f, 0.55f, 1});
-    engine::GameObject& revealStart = Element(e, "RevealStart", root, kTileSize, {0, -560});
+    engine::GameObject& revealStart = Element(e, "RevealStart", root, kTileSize, {0, -580});
     revealStart.GetTransform().SetLocalScale({0.3f, 0.3f, 1});
     engine::GameObject& revealEnd = Element(e, "RevealEnd", root, kTileSize, {0, 120});
     revealEnd.GetTransform().SetLocalScale({1.55f, 1.55f, 1});
@@ -457,22 +444,16 @@ CardPackOpeningScreen& BuildCardPackOpeningScreen(engine::Engine& e, engine::Tra
     floating.offset = 18;
     floating.duration = 1.4f;
     auto& widget = packObj.AddComponent<CardPackView>();
-    engine::GameObject& glowObj = Element(e, "Glow", &packObj.GetTransform(), {560, 560});
-    auto& glow = glowObj.AddComponent<engine::Image>();
-    glow.SetColor({1, 1, 1, 0});
-    glow.SetRaycastTarget(false);
-    glowObj.GetTransform().SetLocalScale({0, 0, 1});  // it swells and fades with each show
-    engine::GameObject& glowDisc = Element(e, "Disc", &glowObj.GetTransform(), {560, 560});
+    engine::Image& glow = Box(e, "Glow", &packObj.GetTransform(), {560, 560}, {0, 0}, {1, 1, 1, 0});
+    glow.GetTransform().SetLocalScale({0, 0, 1});  // it swells and fades with each show
+    engine::GameObject& glowDisc = Element(e, "Disc", &glow.GetTransform(), {560, 560});
     auto& disc = glowDisc.AddComponent<UICircle>();
     disc.SetColor({1.0f, 0.9f, 0.45f, 0.5f});
     disc.Sides = 48;
     disc.SetRaycastTarget(false);
-    engine::GameObject& raysObj = Element(e, "Rays", &packObj.GetTransform(), {900, 900});
-    auto& rays = raysObj.AddComponent<engine::Image>();
-    rays.SetColor({1, 1, 1, 0});
-    rays.SetRaycastTarget(false);
+    engine::Image& rays = Box(e, "Rays", &packObj.GetTransform(), {900, 900}, {0, 0}, {1, 1, 1, 0});
     for (int i = 0; i < 12; ++i) {
-        engine::GameObject& ray = Element(e, "Ray" + std::to_string(i), &raysObj.GetTransform(), {900, 900});
+        engine::GameObject& ray = Element(e, "Ray" + std::to_string(i), &rays.GetTransform(), {900, 900});
         auto& arc = ray.AddComponent<UIArc>();
         arc.Radius = 900;
         arc.Sides = 3;
@@ -483,23 +464,19 @@ CardPackOpeningScreen& BuildCardPackOpeningScreen(engine::Engine& e, engine::Tra
         arc.edgeColor = {1.0f, 0.95f, 0.7f, 0};
         arc.SetRaycastTarget(false);
     }
-    raysObj.SetActive(false);
+    rays.GetGameObject().SetActive(false);
     engine::GameObject& visual = Element(e, "PackVisual", &packObj.GetTransform(), {720, 600});
     auto& picture = visual.AddComponent<engine::RawImage>();
     picture.SetTexture(std::move(projection));
     picture.SetRaycastTarget(false);
     visual.AddComponent<Pelmar::Common::Animation::UIShakingAnimation>();
     engine::Image& counter = Box(e, "Counter", &packObj.GetTransform(), {120, 120}, {230, 200}, {1, 1, 1, 0});
-    engine::GameObject& badge = Element(e, "Badge", &counter.GetTransform(), {120, 120});
-    auto& badgeDisc = badge.AddComponent<UICircle>();
-    badgeDisc.SetColor(kRed);
-    badgeDisc.Sides = 32;
-    badgeDisc.SetRaycastTarget(false);
-    widget.countText = &Label(e, "Count", &counter.GetTransform(), "", 60, {120, 120});
-    widget.bigConfettiFX = Particles(e, "BigConfetti", &packObj.GetTransform(), kGold, 120).GetComponent<engine::ParticleSystem>();
-    widget.smallConfettiFX = Particles(e, "SmallConfetti", &packObj.GetTransform(), {0.6f, 0.9f, 1, 1}, 40).GetComponent<engine::ParticleSystem>();
-    widget.smallSmokeFX = Particles(e, "SmallSmoke", &packObj.GetTransform(), {1, 1, 1, 0.6f}, 30).GetComponent<engine::ParticleSystem>();
-    widget.sparklesFX = Particles(e, "Sparkles", &packObj.GetTransform(), {1, 1, 0.8f, 1}, 20).GetComponent<engine::ParticleSystem>();
+    Style::Icon(e, "Badge", &counter.GetTransform(), Sprites::Dot, {120, 120});
+    widget.countText = &Label(e, "Count", &counter.GetTransform(), "", Type::Heading, 110);
+    widget.bigConfettiFX = &Particles(e, "BigConfetti", &packObj.GetTransform(), Palette::Gold, 120);
+    widget.smallConfettiFX = &Particles(e, "SmallConfetti", &packObj.GetTransform(), Palette::Sky, 40);
+    widget.smallSmokeFX = &Particles(e, "SmallSmoke", &packObj.GetTransform(), {1, 1, 1, 0.6f}, 30);
+    widget.sparklesFX = &Particles(e, "Sparkles", &packObj.GetTransform(), {1, 1, 0.8f, 1}, 20);
     widget.glow = &glow;
     widget.rays = &rays;
     widget.packVisuel = &RectOf(visual);
@@ -510,15 +487,15 @@ CardPackOpeningScreen& BuildCardPackOpeningScreen(engine::Engine& e, engine::Tra
     packObj.SetActive(true);
     screen.pack = &widget;
 
-    engine::Button& more = Button(e, "RvPackButton", root, {440, 150}, {-250, -840}, kPurple);
-    Box(e, "RVIcon", &more.GetTransform(), {70, 70}, {-150, 0}, {1, 1, 1, 1}, "icon_rv");
-    screen.rvCardsCountText = &Label(e, "Cards", &more.GetTransform(), "2", 52, {80, 70}, {-60, 0}, kGold);
-    Label(e, "Caption", &more.GetTransform(), "MORE CARDS", 36, {230, 70}, {90, 0});
+    engine::Button& more = Style::Button(e, "RvPackButton", root, {460, 150}, {-250, -850}, "", Style::ButtonKind::Offer);
+    Style::Icon(e, "RVIcon", &more.GetTransform(), Sprites::Video, {80, 80}, {-160, 4});
+    screen.rvCardsCountText = &Label(e, "Cards", &more.GetTransform(), "2", Type::Heading, 70, {-80, 4});
+    Label(e, "Caption", &more.GetTransform(), "MORE CARDS", Type::Caption, 230, {80, 4});
     more.onClick.Add(&screen, &CardPackOpeningScreen::Callback_OnRvPackButtonClicked);
     more.GetGameObject().SetActive(false);
     screen.rvButton = &more.GetGameObject();
-    engine::Button& next = Button(e, "ContinueButton", root, {440, 150}, {250, -840}, kGreen);
-    Label(e, "Caption", &next.GetTransform(), "CONTINUE", 48, {400, 100});
+    engine::Button& next = Style::Button(e, "ContinueButton", root, {440, 150}, {250, -850}, "CONTINUE",
+                                         Style::ButtonKind::Primary);
     next.onClick.Add(&screen, &CardPackOpeningScreen::Callback_OnContinueButtonClicked);
     next.GetGameObject().SetActive(false);
     screen.continueButton = &next.GetGameObject();

@@ -18,7 +18,7 @@ class CardPackOpeningScreen;
 
 namespace Pelmar::Features::Cards::Builders {
 
-inline constexpr engine::Vec2 kTileSize{300, 460};
+inline constexpr engine::Vec2 kTileSize{300, 420};
 
 // A card tile under `parent`, left inactive (a template the screens copy).
 CardView& BuildCardTile(engine::Engine& engine, engine::Transform* parent);

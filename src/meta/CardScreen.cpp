@@ -104,6 +104,11 @@ std::vector<engine::Ref<CardView>>* CardScreen::GetCardViews(CardType type) {
 void CardScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParamsPtr transitionParams) {
     UIScreen::Open(useTransition, std::move(transitionParams));
     GetEngine().GetSystem<CardPortraits>().SetInUse(this, true);
+    // Tiles whose card changed while the tab was hidden (a pack, a coin change) take their look
+    // now that they are shown.
+    for (CardType type : kCardTypes)
+        for (const auto& tile : *GetCardViews(type))
+            if (CardView* view = tile.Get()) view->UpdateCardState();
     SetupCamera();
     UpdateCumulativeStats();
     Focus();

@@ -50,6 +50,9 @@ void CardStatsView::AnimateStatChange(StatView& view, int currentValue, int newV
     engine::Image* icon = view.Icon.Get();
     if (label) label->SetColor(_defaultColor);
     if (icon) icon->SetColor(_defaultColor);
+    // The number starts from the value shown: a count cut short by this change may have left
+    // the label between two values.
+    if (label) label->SetText(std::to_string(currentValue));
     if (newValue == currentValue || !label) return;
     const engine::Color flash = newValue > currentValue ? _increaseColor : _decreaseColor;
     engine::Sequence sequence = engine::Tweens::CreateSequence(GetEngine());

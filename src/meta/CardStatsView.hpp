@@ -2,7 +2,8 @@
 // Three numbers, a card's speed, strength and airtime (or the sum of the three selected cards'
 // on the card screen), each with its icon. The first values show at once; every later change
 // flashes the number and its icon green (up) or red (down) while it counts to the new value, then
-// fades back. A new change kills the animations still running and starts from the value shown.
+// fades back. A new change kills the animations still running and starts from the value shown
+// (the label is put back to it, so a count cut short never leaves a number that is not a value).
 //
 // A copy (a card tile's clone on the pack screen) shows the same values but takes none of the
 // original's running animations.

@@ -61,6 +61,10 @@ engine::RectTransform* CardView::RectTransform() {
 void CardView::Awake() {
     RectTransform();
     canvasGroup = GetComponent<engine::CanvasGroup>();
+    // Each tile answers its own buttons (the screens build their tiles as copies of one).
+    if (engine::Button* b = _cardButton.Get()) b->onClick.Add(this, &CardView::Callback_OnCardClicked);
+    if (engine::Button* b = _upgradeButton.Get()) b->onClick.Add(this, &CardView::Callback_OnUpgradeButtonClicked);
+    if (engine::Button* b = _rvUpgradeButton.Get()) b->onClick.Add(this, &CardView::Callback_OnRVUpgradeButtonClicked);
 }
 
 void CardView::OnDestroy() {
@@ -164,21 +168,25 @@ void CardView::UpdateCardState() {
     if (_cardData) UpdateState(*_cardData);
 }
 
+// The grey-out acts on what is shown when it is asked, so a hidden tile leaves it alone; the card
+// tab puts every tile's state again when it opens.
 void CardView::SetActiveState() {
     SetShown(_activeState, true);
     SetShown(_selectedState, false);
     SetShown(_lockedState, false);
     SetInteractable(_cardButton, true);
-    if (auto* grey = _cardGrayscale.Get()) grey->Revert();
+    if (auto* grey = _cardGrayscale.Get(); grey && GetGameObject().ActiveInHierarchy()) grey->Revert();
 }
 
 void CardView::SetLockedState() {
     SetShown(_activeState, false);
     SetShown(_selectedState, false);
     SetShown(_lockedState, true);
+    if (auto* grey = _cardGrayscale.Get(); grey && GetGameObject().ActiveInHierarchy()) grey->Apply();
     SetInteractable(_cardButton, false);
-    if (auto* grey = _cardGrayscale.Get()) grey->Apply();
 }
+
+
 
 void CardView::Punch(engine::GameObject* obj) {
     if (!obj) return;

@@ -11,6 +11,7 @@
 // and every shine effect enabled: it does not remember what they were before, so a button that
 // was locked for another reason comes back interactable. Both are no-ops when already in their
 // state. Kept colours are held by weak handle, so a text destroyed meanwhile is simply skipped.
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,6 +45,9 @@ public:
 
     // The colour kept for `text` at the last Apply, if any.
     const engine::Color* StoredColor(const engine::Text& text) const;
+
+    // A copy (a row or tile made from a template) greys its own elements, not the template's.
+    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
 
 private:
     std::vector<engine::Graphic*> TargetGraphics() const;

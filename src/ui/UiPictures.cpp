@@ -515,6 +515,7 @@ void RegisterPictures(engine::Engine& engine) {
         {"card_vacant", Pic("drawn:card vacant", {100, 140}).Slice(24).Rect({2, 2, 98, 138}, 16, Hex(0xDCE4EC, 0.6f), Hex(0xB9C6D2, 0.6f), Hex(0xFFFFFF, 0.6f), 3).Take()},
         {"card_collected", RoundSymbol("icon:collected", "\uF00C", Palette::Grass)},
         {"card_upgraded", RoundSymbol("icon:upgraded", "\uF062", Palette::Sun)},
+        {"icon_upgrade", RoundSymbol("icon:upgrade", "\uF062", Palette::Grass)},
         // The race screens' pieces.
         {"ui_tag", TagPicture()},
         {"marker_pin_up", PinPicture(true)},

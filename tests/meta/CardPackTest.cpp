@@ -200,3 +200,86 @@ TEST_F(CardPacks, PacksHandedOverTogetherAreOpenedOneAfterTheOtherAndAllCredited
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Pelmar::Features::Cards;
+
+// The pack screen's grid, fed the tile bound to one card after another as the reveal feeds it.
+class RevealGrid : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        testing_support::LoadGameScenes(E());
+        ASSERT_TRUE(testing_support::RunUntilRaceReady(E()));
+        grid = GridManager::Instance();
+        tile = Pelmar::UISystem::UIManager::Instance()->GetScreen<CardPackOpeningScreen>()->card.Get();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(tile, nullptr);
+        for (const auto& card : CardManager::Instance()->Cards()) roster.push_back(card.get());
+        Frames(1);
+    }
+    // Adds the cards by their places in the roster; returns the tiles called back.
+    int Add(const std::vector<int>& places) {
+        int called = 0;
+        for (int i : places) {
+            tile->SetCard(*roster[static_cast<std::size_t>(i)]);
+            grid->AddCardToGrid(*tile, [&](CardView* t) { called += t != nullptr; });
+            Seconds(grid->scaleDuration + 0.1f);
+        }
+        return called;
+    }
+    float Scale() const { return grid->GetTransform().LocalScale().x; }
+
+    GridManager* grid = nullptr;
+    CardView* tile = nullptr;
+    std::vector<CardData*> roster;
+};
+
+TEST_F(RevealGrid, ItShrinksInItsStepsAsTilesComeAndOnlyForBigOpenings) {
+    struct Case {
+        const char* name;
+        int total;
+        std::vector<int> cards;
+        int tiles;
+        int steps;
+        float scale;
+    };
+    const std::vector<Case> cases = {
+        {"an end-of-cup pack", 5, {0, 1, 2, 3, 4}, 5, 0, 1.0f},
+        {"copies never shrink it", 15, {0, 0, 0, 0, 0, 0, 0, 0}, 1, 0, 1.0f},
+        {"the first step at the fourth tile", 9, {0, 1, 2, 3}, 4, 1, 0.75f},
+        {"the second at the ninth", 15, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 9, 2, 0.6f},
+        {"every card of the roster", 20, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 13, 2, 0.6f},
+    };
+    for (const Case& c : cases) {
+        grid->Reset();
+        grid->totalCards = c.total;
+        EXPECT_EQ(Add(c.cards), static_cast<int>(c.cards.size())) << c.name << ": every card is called back";
+        EXPECT_EQ(grid->cardsInGrid.size(), static_cast<std::size_t>(c.tiles)) << c.name;
+        EXPECT_EQ(grid->scaleCount, c.steps) << c.name;
+        EXPECT_NEAR(Scale(), c.scale, 1e-4f) << c.name;
+        // The rectangle grows by the inverse of the scale: the width seen stays the same.
+        EXPECT_NEAR(grid->gridRectTransform->SizeDelta().x * Scale(), grid->originalScreenWidth, 0.5f) << c.name;
+    }
+    EXPECT_EQ(grid->GetLastCardDuplicateCount(), 1);
+    // Reset puts back the first size, scale and padding whatever the steps left.
+    grid->Reset();
+    EXPECT_EQ(grid->cardsInGrid.size(), 0u);
+    EXPECT_EQ(Scale(), 1.0f);
+    EXPECT_EQ(grid->gridRectTransform->SizeDelta().x, grid->originalScreenWidth);
+    EXPECT_EQ(grid->gridLayout->Padding().left, GridManager::ResetPaddingLeft);
+}
+
+TEST_F(RevealGrid, WithOneStepOrNoneItNeverShrinks) {
+    for (std::size_t steps : {0u, 1u}) {
+        grid->scaleParams.resize(steps);
+        grid->Reset();
+        grid->totalCards = 20;
+        Add({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        EXPECT_EQ(grid->scaleCount, 0) << steps;
+        EXPECT_EQ(Scale(), 1.0f) << steps;
+    }
+}
+
+}  // namespace

@@ -139,8 +139,10 @@ TEST_F(CardsTest, RemoteJsonReplacesAListOrIsRefusedWhole) {
           Case{"no unlocked glider", R"({"_gliders":[{"_name":"G","_id":"g1","_defaultCardCount":0}]})"},
           Case{"card without id", R"({"_characters":[{"_name":"C","_defaultCardCount":1}]})"}}) {
         loader->CardRemoteConfiguration.Json = c.json;
+        LogLines().Clear();
         CardManager& cards = Make();
         EXPECT_EQ(cards.Cards().size(), 13u) << c.name;
+        EXPECT_EQ(CountLines("JSON override"), 1u) << c.name << ": one line says why the served roster is not used";
         EXPECT_NE(cards.GetSelectedCard(CardType::Glider), nullptr) << c.name;
         E().Destroy(cards.GetGameObject());
         Frames(1);

@@ -120,7 +120,12 @@ protected:
 
 TEST_F(CardScreens, EachTileOfTheCardTabShowsItsOwnModel) {
     using namespace Pelmar::Features::Cards;
-    CardManager::Instance()->UnlockAllCards();
+    // A collection under way: three riders owned (one of them levelled up), two still locked.
+    CardManager* cards = CardManager::Instance();
+    cards->GetCardData("character_2")->AddCardCount(4);
+    cards->GetCardData("character_2")->Upgrade();
+    cards->GetCardData("character_3")->AddCardCount(1);
+    cards->SelectCard("character_2");
     Pelmar::UISystem::Navigation::NavigationBar::Instance()->OpenTab<CardScreen>();
     Steps(60);
     const Picture pic = Shot("window-cards.png");
@@ -152,8 +157,8 @@ TEST_F(CardScreens, APackOpeningShowsTheRevealedCardLargeOverThePack) {
         game->Step();
     ASSERT_TRUE(screen->cardClone);
     const Picture pic = Shot("window-pack.png");
+    EXPECT_GT(screen->cardClone->RectTransform()->ScreenRect().height, kHeight / 3.0f) << "shown large";
     const engine::UiRect card = screen->cardClone->_previewImage->GetComponent<engine::RectTransform>()->ScreenRect();
-    EXPECT_GT(card.height, kHeight / 5.0f) << "shown large";
     EXPECT_GT(pic.Colours(card).size(), 25u) << "the revealed card's model";
     // The pack, projected beside the grid, in the end-of-cup skin (red).
     const engine::UiRect packRect = screen->pack->packVisuel->ScreenRect();
