@@ -163,8 +163,11 @@ void BuildPortraitStudio(engine::Engine& e, const Pelmar::Features::Cards::ViewC
                 model.GetTransform().SetLocalScale(engine::Vec3{0.95f});
                 break;
         }
-        // A floatie or glider shown here never hides with a racer's status.
-        if (auto* transport = model.GetComponent<TransportModel>()) transport->EnableModel(true, true);
+        // A floatie or glider shown here is shown for good: it follows no race's events.
+        if (auto* transport = model.GetComponent<TransportModel>()) {
+            transport->EnableModel(true, true);
+            transport->SetEnabled(false);
+        }
         SetLayerRecursively(cell, CardPortraits::Layer);
         const float u = 1.0f / static_cast<float>(size);
         portraits.cells[view.Id()] = engine::UiRect{u * static_cast<float>(col),

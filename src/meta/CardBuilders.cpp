@@ -223,7 +223,8 @@ CardView& BuildCardTile(engine::Engine& e, engine::Transform* parent) {
     locked.SetActive(false);
     tile._lockedState = &locked;
 
-    engine::Image& newTag = Style::Panel(e, "NewTag", &root.GetTransform(), {120, 50}, {-82, 176}, Sprites::ButtonRed);
+    // A card's first copy is tagged new; a later copy shows how many were revealed, in its place.
+    engine::Image& newTag = Style::Panel(e, "NewTag", &root.GetTransform(), {120, 50}, {82, 176}, Sprites::ButtonRed);
     Label(e, "NewLabel", &newTag.GetTransform(), "NEW!", Type::Small, 110);
     newTag.GetGameObject().SetActive(false);
     tile._newTag = &newTag.GetGameObject();

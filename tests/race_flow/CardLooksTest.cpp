@@ -14,8 +14,10 @@
 #include "characters/ShowcaseCharacter.hpp"
 #include "characters/TransportBuoy.hpp"
 #include "characters/TransportGlider.hpp"
+#include "characters/TransportModel.hpp"
 #include "engine/data/Preferences.hpp"
 #include "meta/CardManager.hpp"
+#include "meta/CardPortraits.hpp"
 #include "opponents/AITransportView.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
@@ -128,6 +130,16 @@ TEST_F(CardLooks, ThePlayerAndTheBotsRideTheModelsOfTheirCards) {
     for (const std::string& name : riders) EXPECT_NE(name.find("CardModel_char_"), std::string::npos) << name;
     for (const std::string& name : floaties) EXPECT_NE(name.find("CardModel_floatie_"), std::string::npos) << name;
     EXPECT_GE(riders.size() + floaties.size(), 3u) << "the bots draw their cards at random";
+
+    // The card tiles' pictures keep every floatie and glider shown, whatever the race does.
+    int pictured = 0;
+    for (TransportModel* model : E().FindObjectsOfType<TransportModel>(true))
+        if (model->GetGameObject().Layer() == CardPortraits::Layer) {
+            ++pictured;
+            EXPECT_TRUE(model->IsShown()) << model->GetGameObject().Name();
+            EXPECT_TRUE(model->isShowcase) << model->GetGameObject().Name() << ": it never hides";
+        }
+    EXPECT_EQ(pictured, 8);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
 #include "foundation/SettingsAssets.hpp"
+#include "meta/CardPackOpeningScreen.hpp"
+#include "meta/CupManager.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "race/flow/GameManager.hpp"
 #include "screens/InGameScreen.hpp"
@@ -215,6 +217,25 @@ std::function<bool(Tour&)> Leaderboard(int rank) {
     };
 }
 
+// A cup's card pack, claimed on the podium of the cup's last race and opened until its cards are
+// all in the grid and Continue shows.
+bool CardPack(Tour& t) {
+    if (!t.ToMenu()) return false;
+    CupData* cup = CupManager::Instance() ? CupManager::Instance()->CurrentCup() : nullptr;
+    if (!cup) return false;
+    cup->progress.SetValue(cup->Settings._levels);
+    const bool claim = t.PlayUntil([] {
+        auto* results = Showing<LevelEndScreen>();
+        return results && results->IsOpenForInput() && results->claimCardPackButton &&
+               results->claimCardPackButton->GetGameObject().ActiveInHierarchy();
+    });
+    if (!claim || !t.Tap("ClaimCardPackButton")) return false;
+    return t.Until([] {
+        auto* pack = Showing<CardPackOpeningScreen>();
+        return pack && pack->continueButton && pack->continueButton->ActiveInHierarchy();
+    });
+}
+
 }  // namespace
 
 const std::vector<Stop>& Stops() {
@@ -224,7 +245,7 @@ const std::vector<Stop>& Stops() {
         {"settings", 5, {1}, Settings},
         {"shop", 5, {1}, TabStop("ShopTab")},
         {"powerups", 5, {1}, TabStop("PowerUpsTab")},
-        {"cards", 5, {1}, TabStop("CardsTab"), false},
+        {"cards", 5, {1}, TabStop("CardsTab")},
         {"cups", 5, {1}, TabStop("CupsTab")},
         {"prerun", 1, {1}, PreRun},
         {"race", 1, {1}, Race},
@@ -235,6 +256,7 @@ const std::vector<Stop>& Stops() {
         {"results-lost", 2, {1, 2, 3, 4, 5, 6, 7, 8}, Results(false)},
         {"leaderboard", 5, {1}, Leaderboard(0)},
         {"leaderboard-first", 5, {1}, Leaderboard(100)},
+        {"card-pack", 1, {1, 2, 3, 4, 5, 6, 7, 8}, CardPack},
     };
     return stops;
 }

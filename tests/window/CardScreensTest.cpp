@@ -1,7 +1,7 @@
 // The cards as the window draws them: every tile of the card tab shows its card's own model, a
 // pack opening shows the revealed card large over the pack, and racers ride in the looks of
-// their cards. FLOATRACE_CARD_SHOTS=<folder> keeps the pictures (the docs' screenshots are made
-// so: scripts/card-shots).
+// their cards. FLOATRACE_CARD_SHOTS=<folder> keeps the pictures: the docs' window-cards.png,
+// window-pack.png and window-racers.png are made so (FLOATRACE_CARD_SHOTS=docs under Xvfb).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
