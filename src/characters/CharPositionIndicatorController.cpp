@@ -20,6 +20,7 @@ void CharPositionIndicatorController::OnCloned(const std::function<engine::Objec
     RemapRef(Container, map);
     RemapRef(profileContainer, map);
     RemapRef(canvasGroup, map);
+    RemapRef(profileName, map);
 }
 
 void CharPositionIndicatorController::Awake() {
@@ -48,9 +49,9 @@ void CharPositionIndicatorController::UpdateProfile(const std::string& displayNa
         profileContainer->GetTransform().SetLocalScale({-1, 1, 1});
     }
     if (Container) Container->SetActive(false);
-    if (profileContainer)
-        if (auto* t = profileContainer->GetComponentInChildren<engine::TextMesh>(true))
-            t->SetText(displayName);
+    if (profileContainer && !profileName)
+        profileName = profileContainer->GetComponentInChildren<engine::TextMesh>(true);
+    if (engine::TextMesh* t = profileName.Get()) t->SetText(displayName);
 }
 
 void CharPositionIndicatorController::UpdatePosNum(int newPos) {
@@ -75,19 +76,31 @@ float CharPositionIndicatorController::DistanceFromCamera() const {
     return cam ? engine::Vector3f::Distance(GetTransform().Position(), cam->Position()) : 1e9f;
 }
 
+void CharPositionIndicatorController::SetProfileOpacity(float alpha) {
+    if (engine::CanvasGroup* group = canvasGroup.Get()) group->SetAlpha(alpha);
+    if (engine::TextMesh* name = profileName.Get()) {
+        engine::Color c = name->GetColor();
+        c.a = alpha;
+        name->SetColor(c);
+    }
+}
+
 void CharPositionIndicatorController::LateUpdate() {
+    const CharController* c = charController.Get();
     if (hybridMeta) {
+        if (c && c->charRigidContainer) {
+            const engine::Transform& body = c->charRigidContainer->GetTransform();
+            GetTransform().SetPosition(body.Position() + body.Up() * 0.2f);
+        }
         const float d = DistanceFromCamera();
-        engine::CanvasGroup* group = canvasGroup.Get();
         if (d < visibilityDistance) {
-            if (group) group->SetAlpha(OpacityAt(d, visibilityDistance, visibilityMax));
+            SetProfileOpacity(OpacityAt(d, visibilityDistance, visibilityMax));
             if (const engine::Transform* cam = cameraTransform.Get()) GetTransform().LookAt(cam->Position());
-        } else if (group && group->Alpha() != 0) {
-            group->SetAlpha(0);
+        } else if (canvasGroup && canvasGroup->Alpha() != 0) {
+            SetProfileOpacity(0);
         }
         return;
     }
-    const CharController* c = charController.Get();
     if (!c || !c->charRigidContainer) return;
     const engine::Transform& body = c->charRigidContainer->GetTransform();
     const engine::Vec3 e = body.EulerAngles();

@@ -3,6 +3,10 @@
 // "1st", "2nd", ..., riding above the body) and switches once, when the bot gets its racer
 // profile, to profile mode: the profile label fades in as the camera comes close and is kept
 // only for bots within two places of the player in the standings.
+//
+// In both modes the label rides above the bot's body (the label is not the body's child, so it
+// does not roll with it). The profile label's name is a 3D text, which the scene draws with its
+// own colour: its opacity follows the label's canvas group.
 #include <string>
 
 #include "engine/core/Component.hpp"
@@ -29,6 +33,7 @@ public:
     float visibilityMax = 0.9f;
     engine::Ref<engine::Transform> cameraTransform;
     engine::Ref<engine::CanvasGroup> canvasGroup;
+    engine::Ref<engine::TextMesh> profileName;  // the profile label's name, found in it when unset
     std::string text;
 
     // The ordinal of a 0-based place: 0 -> "1st", 1 -> "2nd", 2 -> "3rd", else "<n>th".
@@ -46,4 +51,7 @@ public:
 protected:
     void Awake() override;
     void LateUpdate() override;
+
+private:
+    void SetProfileOpacity(float alpha);
 };

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 
+#include "engine/canvas/CanvasGroup.hpp"
 #include "engine/mesh/MeshBuilder.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/AnimatorController.hpp"
@@ -257,6 +258,14 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
         text->SetAlignment(engine::TextMesh::Alignment::Center);
     }
     indicator.profileContainer = &Child(e, "Profile", label, false);
+    indicator.profileContainer->AddComponent<engine::CanvasGroup>();
+    // The profile label: the bot's name over its head, as large as the player's own.
+    engine::GameObject& profileName = Child(e, "Name", *indicator.profileContainer);
+    profileName.GetTransform().SetLocalPosition({0, 1.7f, 0});
+    indicator.profileName = &profileName.AddComponent<engine::TextMesh>();
+    indicator.profileName->SetCharacterSize(0.25f);
+    indicator.profileName->SetAnchor(engine::TextAnchor::MiddleCenter);
+    indicator.profileName->SetAlignment(engine::TextMesh::Alignment::Center);
 
     controller.pathFollower = &follower;
     controller.SplineFollowerGO = &followerGo;

@@ -283,7 +283,8 @@ ReviveScreen& BuildReviveScreen(engine::Engine& e, engine::Transform* parent) {
     Style::Icon(e, "Coin", &screen.bonusCoinsText->GetTransform(), Style::Sprites::Coins, {76, 76}, {-196, 0});
 
     // The offer's time running out, then the offer itself and the way out.
-    screen.reviveCountDown = &BuildProgressBar(e, "ReviveCountDown", root, 560, {0, -110}, false, false);
+    screen.reviveCountDown = &BuildProgressBar(e, "ReviveCountDown", root, 500, {30, -110}, false, false);
+    Style::Icon(e, "Timer", root, "icon_timer", {72, 72}, {-270, -108});
     engine::Button& revive = Style::Button(e, "ReviveButton", root, {560, 180}, {0, -290}, "REVIVE",
                                            Style::ButtonKind::Offer, {}, Style::Sprites::Video);
     revive.onClick.Add(&screen, &ReviveScreen::Callback_OnReviveButtonClicked);

@@ -233,15 +233,15 @@ LevelEndScreen& BuildLevelEnd(engine::Engine& e, engine::Transform* parent) {
     screen.cupHud = &hud;
     screen.cupHudObject = &hud.GetGameObject();
 
-    // The race's coins: each line of the tally over the running total, on a light panel after a
-    // podium finish and a dark one after any other.
+    // The race's coins: the running total on a light panel after a podium finish and a dark one
+    // after any other, each line of the tally popping in over it.
     screen.scoreVictoryBackgroundObject =
-        &Style::Panel(e, "ScoreVictoryBackground", root, {880, 230}, {0, -205}).GetGameObject();
+        &Style::Panel(e, "ScoreVictoryBackground", root, {700, 150}, {0, -250}).GetGameObject();
     screen.scoreDefeatBackgroundObject =
-        &Style::Panel(e, "ScoreDefeatBackground", root, {880, 230}, {0, -205}, Style::Sprites::PanelDark)
+        &Style::Panel(e, "ScoreDefeatBackground", root, {700, 150}, {0, -250}, Style::Sprites::PanelDark)
              .GetGameObject();
     // The line rests in its holder and slides down from it when the coins are paid.
-    engine::GameObject& scoreHolder = Element(e, "ScoreInfoHolder", root, {800, 80}, {0, -150});
+    engine::GameObject& scoreHolder = Element(e, "ScoreInfoHolder", root, {800, 80}, {0, -128});
     engine::GameObject& scoreLine = Element(e, "ScoreInfo", &scoreHolder.GetTransform(), {800, 80}, {0, 0});
     screen.scoreInfoRectTransform = &RectOf(scoreLine);
     engine::Image& linePill = Style::Panel(e, "LinePill", &scoreLine.GetTransform(), {800, 76}, {0, 0}, Style::Sprites::Pill);

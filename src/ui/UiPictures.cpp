@@ -527,6 +527,7 @@ void RegisterPictures(engine::Engine& engine) {
         {"ProfileAnonym", RoundSymbol("drawn:anonymous", "\uF007", Hex(0x74C0FC))},
         {"ui_backdrop", BackdropPicture()},
         {"fx_confetti", ConfettiPicture()},
+        {"icon_timer", Pic("emoji:stopwatch").Emoji("\u23F1\uFE0F").Take()},
     };
     for (const auto& [name, picture] : table) sprites.RegisterPicture(name, picture);
     for (int place = 1; place <= 3; ++place)

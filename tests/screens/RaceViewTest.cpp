@@ -17,6 +17,10 @@
 #include "platform/PlatformSystem.hpp"
 #include "race/RaceFlags.hpp"
 #include "characters/CameraController.hpp"
+#include "characters/CharPositionIndicatorController.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "opponents/BotController.hpp"
+#include "opponents/BotManager.hpp"
 #include "characters/PlayerLink.hpp"
 #include "engine/physics/Physics.hpp"
 #include "race/PathFollower.hpp"
@@ -286,6 +290,35 @@ TEST_F(RaceView, TheCameraKeepsThePlayerInSightThroughTheWholeRaceWindingPiecesI
     EXPECT_GT(onTube, 3000);
     EXPECT_GT(inLoop, 300) << "the race rode a 360-degree piece";
     EXPECT_LT(longest, 30) << "frames in a row the player was behind a wall";
+}
+
+TEST_F(RaceView, ABotNearTheCameraShowsItsNameOverItsHeadAndFarOnesShowNone) {
+    Boot();
+    StartRace();
+    int close = 0;
+    for (int frame = 0; frame < 6000 && game->State() == RaceFlowState::Racing; ++frame) {
+        Frames(1);
+        for (BotController* bot : BotManager::Instance()->botControllers) {
+            CharPositionIndicatorController* label = bot->characterController->charPositionIndicatorController.Get();
+            ASSERT_NE(label, nullptr);
+            engine::TextMesh* name = label->profileName.Get();
+            ASSERT_NE(name, nullptr);
+            if (!name->GetGameObject().ActiveInHierarchy()) continue;
+            ASSERT_EQ(name->Text(), bot->nickname);
+            const engine::Vec3 head = bot->characterController->charRigidContainer->GetTransform().Position();
+            const float d = label->DistanceFromCamera();
+            if (d >= label->visibilityDistance) {
+                ASSERT_EQ(name->GetColor().a, 0) << bot->nickname << " at " << d << " m";
+                continue;
+            }
+            ASSERT_LT(engine::Vector3f::Distance(name->GetTransform().Position(), head), 2.5f) << "over its head";
+            if (d < 2.5f) {
+                ++close;
+                ASSERT_GT(name->GetColor().a, 0.8f);
+            }
+        }
+    }
+    EXPECT_GT(close, 0) << "a bot came close to the camera";
 }
 
 }  // namespace
