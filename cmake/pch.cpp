@@ -1,0 +1,1 @@
+// The shared precompiled headers are built from this empty file.
