@@ -240,6 +240,8 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     nickname.SetCharacterSize(0.3f);
     nickname.SetAnchor(engine::TextAnchor::MiddleCenter);
     nickname.SetAlignment(engine::TextMesh::Alignment::Center);
+    // Over the scene: rolled high on the wall, the name over the rider would sink into the wall.
+    nickname.SetOverScene(true);
     board.AddComponent<PlayerNicknameBoard>().text = &nickname;
 
     engine::GameObject& label = Child(e, "PositionLabel", root);
@@ -266,6 +268,7 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     indicator.profileName->SetCharacterSize(0.25f);
     indicator.profileName->SetAnchor(engine::TextAnchor::MiddleCenter);
     indicator.profileName->SetAlignment(engine::TextMesh::Alignment::Center);
+    indicator.profileName->SetOverScene(true);
 
     controller.pathFollower = &follower;
     controller.SplineFollowerGO = &followerGo;

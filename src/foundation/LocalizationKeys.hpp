@@ -43,11 +43,12 @@ inline constexpr std::string_view PowerUpRubberDuck = "powerup_rubberduck";
 inline constexpr std::string_view PowerUpElectric = "powerup_electric";
 inline constexpr std::string_view PowerUpGiant = "powerup_giant";
 
+// The coin notifications' texts end in a space: the amount follows them on the same line.
 inline constexpr std::array kBuiltIn{
     BuiltInText{NotificationStartBoost, "START BOOST!"},
-    BuiltInText{NotificationKill, "KNOCKOUT!"},
-    BuiltInText{NotificationLanding, "NICE LANDING!"},
-    BuiltInText{NotificationPerfectLand, "PERFECT LANDING!"},
+    BuiltInText{NotificationKill, "KNOCKOUT! "},
+    BuiltInText{NotificationLanding, "NICE LANDING! "},
+    BuiltInText{NotificationPerfectLand, "PERFECT LANDING! "},
     BuiltInText{SettingsTitle, "SETTINGS"},
     BuiltInText{SettingsSound, "Sound"},
     BuiltInText{SettingsMusic, "Music"},

@@ -440,11 +440,14 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
     }
     FlushDynamic(GL_TRIANGLES);
 
-    // 3D labels, in their object's plane, through the canvas's text pass.
+    // 3D labels, in their object's plane, through the canvas's text pass: first those the scene
+    // in front hides, then those drawn over it.
+    for (const bool overScene : {false, true}) {
     uiVertices.clear();
     uiBatches.clear();
     for (engine::TextMesh* label : presentation->TextMeshes().Live()) {
         if (!label->IsActiveAndEnabled() || !camera.Renders(label->GetGameObject().Layer())) continue;
+        if (label->OverScene() != overScene) continue;
         LabelStyle style;
         style.fontSize = static_cast<float>(label->FontSize() > 0 ? label->FontSize() : 13);
         style.richText = label->RichText();
@@ -464,7 +467,10 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
     if (!uiVertices.empty()) {
         PushUiBatch(viewProj, true, vx, vy, vw, vh);
         glDepthMask(GL_FALSE);
+        if (overScene) glDisable(GL_DEPTH_TEST);
         DrawUiBatches();
+        glEnable(GL_DEPTH_TEST);
+    }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

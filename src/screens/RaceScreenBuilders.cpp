@@ -159,8 +159,9 @@ PreRunScreen& BuildPreRunScreen(engine::Engine& e, engine::Transform* parent, in
     Stretch(bg.GetGameObject());
     bg.SetAlpha(0);
     screen.countDownBg = &bg;
+    // The digits stand between the lobby and the player's racer, clear of the name over its head.
     screen.countDownText = &Style::Label(e, "CountDownText", root, "", 2 * Type::Display, Palette::White,
-                                         {0, 160}, 700);
+                                         {0, 290}, 700);
     RectOf(screen.countDownText->GetGameObject()).SetSizeDelta({700, 2 * Type::Display + 20});
 
     // The lobby: a row of cards, each a light card with the racer's picture, its flag on the

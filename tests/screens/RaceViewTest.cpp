@@ -139,6 +139,11 @@ TEST_F(RaceView, ThePlayersLabelStaysUprightWhenTheRacerRollsUpTheWall) {
         const engine::Vec3 body = OnScreen(racer->charRigidContainer->GetTransform().Position());
         EXPECT_NEAR(at.x, body.x, 20);
         EXPECT_GT(at.y, body.y + 100);
+        // Rolled high, the name over the rider reaches past the wall's face in the picture: drawn
+        // over the scene, the wall never cuts it.
+        const engine::TextMesh* name = board->GetGameObject().GetComponent<engine::TextMesh>();
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->OverScene());
         E().GetInput().TouchUp(0, {0, 0});
     }
 }

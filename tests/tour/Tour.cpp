@@ -22,6 +22,7 @@
 #include "meta/CupManager.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "race/flow/GameManager.hpp"
+#include "screens/InGameNotificationManager.hpp"
 #include "screens/InGameScreen.hpp"
 #include "screens/LevelEndManager.hpp"
 #include "screens/LevelEndScreen.hpp"
@@ -158,6 +159,20 @@ bool Race(Tour& t) {
     return t.PlayUntil([&] { return Showing<InGameScreen>() && ++racing > 300; });
 }
 
+// A race with an in-race notification up (the coins of a landing after a flight, the first one
+// the race gives), half-way through its animation.
+bool RaceNotice(Tour& t) {
+    if (!t.ToMenu()) return false;
+    const auto live = [] {
+        const auto* notices = InGameNotificationManager::Instance();
+        const NotificationView* view = notices ? notices->GetNotificationView() : nullptr;
+        return view && !view->Notifications().empty();
+    };
+    if (!t.PlayUntil([&] { return Showing<InGameScreen>() && live(); })) return false;
+    t.Frames(20);
+    return live();
+}
+
 // The revive offer: in the race the player holds a drag to the right until the racer rides
 // over the rim and falls.
 bool Revive(Tour& t) {
@@ -249,6 +264,7 @@ const std::vector<Stop>& Stops() {
         {"cups", 5, {1}, TabStop("CupsTab")},
         {"prerun", 1, {1}, PreRun},
         {"race", 1, {1}, Race},
+        {"race-notice", 1, {1, 2, 3}, RaceNotice},
         {"revive", 1, {1, 2, 3}, Revive},
         // A win against three bots and a loss against ten: the seeds are tried in turn until the
         // race goes that way.

@@ -69,7 +69,7 @@ std::string AudioSource::DumpState() const {
 }
 
 std::string TextMesh::DumpState() const {
-    return DumpText(Text());
+    return DumpText(Text()) + (OverScene() ? ", over the scene" : "");
 }
 
 }  // namespace engine

@@ -31,6 +31,10 @@ public:
     void SetAlignment(Alignment a) { m_Alignment = a; }
     bool RichText() const { return m_RichText; }
     void SetRichText(bool on) { m_RichText = on; }
+    // Drawn over the scene: nothing in front of the label hides it (a name over a racer riding
+    // high on the tube's wall would otherwise sink into the wall).
+    bool OverScene() const { return m_OverScene; }
+    void SetOverScene(bool on) { m_OverScene = on; }
 
 protected:
     // Enrol with the presentation system while shown, for the window's drawing.
@@ -46,6 +50,7 @@ private:
     TextAnchor m_Anchor = TextAnchor::UpperLeft;
     Alignment m_Alignment = Alignment::Left;
     bool m_RichText = true;
+    bool m_OverScene = false;
 };
 
 }  // namespace engine
