@@ -132,9 +132,10 @@ private:
     float m_Left = -1;
 };
 // The race's knock-outs as the game raises them: racers the player knocked out, bots knocked
-// out by bots, each death of the player by its cause (a knock-out: a bot pushed the player out
-// and no tube caught it; a fall: any other way off the track), and bots that left the track
-// with nothing to land on.
+// out by bots, each death of the player by its cause (a knock-out: the player left the tube
+// pushed by a bot, credited to it, pressed by it or within the second after its push, and no
+// tube caught it; a fall: any other way off the track), and bots that left the track with
+// nothing to land on.
 class KnockoutLog {
 public:
     struct Counts {
@@ -150,6 +151,17 @@ public:
                 ++m_Counts.botKnockOutsByBots;
         });
         m_Tokens[2] = EventBus::OnLanded().Add([this] { m_PlayerKnockedOut = false; });
+        m_Tokens[5] = EventBus::OnCharacterStatusChange().Add(
+            [this](CharController* c, CharacterStatus old, CharacterStatus) {
+                if (!c || !c->IsPlayer() || old != CharacterStatus::OnTube) return;
+                const CharController* bumper = c->BumperChar.Get();
+                const bool pressed = std::any_of(
+                    c->TouchingRacers().begin(), c->TouchingRacers().end(),
+                    [](const engine::Ref<CharController>& r) { return r && !r->IsPlayer(); });
+                m_PlayerKnockedOut =
+                    pressed || (bumper && !bumper->IsPlayer() &&
+                                m_Engine.GetTime().GameTime() - c->lastBumpedTime < 1.0f);
+            });
         m_Tokens[3] = EventBus::OnRevive().Add([this] { m_PlayerKnockedOut = false; });
         m_Tokens[4] = EventBus::OnDie().Add([this] {
             m_Counts.playerDeaths.push_back(m_PlayerKnockedOut ? "knockout" : "fall");
@@ -165,6 +177,7 @@ public:
         EventBus::OnLanded().Remove(m_Tokens[2]);
         EventBus::OnRevive().Remove(m_Tokens[3]);
         EventBus::OnDie().Remove(m_Tokens[4]);
+        EventBus::OnCharacterStatusChange().Remove(m_Tokens[5]);
         m_Engine.GetSystem<RacerLink>().RacerFellOffTrack.Remove(m_FallToken);
     }
     // What the race since the last call raised.
@@ -175,7 +188,7 @@ public:
 
 private:
     engine::Engine& m_Engine;
-    engine::EventToken m_Tokens[5] = {}, m_FallToken = 0;
+    engine::EventToken m_Tokens[6] = {}, m_FallToken = 0;
     bool m_PlayerKnockedOut = false;
     Counts m_Counts;
 };

@@ -108,6 +108,7 @@ void CharController::Awake() {
     if (charRigidController && !rb) rb = charRigidController->rb;
     // A racer keeps at most a handful of tube volumes; reserving keeps the step allocation-free.
     TubesThatCharacterIsOn.reserve(8);
+    m_Touching.reserve(20);  // every other racer of a full race
 }
 
 void CharController::OnEnable() {
@@ -177,6 +178,8 @@ void CharController::InitCharacter(CharType ct) {
     SetCharacterIteractionStatus(CharIteractionStatus::Normal);
     charRidingStatus = CharRidingStatus::Normal;
     TubesThatCharacterIsOn.clear();
+    m_Touching.clear();
+    m_Separation = 0;
 
     if (charVisualController) charVisualController->SetVisual(IsPlayer(), true);
     rotationUnlocked = IsPlayer();

@@ -23,6 +23,10 @@
 //   so nothing non-finite reaches the follower or the body.
 // - The finish line is reported once per racer per race, however many finish volumes or
 //   jumps follow; InitCharacter re-arms it.
+// - Racers do not pass through one another: while two riding racers' body triggers overlap,
+//   each riding step moves each of them round the tube by half of what parts them, a few
+//   degrees a step at most (their contact's reactions, bumps and speed changes, come as well,
+//   once per touch).
 // - A slide's wall is an open channel and nothing limits the roll: a racer rolled past the rim
 //   (by its steering or a bump) with no tube volume held finds no wall below and leaves the
 //   tube, its own exit or a bumped one with the bumper credited.
@@ -256,6 +260,10 @@ public:
     void BumpStopControl(float BumpForce);
     void Impact();
     void CharactersTriggered(engine::GameObject& other);
+    // The other racer's body trigger no longer touches this one's.
+    void CharactersParted(engine::GameObject& other);
+    // The racers whose body triggers touch this one's.
+    const std::vector<engine::Ref<CharController>>& TouchingRacers() const { return m_Touching; }
     void BoosterTriggered(engine::GameObject& volume);
     void Boost(engine::GameObject* boosterPad, float duration);
     void ObstacleTriggered(engine::GameObject& volume);
@@ -313,6 +321,10 @@ private:
     void PushApart(CharController& bumper);
     void StartSideBump(float force, float direction, CharController* bumper);
     void ControlInAir(float totalDeltaTouch, float tilt);
+    // The centre of the body's trigger sphere, in world space.
+    engine::Vec3 TriggerCentre() const;
+    // Racers do not pass through one another: see the riding step.
+    void KeepApart();
 
     engine::Routine SpeedChangingRoutine(float duration, float maxAcc, engine::AnimationCurve curve,
                                          AccelerationCallback callback);
@@ -337,6 +349,10 @@ private:
     int m_KillsWhileShark = 0;
     engine::EventToken m_NextLevelToken = 0;
     TubeRay m_TubeRay;
+    // Racers whose body triggers touch this one's (from the contacts), and the roll this step
+    // moves the racer by to part from those it overlaps.
+    std::vector<engine::Ref<CharController>> m_Touching;
+    float m_Separation = 0;
     mutable RacerLink* m_Link = nullptr;
 
     // The pivot's world pose as the riding step reads it once, for the ray and the placement.

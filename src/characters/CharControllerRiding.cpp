@@ -50,6 +50,7 @@ engine::Vec3 CharController::RiderBodyPosition() const {
 
 void CharController::FollowSplineUpdate() {
     if (charRidingStatus == CharRidingStatus::Rode) return;
+    KeepApart();
     CharControlUpdatePos();
     if (charVisualController) charVisualController->RollAnimation();
     RaycastCharVisualPos();
@@ -60,6 +61,7 @@ void CharController::FollowSplineUpdate() {
 }
 
 void CharController::FollowSplineUpdate360() {
+    KeepApart();
     CharControlUpdatePos360();
     if (charVisualController) charVisualController->RollAnimation();
     RaycastCharVisualPos360();
@@ -75,9 +77,11 @@ void CharController::CharControlUpdatePos() {
     if (!p || !f) return;
     const Vec3 fe = f->EulerAngles();
     const float dt = GetEngine().GetTime().FixedDeltaTime();
-    // The steering angle is reached gradually, over the shorter way round.
-    const float r =
-        engine::Mathf::LerpAngle(p->LocalEulerAngles().z, currRot, engine::Mathf::Clamp01(ControlDelay * dt));
+    // The steering angle is reached gradually, over the shorter way round; parting from a racer
+    // it overlaps moves the racer at once (KeepApart).
+    const float r = engine::Mathf::LerpAngle(p->LocalEulerAngles().z + m_Separation, currRot,
+                                             engine::Mathf::Clamp01(ControlDelay * dt));
+    m_Separation = 0;
     p->SetPositionAndRotation(f->Position(), Euler(fe.x, fe.y, r));
 }
 

@@ -375,6 +375,7 @@ void CharRigidController::OnTriggerExit(engine::Collider& other) {
     engine::GameObject& go = other.GetGameObject();
     const std::string& tag = go.Tag();
     if (tag == "tube" && other.IsTrigger()) c->CharacterExitedTube(go);
+    if (tag == "character") c->CharactersParted(go);
     // The forced exit throws out a racer riding the piece; one already in the air flies on.
     if (tag == "tubeExit" && c->characterStatus() == CharacterStatus::OnTube) c->CharacterExitedTube_();
     if (tag == "airRing") isAirBoosting = false;

@@ -1,14 +1,18 @@
 // Knock-outs over a slide's rim in the game's own scenes: the player steered past the rim falls
 // off the track, dies and is offered the revive; the player knocking a bot out is credited (kill
-// count, saved count, coins, the kick counter) and the game-end report carries the race.
+// count, saved count, coins, the kick counter) and the game-end report carries the race; a bot
+// pushing into the player high on the wall puts it over the rim.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/CharController.hpp"
+#include "characters/CharRigidController.hpp"
 #include "characters/PlayerController.hpp"
 #include "engine/canvas/EventSystem.hpp"
 #include "engine/canvas/Text.hpp"
+#include "engine/physics/SphereCollider.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
@@ -106,6 +110,17 @@ TEST_F(KnockoutFlow, ThePlayerSteeredPastTheRimLeavesTheTubeFallsAndIsOfferedThe
     ASSERT_TRUE(UntilReviveOffer());
     EXPECT_EQ(deaths, 1);
     EXPECT_FALSE(knockedOutByABot);
+
+    // Revived, it rides on from the bottom of the tube (put back at the roll it left with, its
+    // first step would find no wall and throw it out again).
+    bool revived = false;
+    EventBus::OnRevive().Add([&] { revived = true; });
+    ASSERT_TRUE(E().GetSystem<engine::EventSystem>().ClickObject("ReviveButton"));
+    for (int i = 0; i < 600 && !revived; ++i) Frames(1);
+    ASSERT_TRUE(revived);
+    Frames(120);
+    EXPECT_EQ(player->characterStatus(), CharacterStatus::OnTube);
+    EXPECT_EQ(deaths, 1);
 }
 
 TEST_F(KnockoutFlow, APlayerWhoKnocksABotOutIsCreditedAndTheGameEndReportCarriesTheRace) {
@@ -154,4 +169,68 @@ TEST_F(KnockoutFlow, APlayerWhoKnocksABotOutIsCreditedAndTheGameEndReportCarries
     EXPECT_GT(p["time_on_tube"].get<double>(), 0) << "the counter of the time off the tube";
 }
 
+TEST_F(KnockoutFlow, APlayerPushedOverTheRimByABotIsKnockedOutAndOfferedTheRevive) {
+    // The player high on the wall, level with a bot that sweeps up the wall into it: moving
+    // sideways, the bot wins the contact and the two part, the player over the rim.
+    Drag(10, [&] { return player->GetCurrentRot() < 112; });
+    ASSERT_EQ(player->characterStatus(), CharacterStatus::OnTube);
+    auto* bot = static_cast<BotControllerV1*>(BotManager::Instance()->botControllers.at(1));
+    CharController& racer = *bot->characterController;
+    ASSERT_EQ(racer.characterStatus(), CharacterStatus::OnTube);
+    // Its steering taken over: the sweep is what its brain would ask of the racer.
+    bot->StopControl();
+    racer.SetFollowOffset(player->pathFollower->FollowerDistancePassed);
+    racer.ControlCharacter(40, 0, false, 0);
+    float leftAt = -1;
+    EventBus::OnCharacterStatusChange().Add([&](CharController* c, CharacterStatus old, CharacterStatus) {
+        if (c == player && old == CharacterStatus::OnTube) leftAt = E().GetTime().GameTime();
+    });
+    for (int f = 0; f < 120 && leftAt < 0; ++f) {
+        racer.CopySpeed(*player);
+        racer.ControlCharacter(std::min(racer.GetCurrentRot() + 3, 100.0f), 0, false, 0);
+        Frames(1);
+    }
+    // Out of the tube a moment after the bot's push, the bot recorded as the one that pushed it.
+    ASSERT_GE(leftAt, 0);
+    EXPECT_EQ(player->BumperChar.Get(), &racer);
+    EXPECT_LT(leftAt - player->lastBumpedTime, 1.0f);
+    EXPECT_GT(std::fabs(player->GetCurrentRot()), 120);
+    Lift();
+    ASSERT_TRUE(UntilReviveOffer());
+    EXPECT_EQ(deaths, 1);
+}
+
 }  // namespace
+
+// Racers do not ride through one another: a bot put where the player rides, level with it or
+// just behind or ahead, at the player's speed and steered to the player's roll, is parted from
+// it round the tube within a few steps and kept apart.
+TEST_F(KnockoutFlow, RacersThatMeetOnTheTubePartInsteadOfRidingThroughEachOther) {
+    auto* bot = static_cast<BotControllerV1*>(BotManager::Instance()->botControllers.at(1));
+    CharController& racer = *bot->characterController;
+    bot->StopControl();
+    auto centre = [](const CharController& c) {
+        const CharRigidController& rigid = *c.charRigidController;
+        const engine::SphereCollider* sphere = rigid.sphereCollider.Get();
+        return sphere ? rigid.GetTransform().TransformPoint(sphere->Center()) : rigid.GetTransform().Position();
+    };
+    const float reach = player->charRigidController->GetCharRadius() + racer.charRigidController->GetCharRadius();
+    for (float along : {0.0f, -0.3f, 0.3f}) {
+        SCOPED_TRACE("the bot " + std::to_string(along) + " m along from the player");
+        ASSERT_EQ(player->characterStatus(), CharacterStatus::OnTube);
+        ASSERT_EQ(racer.characterStatus(), CharacterStatus::OnTube);
+        racer.SetFollowOffset(player->pathFollower->FollowerDistancePassed + along);
+        racer.ControlCharacter(player->GetCurrentRot(), 0, false, 0);
+        int overlapped = 0;
+        for (int f = 0; f < 90; ++f) {
+            racer.CopySpeed(*player);
+            Frames(1);
+            const float apart = engine::Vector3f::Distance(centre(racer), centre(*player));
+            if (f >= 15) overlapped += apart < reach * 0.9f;
+        }
+        EXPECT_EQ(overlapped, 0) << "frames the two overlapped after the first quarter second";
+        // Clear of each other again before the next meeting.
+        racer.SetFollowOffset(player->pathFollower->FollowerDistancePassed + 20);
+        Frames(30);
+    }
+}
