@@ -20,6 +20,7 @@
 #include "opponents/BotManager.hpp"
 #include "platform/Platform.hpp"
 #include "platform/PlatformSystem.hpp"
+#include "race/RaceManager.hpp"
 #include "race/flow/GameManager.hpp"
 #include "race/flow/ScoreManager.hpp"
 #include "screens/KillCountPopUp.hpp"
@@ -233,4 +234,31 @@ TEST_F(KnockoutFlow, RacersThatMeetOnTheTubePartInsteadOfRidingThroughEachOther)
         racer.SetFollowOffset(player->pathFollower->FollowerDistancePassed + 20);
         Frames(30);
     }
+}
+
+// The first race's jumper bot leaves its tube by itself once, past 100 m, and that ends the
+// race's speed lock (until then every bot rides at the player's speed and the race cannot be
+// won).
+TEST_F(KnockoutFlow, TheFirstRacesJumperBotLeavesItsTubeOncePastAHundredMetres) {
+    RaceManager* race = RaceManager::Instance();
+    ASSERT_EQ(race->m_RaceNum(), 0);
+    auto* jumper = static_cast<BotControllerV1*>(BotManager::Instance()->botControllers.at(0));
+    ASSERT_TRUE(jumper->jumperBot);
+    CharController& racer = *jumper->characterController;
+    int exits = 0;
+    float leftAt = -1;
+    EventBus::OnCharacterStatusChange().Add([&](CharController* c, CharacterStatus old, CharacterStatus now) {
+        if (c != &racer || old != CharacterStatus::OnTube || now != CharacterStatus::ControlJumped) return;
+        ++exits;
+        if (leftAt < 0) leftAt = racer.pathFollower->FollowerDistancePassed;
+    });
+    for (int f = 0; f < 60 * 30 && !race->m_IsJumperBotJumped; ++f) Frames(1);
+    ASSERT_TRUE(race->m_IsJumperBotJumped);
+    EXPECT_EQ(exits, 1);
+    // It rolls back to the bottom, waits and steers up the wall: a second and a half later.
+    EXPECT_GT(leftAt, 100);
+    EXPECT_LT(leftAt, 125);
+    // Afterwards it rides on with the others, and jumps no more by itself.
+    for (int f = 0; f < 60 * 10; ++f) Frames(1);
+    EXPECT_EQ(exits, 1);
 }
