@@ -24,7 +24,12 @@
 #include "foundation/EventBus.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "economy/CurrencyManager.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
+#include "meta/ChestRoomPopup.hpp"
+#include "meta/ChestroomController.hpp"
+#include "meta/ChestroomPanel.hpp"
+#include "meta/ChestroomSlot.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "race/flow/GameManager.hpp"
 #include "screens/LevelEndScreen.hpp"
@@ -331,10 +336,89 @@ std::string BoardJson(const BoardVisit& v) {
     return buf;
 }
 
+// What the chest room paid when it opened before a race: chests opened, coins and gems paid,
+// card packs won (handed to the pack screen on leaving) and the keys left.
+struct ChestVisit {
+    bool seen = false, left = false, videoTaken = false;
+    int chests = 0, coins = 0, gems = 0, packs = 0, keysAfter = 0;
+    int coinsBefore = 0, gemsBefore = 0;
+};
+
+int Balance(CurrencyType type) {
+    const CurrencyManager* wallet = CurrencyManager::Instance();
+    return wallet ? wallet->GetBalance(type) : 0;
+}
+
+// The chest room, tapped through as a player would once it answers: every chest while keys are
+// held (one at a time, as each opening ends), the video for three more keys once a visit, then
+// claim (or no thanks). True while the room is up.
+bool TapThroughChestRoom(engine::Engine& engine, ChestVisit& visit) {
+    Pelmar::UISystem::UIManager* ui = Pelmar::UISystem::UIManager::Instance();
+    auto* popup = ui ? dynamic_cast<ChestRoomPopup*>(ui->CurrentPopup()) : nullptr;
+    ChestroomPanel* panel = popup ? popup->ChestRoomPanelHybrid() : nullptr;
+    if (!panel || visit.left) return false;
+    if (!visit.seen) {
+        visit.seen = true;
+        visit.coinsBefore = Balance(CurrencyType::Coins);
+        visit.gemsBefore = Balance(CurrencyType::Gems);
+    }
+    if (!popup->IsOpen() || panel->chestOpening) return true;
+    auto shown = [](const engine::Ref<engine::Button>& b) {
+        return b && b->GetGameObject().ActiveInHierarchy() && b->GetTransform().LocalScale().x > 0.99f;
+    };
+    engine::EventSystem& events = engine.GetSystem<engine::EventSystem>();
+    if (ChestroomController::KeysCount() > 0) {
+        for (std::size_t i = 0; i < panel->_chestroomSlots.size(); ++i)
+            if (const ChestroomSlot* slot = panel->_chestroomSlots[i].Get(); slot && !slot->Reedemed()) {
+                events.ClickObject("Chest" + std::to_string(i));
+                break;
+            }
+        return true;
+    }
+    auto leave = [&](const char* button) {
+        visit.chests = static_cast<int>(panel->redeemedPrizes.size());
+        for (const auto& [origin, prize] : panel->redeemedPrizes)
+            if (prize.rewardType == ChestRoomChestRewardType::CardPack) ++visit.packs;
+        if (!events.ClickObject(button)) return;
+        visit.left = true;
+        visit.coins = Balance(CurrencyType::Coins) - visit.coinsBefore;
+        visit.gems = Balance(CurrencyType::Gems) - visit.gemsBefore;
+        visit.keysAfter = ChestroomController::KeysCount();
+    };
+    if (shown(panel->claimButton)) {
+        leave("ChestRoomClaimButton");
+    } else if (!visit.videoTaken && shown(panel->_rvButton)) {
+        visit.videoTaken = true;
+        events.ClickObject("ChestRoomMoreKeysButton");
+    } else if (shown(panel->_noThanksButton)) {
+        leave("ChestRoomNoThanksButton");
+    }
+    return true;
+}
+
+bool ChestRoomUp() {
+    Pelmar::UISystem::UIManager* ui = Pelmar::UISystem::UIManager::Instance();
+    return ui && dynamic_cast<ChestRoomPopup*>(ui->CurrentPopup()) != nullptr;
+}
+
+std::string ChestJson(const ChestVisit& v) {
+    if (!v.left) return "null";
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "{\"chests\":%d,\"coins\":%d,\"gems\":%d,\"card_packs\":%d,\"keys_after\":%d}",
+                  v.chests, v.coins, v.gems, v.packs, v.keysAfter);
+    return buf;
+}
+
+std::string ChestSummary(const ChestVisit& v) {
+    if (!v.left) return {};
+    return ", chest room before it: " + std::to_string(v.chests) + " chests, " + std::to_string(v.coins) +
+           " coins, " + std::to_string(v.gems) + " gems, " + std::to_string(v.packs) + " card packs";
+}
+
 std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, double simSeconds,
                  long frames, long wallMs, const Sprint1Container::Tally& powerups,
                  const KnockoutLog::Counts& knockouts, int cardsCredited, const BoardVisit& board,
-                 const std::string& fov) {
+                 const std::string& fov, const ChestVisit& chest) {
     std::string standings = "[";
     for (std::size_t i = 0; i < o.standings.size(); ++i)
         standings += (i ? "," : "") + std::to_string(o.standings[i]);
@@ -366,7 +450,8 @@ std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, 
                       ? "null"
                       : ("\"" + knockouts.playerDeaths.back() + "\"").c_str(),
                   knockouts.botFalls, cardsCredited);
-    return buf + shown + tail + fov + ",\"leaderboard\":" + BoardJson(board) + "}";
+    return buf + shown + tail + fov + ",\"leaderboard\":" + BoardJson(board) + ",\"chest_room\":" + ChestJson(chest) +
+           "}";
 }
 
 // The screens and popups opened while a race runs (from the start tap to its settlement), by
@@ -467,7 +552,10 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         int creditedBefore = -1;  // the pack screen's credits when the pack was claimed; -1: no pack
         BoardVisit board;         // the worldwide leaderboard after the results, when it showed
         std::string fov;          // the race camera's view by speed
+        ChestVisit chest;         // the chest room before the race, when it opened
     };
+    ChestVisit chestVisit, raceChest;
+    long roomFrames = 0;
     std::optional<PendingLine> pending;
 
     long frame = 0, sinceLastRace = 0;
@@ -494,6 +582,14 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         }
         switch (game->State()) {
             case RaceFlowState::Ready:
+                // The chest room when it opened over the menu, and the packs it handed out, first.
+                if (ChestRoomUp() || OpeningPack()) {
+                    if (++roomFrames % 10 != 0 || CurtainUp(engine)) break;
+                    if (!TapThroughChestRoom(engine, chestVisit))
+                        if (CardPackOpeningScreen* pack = OpeningPack()) TapThroughPack(engine, *pack);
+                    readyFrames = 0;
+                    break;
+                }
                 // The play button, tapped as a finger would once the loading curtain has gone;
                 // a menu that never shows it still gets its race, through the button's action.
                 if (++readyFrames % 30 != 0 || CurtainUp(engine)) break;
@@ -501,6 +597,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                     game->GameStartBtn();
                 if (game->State() == RaceFlowState::Ready) break;
                 readyFrames = 0;
+                raceChest = std::exchange(chestVisit, {});
                 raceStart = engine.GetTime().GameTime();
                 raceFrames = 0;
                 wallStart = std::chrono::steady_clock::now();
@@ -547,7 +644,8 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                                   knockouts.Take(),
                                   -1,
                                   {},
-                                  fovLog.Take()};
+                                  fovLog.Take(),
+                                  std::exchange(raceChest, {})};
             // The cup's card pack is claimed with the race's pay: the race's line waits for the
             // pack to be opened, and counts the cards it credited.
             if (const CardPackOpeningScreen* pack = OpeningPack()) pending->creditedBefore = pack->CardsCredited();
@@ -570,13 +668,13 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         std::vector<std::string> shown = line.screens;
         for (std::string& s : screens.Take()) shown.push_back(std::move(s));  // the board after the results
         out << Json(line.outcome, shown, line.sim, line.frames, line.wallMs, line.powerups, line.knockouts,
-                    cardsCredited, line.board, line.fov)
+                    cardsCredited, line.board, line.fov, line.chest)
             << "\n";
         out.flush();
         std::fprintf(stderr,
                      "race %d: %s, %d coins paid, wallet %d, %.1f m, %.1f s simulated in %ld frames, %ld ms, "
                      "%d power-ups used, %d bots hit, %d knocked out by the player, %d by bots, "
-                     "%d cards credited%s\n",
+                     "%d cards credited%s%s\n",
                      line.outcome.raceNum,
                      line.outcome.finishPosition < 0
                          ? "died"
@@ -585,7 +683,8 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                                .c_str(),
                      line.outcome.coinsPaid, line.outcome.walletAfter, line.outcome.trackLength, line.sim,
                      line.frames, line.wallMs, line.powerups.used, line.powerups.botsHit, line.knockouts.playerKills,
-                     line.knockouts.botKnockOutsByBots, cardsCredited, BoardSummary(line.board).c_str());
+                     line.knockouts.botKnockOutsByBots, cardsCredited, BoardSummary(line.board).c_str(),
+                     ChestSummary(line.chest).c_str());
     }
     // The last race's results screen stays until the player is on the way out (the curtain comes
     // down, or the menu opens at once): the cup's step is saved then, and the run stops with the

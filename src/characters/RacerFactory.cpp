@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string_view>
 #include <vector>
+
 #include "characters/CharPositionIndicatorController.hpp"
+#include "characters/ChestKey.hpp"
 #include "characters/CharRigidController.hpp"
 #include "characters/CharVisualController.hpp"
 #include "characters/CharacterVisualContainer.hpp"
@@ -193,6 +195,25 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     rigid.PoolWaterEffects = &Child(e, "PoolWaterEffects", body, false);
     rigid.PoolWaterExitEffects = &Child(e, "PoolWaterExitEffects", body, false);
     rigid.multiplierText = &Child(e, "Multiplier", body).AddComponent<engine::TextMesh>();
+    // The chest-room key, over the racer's head while it carries one: a gold bow and shaft.
+    engine::GameObject& key = Child(e, "ChestKey", body);
+    key.GetTransform().SetLocalPosition({0, 2.6f, 0});
+    const auto gold = Solid("Chest Key", {1.0f, 0.79f, 0.2f, 1});
+    auto& bow = key.AddComponent<engine::MeshRenderer>();
+    bow.SetMesh(RingMesh(0.22f, 0.07f));
+    bow.SetSharedMaterial(gold);
+    engine::GameObject& shaft = Child(e, "Shaft", key);
+    shaft.GetTransform().SetLocalPosition({0.42f, 0, 0});
+    auto& shaftRenderer = shaft.AddComponent<engine::MeshRenderer>();
+    shaftRenderer.SetMesh(std::make_shared<const engine::Mesh>(engine::MeshBuilder::Box({0.5f, 0.09f, 0.09f})));
+    shaftRenderer.SetSharedMaterial(gold);
+    engine::GameObject& bit = Child(e, "Bit", key);
+    bit.GetTransform().SetLocalPosition({0.58f, -0.1f, 0});
+    auto& bitRenderer = bit.AddComponent<engine::MeshRenderer>();
+    bitRenderer.SetMesh(std::make_shared<const engine::Mesh>(engine::MeshBuilder::Box({0.09f, 0.16f, 0.09f})));
+    bitRenderer.SetSharedMaterial(gold);
+    key.AddComponent<ChestKey>();
+    rigid.ChestKey = &key;
 
     engine::GameObject& floatie = Child(e, "Floatie", body);
     floatie.GetTransform().SetLocalPosition({0, 0.28f, 0});

@@ -15,6 +15,7 @@
 #include "foundation/PlaneModeController.hpp"
 #include "foundation/PlayerProfileGenerator.hpp"
 #include "foundation/StartupScenes.hpp"
+#include "meta/ChestroomBuilders.hpp"
 #include "opponents/AITrasnportManager.hpp"
 #include "opponents/BotManager.hpp"
 #include "opponents/CharsIteractionManager.hpp"
@@ -65,6 +66,7 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     Builders::BuildLevelEnd(e, parent);
     LeaderboardBuilders::BuildLeaderboards(e, parent);
     BuildCardPackScreen(e, parent);
+    ChestroomBuilders::BuildChestRoom(e, parent);
     Builders::BuildSettingsPopup(e, parent);
     Builders::BuildSkipItsIntroPopup(e, parent);
     Builders::BuildCurrencyFlyIn(e, parent);

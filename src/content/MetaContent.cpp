@@ -18,10 +18,13 @@
 #include "meta/CardBuilders.hpp"
 #include "meta/CardManager.hpp"
 #include "meta/CardPortraits.hpp"
+#include "meta/ChestroomBuilders.hpp"
+#include "meta/ChestroomController.hpp"
 #include "meta/CupManager.hpp"
 #include "meta/EnvironmentController.hpp"
 #include "meta/WorldManager.hpp"
 #include "race/RaceTrackLink.hpp"
+#include "race/flow/ChestroomManager.hpp"
 #include "screens/LevelEndPodiumWidget.hpp"
 #include "screens/VictoryScreenCharacterIcon.hpp"
 
@@ -224,6 +227,10 @@ void BuildMetaManagers(engine::Engine& e) {
     LoadAsset(CupConfiguration::kAssetName, *cupConfiguration);
     obj.AddComponent<CupManager>().cupConfiguration = cupConfiguration;
     obj.AddComponent<SkipItsIntroManager>();
+    auto& chests = obj.AddComponent<ChestroomController>();
+    chests.chestRoomChestsConfig = std::make_shared<ChestRoomChestsConfig>(ChestRoomChestsConfig::Defaults());
+    chests.chestCount = ChestroomBuilders::kChests;
+    obj.AddComponent<ChestroomManager>();
     obj.SetActive(true);
 }
 

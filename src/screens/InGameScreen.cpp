@@ -8,6 +8,7 @@
 #include "foundation/DataManager.hpp"
 #include "foundation/PlatformServices.hpp"
 #include "race/LevelManager.hpp"
+#include "race/flow/ChestroomManager.hpp"
 #include "race/flow/GameManager.hpp"
 #include "race/flow/RaceScreensLink.hpp"
 #include "race/flow/ScoreManager.hpp"
@@ -41,11 +42,12 @@ void InGameScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParamsPt
     Initialise();
     UIScreen::Open(useTransition, std::move(transitionParams));
     _showProgress = true;
-    const int firstChestRoomRace = ABTestLoader::Instance()
-                                       ? ABTestLoader::Instance()->S2Config.FirstTimeAppearanceChestRoom
-                                       : RemoteConfigs::OptimizationS2Config{}.FirstTimeAppearanceChestRoom;
-    if (chestRoomKeysPopUp)
-        chestRoomKeysPopUp->SetActive(DataManager::GetRaceSettings().RaceNum + 1 >= firstChestRoomRace);
+    if (ChestRoomKeysPopUp* keys = chestRoomKeysPopUp.Get()) {
+        if (ChestroomManager::IsChestRoomOn())
+            keys->Show();
+        else
+            keys->GetGameObject().SetActive(false);
+    }
     // The counter is on the screen only while it counts.
     if (KillCountPopUp* kills = killCountPopUp.Get()) {
         kills->GetGameObject().SetActive(KillCountPopUp::KillCountEnabled());

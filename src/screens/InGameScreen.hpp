@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/canvas/Text.hpp"
+#include "screens/ChestRoomKeysPopUp.hpp"
 #include "screens/KillCountPopUp.hpp"
 #include "screens/ProgressBarView.hpp"
 #include "ui/UIScreen.hpp"
@@ -17,7 +18,7 @@ public:
     engine::Ref<ProgressBarView> playerProgress;
     engine::Ref<engine::Text> playerPosText;
     // The chest-room key counter, shown from its first-appearance race on.
-    engine::Ref<engine::GameObject> chestRoomKeysPopUp;
+    engine::Ref<ChestRoomKeysPopUp> chestRoomKeysPopUp;
     engine::Ref<KillCountPopUp> killCountPopUp;
     // Entry k is shown for place k + 1.
     std::vector<engine::Ref<engine::GameObject>> ranks;

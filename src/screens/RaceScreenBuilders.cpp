@@ -9,6 +9,7 @@
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "foundation/PlayerProfileView.hpp"
 #include "foundation/ProfileView.hpp"
 #include "screens/InGameNotificationManager.hpp"
@@ -235,11 +236,31 @@ InGameScreen& BuildInGameScreen(engine::Engine& e, engine::Transform* parent) {
     }
 
     // The counters of the race, under the place: chest-room keys and kicks.
-    engine::Image& keys = Style::Panel(e, "ChestRoomKeys", root, {200, 86}, {-420, 230}, Style::Sprites::Pill);
-    Style::Icon(e, "Icon", &keys.GetTransform(), "icon_key", {62, 62}, {-52, 0});
-    Style::Label(e, "Count", &keys.GetTransform(), "0", Type::Body, Palette::White, {34, 0}, 96);
-    keys.GetGameObject().SetActive(false);
-    screen.chestRoomKeysPopUp = &keys.GetGameObject();
+    // The keys held: three slots, a dim key under each, the key itself over it once held.
+    engine::GameObject& keysIn = CreateElement(e, "ChestRoomKeysIn", root, {260, 86}, {-390, 230});
+    engine::GameObject& keysOut = CreateElement(e, "ChestRoomKeysOut", root, {260, 86}, {-700, 230});
+    auto& keys = SubView<ChestRoomKeysPopUp>(e, "ChestRoomKeys", root, {260, 86}, {-700, 230});
+    keys.GetGameObject().AddComponent<engine::Image>().SetSprite(Style::Sprites::Pill);
+    for (int k = 0; k < 3; ++k) {
+        const engine::Vec2 at{-80.0f + 80.0f * static_cast<float>(k), 0};
+        Style::Icon(e, "Slot" + std::to_string(k), &keys.GetTransform(), "icon_key", {62, 62}, at)
+            .SetColor({1, 1, 1, 0.25f});
+        engine::Image& key = Style::Icon(e, "Key" + std::to_string(k), &keys.GetTransform(), "icon_key", {62, 62}, at);
+        key.GetGameObject().SetActive(false);
+        keys.keyImages.emplace_back(&key.GetGameObject());
+    }
+    engine::GameObject& keySparks = CreateElement(e, "KeySparks", &keys.GetTransform(), {62, 62});
+    auto& keyParticles = keySparks.AddComponent<engine::ParticleSystem>();
+    keyParticles.Main().playOnAwake = false;
+    keyParticles.Main().startLifetime = 0.4f;
+    keyParticles.Main().startColor = Palette::Gold;
+    keys._particles = &keySparks;
+    auto keysSide = std::make_shared<Pelmar::UISystem::Transitions::UISidePopUpTransition>();
+    keysSide->Duration = 0.3f;
+    keys.transition = keysSide;
+    keys.inPosition = &RectOf(keysIn);
+    keys.outPosition = &RectOf(keysOut);
+    screen.chestRoomKeysPopUp = &keys;
 
     // The kick counter rests at the left edge and slides in from beyond it.
     engine::GameObject& in = CreateElement(e, "KillCountIn", root, {200, 86}, {-420, 336});

@@ -362,6 +362,19 @@ Picture ChestPicture() {
         .Take();
 }
 
+// The chest once opened: the lid thrown back, a glow inside.
+Picture OpenChestPicture() {
+    const Color wood = Hex(0xB86B2E), band = Hex(0xFFC933);
+    return Pic("drawn:open chest")
+        .ShadowRect({10, 4, 94, 20}, 6, 4)
+        .Rect({12, 78, 88, 98}, 8, Darker(wood, 0.8f), Darker(wood, 0.6f), Darker(wood, 0.45f), 3)
+        .Rect({8, 10, 92, 58}, 8, Darker(wood, 0.95f), Darker(wood, 0.7f), Darker(wood, 0.5f), 3)
+        .Oval({16, 44, 84, 72}, Lighter(band, 0.5f), band)
+        .Rect({18, 10, 28, 58}, 2, band, Darker(band, 0.8f))
+        .Rect({72, 10, 82, 58}, 2, band, Darker(band, 0.8f))
+        .Take();
+}
+
 // A round picture: a coloured disc with an emoji on it (profile pictures, characters, worlds).
 Picture OnDisc(const std::string& label, const std::string& emoji, Color disc) {
     return Pic(label)
@@ -489,6 +502,7 @@ void RegisterPictures(engine::Engine& engine) {
         {"icon_crown", Pic("emoji:crown").Emoji("\U0001F451").Take()},
         {"icon_key", Pic("emoji:key").Emoji("\U0001F511").Take()},
         {"icon_chest", ChestPicture()},
+        {"icon_chest_open", OpenChestPicture()},
         {"icon_card_pack", Pic("emoji:cards").Emoji("\U0001F0CF").Take()},
         {"icon_trophy", Pic("emoji:trophy").Emoji("\U0001F3C6").Take()},
         {"icon_speed", Pic("emoji:speed").Emoji("\U0001F4A8").Take()},
