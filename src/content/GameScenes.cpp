@@ -16,6 +16,7 @@
 #include "foundation/PlayerProfileGenerator.hpp"
 #include "foundation/StartupScenes.hpp"
 #include "meta/ChestroomBuilders.hpp"
+#include "meta/RewardBubbleBuilder.hpp"
 #include "opponents/AITrasnportManager.hpp"
 #include "opponents/BotManager.hpp"
 #include "opponents/CharsIteractionManager.hpp"
@@ -33,6 +34,7 @@
 #include "ui/MainInstaller.hpp"
 #include "ui/UiBuilders.hpp"
 #include "ui/UiStyle.hpp"
+#include "ui/menu/MainMenuScreen.hpp"
 #include "ui/menu/MenuBuilders.hpp"
 
 namespace content {
@@ -62,6 +64,8 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     Builders::BuildSkipIts(e, parent);
     BuildWorldManager(e);
     Builders::BuildMenus(e, parent);
+    if (auto* menu = e.FindObjectOfType<Pelmar::Features::MainMenu::MainMenuScreen>(true); menu && menu->Content)
+        RewardBubbleBuilder::BuildRewardBubble(e, &menu->Content->GetTransform());
     RaceScreenBuilders::BuildRaceScreens(e, parent);
     Builders::BuildLevelEnd(e, parent);
     LeaderboardBuilders::BuildLeaderboards(e, parent);

@@ -11,6 +11,7 @@
 #include "foundation/FlowController.hpp"
 #include "meta/CardScreen.hpp"
 #include "meta/CupScreen.hpp"
+#include "meta/RewardBubble.hpp"
 #include "ui/NavigationBar.hpp"
 #include "ui/SettingsPopup.hpp"
 #include "ui/UIManager.hpp"
@@ -67,6 +68,7 @@ void MainMenuScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParams
     if (InputField) InputField->SetTextWithoutNotify(DataManager::GetNickName());
     ApplyMenuCamera();
     ApplyFlowLevel();
+    if (auto* bubble = Pelmar::RandomRewardBubble::RewardBubbleController::Instance()) bubble->TryShow();
 }
 
 void MainMenuScreen::ApplyMenuCamera() {
@@ -103,10 +105,12 @@ void MainMenuScreen::ApplyFlowLevel() {
 }
 
 void MainMenuScreen::Callback_OnPlayButtonClicked() {
+    if (auto* bubble = Pelmar::RandomRewardBubble::RewardBubbleController::Instance()) bubble->Hide();
     MainMenuLink::StartRace();
 }
 
 void MainMenuScreen::Callback_OnPlayWithBoosterButtonClicked() {
+    if (auto* bubble = Pelmar::RandomRewardBubble::RewardBubbleController::Instance()) bubble->Hide();
     MainMenuLink::StartRaceWithBoost(AnalyticsController::StartBoost);
 }
 
