@@ -170,13 +170,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.framesAsked = app.count("--frames") > 0;
-    // The desktop store sells the shop's gem and skip-it packs at these prices, unless the command
-    // line names its own.
-    if (app.count("--store-price") == 0)
-        options.platform.store.prices = {{"smallgems", "$0.99"},    {"mediumgems", "$4.99"},
-                                         {"largegems", "$9.99"},    {"extralargegems", "$19.99"},
-                                         {"smallskipits", "$0.99"}, {"mediumskipits", "$2.99"},
-                                         {"largeskipits", "$7.99"}, {"extralargeskipits", "$14.99"}};
+    // The desktop store sells the shop's packs at its own prices unless the command line names some.
+    if (app.count("--store-price") == 0) options.platform.store.prices = platform::DesktopStorePrices();
     // A window plays until it is closed unless a frame count was asked for.
     if (app.count("--frames") == 0 && !options.headless) options.frames = std::numeric_limits<long>::max();
     if (!options.windowSize.empty() &&

@@ -23,6 +23,12 @@ std::optional<AdvertOutcome> ParseAdvertOutcome(std::string_view text) {
     return outcome;
 }
 
+std::map<std::string, std::string, std::less<>> DesktopStorePrices() {
+    return {{"smallgems", "$0.99"},    {"mediumgems", "$4.99"},    {"largegems", "$9.99"},
+            {"extralargegems", "$19.99"}, {"smallskipits", "$0.99"}, {"mediumskipits", "$2.99"},
+            {"largeskipits", "$7.99"}, {"extralargeskipits", "$14.99"}};
+}
+
 bool ParseStoreOutcome(std::string_view text, StoreSettings& store) {
     if (text == "never") {
         store.purchasesAnswered = false;

@@ -55,6 +55,10 @@ struct StoreSettings {
     std::string purchasesPath;
 };
 
+// The prices the desktop store sells the shop's gem and skip-it packs at, unless the command line
+// names its own.
+std::map<std::string, std::string, std::less<>> DesktopStorePrices();
+
 // "success", "failure", "never", "success:N" or "failure:N" (N frames later) into the store's
 // settings; false for anything else, and the settings are left as they were.
 bool ParseStoreOutcome(std::string_view text, StoreSettings& store);

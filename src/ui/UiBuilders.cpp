@@ -196,8 +196,9 @@ Navigation::NavigationBar& BuildNavigationBar(engine::Engine& engine, engine::Tr
         Style::Icon(engine, "Icon", &locked.GetTransform(), spec.icon, {104, 104}, {0, 22})
             .SetColor(Style::Hex(0x9AA7B4, 0.55f));
         Style::Icon(engine, "Lock", &locked.GetTransform(), Style::Sprites::Lock, {58, 58}, {38, -6});
+        // The dot belongs to the unlocked look: a locked tab has nothing to tell yet.
         engine::Image& dotImage =
-            Style::Icon(engine, "Notification", &tabObj.GetTransform(), Style::Sprites::Dot, {44, 44}, {46, 64});
+            Style::Icon(engine, "Notification", &unlocked.GetTransform(), Style::Sprites::Dot, {44, 44}, {46, 64});
         engine::Text& title = Style::Label(engine, "Title", &tabObj.GetTransform(), spec.title, 28,
                                            Style::Palette::White, {0, -70}, tabWidth - 8, true, spec.titleKey);
 

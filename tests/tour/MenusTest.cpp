@@ -11,11 +11,13 @@
 #include "characters/CameraController.hpp"
 #include "engine/canvas/Canvas.hpp"
 #include "engine/canvas/EventSystem.hpp"
+#include "engine/canvas/Image.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
 #include "foundation/DataManager.hpp"
 #include "meta/CupScreen.hpp"
 #include "screens/LevelEndScreen.hpp"
@@ -63,8 +65,9 @@ TEST(Menus, StartUpShowsTheLaunchScreenThenTheCurtainThenRevealsTheMenuOnce) {
             auto* canvas = launch->GetGameObject().GetComponent<engine::Canvas>();
             ASSERT_NE(canvas, nullptr);
             for (const engine::Canvas* other : e.FindObjectsOfType<engine::Canvas>()) {
-                if (other != canvas && other->IsRootCanvas())
+                if (other != canvas && other->IsRootCanvas()) {
                     EXPECT_GT(canvas->SortingOrder(), other->SortingOrder()) << "the launch screen is on top";
+                }
             }
             seen.push_back(Seen::Launch);
         } else if (curtain && curtain->GetGameObject().ActiveInHierarchy()) {
@@ -154,6 +157,24 @@ TEST(Menus, TheMenuShowsItsSceneAgainAfterARace) {
     EXPECT_TRUE(view->IsEnabled()) << "the results switched the race camera off; the menu switches it on";
     EXPECT_FLOAT_EQ(view->FieldOfView(), MainMenuScreen::MenuCameraFieldOfView);
     EXPECT_EQ(view->GetTransform().LocalPosition(), MainMenuScreen::MenuCameraPosition);
+}
+
+TEST(Menus, LockedCupsAreGreyAndTheCurrentOneIsNot) {
+    tour::Tour t(0, 1);
+    ASSERT_TRUE(t.ToMenu());
+    auto* screen = t.E().FindObjectOfType<CupScreen>(true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->_cupViews.size(), 2u);
+    auto grey = [](const CupView& row) {
+        const engine::Image* world = row._worldImage.Get();
+        return world && world->GetMaterial() && world->GetMaterial()->ShaderName() == "UI/Grayscale";
+    };
+    // The rows are made from one template: each greys its own pieces.
+    const CupView& current = *screen->_cupViews[0];
+    const CupView& last = *screen->_cupViews.back();
+    EXPECT_FALSE(grey(current)) << "the first cup is the current one";
+    EXPECT_TRUE(grey(last)) << "the last cup is locked";
+    EXPECT_EQ(last._details->GetGameObject().ActiveInHierarchy(), false);
 }
 
 TEST(Menus, TheNewsBandScrollsOnAfterTheMenuWasLeftAndOpenedAgain) {

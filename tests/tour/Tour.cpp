@@ -71,6 +71,7 @@ Tour::Tour(int raceNum, std::uint32_t seed) {
     e.SetSystem(std::move(prefs));
     platform::PlatformSettings settings;
     settings.dataDir = m_Dir.string();
+    settings.store.prices = platform::DesktopStorePrices();  // the shop's packs priced, as in the game
     platform::PlatformSystem::Install(e, platform::MakeHeadlessPlatform(settings));
     e.GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
     e.GetInput().SetScreen(1080, 1920, e.GetInput().Dpi());

@@ -96,14 +96,19 @@ engine::Button& MakeButton(engine::Engine& e, const std::string& name, engine::T
     return CreateButton(e, name, parent, size, position, caption, key);
 }
 
-// A tab's screen: its title at the top, in the player's language; the screen's own builder
-// fills the rest.
+// A tab's screen: the style's backdrop behind it (its rows read on one calm colour, as the shop's
+// and the cups' do, not over the bright scene), its title at the top, in the player's language;
+// the screen's own builder fills the rest.
 template <class T>
 T& TabScreen(engine::Engine& e, const std::string& name, engine::Transform* parent, const std::string& title,
              std::string_view titleKey) {
     engine::GameObject& obj = CreateViewObject(e, name, parent);
     obj.SetActive(false);
     T& screen = obj.AddComponent<T>();
+    engine::GameObject& backdrop = engine::CreateUiObject(e, "Backdrop", &obj.GetTransform());
+    RectOf(backdrop).SetAnchors({0, 0}, {1, 1});
+    RectOf(backdrop).SetSizeDelta({0, 0});
+    backdrop.AddComponent<engine::Image>().SetSprite("ui_backdrop");
     ScreenTitle(e, &obj.GetTransform(), title, titleKey);
     obj.SetActive(true);
     return screen;
@@ -399,14 +404,14 @@ CupScreen& BuildCupScreen(engine::Engine& e, engine::Transform* parent) {
     auto& row = rowObj.AddComponent<CupView>();
     auto& title = rowObj.AddComponent<MultiText>();
     engine::Text& titleText = Style::Label(e, "CupTitle", &rowObj.GetTransform(), "", Style::Type::Heading,
-                                           Style::Palette::Ink, {-20, 90}, 420);
+                                           Style::Palette::Ink, {20, 90}, 420);
     titleText.SetAlignment(engine::TextAnchor::MiddleLeft);
     title.texts.emplace_back(&titleText);
     row._cupTitle = &title;
     row._worldImage = &Style::Icon(e, "WorldImage", &rowObj.GetTransform(), "", {220, 220}, {-330, 0});
     row._playersTop = &Element(e, "PlayersTop", &rowObj.GetTransform(), {0, 0});
     row._details = &Style::Label(e, "Details", &row._playersTop->GetTransform(), "", Style::Type::Caption,
-                                 Style::Palette::InkSoft, {-20, 30}, 420, false);
+                                 Style::Palette::InkSoft, {20, 30}, 420, false);
     row._details->SetAlignment(engine::TextAnchor::MiddleLeft);
     // The active look carries the play button (only the current cup's answers taps); a locked cup
     // shows it greyed with a lock on its world, a completed one a check in its place.
@@ -421,7 +426,7 @@ CupScreen& BuildCupScreen(engine::Engine& e, engine::Transform* parent) {
     row._lockedState = &Element(e, "LockedState", &rowObj.GetTransform(), {0, 0});
     Style::Icon(e, "Lock", &row._lockedState->GetTransform(), Style::Sprites::Lock, {100, 100}, {-330, 0});
     Style::Label(e, "Locked", &row._lockedState->GetTransform(), "LOCKED", Style::Type::Caption,
-                 Style::Palette::InkSoft, {-20, 30}, 420)
+                 Style::Palette::InkSoft, {20, 30}, 420)
         .SetAlignment(engine::TextAnchor::MiddleLeft);
     row._reward = &Style::Icon(e, "Reward", &rowObj.GetTransform(), "icon_cup_reward", {56, 56}, {140, -80})
                        .GetGameObject();
@@ -436,6 +441,9 @@ CupScreen& BuildCupScreen(engine::Engine& e, engine::Transform* parent) {
     auto& grey = rowObj.AddComponent<Pelmar::Common::Utils::Grayscale>();
     grey.material = Style::GreyMaterial();
     grey.roots.emplace_back(&RectOf(rowObj));
+    // The greyed play button keeps a readable caption.
+    if (engine::Transform* caption = play.GetTransform().Find("Label"))
+        grey.exceptions.emplace_back(caption->GetGameObject().GetComponent<engine::Text>());
     row._grayscale = &grey;
     rowObj.SetActive(false);
     screen.rowTemplate = &row;
