@@ -1,9 +1,48 @@
+# The area table: every area's folder and the areas it may use, written once here from the
+# libraries' own dependency lists. floatrace_note_area() records an area (floatrace_add_area does
+# it for its library; a folder built otherwise, such as the runner's, records itself);
+# floatrace_write_area_table() writes the table that the layer check (tests/layers) holds every
+# #include of src/ to. Names that are no area (glm::glm, SDL2::SDL2, ...) are left out; `engine`
+# stands for every engine area.
+function(floatrace_note_area target folder)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${folder})
+  set_property(GLOBAL APPEND PROPERTY FLOATRACE_AREAS ${target})
+  set_property(GLOBAL PROPERTY FLOATRACE_AREA_FOLDER_${target} ${rel})
+  set_property(GLOBAL PROPERTY FLOATRACE_AREA_DEPS_${target} ${A_DEPS})
+endfunction()
+
+function(floatrace_write_area_table file)
+  get_property(areas GLOBAL PROPERTY FLOATRACE_AREAS)
+  set(text "# area folder uses... (written by cmake/Areas.cmake)\n")
+  foreach(area IN LISTS areas)
+    get_property(folder GLOBAL PROPERTY FLOATRACE_AREA_FOLDER_${area})
+    get_property(deps GLOBAL PROPERTY FLOATRACE_AREA_DEPS_${area})
+    set(uses "")
+    foreach(dep IN LISTS deps)
+      if(dep STREQUAL "engine")
+        foreach(e IN LISTS areas)
+          if(e MATCHES "^engine_")
+            list(APPEND uses ${e})
+          endif()
+        endforeach()
+      elseif(dep IN_LIST areas)
+        list(APPEND uses ${dep})
+      endif()
+    endforeach()
+    list(JOIN uses " " uses)
+    string(APPEND text "${area} ${folder} ${uses}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${file} CONTENT "${text}")
+endfunction()
+
 # floatrace_add_area(<target> <folder> [DEPS <libs>...] [SYSTEM_INCLUDES <dirs>...] [DEFINITIONS <defs>...]
 #                    [EXCLUDE <subfolders>...])
 # A static library of every .cpp under <folder>, less the subfolders named in EXCLUDE (areas of
 # their own that sit above this one); headers are included as "engine/core/..." etc.
 function(floatrace_add_area target folder)
   cmake_parse_arguments(A "" "" "DEPS;SYSTEM_INCLUDES;DEFINITIONS;EXCLUDE" ${ARGN})
+  floatrace_note_area(${target} ${folder} DEPS ${A_DEPS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp")
   foreach(sub IN LISTS A_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${folder}/${sub}/")
