@@ -21,10 +21,14 @@ class Image;
 struct UiRect;
 class Material;
 class MaterialPropertyBlock;
+class PresentationSystem;
+class RenderSettings;
 class Renderer;
 }  // namespace engine
 
 namespace render_gl {
+
+struct SceneDrawItem;  // one renderer a camera sees (SceneDraw.cpp)
 
 // One vertex of the streamed 3D geometry (particles, lines, trails, sprites): the mesh layout.
 struct DynamicVertex {
@@ -85,6 +89,27 @@ struct GlRenderer::Impl {
     // render texture being drawn (never sampled while it is drawn), null for the screen.
     void DrawCamera(engine::Engine& engine, engine::Camera& camera, int targetW, int targetH,
                     const engine::Texture* target);
+    // A camera's passes, in the order DrawCamera runs them: its viewport and matrices, the
+    // clear, the meshes' light and fog, what it sees sorted into opaque (near to far) and
+    // blended (far to near) work, each of those drawn, the sky behind the opaque work, the
+    // particles and the 3D labels.
+    struct CameraView {
+        engine::Camera* camera = nullptr;
+        const engine::Texture* target = nullptr;  // the render texture drawn into, null for the screen
+        engine::Mat4 view{1.0f}, viewProj{1.0f};
+        engine::Vec3 eye{0.0f};
+        GLint vx = 0, vy = 0;
+        GLsizei vw = 0, vh = 0;
+    };
+    CameraView BeginCamera(engine::Camera& camera, int targetW, int targetH, const engine::Texture* target);
+    void ClearCamera(const CameraView& v);
+    void SetMeshLighting(const CameraView& v, const engine::RenderSettings* settings);
+    void GatherDraws(const CameraView& v, engine::PresentationSystem& presentation,
+                     std::vector<SceneDrawItem>& opaque, std::vector<SceneDrawItem>& transparent);
+    void DrawItem(const CameraView& v, const SceneDrawItem& d);
+    void DrawSky(const CameraView& v, const engine::RenderSettings* settings);
+    void DrawParticles(const CameraView& v, engine::PresentationSystem& presentation);
+    void DrawLabels(const CameraView& v, engine::PresentationSystem& presentation);
     GLuint TextureFor(const engine::Texture& texture);
     // What samples `texture`: a render texture's last picture or the texture's own pixels; 0
     // when it has neither.

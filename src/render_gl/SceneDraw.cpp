@@ -25,11 +25,29 @@
 
 namespace render_gl {
 
-namespace {
-
 using engine::Color;
 using engine::Mat4;
 using engine::Vec3;
+
+// What a renderer looks like this frame: colour, texture and its placement, lit or not, blended
+// or not.
+struct SurfaceLook {
+    Color color{1, 1, 1, 1};
+    const engine::Texture* texture = nullptr;
+    engine::TextureTransform uv;
+    bool unlit = false;
+    bool transparent = false;
+};
+
+// One renderer this camera sees, with its look and its distance from the eye.
+struct SceneDrawItem {
+    const engine::Renderer* renderer;
+    const GlMeshCache::Entry* mesh;  // null: streamed geometry built at draw time
+    SurfaceLook look;
+    float distance;
+};
+
+namespace {
 
 // The view's six planes (pointing inwards), taken from the view-projection matrix, for telling
 // the boxes that may show from those wholly outside.
@@ -63,13 +81,6 @@ constexpr Vec3 kSkyBottom{0.45f, 0.55f, 0.62f};
 // Sunlight from above and a little behind the start line.
 const Vec3 kLightDirection = glm::normalize(Vec3{0.35f, 1.0f, -0.45f});
 
-struct SurfaceLook {
-    Color color{1, 1, 1, 1};
-    const engine::Texture* texture = nullptr;
-    engine::TextureTransform uv;
-    bool unlit = false;
-    bool transparent = false;
-};
 
 // Colour, main texture and alpha of a renderer's first material, with its property block on top.
 SurfaceLook LookOf(const engine::Renderer& r) {
@@ -104,12 +115,6 @@ SurfaceLook LookOf(const engine::Renderer& r) {
     return look;
 }
 
-struct Draw {
-    const engine::Renderer* renderer;
-    const GlMeshCache::Entry* mesh;  // null: streamed geometry built at draw time
-    SurfaceLook look;
-    float distance;
-};
 
 void PushVertex(std::vector<DynamicVertex>& out, Vec3 p, Vec3 n, float u, float v, Color c) {
     out.push_back(DynamicVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {u, v}, {c.r, c.g, c.b, c.a}});
@@ -218,30 +223,64 @@ void GlRenderer::Impl::DrawScene(engine::Engine& engine) {
 
 void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera, int targetW, int targetH,
                                   const engine::Texture* target) {
+    const CameraView v = BeginCamera(camera, targetW, targetH, target);
+    ClearCamera(v);
+    const auto* settings = engine.FindSystem<engine::RenderSettings>();
+    SetMeshLighting(v, settings);
+    auto* presentation = engine.FindSystem<engine::PresentationSystem>();
+    if (!presentation) return;
+
+    thread_local std::vector<SceneDrawItem> opaque, transparent;
+    GatherDraws(v, *presentation, opaque, transparent);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const SceneDrawItem& d : opaque) DrawItem(v, d);
+    if (camera.ClearFlags() == engine::CameraClearFlags::Skybox) DrawSky(v, settings);
+
+    // Particles: camera-facing quads in the particle's colour, blended like the effects they are.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const SceneDrawItem& d : transparent) DrawItem(v, d);
+    DrawParticles(v, *presentation);
+    DrawLabels(v, *presentation);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+GlRenderer::Impl::CameraView GlRenderer::Impl::BeginCamera(engine::Camera& camera, int targetW, int targetH,
+                                                           const engine::Texture* target) {
+    CameraView v;
+    v.camera = &camera;
+    v.target = target;
     const engine::Vec2 screen(static_cast<float>(targetW), static_cast<float>(targetH));
     const engine::Vec4 px = camera.PixelRect(screen);
-    const GLint vx = static_cast<GLint>(px.x), vy = static_cast<GLint>(px.y);
-    const GLsizei vw = static_cast<GLsizei>(px.z), vh = static_cast<GLsizei>(px.w);
-    glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
+    v.vx = static_cast<GLint>(px.x);
+    v.vy = static_cast<GLint>(px.y);
+    v.vw = static_cast<GLsizei>(px.z);
+    v.vh = static_cast<GLsizei>(px.w);
+    glViewport(v.vx, v.vy, v.vw, v.vh);
+    glScissor(v.vx, v.vy, v.vw, v.vh);
     glEnable(GL_SCISSOR_TEST);
+    v.view = camera.WorldToCameraMatrix();
+    v.viewProj = camera.ProjectionMatrix(screen) * v.view;
+    v.eye = camera.GetTransform().Position();
+    return v;
+}
 
-    const Mat4 view = camera.WorldToCameraMatrix();
-    const Mat4 proj = camera.ProjectionMatrix(screen);
-    const Mat4 viewProj = proj * view;
-    const Vec3 eye = camera.GetTransform().Position();
-    const auto* settings = engine.FindSystem<engine::RenderSettings>();
-
-    switch (camera.ClearFlags()) {
+void GlRenderer::Impl::ClearCamera(const CameraView& v) {
+    const engine::Texture* target = v.target;
+    switch (v.camera->ClearFlags()) {
         case engine::CameraClearFlags::Skybox:
-            // The sky is drawn after the opaque work, behind it (see drawSky), so the software
+            // The sky is drawn after the opaque work, behind it (DrawSky), so the software
             // renderer shades only the pixels the sky really shows.
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
         case engine::CameraClearFlags::SolidColor: {
             // A render texture keeps the colour's alpha, so a 3D view (a card pack, the cards'
             // portraits) can stand over the interface behind it; the screen is always opaque.
-            const Color c = camera.BackgroundColor();
+            const Color c = v.camera->BackgroundColor();
             glClearColor(c.r, c.g, c.b, target ? c.a : 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
@@ -252,9 +291,11 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
         case engine::CameraClearFlags::Nothing:
             break;
     }
+}
 
+void GlRenderer::Impl::SetMeshLighting(const CameraView& v, const engine::RenderSettings* settings) {
     meshShader.Use();
-    glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
     glUniform3fv(mesh.lightDirection, 1, glm::value_ptr(kLightDirection));
     Vec3 ambient{0.21f, 0.23f, 0.26f};
     if (settings) {
@@ -262,7 +303,7 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
         ambient = Vec3(a.r, a.g, a.b) * settings->AmbientIntensity();
     }
     glUniform3fv(mesh.ambient, 1, glm::value_ptr(ambient));
-    glUniform3fv(mesh.cameraPosition, 1, glm::value_ptr(eye));
+    glUniform3fv(mesh.cameraPosition, 1, glm::value_ptr(v.eye));
     int fogMode = 0;
     if (settings && settings->Fog()) {
         fogMode = settings->GetFogMode() == engine::FogMode::Linear        ? 1
@@ -279,16 +320,16 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
+}
 
-    auto* presentation = engine.FindSystem<engine::PresentationSystem>();
-    if (!presentation) return;
-
-    // Gather what this camera sees.
-    const Frustum frustum(viewProj);
-    thread_local std::vector<Draw> opaque, transparent;
+void GlRenderer::Impl::GatherDraws(const CameraView& v, engine::PresentationSystem& presentation,
+                                   std::vector<SceneDrawItem>& opaque, std::vector<SceneDrawItem>& transparent) {
+    const engine::Camera& camera = *v.camera;
+    const Vec3 eye = v.eye;
+    const Frustum frustum(v.viewProj);
     opaque.clear();
     transparent.clear();
-    for (engine::Renderer* r : presentation->Renderers().Live()) {
+    for (engine::Renderer* r : presentation.Renderers().Live()) {
         if (!r->IsVisible() || !camera.Renders(r->GetGameObject().Layer())) continue;
         const GlMeshCache::Entry* entry = nullptr;
         switch (r->Kind()) {
@@ -310,116 +351,112 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
         const engine::Bounds bounds = r->GetBounds();
         // Meshes outside the view cost the software renderer their vertices and their binning.
         if (entry && !frustum.Overlaps(bounds)) continue;
-        Draw d{r, entry, LookOf(*r), glm::length(bounds.Center() - eye)};
+        SceneDrawItem d{r, entry, LookOf(*r), glm::length(bounds.Center() - eye)};
         // Lines and trails are coloured by their own colours; their material only tints.
         (d.look.transparent ? transparent : opaque).push_back(d);
     }
     std::sort(transparent.begin(), transparent.end(),
-              [](const Draw& a, const Draw& b) { return a.distance > b.distance; });
+              [](const SceneDrawItem& a, const SceneDrawItem& b) { return a.distance > b.distance; });
     // Opaque work near to far: what lies behind the near tube fails the depth test before it
     // is shaded.
     std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
+                     [](const SceneDrawItem& a, const SceneDrawItem& b) { return a.distance < b.distance; });
+}
 
-    auto drawOne = [&](const Draw& d) {
-        const SurfaceLook& look = d.look;
-        glUniform1i(mesh.unlit, look.unlit ? 1 : 0);
-        glUniform4f(mesh.uvTransform, look.uv.scale.x, look.uv.scale.y, look.uv.offset.x, look.uv.offset.y);
-        // A render texture is never read while it is drawn into.
-        const GLuint texture = look.texture && look.texture != target ? SampledTexture(*look.texture) : 0;
-        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1i(mesh.useTexture, texture ? 1 : 0);
-        if (d.mesh) {
-            const Mat4 model = d.renderer->GetTransform().LocalToWorldMatrix();
-            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-            glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
-            glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-            glUniform4f(mesh.color, look.color.r, look.color.g, look.color.b, look.color.a);
-            glBindVertexArray(d.mesh->vao);
-            glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
-            return;
-        }
-        // Streamed kinds are built in world space and drawn unlit-ish with identity model.
-        const Mat4 identity(1.0f);
-        const glm::mat3 identity3(1.0f);
-        glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+void GlRenderer::Impl::DrawItem(const CameraView& v, const SceneDrawItem& d) {
+    const Vec3 eye = v.eye;
+    const engine::Texture* target = v.target;
+    const SurfaceLook& look = d.look;
+    glUniform1i(mesh.unlit, look.unlit ? 1 : 0);
+    glUniform4f(mesh.uvTransform, look.uv.scale.x, look.uv.scale.y, look.uv.offset.x, look.uv.offset.y);
+    // A render texture is never read while it is drawn into.
+    const GLuint texture = look.texture && look.texture != target ? SampledTexture(*look.texture) : 0;
+    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(mesh.useTexture, texture ? 1 : 0);
+    if (d.mesh) {
+        const Mat4 model = d.renderer->GetTransform().LocalToWorldMatrix();
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4f(mesh.color, look.color.r, look.color.g, look.color.b, look.color.a);
-        glUniform1i(mesh.unlit, 1);
-        if (d.renderer->Kind() == engine::RendererKind::Line) {
-            const auto& line = static_cast<const engine::LineRenderer&>(*d.renderer);
-            thread_local std::vector<Vec3> points;
-            points = line.Positions();
-            if (!line.UseWorldSpace())
-                for (Vec3& p : points) p = line.GetTransform().TransformPoint(p);
-            if (line.Loop() && points.size() > 2) points.push_back(points.front());
-            PushRibbon(
-                dynamicVertices, points, eye, [&](float t) { return line.WidthAt(t); },
-                [&](float t) { return line.ColorAt(t); });
-        } else if (d.renderer->Kind() == engine::RendererKind::Trail) {
-            const auto& trail = static_cast<const engine::TrailRenderer&>(*d.renderer);
-            thread_local std::vector<Vec3> points;
-            points.clear();
-            for (int i = 0; i < trail.PositionCount(); ++i) points.push_back(trail.GetPosition(i));
-            // The newest point is the head: start width and colour there, end ones at the tail.
-            PushRibbon(
-                dynamicVertices, points, eye,
-                [&](float t) { return trail.EndWidth() + (trail.StartWidth() - trail.EndWidth()) * t; },
-                [&](float t) {
-                    const Color a = trail.EndColor(), b = trail.StartColor();
-                    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                                 a.a + (b.a - a.a) * t};
-                });
-        } else if (d.renderer->Kind() == engine::RendererKind::Sprite) {
-            const auto& sprite = static_cast<const engine::SpriteRenderer&>(*d.renderer);
-            const engine::Transform& t = sprite.GetTransform();
-            const engine::Vec2 h = sprite.Size() * 0.5f;
-            const Vec3 a = t.TransformPoint({-h.x, -h.y, 0}), b = t.TransformPoint({-h.x, h.y, 0});
-            const Vec3 c = t.TransformPoint({h.x, h.y, 0}), e = t.TransformPoint({h.x, -h.y, 0});
-            const Vec3 n = glm::normalize(eye - t.Position());
-            PushQuad(dynamicVertices, a, b, c, e, n, sprite.GetColor(), sprite.GetColor());
-        }
-        FlushDynamic(GL_TRIANGLES);
-    };
-
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    for (const Draw& d : opaque) drawOne(d);
-
-    if (camera.ClearFlags() == engine::CameraClearFlags::Skybox) {
-        Vec3 top = kSkyTop, horizon = kSkyHorizon, bottom = kSkyBottom;
-        if (settings && settings->Skybox()) {
-            const auto& p = settings->Skybox()->Properties();
-            if (auto c = p.FindColor("_SkyTint"))
-                top = Vec3(c->r, c->g, c->b);
-            else if (auto c2 = p.FindColor(engine::Material::MainColor))
-                top = Vec3(c2->r, c2->g, c2->b);
-            if (auto c = p.FindColor("_HorizonColor")) horizon = Vec3(c->r, c->g, c->b);
-            if (auto c = p.FindColor("_GroundColor")) bottom = Vec3(c->r, c->g, c->b);
-        }
-        // At the far plane with the depth test on: only where nothing opaque was drawn.
-        glDepthMask(GL_FALSE);
-        skyShader.Use();
-        const Mat4 inv = glm::inverse(viewProj);
-        glUniformMatrix4fv(sky.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(sky.top, 1, glm::value_ptr(top));
-        glUniform3fv(sky.horizon, 1, glm::value_ptr(horizon));
-        glUniform3fv(sky.bottom, 1, glm::value_ptr(bottom));
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
-        meshShader.Use();
+        return;
     }
+    // Streamed kinds are built in world space and drawn unlit-ish with identity model.
+    const Mat4 identity(1.0f);
+    const glm::mat3 identity3(1.0f);
+    glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+    glUniform4f(mesh.color, look.color.r, look.color.g, look.color.b, look.color.a);
+    glUniform1i(mesh.unlit, 1);
+    if (d.renderer->Kind() == engine::RendererKind::Line) {
+        const auto& line = static_cast<const engine::LineRenderer&>(*d.renderer);
+        thread_local std::vector<Vec3> points;
+        points = line.Positions();
+        if (!line.UseWorldSpace())
+            for (Vec3& p : points) p = line.GetTransform().TransformPoint(p);
+        if (line.Loop() && points.size() > 2) points.push_back(points.front());
+        PushRibbon(
+            dynamicVertices, points, eye, [&](float t) { return line.WidthAt(t); },
+            [&](float t) { return line.ColorAt(t); });
+    } else if (d.renderer->Kind() == engine::RendererKind::Trail) {
+        const auto& trail = static_cast<const engine::TrailRenderer&>(*d.renderer);
+        thread_local std::vector<Vec3> points;
+        points.clear();
+        for (int i = 0; i < trail.PositionCount(); ++i) points.push_back(trail.GetPosition(i));
+        // The newest point is the head: start width and colour there, end ones at the tail.
+        PushRibbon(
+            dynamicVertices, points, eye,
+            [&](float t) { return trail.EndWidth() + (trail.StartWidth() - trail.EndWidth()) * t; },
+            [&](float t) {
+                const Color a = trail.EndColor(), b = trail.StartColor();
+                return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                             a.a + (b.a - a.a) * t};
+            });
+    } else if (d.renderer->Kind() == engine::RendererKind::Sprite) {
+        const auto& sprite = static_cast<const engine::SpriteRenderer&>(*d.renderer);
+        const engine::Transform& t = sprite.GetTransform();
+        const engine::Vec2 h = sprite.Size() * 0.5f;
+        const Vec3 a = t.TransformPoint({-h.x, -h.y, 0}), b = t.TransformPoint({-h.x, h.y, 0});
+        const Vec3 c = t.TransformPoint({h.x, h.y, 0}), e = t.TransformPoint({h.x, -h.y, 0});
+        const Vec3 n = glm::normalize(eye - t.Position());
+        PushQuad(dynamicVertices, a, b, c, e, n, sprite.GetColor(), sprite.GetColor());
+    }
+    FlushDynamic(GL_TRIANGLES);
+}
 
-    // Particles: camera-facing quads in the particle's colour, blended like the effects they are.
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+void GlRenderer::Impl::DrawSky(const CameraView& v, const engine::RenderSettings* settings) {
+    Vec3 top = kSkyTop, horizon = kSkyHorizon, bottom = kSkyBottom;
+    if (settings && settings->Skybox()) {
+        const auto& p = settings->Skybox()->Properties();
+        if (auto c = p.FindColor("_SkyTint"))
+            top = Vec3(c->r, c->g, c->b);
+        else if (auto c2 = p.FindColor(engine::Material::MainColor))
+            top = Vec3(c2->r, c2->g, c2->b);
+        if (auto c = p.FindColor("_HorizonColor")) horizon = Vec3(c->r, c->g, c->b);
+        if (auto c = p.FindColor("_GroundColor")) bottom = Vec3(c->r, c->g, c->b);
+    }
+    // At the far plane with the depth test on: only where nothing opaque was drawn.
     glDepthMask(GL_FALSE);
-    for (const Draw& d : transparent) drawOne(d);
+    skyShader.Use();
+    const Mat4 inv = glm::inverse(v.viewProj);
+    glUniformMatrix4fv(sky.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(sky.top, 1, glm::value_ptr(top));
+    glUniform3fv(sky.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(sky.bottom, 1, glm::value_ptr(bottom));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    meshShader.Use();
+}
 
-    const Vec3 right(view[0][0], view[1][0], view[2][0]);
-    const Vec3 up(view[0][1], view[1][1], view[2][1]);
+void GlRenderer::Impl::DrawParticles(const CameraView& v, engine::PresentationSystem& presentation) {
+    const engine::Camera& camera = *v.camera;
+    const Vec3 eye = v.eye;
+    const Vec3 right(v.view[0][0], v.view[1][0], v.view[2][0]);
+    const Vec3 up(v.view[0][1], v.view[1][1], v.view[2][1]);
     const Mat4 identity(1.0f);
     const glm::mat3 identity3(1.0f);
     glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(identity));
@@ -428,7 +465,7 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
     glUniform1i(mesh.unlit, 1);
     glUniform1i(mesh.useTexture, 0);
     glUniform4f(mesh.uvTransform, 1, 1, 0, 0);
-    for (engine::ParticleSystem* ps : presentation->ParticleSystems().Live()) {
+    for (engine::ParticleSystem* ps : presentation.ParticleSystems().Live()) {
         if (!ps->IsActiveAndEnabled() || !camera.Renders(ps->GetGameObject().Layer())) continue;
         for (const auto& p : ps->Particles()) {
             const float h = p.size * 0.5f;
@@ -439,41 +476,42 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
         }
     }
     FlushDynamic(GL_TRIANGLES);
+}
 
+void GlRenderer::Impl::DrawLabels(const CameraView& v, engine::PresentationSystem& presentation) {
+    const engine::Camera& camera = *v.camera;
     // 3D labels, in their object's plane, through the canvas's text pass: first those the scene
     // in front hides, then those drawn over it.
     for (const bool overScene : {false, true}) {
-    uiVertices.clear();
-    uiBatches.clear();
-    for (engine::TextMesh* label : presentation->TextMeshes().Live()) {
-        if (!label->IsActiveAndEnabled() || !camera.Renders(label->GetGameObject().Layer())) continue;
-        if (label->OverScene() != overScene) continue;
-        LabelStyle style;
-        style.fontSize = static_cast<float>(label->FontSize() > 0 ? label->FontSize() : 13);
-        style.richText = label->RichText();
-        style.alignment = label->GetAnchor();
-        style.color = label->GetColor();
-        // A line of a label is character size x font size / 10 world units high, as the editor showed it.
-        const float unit = label->CharacterSize() * 0.1f;
-        const Mat4 toWorld = glm::scale(label->GetTransform().LocalToWorldMatrix(), Vec3(unit, unit, unit));
-        const float ax = engine::AlignmentOnAxis(style.alignment, 0),
-                    ay = engine::AlignmentOnAxis(style.alignment, 1);
-        const float w = engine::Text::MeasureWidth(label->Text(), style.fontSize, style.richText);
-        const float hgt =
-            style.fontSize * static_cast<float>(engine::Text::LineCount(label->Text(), style.richText));
-        const engine::UiRect rect{-w * ax, -hgt * (1 - ay), w, hgt};
-        AppendLabel(label->Text(), style, rect, 2.0f, toWorld, atlas, uiVertices);
+        uiVertices.clear();
+        uiBatches.clear();
+        for (engine::TextMesh* label : presentation.TextMeshes().Live()) {
+            if (!label->IsActiveAndEnabled() || !camera.Renders(label->GetGameObject().Layer())) continue;
+            if (label->OverScene() != overScene) continue;
+            LabelStyle style;
+            style.fontSize = static_cast<float>(label->FontSize() > 0 ? label->FontSize() : 13);
+            style.richText = label->RichText();
+            style.alignment = label->GetAnchor();
+            style.color = label->GetColor();
+            // A line of a label is character size x font size / 10 world units high, as the editor showed it.
+            const float unit = label->CharacterSize() * 0.1f;
+            const Mat4 toWorld = glm::scale(label->GetTransform().LocalToWorldMatrix(), Vec3(unit, unit, unit));
+            const float ax = engine::AlignmentOnAxis(style.alignment, 0),
+                        ay = engine::AlignmentOnAxis(style.alignment, 1);
+            const float w = engine::Text::MeasureWidth(label->Text(), style.fontSize, style.richText);
+            const float hgt =
+                style.fontSize * static_cast<float>(engine::Text::LineCount(label->Text(), style.richText));
+            const engine::UiRect rect{-w * ax, -hgt * (1 - ay), w, hgt};
+            AppendLabel(label->Text(), style, rect, 2.0f, toWorld, atlas, uiVertices);
+        }
+        if (!uiVertices.empty()) {
+            PushUiBatch(v.viewProj, true, v.vx, v.vy, v.vw, v.vh);
+            glDepthMask(GL_FALSE);
+            if (overScene) glDisable(GL_DEPTH_TEST);
+            DrawUiBatches();
+            glEnable(GL_DEPTH_TEST);
+        }
     }
-    if (!uiVertices.empty()) {
-        PushUiBatch(viewProj, true, vx, vy, vw, vh);
-        glDepthMask(GL_FALSE);
-        if (overScene) glDisable(GL_DEPTH_TEST);
-        DrawUiBatches();
-        glEnable(GL_DEPTH_TEST);
-    }
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
 }
 
 }  // namespace render_gl
