@@ -9,6 +9,7 @@
 #include "characters/HumanoidController.hpp"
 #include "characters/TransportBuoy.hpp"
 #include "characters/TransportGlider.hpp"
+#include "engine/core/ChildObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/mesh/MeshBuilder.hpp"
 #include "engine/render/Animator.hpp"
@@ -198,12 +199,6 @@ std::shared_ptr<engine::Material> White(const std::string& name) {
     auto m = engine::Material::Create(name);
     m->SetMainColor({1, 1, 1, 1});
     return m;
-}
-
-engine::GameObject& Child(engine::Engine& e, const char* name, engine::GameObject& parent, bool active = true) {
-    engine::GameObject& go = e.CreateObject(name, &parent.GetTransform());
-    go.SetActive(active);
-    return go;
 }
 
 // ---- riders ----

@@ -15,6 +15,7 @@
 #include "characters/RacerLayers.hpp"
 #include "characters/TransportBuoy.hpp"
 #include "characters/TransportGlider.hpp"
+#include "engine/core/ChildObject.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 
@@ -33,13 +34,6 @@
 namespace characters {
 
 namespace {
-
-engine::GameObject& Child(engine::Engine& e, const char* name, engine::GameObject& parent,
-                          bool active = true) {
-    engine::GameObject& go = e.CreateObject(name, &parent.GetTransform());
-    go.SetActive(active);
-    return go;
-}
 
 // The game has no art files: racers are built from primitive meshes. The player rides a white
 // floatie, each bot one of the palette's colours, so the player stands out in the crowd.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ChildObject.hpp"
 #include "engine/mesh/MeshBuilder.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Animator.hpp"
@@ -26,13 +27,6 @@ namespace content {
 using engine::Vec3;
 
 namespace {
-
-engine::GameObject& Child(engine::Engine& e, const char* name, engine::GameObject& parent,
-                          bool active = true) {
-    engine::GameObject& go = e.CreateObject(name, &parent.GetTransform());
-    go.SetActive(active);
-    return go;
-}
 
 void Draw(engine::GameObject& go, engine::Mesh mesh, const char* material, engine::Color colour) {
     auto& r = go.AddComponent<engine::MeshRenderer>();

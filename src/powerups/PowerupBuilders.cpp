@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "economy/PowerUpKinds.hpp"
+#include "engine/core/ChildObject.hpp"
 #include "engine/canvas/Image.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/core/Engine.hpp"
@@ -30,13 +31,6 @@
 namespace powerups {
 
 namespace {
-
-engine::GameObject& Child(engine::Engine& e, const char* name, engine::GameObject& parent,
-                          bool active = true) {
-    engine::GameObject& go = e.CreateObject(name, &parent.GetTransform());
-    go.SetActive(active);
-    return go;
-}
 
 PathFollower& AddFollower(engine::Engine& e, engine::GameObject& parent) {
     engine::GameObject& go = Child(e, "Follower", parent);

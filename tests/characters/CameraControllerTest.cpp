@@ -9,10 +9,13 @@
 #include "race/PathFollower.hpp"
 #include "race/RaceFlags.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/Near.hpp"
 
 using engine::Vec3;
 
 namespace {
+
+using testing_support::ExpectNear;
 
 // The camera rig over a racer that stands still; the anchor is moved by hand.
 class CameraTest : public testing_support::EngineTest {
@@ -43,12 +46,6 @@ protected:
     CameraController* camera = nullptr;
 };
 
-void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 float Wrap(float degrees) {
     return engine::Mathf::DeltaAngle(0, degrees);
 }
@@ -63,14 +60,14 @@ TEST_F(CameraTest, TheIntroPoseHoldsThroughTheCountdown) {
     EXPECT_TRUE(camera->FollowRunning());
     anchor->SetPosition({10, 0, 50});
     Frames(30);  // race not started
-    ExpectNear(Rig().Position(), {3.66f, 2.59f, -2.41f});
+    ExpectNear(Rig().Position(), {3.66f, 2.59f, -2.41f}, 1e-3f);
     EXPECT_NEAR(Wrap(Rig().LocalEulerAngles().x), -6.774f, 1e-2f);
     EXPECT_NEAR(Wrap(Rig().LocalEulerAngles().y), -31.279f, 1e-2f);
     EXPECT_NEAR(Wrap(camera->cam->LocalEulerAngles().x), 27, 1e-2f);
 
     RaceFlags::Of(E()).GameStarted = true;
     Frames(2);
-    ExpectNear(Rig().Position(), anchor->Position());
+    ExpectNear(Rig().Position(), anchor->Position(), 1e-3f);
 }
 
 TEST_F(CameraTest, OnAStraightTheRigSitsOnTheFollowerAndSlidesWithTheRoll) {
@@ -81,7 +78,7 @@ TEST_F(CameraTest, OnAStraightTheRigSitsOnTheFollowerAndSlidesWithTheRoll) {
     camera->CharacterLandedStartFollow();
     racer->currRot = 120;
     Follow(200, &CameraController::CameraFollow);
-    ExpectNear(Rig().Position(), {5, 1, 20});
+    ExpectNear(Rig().Position(), {5, 1, 20}, 1e-3f);
     EXPECT_NEAR(Wrap(Rig().LocalEulerAngles().y), 30, 0.05f);
     EXPECT_NEAR(Wrap(Rig().LocalEulerAngles().x), 0, 1e-3f);
     EXPECT_NEAR(camera->cam->LocalPosition().x, 1, 1e-3f);  // clamped at 75 degrees
@@ -96,7 +93,7 @@ TEST_F(CameraTest, InALoopTheRigTurnsExactlyWithTheTrack) {
     anchor->SetLocalEulerAngles({-40, 15, 10});
     racer->currRot = 120;
     Follow(200, &CameraController::CameraFollow360);
-    ExpectNear(Rig().Position(), {0, -4, 12});
+    ExpectNear(Rig().Position(), {0, -4, 12}, 1e-3f);
     const Vec3 rig = Rig().LocalEulerAngles();
     EXPECT_NEAR(Wrap(rig.x), -40, 0.05f);
     EXPECT_NEAR(Wrap(rig.y), 15, 0.05f);
@@ -111,7 +108,7 @@ TEST_F(CameraTest, InTheAirTheNormalStepLeavesTheRigAlone) {
     anchor->SetPosition({9, 9, 9});
     racer->SetCharacterStatus(CharacterStatus::ControlJumped);
     Follow(10, &CameraController::CameraFollow);
-    ExpectNear(Rig().Position(), {1, 2, 3});
+    ExpectNear(Rig().Position(), {1, 2, 3}, 1e-3f);
 }
 
 TEST_F(CameraTest, TheFinishOrbitTurnsTheRigDownwardAtAWholeSpeed) {

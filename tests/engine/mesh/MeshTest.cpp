@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "engine/mesh/MeshBuilder.hpp"
+#include "support/Near.hpp"
 
 using namespace engine;
 
 namespace {
+
+using testing_support::ExpectNear;
 
 Vec3 FaceNormal(const Mesh& m, std::size_t t) {
     const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
@@ -16,12 +19,6 @@ Vec3 FaceNormal(const Mesh& m, std::size_t t) {
 
 Vec3 Centroid(const Mesh& m, std::size_t t) {
     return (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.0f;
-}
-
-void ExpectNear(Vec3 a, Vec3 b, float eps, const std::string& what) {
-    EXPECT_NEAR(a.x, b.x, eps) << what;
-    EXPECT_NEAR(a.y, b.y, eps) << what;
-    EXPECT_NEAR(a.z, b.z, eps) << what;
 }
 
 std::vector<TubeFrame> StraightFrames(int count, float spacing) {

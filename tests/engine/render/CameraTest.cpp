@@ -3,10 +3,13 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/Near.hpp"
 
 using namespace engine;
 
 namespace {
+
+using testing_support::ExpectNear;
 
 class CameraTest : public testing_support::EngineTest {
 protected:
@@ -19,17 +22,11 @@ protected:
     }
 };
 
-void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 TEST_F(CameraTest, PointAheadLandsOnScreenCentreAtItsDistance) {
     Camera& cam = MakeCamera({3, 2, -5}, {20, 130, 0});
     const Vec3 ahead = cam.GetTransform().Position() + cam.GetTransform().Forward() * 12.0f;
-    ExpectNear(cam.WorldToScreenPoint(ahead, {1080, 1920}), {540, 960, 12});
-    ExpectNear(cam.WorldToViewportPoint(ahead, {1080, 1920}), {0.5f, 0.5f, 12});
+    ExpectNear(cam.WorldToScreenPoint(ahead, {1080, 1920}), {540, 960, 12}, 1e-3f);
+    ExpectNear(cam.WorldToViewportPoint(ahead, {1080, 1920}), {0.5f, 0.5f, 12}, 1e-3f);
 }
 
 // A camera at the origin looking along +z: the frustum's corners fix handedness (x right, y up,
@@ -37,9 +34,9 @@ TEST_F(CameraTest, PointAheadLandsOnScreenCentreAtItsDistance) {
 TEST_F(CameraTest, FrustumCornersMapToScreenCorners) {
     Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 0});
     cam.SetFieldOfView(90);
-    ExpectNear(cam.WorldToScreenPoint({2, 1, 1}, {200, 100}), {200, 100, 1});
-    ExpectNear(cam.WorldToScreenPoint({-2, -1, 1}, {200, 100}), {0, 0, 1});
-    ExpectNear(cam.WorldToScreenPoint({0, 4, 8}, {200, 100}), {100, 75, 8});
+    ExpectNear(cam.WorldToScreenPoint({2, 1, 1}, {200, 100}), {200, 100, 1}, 1e-3f);
+    ExpectNear(cam.WorldToScreenPoint({-2, -1, 1}, {200, 100}), {0, 0, 1}, 1e-3f);
+    ExpectNear(cam.WorldToScreenPoint({0, 4, 8}, {200, 100}), {100, 75, 8}, 1e-3f);
 }
 
 TEST_F(CameraTest, ScreenToWorldRoundTrips) {
@@ -74,8 +71,8 @@ TEST_F(CameraTest, ScreenToWorldRoundTrips) {
 TEST_F(CameraTest, ScreenPointRayStartsOnNearPlaneAndPassesThroughThePixel) {
     Camera& cam = MakeCamera({0, 10, 0}, {90, 0, 0});  // looking straight down
     const Ray centre = cam.ScreenPointToRay({540, 960}, {1080, 1920});
-    ExpectNear(centre.origin, {0, 10 - cam.NearClipPlane(), 0});
-    ExpectNear(centre.direction, {0, -1, 0});
+    ExpectNear(centre.origin, {0, 10 - cam.NearClipPlane(), 0}, 1e-3f);
+    ExpectNear(centre.direction, {0, -1, 0}, 1e-3f);
 
     const Vec2 pixel{900, 300};
     const Ray ray = cam.ScreenPointToRay(pixel, {1080, 1920});
@@ -89,9 +86,9 @@ TEST_F(CameraTest, DefaultScreenSizeIsTheInputScreenOrTheTargetTexture) {
     E().GetInput().SetScreen(800, 600);
     E().Step();
     Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 0});
-    ExpectNear(cam.WorldToScreenPoint({0, 0, 5}), {400, 300, 5});
+    ExpectNear(cam.WorldToScreenPoint({0, 0, 5}), {400, 300, 5}, 1e-3f);
     cam.SetTargetTexture(std::make_shared<RenderTexture>("portrait", 256, 128));
-    ExpectNear(cam.WorldToScreenPoint({0, 0, 5}), {128, 64, 5});
+    ExpectNear(cam.WorldToScreenPoint({0, 0, 5}), {128, 64, 5}, 1e-3f);
 }
 
 TEST_F(CameraTest, ARenderTextureOfNoSizeOrAnOddDepthIsMadeUsable) {

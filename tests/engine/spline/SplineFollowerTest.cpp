@@ -7,16 +7,13 @@
 #include "engine/spline/Spline.hpp"
 #include "engine/spline/SplineFollower.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/Near.hpp"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 // Reads the follower's percent during Update, before the late update moves it.
 struct UpdateProbe : Component {
@@ -95,21 +92,21 @@ TEST_F(SplineFollowerTest, SettingThePercentPlacesTheObjectAtOnce) {
     EXPECT_EQ(follower->Percent(), 0.0f);
 
     follower->SetPercent(0.5f);
-    ExpectNear(rider->GetTransform().Position(), {0, 0, 6});
-    ExpectNear(rider->GetTransform().Forward(), Vectors::Forward);
+    ExpectNear(rider->GetTransform().Position(), {0, 0, 6}, 1e-4f);
+    ExpectNear(rider->GetTransform().Forward(), Vectors::Forward, 1e-4f);
 
     // Going backward it faces percent 0; the offset is right / up / forward of that facing.
     follower->SetDirection(SplineDirection::Backward);
     follower->SetMotionOffset({1, 2, 0.5f});
-    ExpectNear(rider->GetTransform().Forward(), Vectors::Back);
-    ExpectNear(rider->GetTransform().Position(), {-1, 2, 5.5f});
+    ExpectNear(rider->GetTransform().Forward(), Vectors::Back, 1e-4f);
+    ExpectNear(rider->GetTransform().Position(), {-1, 2, 5.5f}, 1e-4f);
 
     // Position only: the rotation stays as the game left it.
     follower->SetApplyRotation(false);
     rider->GetTransform().SetRotation(Quaternions::Euler(0, 90, 0));
     follower->SetDistance(3.0f);
-    ExpectNear(rider->GetTransform().Position(), {-1, 2, 2.5f});
-    ExpectNear(rider->GetTransform().Forward(), Vectors::Right);
+    ExpectNear(rider->GetTransform().Position(), {-1, 2, 2.5f}, 1e-4f);
+    ExpectNear(rider->GetTransform().Forward(), Vectors::Right, 1e-4f);
 }
 
 TEST_F(SplineFollowerTest, MissingSplineIsLoggedOnceAndNothingMoves) {

@@ -7,16 +7,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/spline/Spline.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/Near.hpp"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 // An S-bend that also climbs, with unevenly spaced points.
 const std::vector<Vec3> kBend{{0, 0, 0}, {0, 0, 4}, {6, 1, 15}, {7, 2, 16}, {20, -3, 30}, {20, -3, 44}};
@@ -144,8 +141,8 @@ TEST_F(SplineTest, FramesAreOrthonormalAndFollowTheCurve) {
         // A flat curve keeps world up.
         ExpectNear(s.up, Vectors::Up, 1e-4f);
         const Quat q = s.Rotation();
-        ExpectNear(Quaternions::Rotate(q, Vectors::Forward), s.direction);
-        ExpectNear(Quaternions::Rotate(q, Vectors::Up), s.up);
+        ExpectNear(Quaternions::Rotate(q, Vectors::Forward), s.direction, 1e-4f);
+        ExpectNear(Quaternions::Rotate(q, Vectors::Up), s.up, 1e-4f);
     }
     // Start heading at the second point, end heading away from the one before last.
     const std::vector<Vec3> arc = QuarterCircle(10.0f, 5);
@@ -165,7 +162,7 @@ TEST_F(SplineTest, UpModes) {
     Spline minimal(helix);
     minimal.SetUpMode(SplineUpMode::RotationMinimising);
     Vec3 previous = minimal.EvaluateUp(0.0f);
-    ExpectNear(previous, perPoint.EvaluateUp(0.0f));
+    ExpectNear(previous, perPoint.EvaluateUp(0.0f), 1e-4f);
     for (int i = 0; i <= 200; ++i) {
         const float p = static_cast<float>(i) / 200.0f;
         for (const Spline* s : {&perPoint, &minimal}) {
