@@ -1,6 +1,13 @@
 // Cost of one frame of the engine loop: 1,000 objects with 3 components each, 500 running
-// routines and 500 running tweens.
+// routines and 500 running tweens; churn and destroys among many objects. A benchmark that
+// states a rule (destroy in linear time) fails when it breaks, and the program exits non-zero.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -147,6 +154,61 @@ void BM_DestroyAllInOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DestroyAllInOneFrame)->Arg(30000)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+constexpr double kDestroyRatioLimit = 3.5;
+
+// Destroy in linear time: N objects whose components have frame hooks (an update and a fixed
+// update each), destroyed in one frame, from the Destroy calls to the end of the frame that frees
+// them. 30,000 must take at most 3.5 times the processor time of 10,000; the benchmark fails
+// (and the program exits non-zero) when they do not. Each size is timed a few times and its
+// fastest run kept, so a busy machine does not make the rule fail.
+struct Hooked : Component {
+    int n = 0;
+    void Update() override { ++n; }
+    void FixedUpdate() override { ++n; }
+};
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double DestroyCpuSeconds(long count) {
+    Engine engine;
+    std::vector<GameObject*> all;
+    all.reserve(static_cast<std::size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        GameObject& go = engine.CreateObject("obj");
+        go.AddComponent<Hooked>();
+        go.AddComponent<Idle>();
+        all.push_back(&go);
+    }
+    engine.Step();
+    const double start = ThreadCpuSeconds();
+    for (GameObject* go : all) engine.Destroy(*go);
+    engine.Step();
+    return ThreadCpuSeconds() - start;
+}
+
+void BM_DestroyIsLinear(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    double small = 1e9, large = 1e9;
+    for (auto _ : state) {
+        small = std::min(small, DestroyCpuSeconds(10000));
+        large = std::min(large, DestroyCpuSeconds(30000));
+    }
+    const double ratio = large / small;
+    state.counters["cpu_ms_10k"] = small * 1e3;
+    state.counters["cpu_ms_30k"] = large * 1e3;
+    state.counters["ratio_30k_to_10k"] = ratio;
+    state.counters["limit"] = kDestroyRatioLimit;
+    if (ratio > kDestroyRatioLimit)
+        state.SkipWithError(("30,000 take " + std::to_string(large * 1e3) + " ms, " + std::to_string(ratio) +
+                             "x the " + std::to_string(small * 1e3) + " ms of 10,000")
+                                .c_str());
+}
+BENCHMARK(BM_DestroyIsLinear)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 struct Listener : Component {
     int calls = 0;
     void OnRaised(int v) { calls += v; }
@@ -172,3 +234,26 @@ void BM_RaiseOwnerKeyed1000(benchmark::State& state) {
 BENCHMARK(BM_RaiseOwnerKeyed1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Whether any benchmark failed its rule, for the exit status.
+class RuleReporter : public benchmark::ConsoleReporter {
+public:
+    bool failed = false;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) failed = failed || run.error_occurred;
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RuleReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (reporter.failed) std::fprintf(stderr, "engine frame bench: a rule is broken\n");
+    return reporter.failed ? 1 : 0;
+}

@@ -4,13 +4,15 @@
 // of the whole engine (physics, followers, racers, the frames between), per racer, and the same
 // track ridden by nobody, so the racers' own share shows. Heap allocations are counted over the
 // whole ride and over the steady steps (no racer changed its state in them): the steady ones
-// must allocate nothing. The standings variants add the race manager's standings and
+// must allocate nothing, and a ride whose steady steps allocate fails (the program exits
+// non-zero). The standings variants add the race manager's standings and
 // rubber-banding routines over the same racers, and time one standings step of 21 racers alone.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -193,6 +195,10 @@ void Report(benchmark::State& state, const RideFigures& f, double seconds, doubl
     state.counters["steady_steps"] = static_cast<double>(f.steadySteps);
     state.counters["steady_allocs"] = static_cast<double>(f.steadyAllocations);
     state.counters["in_pool"] = static_cast<double>(f.inPool);
+    // The rule: a steady step (no racer changed its state) allocates nothing.
+    if (f.steadyAllocations > 0)
+        state.SkipWithError(
+            (std::to_string(f.steadyAllocations) + " heap allocations in steps where no racer changed").c_str());
 }
 
 void RideBench(benchmark::State& state, int racers, bool pieceRays, bool standings = false) {
@@ -244,6 +250,8 @@ void BM_StandingsStep21Racers(benchmark::State& state) {
     }
     g_Counting = false;
     state.counters["allocs_per_step"] = steps ? static_cast<double>(g_Allocations.load()) / steps : 0.0;
+    if (g_Allocations.load() > 0)
+        state.SkipWithError((std::to_string(g_Allocations.load()) + " heap allocations in the standings steps").c_str());
 }
 BENCHMARK(BM_StandingsStep21Racers);
 
@@ -322,3 +330,26 @@ void BM_20BotsRaceWithBehaviour(benchmark::State& state) {
 BENCHMARK(BM_20BotsRaceWithBehaviour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 }  // namespace
+
+namespace {
+
+// Whether any benchmark failed its rule, for the exit status.
+class RuleReporter : public benchmark::ConsoleReporter {
+public:
+    bool failed = false;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) failed = failed || run.error_occurred;
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RuleReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (reporter.failed) std::fprintf(stderr, "racers bench: a rule is broken\n");
+    return reporter.failed ? 1 : 0;
+}

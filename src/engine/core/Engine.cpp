@@ -168,9 +168,21 @@ void Engine::LeaveHookList(int hook, Component& c) {
         list.hasGaps = true;
         return;
     }
-    for (HookEntry& e : list.joined)
-        if (e.component == &c) {
-            e.component = nullptr;
+    // Joined ones are found the same way: a walk keeps them in order, and outside a walk they are
+    // put in order once, so a frame that destroys many components that joined since the last
+    // tidy (a list that no pass has walked yet, such as the fixed steps' before the first one)
+    // costs a search each, not a scan each.
+    auto byOrder = [](const HookEntry& a, const HookEntry& b) { return a.order < b.order; };
+    if (!list.joinedSorted) {
+        std::sort(list.joined.begin(), list.joined.end(), byOrder);
+        list.joinedSorted = true;
+    }
+    // A component that left and joined again has a gap of the same order before its entry.
+    for (auto jt = std::lower_bound(list.joined.begin(), list.joined.end(), c.m_Order,
+                                    [](const HookEntry& e, std::uint64_t o) { return e.order < o; });
+         jt != list.joined.end() && jt->order == c.m_Order; ++jt)
+        if (jt->component == &c) {
+            jt->component = nullptr;
             return;
         }
 }

@@ -241,6 +241,27 @@ TEST_F(Lifecycle, UpdatesRunInCreationOrderWhateverOrderTheyWereEnabledIn) {
     EXPECT_EQ(journal, (Lines{"a", "b", "c", "d", "e"}));
 }
 
+// Components that joined since the last pass are found again when they leave, also after
+// leaving and joining once more (their old place stays as a gap of the same order).
+TEST_F(Lifecycle, ADestroyedComponentIsNotUpdatedAfterItLeftAndJoinedAgainBeforeThePass) {
+    E().Step();
+    std::vector<Stepper*> s;
+    for (const char* id : {"a", "b", "c"}) {
+        Stepper& st = E().CreateObject(id).AddComponent<Stepper>();
+        st.id = id;
+        s.push_back(&st);
+    }
+    s[1]->SetEnabled(false);
+    s[1]->SetEnabled(true);
+    s[0]->GetGameObject().SetActive(false);
+    s[0]->GetGameObject().SetActive(true);
+    E().Destroy(s[1]->GetGameObject());
+    E().Destroy(*s[0]);
+    journal.clear();
+    E().Step();
+    EXPECT_EQ(journal, (Lines{"c"}));
+}
+
 TEST_F(Lifecycle, ChangesDuringAnUpdatePassReachItAsTheyWouldAWalkOfEveryone) {
     auto make = [&](const char* id) -> Stepper& {
         Stepper& st = E().CreateObject(id).AddComponent<Stepper>();
