@@ -20,7 +20,8 @@ using engine::Quaternions::Euler;
 namespace V = engine::Vector3f;
 
 namespace {
-// The angle between two directions, 0 when they are too short to tell (the design's guard).
+// The angle between two directions, 0 when they are too short to tell (a racer standing
+// still has no direction to steer by).
 float GuardedAngle(Vec3 a, Vec3 b, bool& tooShort) {
     tooShort = V::Magnitude(a) * V::Magnitude(b) < 1e-15f;
     return tooShort ? 0.0f : V::Angle(a, b);

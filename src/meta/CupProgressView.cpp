@@ -79,7 +79,7 @@ int CupProgressView::LookOf(int raceIndex) const {
 }
 
 void CupProgressView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    // The template stays shared; dots made for the original are not the copy's.
+    // The template stays shared; dots made for the copied view are not the copy's.
     dotTemplate = engine::Ref<engine::GameObject>(static_cast<engine::GameObject*>(map(dotTemplate.Get())));
     for (auto& dot : _dots)
         dot = engine::Ref<engine::GameObject>(static_cast<engine::GameObject*>(map(dot.Get())));

@@ -17,7 +17,7 @@ float ElectricPowerupController::SettingsClass::duration() const {
 
 ElectricPowerupController::ElectricPowerupController(const ElectricPowerupController& other)
     : Powerup(other) {
-    // Each copy starts with its own settings and no undo handlers of the original.
+    // Each copy starts with its own settings and none of the undo handlers of the object it was copied from.
     Settings.defaultDuration = other.Settings.defaultDuration;
     Settings.affectArea = other.Settings.affectArea;
     Settings.electricSpeedMultiplier = other.Settings.electricSpeedMultiplier;

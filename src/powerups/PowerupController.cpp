@@ -114,7 +114,8 @@ void PowerupController::UpdateCharVisualPosRaycasted() {
     const engine::Transform& c = control->GetTransform();
     engine::Transform& v = visual->GetTransform();
     v.SetPosition(hit.point);
-    // V::Angle reads 0 for a degenerate pair and the sign then falls to -1, as the design has it.
+    // V::Angle reads 0 for a degenerate pair and the sign then falls to -1: a hit normal that
+    // gives no side turns the box the left way, so the box always sits on the wall.
     const float b = V::Angle(hit.normal, c.Up());
     const float s = V::Angle(c.Right(), hit.normal) > 90 ? 1.0f : -1.0f;
     const Vec3 ce = c.LocalEulerAngles();

@@ -101,7 +101,7 @@ void SceneManager::Generate() {
     engine::Log::Info("Race Choice {}", race.raceNum);
 
     // The fixed layouts are copied, never shared: a later draw empties the current layout, and
-    // it must not empty the editor's lists with it.
+    // it must not empty the fixed layouts with it.
     if (race.raceNum == 0) {
         m_CurrentScene = FirstLevelScene;
         GenerateNewScene = false;

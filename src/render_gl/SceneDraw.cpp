@@ -493,7 +493,7 @@ void GlRenderer::Impl::DrawLabels(const CameraView& v, engine::PresentationSyste
             style.richText = label->RichText();
             style.alignment = label->GetAnchor();
             style.color = label->GetColor();
-            // A line of a label is character size x font size / 10 world units high, as the editor showed it.
+            // A line of a label is character size x font size / 10 world units high.
             const float unit = label->CharacterSize() * 0.1f;
             const Mat4 toWorld = glm::scale(label->GetTransform().LocalToWorldMatrix(), Vec3(unit, unit, unit));
             const float ax = engine::AlignmentOnAxis(style.alignment, 0),

@@ -313,7 +313,7 @@ Pelmar::Common::View::TabBarView& BuildTabStrip(engine::Engine& engine, engine::
     RectOf(row).SetAnchors({0, 1}, {1, 1});
     RectOf(row).SetPivot({0.5f, 1});
     RectOf(row).SetSizeDelta({0, 160});
-    // The group first, as an editor would lay it out: the strip must still win the first frame.
+    // The group first, so it wakes first: the strip must still win the first frame.
     auto& group = row.AddComponent<engine::ToggleGroup>();
     auto& strip = row.AddComponent<TabBarView>();
     const float n = static_cast<float>(tabNames.empty() ? 1 : tabNames.size());

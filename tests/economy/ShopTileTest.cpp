@@ -1,4 +1,4 @@
-// A shop tile bound to a product id the catalogue does not hold (an editor slip): it says so once
+// A shop tile bound to a product id the catalogue does not hold (a content slip): it says so once
 // and stays disabled, and a press on it buys nothing.
 #include "EconomyFixture.hpp"
 #include "economy/IAPShopItemWidget.hpp"

@@ -88,7 +88,7 @@ TEST_F(ContactTest, ForceGoesToTheFasterSidewaysMoverAndEqualProjectionsToTheFir
     EXPECT_FLOAT_EQ(contacts->GetCollisionForcePriority(b1, b2), -botForce);
     b1.velocity = {-0.5f, 0, 0};
     EXPECT_FLOAT_EQ(contacts->GetCollisionForcePriority(b1, b2), botForce);
-    // A winning player pushes with three times its sideways speed, within the editor's bounds.
+    // A winning player pushes with three times its sideways speed, within the settings' bounds.
     p.velocity = {10, 0, 0};
     EXPECT_FLOAT_EQ(contacts->GetCollisionForcePriority(p, b1), 30);
     p.velocity = {1, 0, 0};

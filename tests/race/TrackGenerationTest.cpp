@@ -28,7 +28,7 @@ TEST_F(TrackTest, FirstTwoRacesUseTheirFixedLayoutsInColourFour) {
         EXPECT_EQ(ColorManager::TubeMaterial(), templates.polishedTubeMaterials[4]);
         EXPECT_EQ(gen().Tubes()[1]->meshRenderer->SharedMaterial(), templates.polishedTubeMaterials[4]);
     }
-    // The editor's lists are never emptied by a later draw.
+    // The fixed layouts are never emptied by a later draw.
     Build(2, 1000, true);
     EXPECT_EQ(templates.firstLevelScene, gen().FirstLevelScene);
     EXPECT_FALSE(gen().SecondLevelScene.empty());

@@ -55,7 +55,7 @@ void Image::OnPopulateMesh(VertexBuffer& vb) {
     const Vec2 sprite = SpriteSize();
     if (m_PreserveAspect && (m_Type == Type::Simple || m_Type == Type::Filled) && sprite.x > 0 &&
         sprite.y > 0 && r.width > 0 && r.height > 0) {
-        // Fit inside the rectangle around the pivot, as the editor's toolkit did.
+        // Fit inside the rectangle around the pivot, the picture whole and unstretched.
         const float spriteRatio = sprite.x / sprite.y;
         const float rectRatio = r.width / r.height;
         const Vec2 pivot = GetRectTransform().Pivot();

@@ -19,7 +19,7 @@ SceneManager::SceneManager(Engine& engine) : m_Engine(engine), m_Survivors(std::
     m_Survivors->m_Engine = &engine;
     m_Survivors->m_Name = "DontDestroyOnLoad";
     m_Survivors->m_Loaded = true;
-    // An engine always has an active scene, as the original did, so objects made before any
+    // An engine always has an active scene, so objects made before any
     // scene load have a home.
     auto untitled = std::make_unique<Scene>();
     untitled->m_Engine = &engine;

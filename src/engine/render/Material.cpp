@@ -18,7 +18,8 @@ std::shared_ptr<Material> Material::MakeInstance() const {
 }
 
 void Material::SetRenderQueue(int queue) {
-    // The original accepted -1 ("from the shader") up to 5000; anything else is a content mistake.
+    // -1 ("from the shader") up to 5000 are the queues a material can sit in; anything else is a
+    // content mistake.
     if (queue < -1 || queue > 5000) {
         Log::Warning("Material '{}': render queue {} is out of range [-1, 5000]; kept {}", m_Name, queue,
                      m_RenderQueue);
@@ -38,7 +39,7 @@ void Material::Missing(const char* kind, std::string_view name) const {
 
 float Material::GetFloat(std::string_view name) const {
     if (auto v = m_Properties.FindFloat(name)) return *v;
-    // An int property read as a float is what the original's shaders did with integer ranges.
+    // An int property reads as a float: materials set integer ranges that shaders read as floats.
     if (auto i = m_Properties.FindInt(name)) return static_cast<float>(*i);
     Missing("float", name);
     return 0;

@@ -14,7 +14,7 @@ TrailRenderer::TrailRenderer(const TrailRenderer& other)
       m_StartWidth(other.m_StartWidth),
       m_EndWidth(other.m_EndWidth),
       m_StartColor(other.m_StartColor),
-      m_EndColor(other.m_EndColor) {}  // a copy starts without the original's points
+      m_EndColor(other.m_EndColor) {}  // a copy starts without the copied trail's points
 
 void TrailRenderer::OnEnable() {
     Renderer::OnEnable();
