@@ -1,5 +1,5 @@
 #pragma once
-// What the editor placed for the economy in the "Game" scene: the speed-driven camera effect with
+// What the game places for the economy in the "Game" scene: the speed-driven camera effect with
 // its speed-lines template (lines streaming towards the camera, turned up by the glide level).
 #include "engine/core/Engine.hpp"
 

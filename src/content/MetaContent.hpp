@@ -1,5 +1,5 @@
 #pragma once
-// What the editor placed for the wallet and the meta progression: the managers of the wallet,
+// What the game places for the wallet and the meta progression: the managers of the wallet,
 // skip-its, cards, cups and worlds with their settings assets (built into the game; the remote
 // configuration may lay JSON over the cards and the cups), the worlds' scenery scenes, and the
 // wiring that has the race flow's finished track load the current cup's world.

@@ -1,6 +1,6 @@
 #pragma once
-// Builders of the card screens of the "UI" scene, made in code where the original had editor
-// templates: the card tile (one template, used by the card tab and by the pack screen), the card
+// Builders of the card screens of the "UI" scene, made in code, piece by
+// piece: the card tile (one template, used by the card tab and by the pack screen), the card
 // tab with its three tabs of tiles and the total stats, the pack-opening screen with its grid,
 // pack widget and buttons, and the 3D card pack the widget projects. Each piece is built with its
 // root inactive and switched on once its references are set.

@@ -1,5 +1,5 @@
 #pragma once
-// What an editor would have made for the power-ups: the item box, the five effect templates, the
+// The power-ups' content, built in code: the item box, the five effect templates, the
 // hub with its choice table, the upgrade manager, and the roulette display on the race canvas.
 namespace engine {
 class Engine;

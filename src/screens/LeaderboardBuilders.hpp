@@ -1,6 +1,6 @@
 #pragma once
-// Builders of the leaderboards of the "UI" scene, made in code where the original had editor
-// templates: the worldwide leaderboard screen (backgrounds, the board of 13 rows scrolling in a
+// Builders of the leaderboards of the "UI" scene, made in code, piece by
+// piece: the worldwide leaderboard screen (backgrounds, the board of 13 rows scrolling in a
 // masked window behind the fixed player row, the doubling video and Continue), the older in-scene
 // board with its three buttons, hidden until the power-up hub shows it, and the reworked victory
 // overlay with its result rows, enabled so that it registers but with its canvas hidden.

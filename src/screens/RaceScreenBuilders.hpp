@@ -1,6 +1,6 @@
 #pragma once
-// Builders of the race-time screens of the "UI" scene, made in code where the original had
-// editor templates: the pre-run countdown with its lobby cards, the in-race screen with its
+// Builders of the race-time screens of the "UI" scene, made in code, piece by
+// piece: the pre-run countdown with its lobby cards, the in-race screen with its
 // progress bar, place and kick counter, the revive offer, and the holder of the in-race
 // notifications with its notification manager.
 #include "engine/core/Engine.hpp"

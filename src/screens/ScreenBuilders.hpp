@@ -1,6 +1,6 @@
 #pragma once
-// Builders of the race screens of the "UI" scene, made in code where the original had editor
-// templates: the level end's managers (the level-end flow, the race's gold tally, the player's
+// Builders of the race screens of the "UI" scene, made in code, piece by
+// piece: the level end's managers (the level-end flow, the race's gold tally, the player's
 // country), the 3D podium with its projection, and the results screen with its rows, score
 // block, cup widget, currency bar and buttons. Each piece is built with its root inactive and
 // switched on once its references are set.

@@ -1,5 +1,5 @@
 #pragma once
-// Builders of the menus of the "UI" scene, made in code where the original had editor templates:
+// Builders of the menus of the "UI" scene, made in code, piece by piece:
 // the currency bar, the main menu with its news ticker, the tab screens, the navigation bar that
 // switches them, the currency fly-in layer and the skip-it pop-up counter. Each piece is built
 // with its root inactive and switched on once its references are set.
