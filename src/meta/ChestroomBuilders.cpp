@@ -79,26 +79,26 @@ ChestRoomPopup& BuildChestRoom(engine::Engine& e, engine::Transform* parent) {
     RectOf(dim.GetGameObject()).SetAnchors({0, 0}, {1, 1});
     RectOf(dim.GetGameObject()).SetSizeDelta({0, 0});
 
-    engine::Image& panelImage = Style::Panel(e, "Panel", root, {1000, 1640}, {0, -20});
+    engine::Image& panelImage = Style::Panel(e, "Panel", root, {1000, 1500}, {0, 40});
     engine::Transform* panelRoot = &panelImage.GetTransform();
     auto& panel = panelImage.GetGameObject().AddComponent<ChestroomPanel>();
-    engine::GameObject& content = B::CreateElement(e, "Content", panelRoot, {1000, 1640});
+    engine::GameObject& content = B::CreateElement(e, "Content", panelRoot, {1000, 1500});
     engine::Transform* c = &content.GetTransform();
     panel._content = &content;
-    Style::Label(e, "Title", c, "CHEST ROOM", Type::Title, Palette::Ink, {0, 720}, 900);
+    Style::Label(e, "Title", c, "CHEST ROOM", Type::Title, Palette::Ink, {0, 660}, 900);
 
-    engine::Image& best = Style::Panel(e, "BestReward", c, {640, 110}, {0, 590}, Style::Sprites::PanelDark);
+    engine::Image& best = Style::Panel(e, "BestReward", c, {640, 110}, {0, 540}, Style::Sprites::PanelDark);
     Style::Label(e, "Caption", &best.GetTransform(), "BEST REWARD", Type::Caption, Palette::White, {-110, 0}, 320);
     Style::Icon(e, "Pack", &best.GetTransform(), "icon_card_pack", {80, 80}, {110, 0});
     Style::Label(e, "X", &best.GetTransform(), "x", Type::Body, Palette::Gold, {170, 0}, 30);
     panel.cardPackBestRewardQuantityText =
         &Style::Label(e, "Quantity", &best.GetTransform(), "0", Type::Heading, Palette::Gold, {230, 0}, 90);
 
-    engine::GameObject& grid = B::CreateElement(e, "Grid", c, {900, 900}, {0, 80});
+    engine::GameObject& grid = B::CreateElement(e, "Grid", c, {900, 900}, {0, 30});
     panel._gridBody = &grid.GetTransform();
     for (int i = 0; i < kChests; ++i) panel._chestroomSlots.emplace_back(&Chest(e, i, &grid.GetTransform()));
 
-    engine::GameObject& keys = B::CreateElement(e, "Keys", c, {480, 130}, {0, -560});
+    engine::GameObject& keys = B::CreateElement(e, "Keys", c, {480, 130}, {0, -510});
     panel.keysParent = &keys;
     for (int k = 0; k < 3; ++k) {
         const engine::Vec2 at{-140.0f + 140.0f * static_cast<float>(k), 0};
@@ -110,11 +110,11 @@ ChestRoomPopup& BuildChestRoom(engine::Engine& e, engine::Transform* parent) {
     panel._keysRewardedParticles = &Burst(e, "KeysRewarded", &keys.GetTransform(), Palette::Gold).GetGameObject();
     panel._keysRewardedParticles->SetActive(false);
 
-    panel._rvButton = &Style::Button(e, "ChestRoomMoreKeysButton", c, {560, 150}, {0, -560}, "+3 KEYS",
+    panel._rvButton = &Style::Button(e, "ChestRoomMoreKeysButton", c, {560, 140}, {0, -510}, "+3 KEYS",
                                      Style::ButtonKind::Offer, {}, Style::Sprites::Video);
     panel._noThanksButton =
-        &Style::Button(e, "ChestRoomNoThanksButton", c, {380, 100}, {0, -720}, "NO THANKS", Style::ButtonKind::Neutral);
-    panel.claimButton = &Style::Button(e, "ChestRoomClaimButton", c, {560, 150}, {0, -640}, "CLAIM", Style::ButtonKind::Primary);
+        &Style::Button(e, "ChestRoomNoThanksButton", c, {380, 90}, {0, -640}, "NO THANKS", Style::ButtonKind::Neutral);
+    panel.claimButton = &Style::Button(e, "ChestRoomClaimButton", c, {560, 140}, {0, -560}, "CLAIM", Style::ButtonKind::Primary);
     for (engine::Button* b : {panel._rvButton.Get(), panel._noThanksButton.Get(), panel.claimButton.Get()})
         b->GetGameObject().SetActive(false);
 

@@ -30,8 +30,8 @@ Pelmar::RandomRewardBubble::RewardBubbleController& BuildRewardBubble(engine::En
     }
     Style::Icon(e, "Gem", t, Style::Sprites::Gems, {86, 86}, {0, 22});
     auto& bubble = button.GetGameObject().AddComponent<FloatingRewardBubble>();
-    bubble.valueText = &Style::Label(e, "Value", t, "+10", Style::Type::Body, Style::Palette::White, {-10, -42}, 120);
-    Style::Icon(e, "Video", t, Style::Sprites::Video, {50, 50}, {58, -42});
+    bubble.valueText = &Style::Label(e, "Value", t, "+10", Style::Type::Body, Style::Palette::White, {-18, -42}, 100);
+    Style::Icon(e, "Video", t, Style::Sprites::Video, {46, 46}, {60, -42});
     bubble.bounds = &static_cast<engine::RectTransform&>(area.GetTransform());
     bubble.rvButton = &button;
     bubble.radius = 90;
