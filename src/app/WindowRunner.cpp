@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <thread>
 
+#include "audio_sdl/SdlAudioBackend.hpp"
 #include "engine/canvas/TextMetrics.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/AudioClipLibrary.hpp"
+#include "engine/render/AudioSystem.hpp"
 #include "engine/render/ScreenCapture.hpp"
 #include "render_gl/PngFile.hpp"
 #include "render_gl/WindowInput.hpp"
@@ -89,6 +92,18 @@ void WindowRunner::Attach(engine::Engine& engine) {
         engine.GetInput().SetScreen(m_Window->DrawableWidth(), m_Window->DrawableHeight(),
                                     engine.GetInput().Dpi());
     engine.SetSystem(std::make_unique<WindowPresentation>(engine, *m_Renderer, *m_Window));
+    // The sound comes out of the computer's speakers; without a device the game plays on silently.
+    std::string audioError;
+    if (auto device = audio_sdl::SdlAudioBackend::Open(audioError)) {
+        engine::Log::Info("Sound through the {} audio driver at {} Hz", device->DriverName(), device->DeviceRate());
+        auto& clips = engine.GetSystem<engine::AudioClipLibrary>();
+        std::vector<engine::AudioClipRef> all;
+        for (const std::string& name : clips.Names()) all.push_back(clips.Find(name));
+        device->Prepare(std::move(all));
+        engine.GetSystem<engine::AudioSystem>().SetBackend(std::move(device));
+    } else {
+        engine::Log::Info("No sound: {}; the game plays silently", audioError);
+    }
     engine.GetSystem<engine::ScreenCapture>().SetSource(
         [this](int& w, int& h, std::vector<std::uint8_t>& rgba) {
             w = m_Window->DrawableWidth();

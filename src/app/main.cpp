@@ -80,6 +80,8 @@ int Run(const Options& options, app::WindowRunner* window) {
         options.assetsDir.empty() ? foundation::SettingsAssets::FindBesideExecutable(options.executable)
                                   : options.assetsDir);
 
+    // A headless run opens no audio device: its sounds go to the journal of the recording backend.
+    if (!window) engine::Log::Info("Headless run: no sound is played");
     content::RegisterGameScenes(engine);
     engine.Scenes().LoadScene("Preload");
 

@@ -3,6 +3,7 @@
 // bare test scene) plays nothing. Called on events only, never in the riding step.
 #include "engine/core/Engine.hpp"
 #include "foundation/AudioLibrary.hpp"
+#include "foundation/AudioManager.hpp"
 #include "foundation/Haptics.hpp"
 #include "foundation/SoundEffect.hpp"
 
@@ -10,6 +11,14 @@ namespace racer_feedback {
 
 inline void Sfx(SFXAudioType type) {
     if (AudioLibrary* a = AudioLibrary::Instance()) a->PlaySFX(type);
+}
+
+// The race flow's revive and fall sounds: the library's clip straight onto the effects source at
+// its volume, heard whatever the remote switch of the library's effects says.
+inline void SfxOnEffectsSource(SFXAudioType type) {
+    AudioLibrary* library = AudioLibrary::Instance();
+    AudioManager* audio = AudioManager::Instance();
+    if (library && audio) audio->PlayOneShot(library->GetSFXAudioClip(type), AudioManager::AudioType::SFX, false);
 }
 
 template <class F>

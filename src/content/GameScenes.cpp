@@ -5,6 +5,7 @@
 #include "characters/TransportLocationData.hpp"
 #include "content/CameraContent.hpp"
 #include "content/EconomyContent.hpp"
+#include "content/GameSounds.hpp"
 #include "content/MetaContent.hpp"
 #include "content/TrackContent.hpp"
 #include "content/TrackObjectsContent.hpp"
@@ -45,6 +46,7 @@ namespace Builders = Pelmar::UISystem::Builders;
 
 void BuildPreloadScene(engine::Engine& e, engine::Scene& scene) {
     foundation::BuildPreloadScene(e, scene);
+    PlaceStartupSounds(e);
     Game::LoadingCanvas& launch = Builders::BuildLaunchCanvas(e);
     // The offline gate, placed once by the installer to outlive every scene.
     engine::GameObject& gate = e.CreateTemplate("PlaneModeController");
@@ -76,6 +78,7 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     Builders::BuildCurrencyFlyIn(e, parent);
     powerups::BuildRouletteDisplay(e, parent);
     Builders::BuildLoadingCurtain(e, parent);
+    BuildLoadingSound(e);
     // Loaded after the remote configuration is fetched, so the notification feature reads it.
     e.CreateObject("LocalNotificationManager")
         .AddComponent<Pelmar::Features::LocalNotification::LocalNotificationManager>();
@@ -106,6 +109,7 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     game.racers = racers;
     game._hapticManager = &haptics;
     powerups::BuildPowerupHub(e);
+    BuildSoundEffect(e);
     e.EndBatch();
 }
 

@@ -4,10 +4,12 @@
 // allAudioMinTimeBetweenPlayback, and no clip again within oneAudioMinTimeBetweenPlayback of its
 // last play. Effects played through the library stay silent unless remote configuration turns
 // sound effects on (GeneralConfig.UseSoundFX); PlayOneShot itself is not gated, for the race
-// flow's revive and fall sounds.
+// flow's revive and fall sounds. The random pitch comes from a source of the manager's own, so
+// sounds never move the game's random draws.
 #include <vector>
 
 #include "engine/core/Routine.hpp"
+#include "engine/math/Random.hpp"
 #include "engine/render/AudioClip.hpp"
 #include "engine/render/AudioSource.hpp"
 #include "foundation/SingletonMB.hpp"
@@ -70,4 +72,5 @@ private:
     std::vector<engine::AudioClipRef> recentlyPlayedAudioClips;
     float lastPlaybackTime = -1e9f;  // nothing played yet: the first request is never throttled
     engine::RoutineHandle _playFadingProcess;
+    engine::Random m_Pitches{0x50495443u};
 };

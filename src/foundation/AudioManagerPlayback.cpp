@@ -16,7 +16,7 @@ void AudioManager::PlayOneShot(const engine::AudioClipRef& clip, AudioType type,
         recentlyPlayedAudioClips.end())
         return;
     lastPlaybackTime = now;
-    const float pitch = randomPitch ? engine.GetRandom().Range(0.9f, 1.1f) : 1.0f;
+    const float pitch = randomPitch ? m_Pitches.Range(0.9f, 1.1f) : 1.0f;
     if (type == AudioType::SFX) {
         if (auto* source = sfxAudioSource.Get()) {
             source->SetPitch(pitch);

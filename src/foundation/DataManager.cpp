@@ -62,6 +62,14 @@ void DataManager::SetHaptic(bool on) {
 void DataManager::SetMusic(bool on) {
     State()._musicActive = on;
     PrefsStore().SetInt(SaveKeys::MusicActive.name, on ? 1 : 0);
+    // The music switch silences the music at once; turned back on, the music is heard again
+    // unless the sound switch keeps everything quiet.
+    if (AudioManager* audio = AudioManager::Instance()) {
+        if (!on)
+            audio->MuteMusic();
+        else if (State()._sfxActive)
+            audio->UnMuteMusic();
+    }
 }
 void DataManager::SetNotification(bool on) {
     State()._notificationActive = on;
@@ -78,7 +86,10 @@ void DataManager::SetSFX(bool on) {
     }
     if (on) {
         audio->UnMuteSFX();
-        audio->UnMuteMusic();
+        if (State()._musicActive)
+            audio->UnMuteMusic();
+        else
+            audio->MuteMusic();  // the music switch is off: sound comes back without the music
     } else {
         audio->MuteSFX();
         audio->MuteMusic();

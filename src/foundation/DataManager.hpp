@@ -35,9 +35,11 @@ public:
     static bool IsMusicActive();
     static bool IsNotificationActive();
     static void SetHaptic(bool on);
+    // Also mutes the audio manager's music, or unmutes it while the sound switch is on.
     static void SetMusic(bool on);
     static void SetNotification(bool on);
-    // Also mutes or unmutes the effects and the music of the audio manager.
+    // Also mutes or unmutes the effects and the music of the audio manager (the music only while
+    // the music switch is on).
     static void SetSFX(bool on);
 
     // The current record, shared: callers change it in place and store it with SetRaceSettings.

@@ -8,6 +8,10 @@
 // fresh engine starts with every slot empty and nothing survives an engine. A slot holds a weak
 // handle: once its manager's object is destroyed the slot reads empty and the next lookup searches
 // the loaded scenes again.
+//
+// A search that finds nothing is remembered until a T is made (its constructor marks the slot),
+// so asking for a manager that the running scenes do not hold costs no scan of every object on
+// each call. A T found before its Awake stays findable, as a T is marked the moment it exists.
 #include <memory>
 #include <mutex>
 #include <typeindex>
@@ -22,7 +26,8 @@ public:
 
     struct Slot {
         engine::Ref<engine::Component> instance;
-        std::mutex lock;  // one per manager class, as the lookups are guarded per type
+        bool knownAbsent = false;  // the last search found none, and no T was made since
+        std::mutex lock;           // one per manager class, as the lookups are guarded per type
     };
 
     Slot& For(std::type_index type) {
@@ -47,12 +52,17 @@ public:
         if (!current) return nullptr;
         SingletonSlots::Slot& slot = current->GetSystem<SingletonSlots>().For(typeid(T));
         std::lock_guard guard(slot.lock);
-        if (slot.instance.IsEmpty())
+        if (slot.instance.IsEmpty() && !slot.knownAbsent) {
             slot.instance = engine::Ref<engine::Component>(current->template FindObjectOfType<T>());
+            slot.knownAbsent = slot.instance.IsEmpty();
+        }
         return static_cast<T*>(slot.instance.Get());
     }
 
 protected:
+    SingletonMB() { MarkMade(); }
+    SingletonMB(const SingletonMB& other) : engine::Component(other) { MarkMade(); }
+
     // Overrides call SingletonMB<T>::Awake() first.
     void Awake() override {
         SingletonSlots::Slot& slot = GetEngine().template GetSystem<SingletonSlots>().For(typeid(T));
@@ -66,6 +76,15 @@ protected:
         }
         // Else a lookup found this very manager before it woke: it keeps the slot but is not
         // marked to survive scene loads.
+    }
+
+    // A T exists now (a template's too): the next lookup searches again.
+    static void MarkMade() {
+        engine::Engine* current = engine::Engine::Current();
+        if (!current) return;
+        SingletonSlots::Slot& slot = current->GetSystem<SingletonSlots>().For(typeid(T));
+        std::lock_guard guard(slot.lock);
+        slot.knownAbsent = false;
     }
 
     // Whether this component is the one that holds the slot (false on a duplicate being removed).

@@ -41,7 +41,7 @@ void SoundEffect::RandomShotIfUnmuted(const std::vector<engine::AudioClipRef>& c
     if (IsMuted()) return;
     if (clips.empty())
         return engine::Log::Warning("SoundEffect: a random sound was asked of an empty clip list");
-    Shot(clips[static_cast<std::size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(clips.size())))]);
+    Shot(clips[static_cast<std::size_t>(m_Picks.Range(0, static_cast<int>(clips.size())))]);
 }
 
 void SoundEffect::Play_Freeze() {

@@ -3,11 +3,14 @@
 // audio source of its own. Each play first checks the saved "SFXMuted" flag itself, so these
 // sounds follow the player's setting even though remote configuration keeps the library's
 // effects off; the rubber-duck hit and the electric sounds do not check it. Random picks come
-// from the engine's random source; an empty list plays nothing.
+// from a source of the manager's own with a fixed seed, never the game's: a race plays the same
+// whether its sounds are heard or muted, and every run picks the same clips. An empty list plays
+// nothing.
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Routine.hpp"
+#include "engine/math/Random.hpp"
 #include "engine/render/AudioClip.hpp"
 #include "engine/render/AudioSource.hpp"
 #include "foundation/SaveKeys.hpp"
@@ -83,4 +86,6 @@ private:
     void ShotIfUnmuted(const engine::AudioClipRef& clip, float volumeScale = 1);
     void RandomShotIfUnmuted(const std::vector<engine::AudioClipRef>& clips);
     engine::Routine PlayCheers();
+
+    engine::Random m_Picks{0x50554E44u};
 };

@@ -90,6 +90,33 @@ TEST_F(ManagersTest, ManagerFoundBeforeItWokeIsNotKeptAcrossLoads) {
     EXPECT_TRUE(obj.IsAlive());
 }
 
+// A lookup that found none is remembered; every way a manager comes into being ends that.
+TEST_F(ManagersTest, AManagerMadeAfterALookupFoundNoneIsFoundHoweverItCame) {
+    EXPECT_EQ(TestManager::Instance(), nullptr);
+    E().BeginBatch();
+    auto& early = E().CreateObject("Early").AddComponent<TestManager>();
+    EXPECT_EQ(TestManager::Instance(), &early) << "before its Awake, as a scene's objects find each other";
+    E().EndBatch();
+    E().Destroy(early.GetGameObject());
+    Frames(1);
+    EXPECT_EQ(TestManager::Instance(), nullptr);
+
+    engine::GameObject& prefab = E().CreateTemplate("Prefab");
+    prefab.AddComponent<TestManager>();
+    EXPECT_EQ(TestManager::Instance(), nullptr) << "a template is not a live manager";
+    engine::GameObject& copy = E().Instantiate(prefab);
+    EXPECT_EQ(TestManager::Instance(), copy.GetComponent<TestManager>());
+    E().Destroy(copy);
+    Frames(1);
+
+    auto& hidden = E().CreateObject("Hidden");
+    hidden.SetActive(false);
+    auto& asleep = hidden.AddComponent<TestManager>();
+    EXPECT_EQ(TestManager::Instance(), nullptr) << "inactive: not found";
+    hidden.SetActive(true);
+    EXPECT_EQ(TestManager::Instance(), &asleep) << "its Awake claims the slot";
+}
+
 TEST_F(ManagersTest, EveryEventOfTheHubExistsAndStartsEmpty) {
     int count = 0;
 #define EVENTBUS_EVENT(name, ...) \

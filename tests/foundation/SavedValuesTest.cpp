@@ -108,18 +108,40 @@ TEST_F(SavedValuesTest, BrokenRecordTextStartsFreshAndIsLeftInTheStore) {
     EXPECT_EQ(prefs->GetString("RaceSettings").substr(0, 12), R"({"RaceNum":1)");
 }
 
-TEST_F(SavedValuesTest, SoundSwitchMutesBothSourcesMusicSwitchOnlyStores) {
+TEST_F(SavedValuesTest, SoundSwitchMutesBothSourcesMusicSwitchOnlyTheMusic) {
     LoadManagers();
+    AudioManager& audio = *AudioManager::Instance();
     DataManager::SetMusic(false);
     EXPECT_EQ(prefs->GetInt("MusicActive", -1), 0);
-    EXPECT_FALSE(AudioManager::Instance()->MusicMuted());
+    EXPECT_EQ(prefs->GetInt("MusicMuted", -1), 1);
+    EXPECT_TRUE(audio.MusicAudioSource()->Mute());
+    EXPECT_FALSE(audio.SFXAudioSource()->Mute());
 
     DataManager::SetSFX(false);
     EXPECT_EQ(prefs->GetInt("SFXActive", -1), 0);
     EXPECT_EQ(prefs->GetInt("SFXMuted", -1), 1);
     EXPECT_EQ(prefs->GetInt("MusicMuted", -1), 1);
-    EXPECT_TRUE(AudioManager::Instance()->SFXAudioSource()->Mute());
+    EXPECT_TRUE(audio.SFXAudioSource()->Mute());
+    EXPECT_TRUE(audio.MusicAudioSource()->Mute());
+
+    // Sound back on with the music switch off: effects only. Music on while sound is off: quiet.
+    DataManager::SetSFX(true);
+    EXPECT_FALSE(audio.SFXAudioSource()->Mute());
+    EXPECT_TRUE(audio.MusicAudioSource()->Mute());
+    DataManager::SetSFX(false);
+    DataManager::SetMusic(true);
+    EXPECT_TRUE(audio.MusicAudioSource()->Mute());
+    DataManager::SetSFX(true);
+    EXPECT_FALSE(audio.MusicAudioSource()->Mute());
+    EXPECT_EQ(prefs->GetInt("MusicMuted", -1), 0);
+}
+
+TEST_F(SavedValuesTest, AStartWithTheMusicSwitchOffKeepsTheMusicQuiet) {
+    prefs->SetInt("MusicActive", 0);
+    prefs->SetInt("MusicMuted", 0);  // as a save from before the switch silenced the music
+    LoadManagers();
     EXPECT_TRUE(AudioManager::Instance()->MusicAudioSource()->Mute());
+    EXPECT_FALSE(AudioManager::Instance()->SFXAudioSource()->Mute());
 }
 
 TEST_F(SavedValuesTest, EmptyStoredNicknameReadsAsPlayerAndIsWrittenBack) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/math/Math.hpp"
+#include "engine/render/AudioClip.hpp"
 
 namespace engine {
 
@@ -14,7 +15,9 @@ struct AudioVoice {
     std::uint64_t source = 0;  // stable id of the playing source while it lives
     std::string sourceName;    // its object's name, for journals and logs
     std::string clip;          // for stop, pause and resume: the source's own clip, if any
+    AudioClipRef clipRef;      // the clip named above, for a backend that plays its samples
     float clipLength = 0;
+    float offset = 0;       // for Play: seconds into the clip to start from
     float volume = 1;       // effective: source volume, times the scale for a one-shot
     float volumeScale = 1;  // the one-shot's own scale (1 otherwise)
     float pitch = 1;
@@ -29,7 +32,8 @@ struct AudioVoice {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // The source's own clip, from its start; replaces what the source's clip was playing.
+    // The source's own clip, from `offset` (0 but for a backend put in place while it plays);
+    // replaces what the source's clip was playing.
     virtual void Play(const AudioVoice& voice) = 0;
     // A sound layered over whatever the source plays; it runs to its end on its own.
     virtual void PlayOneShot(const AudioVoice& voice) = 0;

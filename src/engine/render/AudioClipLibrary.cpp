@@ -6,7 +6,8 @@
 
 namespace engine {
 
-AudioClipRef AudioClipLibrary::Register(std::string name, float lengthSeconds) {
+AudioClipRef AudioClipLibrary::Register(std::string name, float lengthSeconds,
+                                      std::shared_ptr<const AudioClipSamples> samples) {
     if (name.empty()) {
         Log::Warning("Audio clip without a name was not registered");
         return nullptr;
@@ -15,7 +16,7 @@ AudioClipRef AudioClipLibrary::Register(std::string name, float lengthSeconds) {
         Log::Warning("Audio clip '{}' has an invalid length {}; using 0", name, lengthSeconds);
         lengthSeconds = 0;
     }
-    auto clip = std::make_shared<const AudioClip>(AudioClip{name, lengthSeconds});
+    auto clip = std::make_shared<const AudioClip>(AudioClip{name, lengthSeconds, std::move(samples)});
     auto it = m_Clips.find(name);
     if (it != m_Clips.end()) {
         if (it->second->length != lengthSeconds)

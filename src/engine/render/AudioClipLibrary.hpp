@@ -19,8 +19,9 @@ public:
     explicit AudioClipLibrary(Engine& engine) { (void)engine; }
 
     // Registering a name again replaces the clip (with a warning when the length differs);
-    // holders of the old clip keep it.
-    AudioClipRef Register(std::string name, float lengthSeconds);
+    // holders of the old clip keep it. `samples` makes the clip's sound (none: a silent clip).
+    AudioClipRef Register(std::string name, float lengthSeconds,
+                          std::shared_ptr<const AudioClipSamples> samples = nullptr);
     AudioClipRef Find(std::string_view name) const;
     bool Has(std::string_view name) const { return m_Clips.contains(name); }
     std::vector<std::string> Names() const;

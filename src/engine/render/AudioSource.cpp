@@ -36,6 +36,7 @@ AudioVoice AudioSource::Voice() const {
     v.sourceName = Name();
     if (m_Clip) {
         v.clip = m_Clip->name;
+        v.clipRef = m_Clip;
         v.clipLength = m_Clip->length;
     }
     v.volume = m_Volume;
@@ -93,11 +94,20 @@ void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
     m_OneShots.push_back(clip->length);
     AudioVoice v = Voice();
     v.clip = clip->name;
+    v.clipRef = clip;
     v.clipLength = clip->length;
     v.volumeScale = volumeScale;
     v.volume = m_Volume * volumeScale;
     v.loop = false;
     Backend().PlayOneShot(v);
+}
+
+void AudioSource::ReplayTo(AudioBackend& backend) const {
+    if (!m_ClipPlaying || !IsActiveAndEnabled()) return;
+    AudioVoice v = Voice();
+    v.offset = m_Position;
+    backend.Play(v);
+    if (m_Paused) backend.Pause(v);
 }
 
 void AudioSource::Stop() {

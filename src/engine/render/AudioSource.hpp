@@ -62,6 +62,10 @@ public:
     AudioVoice Voice() const;
     std::uint64_t SourceId() const;
 
+    // Tells a backend just put in place what the source's own clip is playing, from where it is
+    // now (one-shots under way are short and are left out); called by the audio system.
+    void ReplayTo(AudioBackend& backend) const;
+
     // One step of the playback clock; called by the audio system.
     void Advance(float seconds);
 

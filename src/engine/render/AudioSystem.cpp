@@ -13,6 +13,8 @@ AudioSystem::AudioSystem(Engine& engine)
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     m_Backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    // Music a scene started on awake keeps playing on the new backend.
+    m_Sources.ForEach([&](AudioSource& s) { s.ReplayTo(*m_Backend); });
 }
 
 void AudioSystem::SetVolume(float v) {

@@ -25,6 +25,7 @@ public:
     explicit AudioSystem(Engine& engine);
 
     AudioBackend& Backend() { return *m_Backend; }
+    // A backend put in place hears at once what the sources' own clips are playing.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     // The recording backend when that is the one in use, else null.
     RecordingAudioBackend* Recording() { return dynamic_cast<RecordingAudioBackend*>(m_Backend.get()); }

@@ -3,6 +3,11 @@
 namespace engine {
 
 void RecordingAudioBackend::Record(AudioCall call, const AudioVoice& v) {
+    if (m_Journal.size() >= 2 * JournalLimit) {
+        const std::size_t drop = m_Journal.size() - JournalLimit;
+        m_Journal.erase(m_Journal.begin(), m_Journal.begin() + static_cast<std::ptrdiff_t>(drop));
+        m_Forgotten += drop;
+    }
     m_Journal.push_back(AudioJournalEntry{call, v});
     m_Last[v.source] = v;
 }

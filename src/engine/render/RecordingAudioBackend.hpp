@@ -2,6 +2,8 @@
 // The headless audio backend: a journal of every play, one-shot, stop, pause and resume with the
 // clip, source and volumes, plus the latest state of each source and of the listener. Property
 // changes (Update) are not journalled, as a fade would flood it; read them with LastVoice().
+// A long headless run plays sounds in every race, so the journal keeps only its latest
+// JournalLimit entries (at least; older ones go in halves) and counts what it let go.
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -28,13 +30,19 @@ public:
     void Update(const AudioVoice& v) override { m_Last[v.source] = v; }
     void SetListener(Vec3 position, Quat rotation, float volume, bool paused) override;
 
+    static constexpr std::size_t JournalLimit = 4096;
+
     const std::vector<AudioJournalEntry>& Journal() const { return m_Journal; }
+    std::size_t Forgotten() const { return m_Forgotten; }
     // Entries of one call, optionally only those of one clip.
     std::vector<AudioJournalEntry> Entries(AudioCall call, std::string_view clip = {}) const;
     std::size_t Count(AudioCall call, std::string_view clip = {}) const { return Entries(call, clip).size(); }
     // The latest voice seen for a source (journalled or updated); null when never seen.
     const AudioVoice* LastVoice(std::uint64_t source) const;
-    void Clear() { m_Journal.clear(); }
+    void Clear() {
+        m_Journal.clear();
+        m_Forgotten = 0;
+    }
 
     Vec3 ListenerPosition() const { return m_ListenerPosition; }
     float ListenerVolume() const { return m_ListenerVolume; }
@@ -44,6 +52,7 @@ private:
     void Record(AudioCall call, const AudioVoice& v);
 
     std::vector<AudioJournalEntry> m_Journal;
+    std::size_t m_Forgotten = 0;
     std::map<std::uint64_t, AudioVoice> m_Last;
     Vec3 m_ListenerPosition{0, 0, 0};
     Quat m_ListenerRotation{1, 0, 0, 0};

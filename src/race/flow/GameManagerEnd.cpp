@@ -43,7 +43,7 @@ void GameManager::GameOver() {
     if (m_State != RaceFlowState::Racing) return;
     m_State = RaceFlowState::KnockedOut;
     EventBus::OnDie().Invoke();
-    racer_feedback::Sfx(SFXAudioType::fallOnGround);
+    racer_feedback::SfxOnEffectsSource(SFXAudioType::fallOnGround);
     // The revive offer: its screen answers with ReviveRequested or the restart. The race's gem
     // stops with the race.
     const bool offered = OpenRaceScreen(RaceScreensLink::Of(GetEngine()).OpenRevive, "revive");
@@ -87,7 +87,7 @@ void GameManager::DoRevive() {
     if (auto* bar = Pelmar::UISystem::Navigation::NavigationBar::Instance()) bar->Hide(true, false);
     if (auto* ui = Pelmar::UISystem::UIManager::Instance()) ui->Clean();
     OpenRaceScreen(RaceScreensLink::Of(GetEngine()).OpenInGame, "in-race");
-    racer_feedback::Sfx(SFXAudioType::revive);
+    racer_feedback::SfxOnEffectsSource(SFXAudioType::revive);
     RaceFlags::Of(GetEngine()).GameStarted = true;
     m_State = RaceFlowState::Racing;
     if (CameraController* camera = CameraController::Instance()) camera->ResetRotation(false);

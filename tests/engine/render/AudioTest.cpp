@@ -139,6 +139,17 @@ TEST_F(AudioTest, MissingClipsLogAndPlayNothing) {
     EXPECT_TRUE(LogLines().Contains(LogLevel::Warning, "PlayOneShot was called without a clip"));
 }
 
+TEST_F(AudioTest, TheJournalOfALongRunKeepsItsLatestEntries) {
+    AudioSource& sfx = MakeSource("SFX");
+    const std::size_t plays = 3 * RecordingAudioBackend::JournalLimit;
+    for (std::size_t i = 0; i < plays; ++i) sfx.PlayOneShot(i + 1 == plays ? cheers : coin);
+    const auto& journal = Journal().Journal();
+    EXPECT_GE(journal.size(), RecordingAudioBackend::JournalLimit);
+    EXPECT_LE(journal.size(), 2 * RecordingAudioBackend::JournalLimit);
+    EXPECT_EQ(journal.size() + Journal().Forgotten(), plays);
+    EXPECT_EQ(journal.back().voice.clip, "cheers");
+}
+
 TEST_F(AudioTest, ListenerPoseAndPauseReachTheBackend) {
     auto& listener = E().CreateObject("Camera").AddComponent<AudioListener>();
     listener.GetTransform().SetPosition({4, 5, 6});

@@ -1,0 +1,223 @@
+// The game's sounds as its scenes hold them: every clip a manager plays is made here, fits its
+// length and its moment, and is the same every time; and a scripted race is heard through the
+// scenes' sources, the same race whether its sounds are heard, muted or partly switched off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "app/RaceRunner.hpp"
+#include "content/GameScenes.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/data/Preferences.hpp"
+#include "engine/render/AudioSource.hpp"
+#include "engine/render/AudioSystem.hpp"
+#include "foundation/AudioLibrary.hpp"
+#include "foundation/AudioManager.hpp"
+#include "foundation/LoadingSound.hpp"
+#include "foundation/SettingsAssets.hpp"
+#include "foundation/SoundEffect.hpp"
+#include "platform/PlatformSystem.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/GameScenes.hpp"
+
+namespace {
+
+using engine::AudioCall;
+using engine::AudioClipRef;
+
+class GameSoundsTest : public testing_support::EngineTest {
+protected:
+    void LoadScenes() {
+        E().SetSystem(std::make_unique<engine::Preferences>());
+        testing_support::LoadGameScenes(E());
+        ASSERT_TRUE(testing_support::RunUntilRaceReady(E()));
+    }
+    // Every clip the scenes' sound managers hold, by the name of what holds it.
+    std::map<std::string, AudioClipRef> HeldClips() {
+        std::map<std::string, AudioClipRef> held;
+        AudioLibrary* library = AudioLibrary::Instance();
+        for (int type = 0; type < 24; ++type)
+            held["type " + std::to_string(type)] = library->GetSFXAudioClip(static_cast<SFXAudioType>(type));
+        for (int type = 0; type < 3; ++type)
+            held["leaderboard " + std::to_string(type)] =
+                library->GetSFXAudioClip_Sprint1(static_cast<SFXAudioType_Sprint1>(type));
+        SoundEffect& s = *SoundEffect::Instance();
+        const std::pair<const char*, AudioClipRef> named[] = {
+            {"freeze", s.freeze}, {"rubberDuck", s.rubberDuck}, {"shield", s.shield},
+            {"rouletteClick", s.rouletteClick}, {"environmentUnlock", s.environmentUnlock}, {"cheers", s.cheers},
+            {"claps", s.claps}, {"win", s.win}, {"lose", s.lose}, {"countdown", s.countdown},
+            {"countdownGo", s.countdownGo}, {"speedBoostPickup", s.speedBoostPickup},
+            {"speedBoostActive", s.speedBoostActive}, {"MissionComplete", s.MissionComplete},
+            {"ChestOpen", s.ChestOpen}, {"PassiveClaim", s.PassiveClaim}, {"KeySpawn", s.KeySpawn},
+            {"Upgrade", s.Upgrade}, {"DuckHitSFX", s.DuckHitSFX}, {"victoryBannerFirst", s.victoryBannerFirst},
+            {"victoryBannerSecond", s.victoryBannerSecond}, {"victoryBannerThird", s.victoryBannerThird},
+            {"victoryBannerLose", s.victoryBannerLose}, {"victoryScreenCoinAdd", s.victoryScreenCoinAdd},
+            {"environmentReach", s.environmentReach}, {"otherPlayersReachedFinishline", s.otherPlayersReachedFinishline},
+            {"ElectricPowerupActivated", s.ElectricPowerupActivated}, {"ElectrocutedEnemy", s.ElectrocutedEnemy}};
+        for (const auto& [name, clip] : named) held[name] = clip;
+        const std::pair<const char*, const std::vector<AudioClipRef>*> lists[] = {
+            {"playerReactionsFromBehindTouch", &s.playerReactionsFromBehindTouch},
+            {"aiHitBehinds", &s.aiHitBehinds},
+            {"opponentScream", &s.opponentScream},
+            {"opponentIceBreak", &s.opponentIceBreak}};
+        for (const auto& [name, list] : lists) {
+            EXPECT_GE(list->size(), 2u) << name << ": a list to pick from";
+            for (std::size_t i = 0; i < list->size(); ++i) held[std::string(name) + " " + std::to_string(i)] = (*list)[i];
+        }
+        held["environment bar"] = LoadingSound::Instance()->_environmentBarLoading;
+        held["music"] = AudioManager::Instance()->MusicAudioSource()->Clip();
+        return held;
+    }
+};
+
+TEST_F(GameSoundsTest, EveryClipTheScenesHoldIsMadeHereFitsItsLengthAndIsTheSameEachTime) {
+    LoadScenes();
+    std::map<std::string, AudioClipRef> held = HeldClips();
+    std::set<const engine::AudioClip*> seen;
+    std::vector<AudioClipRef> clips;
+    for (const auto& [holder, clip] : held) {
+        ASSERT_NE(clip, nullptr) << holder << " holds no clip";
+        ASSERT_NE(clip->samples, nullptr) << holder << ": " << clip->name << " makes no sound";
+        if (seen.insert(clip.get()).second) clips.push_back(clip);
+    }
+    EXPECT_EQ(clips.size(), held.size()) << "each moment has a sound of its own";
+
+    std::map<std::string, std::vector<float>> first;
+    for (const AudioClipRef& clip : clips) {
+        const std::vector<float> s = clip->samples->Render();
+        const auto expected = static_cast<std::size_t>(std::lround(clip->length * clip->samples->SampleRate()));
+        EXPECT_EQ(s.size(), expected) << clip->name << " is as long as its clip says";
+        float peak = 0, step = 0;
+        bool finite = true;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            finite = finite && std::isfinite(s[i]);
+            peak = std::max(peak, std::fabs(s[i]));
+            if (i > 0) step = std::max(step, std::fabs(s[i] - s[i - 1]));
+        }
+        EXPECT_TRUE(finite) << clip->name;
+        EXPECT_LE(peak, 1.0f) << clip->name;
+        EXPECT_GE(peak, 0.45f) << clip->name << " is heard";
+        if (clip->name == "music" || clip->name == "loading_bar") {
+            EXPECT_LE(std::fabs(s.back() - s.front()), step) << clip->name << " loops without a jump";
+        } else {
+            EXPECT_LT(std::fabs(s.front()) + std::fabs(s.back()), 1e-3f) << clip->name << " starts and ends in silence";
+        }
+        first[clip->name] = s;
+    }
+    // Made again, the other way round: nothing one clip makes leaks into the next.
+    for (auto it = clips.rbegin(); it != clips.rend(); ++it)
+        EXPECT_TRUE((*it)->samples->Render() == first[(*it)->name]) << (*it)->name;
+
+    EXPECT_TRUE(AudioManager::Instance()->MusicAudioSource()->IsPlaying());
+    EXPECT_TRUE(AudioManager::Instance()->MusicAudioSource()->Loop());
+}
+
+// The scripted runner plays one race from start-up on a fresh engine; its sounds are read from
+// the recording backend's journal.
+struct HeardRace {
+    std::string report;
+    std::vector<engine::AudioJournalEntry> journal;
+    bool musicMuted = false;
+    std::size_t Count(AudioCall call, const std::string& clip) const {
+        return static_cast<std::size_t>(std::count_if(journal.begin(), journal.end(), [&](const auto& e) {
+            return e.call == call && e.voice.clip == clip;
+        }));
+    }
+    std::size_t Shots(const std::string& clip) const { return Count(AudioCall::PlayOneShot, clip); }
+};
+
+HeardRace PlayRace(bool libraryEffects, bool soundSwitchOff) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sound_race_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    HeardRace heard;
+    {
+        engine::EngineOptions eo;
+        eo.seed = 4;
+        engine::Engine e(eo);
+        e.SetSystem(std::make_unique<engine::Preferences>());
+        if (soundSwitchOff) e.FindSystem<engine::Preferences>()->SetInt("SFXActive", 0);
+        // Race 2: a track with cut tubes to jump from, boosters and a first race's worth of bots.
+        e.FindSystem<engine::Preferences>()->SetString("RaceSettings", R"({"RaceNum":2})");
+        platform::PlatformSettings settings;
+        if (libraryEffects) settings.gameServices.remoteConfig = {{"GeneralConfig", {{"UseSoundFX", true}}}};
+        platform::PlatformSystem::Install(e, platform::MakeHeadlessPlatform(settings));
+        testing_support::LoadGameScenes(e);
+        app::RaceRunOptions options;
+        options.races = 1;
+        options.revive = app::ReviveRule::Advert;
+        options.seed = 4;
+        options.reportPath = (dir / "report.jsonl").string();
+        EXPECT_EQ(app::RunRaces(e, options), 0);
+        engine::RecordingAudioBackend& journal = *e.GetSystem<engine::AudioSystem>().Recording();
+        EXPECT_EQ(journal.Forgotten(), 0u);
+        heard.journal = journal.Journal();
+        heard.musicMuted = AudioManager::Instance()->MusicAudioSource()->Mute();
+        e.Quit();
+    }
+    std::ifstream in(dir / "report.jsonl");
+    std::getline(in, heard.report);
+    std::filesystem::remove_all(dir);
+    // The wall time is the one thing two runs may differ in.
+    const auto at = heard.report.find("\"wall_ms\":");
+    if (at != std::string::npos) heard.report.erase(at, heard.report.find_first_of(",}", at) - at);
+    return heard;
+}
+
+TEST(GameSoundsRace, ARaceIsHeardThroughTheScenesSourcesAndPlaysTheSameMutedOrNot) {
+    const HeardRace all = PlayRace(true, false);
+    ASSERT_FALSE(all.report.empty());
+    // The music from start-up, on its own looping source.
+    ASSERT_FALSE(all.journal.empty());
+    EXPECT_EQ(all.journal.front().call, AudioCall::Play);
+    EXPECT_EQ(all.journal.front().voice.clip, "music");
+    EXPECT_TRUE(all.journal.front().voice.loop);
+    EXPECT_EQ(all.Count(AudioCall::Play, "music"), 1u) << "one loop for the whole run";
+    // The countdown, the player's jumps and landings, the result.
+    EXPECT_EQ(all.Shots("countdown"), 3u);
+    EXPECT_EQ(all.Shots("countdown_go"), 1u);
+    EXPECT_GE(all.Shots("glider_jump") + all.Shots("jump_off_tube"), 1u);
+    EXPECT_GE(all.Shots("floatie_land") + all.Shots("land_on_tube"), 1u);
+    EXPECT_EQ(all.Shots("win") + all.Shots("lose"), 1u);
+    EXPECT_EQ(all.Shots("claps"), all.Shots("win")) << "a win is cheered";
+    // The effects source is throttled: a jump's glider and whoosh, asked at one moment, are one sound.
+    float last = -1;
+    for (const auto& entry : all.journal) {
+        if (entry.call != AudioCall::PlayOneShot || entry.voice.sourceName != "SFX") continue;
+        EXPECT_GE(entry.voice.time - last, 0.05f) << entry.voice.clip << " came too soon after another";
+        last = entry.voice.time;
+    }
+    for (const auto& entry : all.journal) {
+        if (entry.call == AudioCall::PlayOneShot || entry.call == AudioCall::Play) {
+            EXPECT_TRUE(entry.voice.clipRef && entry.voice.clipRef->samples) << entry.voice.clip << " is heard";
+        }
+    }
+
+    // Without the remote switch the library's effects are silent; the named effects still play.
+    const HeardRace named = PlayRace(false, false);
+    EXPECT_EQ(named.report, all.report) << "the same race";
+    EXPECT_EQ(named.Shots("jump_off_tube") + named.Shots("land_on_tube") + named.Shots("button_click"), 0u);
+    EXPECT_EQ(named.Shots("countdown"), 3u);
+    EXPECT_EQ(named.Shots("win") + named.Shots("lose"), 1u);
+
+    // The settings' sound switch off: the named effects skip their plays, the library's play on the
+    // muted effects source, the music is muted, and the race is the same.
+    const HeardRace muted = PlayRace(true, true);
+    EXPECT_EQ(muted.report, all.report);
+    EXPECT_TRUE(muted.musicMuted);
+    EXPECT_EQ(muted.Shots("countdown") + muted.Shots("win") + muted.Shots("lose"), 0u);
+    EXPECT_GE(muted.Shots("jump_off_tube"), 1u);
+    for (const auto& entry : muted.journal) {
+        if (entry.call == AudioCall::PlayOneShot) {
+            EXPECT_TRUE(entry.voice.mute) << entry.voice.clip << " is silent";
+        }
+    }
+}
+
+}  // namespace
