@@ -26,6 +26,14 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
         error = std::string("SDL's audio did not start (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // A driver that lists no device has none to open; asking it to open one anyway only fills
+    // the terminal with the sound library's complaints.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        error = std::string("no audio device (driver ") + (driver ? driver : "none") + ")";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
     SDL_AudioSpec want{};
     want.freq = 44100;

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "app/RaceRunner.hpp"
+#include "characters/CharController.hpp"
+#include "characters/PlayerController.hpp"
 #include "content/GameScenes.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/data/Preferences.hpp"
@@ -23,6 +25,10 @@
 #include "foundation/LoadingSound.hpp"
 #include "foundation/SettingsAssets.hpp"
 #include "foundation/SoundEffect.hpp"
+#include "opponents/BotController.hpp"
+#include "opponents/BotManager.hpp"
+#include "powerups/Sprint1Container.hpp"
+#include "race/flow/GameManager.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/GameScenes.hpp"
@@ -119,6 +125,39 @@ TEST_F(GameSoundsTest, EveryClipTheScenesHoldIsMadeHereFitsItsLengthAndIsTheSame
     EXPECT_TRUE(AudioManager::Instance()->MusicAudioSource()->Loop());
 }
 
+// Contact resolution pushes a bot sideways with the player as its bumper and the bot's tube lets
+// it go: the bot is thrown out screaming, or, while the player's freeze holds the bots, its ice
+// breaks.
+TEST_F(GameSoundsTest, ABotThePlayerPushesOutScreamsAndAFrozenOneBreaksItsIce) {
+    LoadScenes();
+    GameManager::Instance()->GameStartBtn();
+    Seconds(4);  // past the countdown
+    CharController* player = PlayerController::Instance()->characterController.Get();
+    const std::vector<BotController*>& bots = BotManager::Instance()->botControllers;
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(bots.size(), 2u);
+    engine::RecordingAudioBackend& journal = *E().GetSystem<engine::AudioSystem>().Recording();
+    auto shots = [&](std::string_view prefix) {
+        std::size_t n = 0;
+        for (const auto& entry : journal.Journal())
+            n += entry.call == AudioCall::PlayOneShot && entry.voice.sourceName == "SoundEffect" &&
+                 entry.voice.clip.starts_with(prefix);
+        return n;
+    };
+
+    CharController& pushed = *bots[0]->characterController;
+    pushed.BumpToLeft(5, player);
+    pushed.CharacterExitedTube_();
+    EXPECT_EQ(shots("scream_"), 1u);
+
+    Sprint1Container::Instance()->isFreezed = true;
+    CharController& frozen = *bots[1]->characterController;
+    frozen.BumpToRight(5, player);
+    frozen.CharacterExitedTube_();
+    EXPECT_EQ(shots("ice_break_"), 1u);
+    EXPECT_EQ(shots("scream_"), 1u);
+}
+
 // The scripted runner plays one race from start-up on a fresh engine; its sounds are read from
 // the recording backend's journal.
 struct HeardRace {
@@ -133,7 +172,7 @@ struct HeardRace {
     std::size_t Shots(const std::string& clip) const { return Count(AudioCall::PlayOneShot, clip); }
 };
 
-HeardRace PlayRace(bool libraryEffects, bool soundSwitchOff) {
+HeardRace PlayRace(bool libraryEffects, bool soundSwitchOff, int raceNum = 2, long frames = 0) {
     const auto dir = std::filesystem::temp_directory_path() / ("sound_race_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     HeardRace heard;
@@ -143,8 +182,9 @@ HeardRace PlayRace(bool libraryEffects, bool soundSwitchOff) {
         engine::Engine e(eo);
         e.SetSystem(std::make_unique<engine::Preferences>());
         if (soundSwitchOff) e.FindSystem<engine::Preferences>()->SetInt("SFXActive", 0);
-        // Race 2: a track with cut tubes to jump from, boosters and a first race's worth of bots.
-        e.FindSystem<engine::Preferences>()->SetString("RaceSettings", R"({"RaceNum":2})");
+        // From race 2 the track has cut tubes to jump from and boosters; from race 3, item boxes.
+        e.FindSystem<engine::Preferences>()->SetString("RaceSettings",
+                                                       "{\"RaceNum\":" + std::to_string(raceNum) + "}");
         platform::PlatformSettings settings;
         if (libraryEffects) settings.gameServices.remoteConfig = {{"GeneralConfig", {{"UseSoundFX", true}}}};
         platform::PlatformSystem::Install(e, platform::MakeHeadlessPlatform(settings));
@@ -154,6 +194,7 @@ HeardRace PlayRace(bool libraryEffects, bool soundSwitchOff) {
         options.revive = app::ReviveRule::Advert;
         options.seed = 4;
         options.reportPath = (dir / "report.jsonl").string();
+        options.plannedFrames = frames;
         EXPECT_EQ(app::RunRaces(e, options), 0);
         engine::RecordingAudioBackend& journal = *e.GetSystem<engine::AudioSystem>().Recording();
         EXPECT_EQ(journal.Forgotten(), 0u);
@@ -171,53 +212,51 @@ HeardRace PlayRace(bool libraryEffects, bool soundSwitchOff) {
 }
 
 TEST(GameSoundsRace, ARaceIsHeardThroughTheScenesSourcesAndPlaysTheSameMutedOrNot) {
-    const HeardRace all = PlayRace(true, false);
-    ASSERT_FALSE(all.report.empty());
-    // The music from start-up, on its own looping source.
-    ASSERT_FALSE(all.journal.empty());
-    EXPECT_EQ(all.journal.front().call, AudioCall::Play);
-    EXPECT_EQ(all.journal.front().voice.clip, "music");
-    EXPECT_TRUE(all.journal.front().voice.loop);
-    EXPECT_EQ(all.Count(AudioCall::Play, "music"), 1u) << "one loop for the whole run";
-    // The countdown, the player's jumps and landings, the result.
-    EXPECT_EQ(all.Shots("countdown"), 3u);
-    EXPECT_EQ(all.Shots("countdown_go"), 1u);
-    EXPECT_GE(all.Shots("glider_jump") + all.Shots("jump_off_tube"), 1u);
-    EXPECT_GE(all.Shots("floatie_land") + all.Shots("land_on_tube"), 1u);
-    EXPECT_EQ(all.Shots("win") + all.Shots("lose"), 1u);
-    EXPECT_EQ(all.Shots("claps"), all.Shots("win")) << "a win is cheered";
-    // The effects source is throttled: a jump's glider and whoosh, asked at one moment, are one sound.
-    float last = -1;
-    for (const auto& entry : all.journal) {
-        if (entry.call != AudioCall::PlayOneShot || entry.voice.sourceName != "SFX") continue;
-        EXPECT_GE(entry.voice.time - last, 0.05f) << entry.voice.clip << " came too soon after another";
-        last = entry.voice.time;
-    }
-    for (const auto& entry : all.journal) {
+    // As the game starts by default: the remote switch leaves the library's effects silent.
+    const HeardRace heard = PlayRace(false, false);
+    ASSERT_FALSE(heard.report.empty());
+    // The music from start-up, on its own looping source, once for the whole run.
+    ASSERT_FALSE(heard.journal.empty());
+    EXPECT_EQ(heard.journal.front().call, AudioCall::Play);
+    EXPECT_EQ(heard.journal.front().voice.clip, "music");
+    EXPECT_TRUE(heard.journal.front().voice.loop);
+    EXPECT_EQ(heard.Count(AudioCall::Play, "music"), 1u);
+    // The countdown, the result, and a win cheered.
+    EXPECT_EQ(heard.Shots("countdown"), 3u);
+    EXPECT_EQ(heard.Shots("countdown_go"), 1u);
+    EXPECT_EQ(heard.Shots("win") + heard.Shots("lose"), 1u);
+    EXPECT_EQ(heard.Shots("claps"), heard.Shots("win"));
+    EXPECT_EQ(heard.Shots("cheers"), heard.Shots("win"));
+    for (const auto& entry : heard.journal) {
         if (entry.call == AudioCall::PlayOneShot || entry.call == AudioCall::Play) {
+            EXPECT_NE(entry.voice.sourceName, "SFX") << entry.voice.clip << ": the library's effects wait for the switch";
             EXPECT_TRUE(entry.voice.clipRef && entry.voice.clipRef->samples) << entry.voice.clip << " is heard";
+            EXPECT_FALSE(entry.voice.mute) << entry.voice.clip;
         }
     }
 
-    // Without the remote switch the library's effects are silent; the named effects still play.
-    const HeardRace named = PlayRace(false, false);
-    EXPECT_EQ(named.report, all.report) << "the same race";
-    EXPECT_EQ(named.Shots("jump_off_tube") + named.Shots("land_on_tube") + named.Shots("button_click"), 0u);
-    EXPECT_EQ(named.Shots("countdown"), 3u);
-    EXPECT_EQ(named.Shots("win") + named.Shots("lose"), 1u);
-
-    // The settings' sound switch off: the named effects skip their plays, the library's play on the
-    // muted effects source, the music is muted, and the race is the same.
+    // The library's effects served on and the settings' sound switch off: the named effects skip
+    // their plays, the library's jumps and landings play on the muted effects source, throttled,
+    // the music is muted, and the race is the same race.
     const HeardRace muted = PlayRace(true, true);
-    EXPECT_EQ(muted.report, all.report);
+    EXPECT_EQ(muted.report, heard.report);
     EXPECT_TRUE(muted.musicMuted);
     EXPECT_EQ(muted.Shots("countdown") + muted.Shots("win") + muted.Shots("lose"), 0u);
     EXPECT_GE(muted.Shots("jump_off_tube"), 1u);
+    EXPECT_GE(muted.Shots("land_on_tube"), 1u);
+    float last = -1;
     for (const auto& entry : muted.journal) {
-        if (entry.call == AudioCall::PlayOneShot) {
-            EXPECT_TRUE(entry.voice.mute) << entry.voice.clip << " is silent";
-        }
+        if (entry.call != AudioCall::PlayOneShot) continue;
+        EXPECT_TRUE(entry.voice.mute) << entry.voice.clip << " is silent";
+        EXPECT_GE(entry.voice.time - last, 0.05f) << entry.voice.clip << " came too soon after another";
+        last = entry.voice.time;
     }
+}
+
+TEST(GameSoundsRace, ThePowerUpsOfARaceAreHeard) {
+    const HeardRace race = PlayRace(false, false, 3, 40 * 60);  // the first 40 seconds of race 3
+    EXPECT_GE(race.Shots("roulette_click"), 5u) << "the roulette ticks while it turns";
+    EXPECT_GE(race.Shots("freeze") + race.Shots("shield") + race.Shots("rubber_duck") + race.Shots("electric_on"), 1u);
 }
 
 }  // namespace

@@ -17,8 +17,10 @@ xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 
 "${xvfb[@]}" "$tests"
 
-# A screenshot of the start-up: a PNG of the window's size.
-"${xvfb[@]}" "$bin" --window --frames 3 --data-dir "$dir/a" --screenshot "$dir/start.png" >/dev/null
+# A screenshot of the start-up: a PNG of the window's size. The sound is one line of the log,
+# whether the machine has an audio device or not.
+"${xvfb[@]}" "$bin" --window --frames 3 --data-dir "$dir/a" --screenshot "$dir/start.png" >/dev/null 2>"$dir/start.log"
+test "$(grep -ci 'sound' "$dir/start.log")" -eq 1
 head -c 8 "$dir/start.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$'
 size="$(od -An -tu1 -j16 -N8 "$dir/start.png" | tr -s ' ' | sed 's/^ //')"
 test "$size" = "0 0 2 28 0 0 3 192"  # 540 x 960, big-endian
@@ -31,6 +33,26 @@ head -c 8 "$dir/screens/menu.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e
 "${xvfb[@]}" "$bin" --window --autoplay --fixed-clock --frames 120 --data-dir "$dir/r" \
     --screenshot "$dir/race.png" >/dev/null 2>&1
 head -c 8 "$dir/race.png" | od -An -tx1 | tr -d ' \n' | grep -q '^89504e470d0a1a0a$'
+
+# A whole race in a small window through an audio device (SDL's disk driver writes what it plays
+# into a file, in real time): no error on the way, and sound from start to end.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/audio.raw" "${xvfb[@]}" "$bin" --window --autoplay --fixed-clock \
+    --races 1 --window-size 135x240 --data-dir "$dir/s" --report "$dir/s.jsonl" >/dev/null 2>"$dir/sound.log"
+test "$(wc -l <"$dir/s.jsonl")" -eq 1
+grep -q 'Sound through the disk audio driver' "$dir/sound.log"
+if grep -q '^\[error\]' "$dir/sound.log"; then grep '^\[error\]' "$dir/sound.log" >&2; exit 1; fi
+python3 - "$dir/audio.raw" <<'PY'
+import array, sys
+a = array.array("f")
+a.frombytes(open(sys.argv[1], "rb").read())
+rate, block = 44100, 22050
+left = a[0::2]
+blocks = [max(abs(x) for x in left[i:i + block]) for i in range(0, len(left) - block, block)]
+assert len(blocks) >= 10, f"{len(left) / rate:.1f} s of sound"
+assert max(blocks) > 0.3, f"loudest {max(blocks):.3f}"
+heard = sum(1 for b in blocks[2:] if b > 0.01) / len(blocks[2:])
+assert heard > 0.9, f"sound in {heard:.0%} of the run"
+PY
 
 # A window on the fixed clock plays like a headless run with the same seed and input.
 "${xvfb[@]}" "$bin" --window --fixed-clock --window-size 1080x1920 --frames 200 --seed 5 --data-dir "$dir/w" \

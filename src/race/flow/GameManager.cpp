@@ -13,6 +13,7 @@
 #include "foundation/AnalyticsController.hpp"
 #include "foundation/EventBus.hpp"
 #include "foundation/PlaneModeController.hpp"
+#include "foundation/SoundEffectHooks.hpp"
 #include "meta/WorldManager.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
@@ -70,6 +71,7 @@ void GameManager::OnDestroy() {
     racer.EnteredPool = racer.ExitedPool = nullptr;
     GetEngine().GetSystem<RaceTrackLink>().GameStarted = nullptr;
     UnbindSkins();
+    GetEngine().GetSystem<SoundEffectHooks>().gameStarted = nullptr;
 }
 
 void GameManager::BindLinks() {
@@ -89,6 +91,7 @@ void GameManager::BindLinks() {
     racer.EnteredPool = [this] { enteredPool(); };
     racer.ExitedPool = [] {};
     e.GetSystem<RaceTrackLink>().GameStarted = [] { return GameStarted(); };
+    e.GetSystem<SoundEffectHooks>().gameStarted = [] { return GameStarted(); };  // the power-ups' sounds
     if (RaceManager* race = RaceManager::Instance())
         race->RaceCoins = [] {
             ScoreManager* score = ScoreManager::Instance();
