@@ -19,6 +19,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 namespace transport_view {
 
@@ -30,7 +31,7 @@ void HideFirstEffect(engine::GameObject& model) {
 }
 
 bool SfxMuted() {
-    return foundation::PrefsStore().GetInt(SaveKeys::SFXMuted.name, 0) != 0;
+    return SavedNumbers::ReadFlag(SaveKeys::SFXMuted.name, false);
 }
 
 bool CardsBound(engine::Engine& e) {

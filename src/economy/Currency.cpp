@@ -8,7 +8,7 @@
 namespace Pelmar::Features::ShopCurrency {
 
 Currency::Currency(CurrencyType type)
-    : m_Type(type), m_Balance(SaveKeys::CurrencyBalanceKey(CurrencyTypeName(type)), 0, true) {}
+    : m_Type(type), m_Balance(SaveKeys::CurrencyBalanceKey(CurrencyTypeName(type)), 0, true, SaveKeys::CurrencyBalance.range) {}
 
 int Currency::SaturatedSum(int balance, long long delta) {
     const long long sum = static_cast<long long>(balance) + delta;

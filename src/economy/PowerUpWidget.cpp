@@ -18,6 +18,7 @@
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
 #include "ui/Grayscale.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 namespace {
 
@@ -85,7 +86,7 @@ std::string PowerUpWidget::powerUpPlayerPrefsKey() const {
 }
 
 int PowerUpWidget::currentLevel() const {
-    return foundation::PrefsStore().GetInt(powerUpPlayerPrefsKey(), 0);
+    return SavedNumbers::ReadInt(powerUpPlayerPrefsKey(), 0, SaveKeys::PowerUpLevel.range);
 }
 
 void PowerUpWidget::SetCurrentLevel(int level) {

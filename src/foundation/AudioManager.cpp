@@ -2,6 +2,7 @@
 
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 using foundation::PrefsStore;
 
@@ -55,11 +56,11 @@ void AudioManager::ToggleMute(AudioType type) {
 void AudioManager::Awake() {
     SingletonMB::Awake();
     // Both keys are written again at every launch.
-    if (PrefsStore().GetInt(SaveKeys::MusicMuted.name, 0) == 1)
+    if (SavedNumbers::ReadFlag(SaveKeys::MusicMuted.name, false))
         MuteMusic();
     else
         UnMuteMusic();
-    if (PrefsStore().GetInt(SaveKeys::SFXMuted.name, 0) == 1)
+    if (SavedNumbers::ReadFlag(SaveKeys::SFXMuted.name, false))
         MuteSFX();
     else
         UnMuteSFX();

@@ -1,12 +1,17 @@
 #include "foundation/DataManager.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.hpp"
 #include "engine/data/OutsideJson.hpp"
 #include "foundation/AudioManager.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 using foundation::PrefsStore;
 
@@ -110,30 +115,68 @@ void DataManager::SetRaceSettings(const RaceSettings& settings) {
     State().raceSettings = settings;
 }
 
+namespace {
+
+// The numeric members and the ranges the game uses for them (SaveKeys::RaceSettingsRange).
+constexpr std::pair<std::string_view, SaveKeys::Range> kMemberRanges[] = {
+    {"RaceNum", SaveKeys::RaceSettingsRange::RaceNum},
+    {"EnvironmentProgress", SaveKeys::RaceSettingsRange::EnvironmentProgress},
+    {"CurrentEnvironment", SaveKeys::RaceSettingsRange::CurrentEnvironment},
+    {"CompletedEnvironment", SaveKeys::RaceSettingsRange::CompletedEnvironment},
+    {"LastGeneratedRaceNum", SaveKeys::RaceSettingsRange::LastGeneratedRaceNum},
+    {"LastSavedColor", SaveKeys::RaceSettingsRange::LastSavedColor},
+    {"isPrevTube360", SaveKeys::RaceSettingsRange::isPrevTube360},
+};
+
+// Holds each numeric member of the stored document to its range before the record reads it (a
+// number beyond the int range is clamped too, rather than lost); what was out of range, for the
+// log line ("RaceNum was -1000, read as 0"), empty when all was in range.
+std::string KeepInRange(nlohmann::json& document) {
+    std::string problems;
+    for (const auto& [name, range] : kMemberRanges) {
+        auto it = document.find(name);
+        if (it == document.end() || !it->is_number()) continue;
+        const double v = it->get<double>();
+        if (std::isnan(v) || (v >= range.min && v <= range.max)) continue;
+        const int now = v < range.min ? range.min : range.max;
+        problems += fmt::format("{}{} was {}, read as {}", problems.empty() ? "" : "; ", name, it->dump(), now);
+        *it = now;
+    }
+    return problems;
+}
+
+}  // namespace
+
 void DataManager::LoadRaceSettings() {
     DataManagerState& s = State();
     const std::string key(SaveKeys::RaceSettings.name);
-    std::string text = PrefsStore().GetString(key);
-    bool storedTextIsSound = true;
+    engine::Preferences& prefs = PrefsStore();
+    const std::string text = prefs.GetString(key);
+    // Why the stored record cannot be used as it stands (empty: it can).
+    std::string fault;
     bool hasLast10Plays = true;
-    if (text.empty()) {
-        PrefsStore().SetString(key, engine::ToJson(s.raceSettings));
+    if (prefs.HasKey(key) && prefs.KindOf(key) != engine::Preferences::Kind::String) {
+        fault = "is not a text; starting from a fresh one";
+        hasLast10Plays = false;
+    } else if (text.empty()) {
+        prefs.SetString(key, engine::ToJson(s.raceSettings));
     } else {
         engine::OutsideJson document = engine::ParseOutsideJson(text);
         if (!document || !document.value.is_object()) {
-            engine::Log::Error("Saved RaceSettings is {}; starting from a fresh one (the saved text is kept)",
-                               document ? "not a record" : document.Describe());
-            storedTextIsSound = false;
+            fault = std::string("is ") + (document ? "not a record" : document.Describe()) +
+                    "; starting from a fresh one";
             s.raceSettings = RaceSettings{};
             hasLast10Plays = false;
         } else {
             // Members an older save lacks keep the fresh values; a damaged member takes its default
-            // (logged by name) while the rest of the player's record is read, and the stored text is
-            // then left for the game's next write of its own.
+            // (logged by name) while the rest of the player's record is read.
+            const std::string outOfRange = KeepInRange(document.value);
             RaceSettings loaded;
             engine::JsonReadReport report;
+            report.quiet = true;  // said in the record's own line below
             engine::OverwriteFromJsonValue(document.value, loaded, "RaceSettings", report);
-            storedTextIsSound = report.problems == 0;
+            if (report.problems > 0) fault = "has a damaged member (" + report.first + ")";
+            if (!outOfRange.empty()) fault += (fault.empty() ? "" : "; ") + outOfRange;
             hasLast10Plays =
                 document.value.contains("last10Plays") && document.value["last10Plays"].is_array();
             s.raceSettings = std::move(loaded);
@@ -147,7 +190,11 @@ void DataManager::LoadRaceSettings() {
         r.EnvironmentProgress = r.RaceNum % 5;
         r.CurrentEnvironment = std::min(r.RaceNum / 5, 2);
     }
-    if (storedTextIsSound) PrefsStore().SetString(key, engine::ToJson(r));
+    // A record the game could not use as it stands is kept aside before the repaired one replaces
+    // it; both reach the disk with the next flush.
+    if (!fault.empty())
+        engine::Log::Error("Saved RaceSettings {} (the saved record is kept as {})", fault, prefs.KeepAside(key));
+    prefs.SetString(key, engine::ToJson(r));
 }
 
 void DataManager::ClearData() {
@@ -158,11 +205,10 @@ void DataManager::Awake() {
     SingletonMB::Awake();
     DataManagerState& s = State();
     s.NickName = LoadNickName(std::string(SaveKeys::NickName.name), s.NickName);
-    auto& prefs = PrefsStore();
-    s._hapticActive = prefs.GetInt(SaveKeys::HapticActive.name, 1) == 1;
-    s._sfxActive = prefs.GetInt(SaveKeys::SFXActive.name, 1) == 1;
-    s._notificationActive = prefs.GetInt(SaveKeys::NotificationActive.name, 1) == 1;
-    s._musicActive = prefs.GetInt(SaveKeys::MusicActive.name, 1) == 1;
+    s._hapticActive = SavedNumbers::ReadFlag(SaveKeys::HapticActive.name, true);
+    s._sfxActive = SavedNumbers::ReadFlag(SaveKeys::SFXActive.name, true);
+    s._notificationActive = SavedNumbers::ReadFlag(SaveKeys::NotificationActive.name, true);
+    s._musicActive = SavedNumbers::ReadFlag(SaveKeys::MusicActive.name, true);
     SetSFX(s._sfxActive);  // every start re-applies the sound setting
     if (!s._isRaceSettingsInitialized) {
         LoadRaceSettings();

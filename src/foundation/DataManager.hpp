@@ -4,10 +4,12 @@
 // (DataManagerState), so each engine starts from the class's initial values.
 //
 // The record loads lazily, once per run, by whichever comes first: the manager's Awake or
-// GetRaceSettings. A stored record that is not a JSON object is logged and replaced in memory by
-// a fresh record; a record with a member of the wrong type or out of range is read member by
-// member, the bad one taking its default with a warning. Either way the stored text is left alone
-// until the game stores the record itself.
+// GetRaceSettings. A stored record that is not a JSON object is logged and replaced by a fresh
+// record; a record with a member of the wrong type is read member by member, the bad one taking
+// its default with a warning; a number outside the range the game uses
+// (SaveKeys::RaceSettingsRange: a race number of -1000, say) is clamped into it with a warning.
+// Whenever the stored text was not used as it stands, it is kept aside as
+// "RaceSettings.corrupt-<unix seconds>" before the repaired record is written in its place.
 #include <string>
 
 #include "foundation/RaceSettings.hpp"

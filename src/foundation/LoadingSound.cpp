@@ -3,9 +3,10 @@
 #include "engine/core/GameObject.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 void LoadingSound::Play_EnvironmentBarLoading(bool isPlay) {
-    if (foundation::PrefsStore().GetInt(SaveKeys::SFXMuted.name, 0) == 1) return;
+    if (SavedNumbers::ReadFlag(SaveKeys::SFXMuted.name, false)) return;
     if (!_audioSourceLoop) {
         engine::AudioSource* source = GetComponent<engine::AudioSource>();
         if (!source) {

@@ -7,6 +7,7 @@
 #include "foundation/Features.hpp"
 #include "foundation/PlatformServices.hpp"
 #include "foundation/PrefsStore.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 namespace Pelmar::Features::LocalNotification {
 
@@ -20,7 +21,8 @@ void SendEvent(std::string name) {
 }
 
 int AuthorizationKey() {
-    return foundation::PrefsStore().GetInt(LocalNotificationManager::NOTIFICATION_AUTHORIZATION_KEY, 0);
+    return SavedNumbers::ReadInt(LocalNotificationManager::NOTIFICATION_AUTHORIZATION_KEY, 0,
+                                 SaveKeys::LocalNotificationAuthorization.range);
 }
 
 const LocalNotificationConfig* Config() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.hpp"
 #include "foundation/PrefsStore.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 namespace PlayerPrefsVars {
 
@@ -24,21 +25,21 @@ template class PlayerPrefsVar<engine::Vec2>;
 template class PlayerPrefsVar<engine::Vec3>;
 
 bool PlayerPrefsBool::Get(const std::string& key) const {
-    return PrefsStore().GetInt(key, _defaultValue ? 1 : 0) == 1;
+    return SavedNumbers::ReadFlag(key, _defaultValue);
 }
 void PlayerPrefsBool::Set(const std::string& key, const bool& value) {
     PrefsStore().SetInt(key, value ? 1 : 0);
 }
 
 int PlayerPrefsInt::Get(const std::string& key) const {
-    return PrefsStore().GetInt(key, _defaultValue);
+    return SavedNumbers::ReadInt(key, _defaultValue, _range);
 }
 void PlayerPrefsInt::Set(const std::string& key, const int& value) {
     PrefsStore().SetInt(key, value);
 }
 
 float PlayerPrefsFloat::Get(const std::string& key) const {
-    return PrefsStore().GetFloat(key, _defaultValue);
+    return SavedNumbers::ReadFloat(key, _defaultValue);
 }
 void PlayerPrefsFloat::Set(const std::string& key, const float& value) {
     PrefsStore().SetFloat(key, value);

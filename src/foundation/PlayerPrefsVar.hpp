@@ -8,11 +8,15 @@
 //   DateTime  "MM/dd/yyyy HH:mm:ss" (24-hour)
 //   Vector2   "(x, y)" and Vector3 "(x, y, z)", two decimals, a point as decimal mark
 // Malformed date or vector text reads as the default (logged) and is left in the store as it is.
+// Numbers are read through SavedNumbers: an int outside its range (the full int range unless one
+// is given), a flag other than 1 or 0, a float that is not finite, or a number stored as another
+// kind is replaced by what the game uses, with the stored value kept aside and one warning.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/math/Math.hpp"
+#include "foundation/SaveKeys.hpp"
 
 namespace PlayerPrefsVars {
 
@@ -55,8 +59,9 @@ private:
 
 class PlayerPrefsInt : public PlayerPrefsVar<int> {
 public:
-    PlayerPrefsInt(std::string key, int defaultValue, bool autoSave)
-        : PlayerPrefsVar(std::move(key), autoSave), _defaultValue(defaultValue) {}
+    PlayerPrefsInt(std::string key, int defaultValue, bool autoSave, SaveKeys::Range range = {})
+        : PlayerPrefsVar(std::move(key), autoSave), _defaultValue(defaultValue), _range(range) {}
+    const SaveKeys::Range& Range() const { return _range; }
 
 protected:
     int Get(const std::string& key) const override;
@@ -64,6 +69,7 @@ protected:
 
 private:
     int _defaultValue;
+    SaveKeys::Range _range;
 };
 
 class PlayerPrefsFloat : public PlayerPrefsVar<float> {

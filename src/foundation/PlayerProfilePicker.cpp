@@ -4,6 +4,7 @@
 #include "foundation/PlayerProfileGenerator.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "platform/PlatformSystem.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 using Assets::PlayerProfiles::Source::PlayerProfileGenerator;
 
@@ -15,7 +16,7 @@ platform::IGallery* Gallery(engine::Engine& e) {
 
 void PlayerProfilePicker::Start() {
     if (engine::GameObject* badge = plus.Get())
-        badge->SetActive(EnableImagePicker && foundation::PrefsStore().GetInt(PictureProfileUsed, 0) != 1);
+        badge->SetActive(EnableImagePicker && !SavedNumbers::ReadFlag(PictureProfileUsed, false));
 }
 
 void PlayerProfilePicker::PickProfilePicture() {

@@ -6,9 +6,10 @@
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
 #include "foundation/SoundEffectHooks.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 bool SoundEffect::IsMuted() {
-    return foundation::PrefsStore().GetInt(SFXMuted, 0) == 1;
+    return SavedNumbers::ReadFlag(SFXMuted, false);
 }
 
 void SoundEffect::Awake() {
@@ -99,8 +100,7 @@ void SoundEffect::Play_Win() {
 }
 
 engine::Routine SoundEffect::PlayCheers() {
-    // Stricter than the win sound itself: any value but 0 (not only 1) keeps the crowd quiet.
-    if (foundation::PrefsStore().GetInt(SFXMuted, 0) != 0) co_return;
+    if (IsMuted()) co_return;
     co_await engine::WaitForSeconds{1.5f};
     Shot(claps);
     co_await engine::WaitForSeconds{0.2f};

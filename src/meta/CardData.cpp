@@ -4,13 +4,14 @@
 
 #include "foundation/ABTestLoader.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 namespace Pelmar::Features::Cards {
 
 CardData::CardData(CardSettings cardSettings)
     : Settings(std::move(cardSettings)),
-      Level(SaveKeys::CardLevelKey(Settings._id), 1, true),
-      CardCount(SaveKeys::CardCountKey(Settings._id), Settings._defaultCardCount, true) {
+      Level(SaveKeys::CardLevelKey(Settings._id), 1, true, SaveKeys::kCardLevel),
+      CardCount(SaveKeys::CardCountKey(Settings._id), Settings._defaultCardCount, true, SaveKeys::CardData.range) {
     const int level = Level.Value();
     CardCountForLevelUp = CalculateCardCountForLevelUp(level);
     UpgradeCost = CalculateUpgradeCost(level);
@@ -42,7 +43,7 @@ int CardData::CalculateUpgradeCost(int level) {
 }
 
 void CardData::AddCardCount(int count) {
-    CardCount.SetValue(CardCount.Value() + count);
+    CardCount.SetValue(SavedNumbers::Add(CardCount.Value(), count, CardCount.Range()));
     Updated.Invoke(*this);
 }
 
@@ -57,7 +58,7 @@ void CardData::SetSelected(bool selected) {
 }
 
 void CardData::Upgrade() {
-    const int level = Level.Value() + 1;
+    const int level = SavedNumbers::Add(Level.Value(), 1, Level.Range());
     Level.SetValue(level);
     CardCountForLevelUp = CalculateCardCountForLevelUp(level);
     UpgradeCost = CalculateUpgradeCost(level);

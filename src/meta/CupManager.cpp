@@ -6,11 +6,12 @@
 #include "foundation/AnalyticsController.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 CupData::CupData(CupSettings cupSettings, int iteration_)
     : Settings(std::move(cupSettings)),
       iteration(iteration_),
-      progress(SaveKeys::CupProgressKey(Settings._name, iteration_), 0, true) {}
+      progress(SaveKeys::CupProgressKey(Settings._name, iteration_), 0, true, SaveKeys::CupProgress.range) {}
 
 std::string CupData::GetName() const {
     if (iteration < 2) return Settings._name;
@@ -36,8 +37,8 @@ CupConfiguration CupConfiguration::Defaults() {
 }
 
 CupManager::CupManager()
-    : iteration(std::string(SaveKeys::CupManagerIteration.name), 1, true),
-      stepOwed(std::string(SaveKeys::CupStepOwed.name), 0, false) {}
+    : iteration(std::string(SaveKeys::CupManagerIteration.name), 1, true, SaveKeys::CupManagerIteration.range),
+      stepOwed(std::string(SaveKeys::CupStepOwed.name), 0, false, SaveKeys::CupStepOwed.range) {}
 
 CupManager::CupManager(const CupManager& other)
     : SingletonMB<CupManager>(other),
@@ -134,7 +135,7 @@ void CupManager::UnlockNextCup() {
         OnCupUnlocked.Invoke(CurrentCup());
         return;
     }
-    iteration.SetValue(iteration.Value() + 1);
+    iteration.SetValue(SavedNumbers::Add(iteration.Value(), 1, iteration.Range()));
     CreateCups(iteration.Value());
     currentCupIndex = GetCurrentCupIndex();
     OnInitialized.Invoke();

@@ -9,6 +9,8 @@
 #include "foundation/EventBus.hpp"
 #include "foundation/Features.hpp"
 #include "foundation/PrefsStore.hpp"
+#include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
 #include "meta/CupManager.hpp"
 #include "platform/PlatformSystem.hpp"
@@ -28,6 +30,28 @@ void LevelEndManager::Start() {
     m_Subscribed = true;
     EventBus::OnRaceStart().Add(this, &LevelEndManager::OnRaceStart);
     EventBus::OnGameCompleted().Add(this, &LevelEndManager::OnRaceCompleted);
+    PayCoinsOwedByTheLastRun();
+}
+
+int LevelEndManager::CoinsOwed() {
+    const SaveKeys::Key& owed = SaveKeys::LevelEndCoinsOwed;
+    return SavedNumbers::ReadInt(owed.name, 0, owed.range);
+}
+
+void LevelEndManager::PayCoinsOwedByTheLastRun() {
+    const int owed = CoinsOwed();
+    if (owed <= 0) return;
+    CurrencyManager* wallet = CurrencyManager::Instance();
+    if (!wallet) {
+        engine::Log::Error("LevelEndManager: {} coins are owed from the last race but there is no wallet", owed);
+        return;
+    }
+    engine::Log::Info("LevelEndManager: the last race's {} coins were owed when the game stopped on its "
+                      "results; paid now",
+                      owed);
+    // Cleared in memory first: the wallet's own flush writes both in one transaction.
+    foundation::PrefsStore().SetInt(SaveKeys::LevelEndCoinsOwed.name, 0);
+    wallet->AddBalance(CurrencyType::Coins, owed, Tracking::TransactionPlacement::level_end);
 }
 
 void LevelEndManager::OnDestroy() {
@@ -44,15 +68,22 @@ void LevelEndManager::OnRaceCompleted() {
     const RaceManager* race = RaceManager::Instance();
     playerEndPosition = race ? race->GetPlayerPosInRace() : 0;
     m_LeaveTaken = false;
+    // The race's coins are owed from here, whatever the place, in the same flush as the race
+    // number (and the cup's step) of a win.
+    const VictoryScreenReworkManager* tally = VictoryScreenReworkManager::Instance();
+    const SaveKeys::Key& owed = SaveKeys::LevelEndCoinsOwed;
+    foundation::PrefsStore().SetInt(owed.name, owed.range.Clamp(tally ? tally->Total() : 0));
+    m_Owing = true;
     if (IsWin()) {
+        namespace Range = SaveKeys::RaceSettingsRange;
         RaceSettings& settings = DataManager::GetRaceSettings();
-        settings.RaceNum += 1;
-        settings.EnvironmentProgress += 1;
+        settings.RaceNum = SavedNumbers::Add(settings.RaceNum, 1, Range::RaceNum);
+        settings.EnvironmentProgress = SavedNumbers::Add(settings.EnvironmentProgress, 1, Range::EnvironmentProgress);
         DataManager::SetRaceSettings(settings);
-        // The cup's step is taken on the way out; owed from here, in the same flush.
+        // The cup's step is taken on the way out; owed from here.
         if (CupManager* cups = CupManager::Instance()) cups->MarkRaceWon();
-        foundation::PrefsStore().Flush();
     }
+    foundation::PrefsStore().Flush();
     RaceCompleted.Invoke();
     engine::Ref<LevelEndManager> self(this);
     // The services call the completion whether or not an advert was shown.
@@ -68,17 +99,48 @@ void LevelEndManager::OpenLevelEndScreen() {
     if (ui && ui->OpenScreen<LevelEndScreen>()) return;
     // No results screen: the race's coins still reach the wallet, and the flow goes on.
     engine::Log::Error("LevelEndManager: the results screen could not be opened; back to the menu");
-    int coins = 0;
-    if (const VictoryScreenReworkManager* tally = VictoryScreenReworkManager::Instance())
-        coins = tally->Total();
-    if (CurrencyManager* wallet = CurrencyManager::Instance(); wallet && coins > 0)
-        wallet->AddBalance(CurrencyType::Coins, coins, Tracking::TransactionPlacement::level_end);
-    ReportPayment(coins);
+    const VictoryScreenReworkManager* tally = VictoryScreenReworkManager::Instance();
+    PayRaceCoins(tally ? tally->Total() : CoinsOwed(), false, nullptr);
     LeaveLevelEndScreen();
 }
 
 void LevelEndManager::ReportPayment(int coins) {
     if (GameManager* game = GameManager::Instance()) game->LevelEndPaid(playerEndPosition, coins);
+}
+
+void LevelEndManager::OnTallyChanged(int total) {
+    if (!m_Owing) return;
+    const SaveKeys::Key& owed = SaveKeys::LevelEndCoinsOwed;
+    const int coins = owed.range.Clamp(total);
+    if (coins == CoinsOwed()) return;
+    foundation::PrefsStore().SetInt(owed.name, coins);
+    foundation::PrefsStore().Flush();
+}
+
+void LevelEndManager::PayRaceCoins(int amount, bool doubled, engine::Transform* origin) {
+    m_Owing = false;
+    // Cleared in memory first: the wallet's own flush writes the payment and the cleared debt in
+    // one transaction, so a kill never finds one without the other.
+    foundation::PrefsStore().SetInt(SaveKeys::LevelEndCoinsOwed.name, 0);
+    CurrencyManager* wallet = CurrencyManager::Instance();
+    if (wallet && amount > 0)
+        wallet->AddBalance(CurrencyType::Coins, amount,
+                           doubled ? Tracking::TransactionPlacement::level_end_rv
+                                   : Tracking::TransactionPlacement::level_end,
+                           origin);
+    else if (!wallet)
+        engine::Log::Error("LevelEndManager: no wallet to pay {} coins into", amount);
+    foundation::PrefsStore().Flush();  // nothing paid: the cleared debt still goes to disk
+    ReportPayment(amount);
+}
+
+void LevelEndManager::SettleOwedCoins() {
+    if (m_Owing) {
+        engine::Log::Warning("LevelEndManager: the results were left unpaid; paying the race's coins");
+        PayRaceCoins(CoinsOwed(), false, nullptr);
+        return;
+    }
+    ReportPayment(0);  // nothing reported yet means nothing was paid
 }
 
 bool LevelEndManager::ClaimWayOut() {
@@ -102,7 +164,7 @@ void LevelEndManager::LeaveLevelEndScreenDelayed(float delay) {
 
 void LevelEndManager::LeaveLevelEndScreen() {
     if (!ClaimWayOut()) return;
-    ReportPayment(0);  // nothing reported yet means nothing was paid
+    SettleOwedCoins();
     if (IsWin())
         if (CupManager* cups = CupManager::Instance()) cups->AddWonRaceProgress();
     if (Camera3dToUIManager* projection = Camera3dToUIManager::Instance()) projection->StopProjection();
@@ -164,7 +226,7 @@ void LevelEndManager::LeaveToCardPackScreen() {
 
 void LevelEndManager::LeaveLevelEndScreenAfterCardPackScreen() {
     if (!ClaimWayOut()) return;
-    ReportPayment(0);
+    SettleOwedCoins();
     if (IsWin())
         if (CupManager* cups = CupManager::Instance()) cups->AddWonRaceProgress();
     if (Camera3dToUIManager* projection = Camera3dToUIManager::Instance()) projection->StopProjection();

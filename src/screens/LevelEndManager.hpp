@@ -9,6 +9,15 @@
 // leaves the results screen, not at the finish; the step is saved as owed at the finish with the
 // race number, so a game stopped on the results screen takes it at its next start.
 //
+// The race's coins are owed from the finish too, whatever the place: the tally's total is saved
+// under "LevelEndManager_CoinsOwed" in the same flush as the race number (and again should the
+// tally still grow, as a landing straight in the pool does after the finish). Every payment of the
+// results goes through PayRaceCoins, which clears the debt in memory before the wallet's own flush,
+// so the payment and the cleared debt reach the disk together. A game quit, closed or killed on the
+// results screen pays what is owed at its next start (placement level_end), once. Only the base
+// coins are ever owed: a doubled reward pays its extra, and a claim after doubling its base again,
+// only when they happen.
+//
 // Rules kept here:
 // - Each results screen has one way out: the first leave call acts, later ones (a second tap,
 //   a leave already under way) are ignored until the next finish.
@@ -17,6 +26,7 @@
 // - The race flow hears of the race's end (GameManager::LevelEndPaid) at the first payment, or
 //   at the way out when nothing was paid.
 #include "engine/core/Event.hpp"
+#include "engine/core/Transform.hpp"
 #include "foundation/SingletonMB.hpp"
 
 class LevelEndManager : public SingletonMB<LevelEndManager> {
@@ -41,6 +51,13 @@ public:
     void LeaveLevelEndScreenAfterCardPackScreen();
     // Tells the race flow what the results screen paid into the wallet.
     void ReportPayment(int coins);
+    // Pays the race's coins (doubled: the rewarded-video placement), clearing what the finish owed
+    // in the same flush, and tells the race flow.
+    void PayRaceCoins(int amount, bool doubled, engine::Transform* origin);
+    // The race's tally after the finish: while its coins are owed, the debt follows it.
+    void OnTallyChanged(int total);
+    // The coins saved as owed (0 when none).
+    static int CoinsOwed();
 
 protected:
     void Start() override;
@@ -49,8 +66,14 @@ protected:
 private:
     // Claims the single way out of this results screen; false when one was taken already.
     bool ClaimWayOut();
+    // At the way out: pays what is still owed (a way out no button led to), else reports nothing
+    // paid.
+    void SettleOwedCoins();
+    // A game that stopped on the results screen: its coins, paid at this start.
+    void PayCoinsOwedByTheLastRun();
 
     int playerEndPosition = -1;
     bool m_LeaveTaken = false;
+    bool m_Owing = false;  // this finish's coins are owed and the results have not paid them
     bool m_Subscribed = false;
 };

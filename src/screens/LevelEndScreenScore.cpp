@@ -11,6 +11,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "foundation/AnalyticsController.hpp"
+#include "foundation/SavedNumbers.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "screens/LevelEndManager.hpp"
 #include "screens/LevelEndScreen.hpp"
@@ -67,7 +68,7 @@ void LevelEndScreen::StartAnimateEarnedCoinsSequence() {
     const int landing = tally ? tally->earnedGlideGold + tally->earnedLandingGold : 0;
     totalRaceCoinAmount = position + kills + landing;
     if (engine::Text* text = doubleRewardAmount.Get())
-        text->SetText(std::to_string(totalRaceCoinAmount * RV_COIN_MULTIPLIER));
+        text->SetText(std::to_string(SavedNumbers::Add(0, 1LL * totalRaceCoinAmount * RV_COIN_MULTIPLIER)));
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     m_ScoreLines =
@@ -170,18 +171,19 @@ void LevelEndScreen::StopScoreRoutines() {
 }
 
 void LevelEndScreen::Pay(int amount, bool doubled, bool withOrigin) {
+    engine::Transform* origin = withOrigin && totalRewardObject ? &totalRewardObject->GetTransform() : nullptr;
+    if (LevelEndManager* manager = LevelEndManager::Instance()) {
+        manager->PayRaceCoins(amount, doubled, origin);
+        return;
+    }
     CurrencyManager* wallet = CurrencyManager::Instance();
-    if (wallet && amount > 0) {
-        engine::Transform* origin =
-            withOrigin && totalRewardObject ? &totalRewardObject->GetTransform() : nullptr;
+    if (wallet && amount > 0)
         wallet->AddBalance(CurrencyType::Coins, amount,
                            doubled ? Tracking::TransactionPlacement::level_end_rv
                                    : Tracking::TransactionPlacement::level_end,
                            origin);
-    } else if (!wallet) {
+    else if (!wallet)
         engine::Log::Error("LevelEndScreen: no wallet to pay {} coins into", amount);
-    }
-    if (LevelEndManager* manager = LevelEndManager::Instance()) manager->ReportPayment(amount);
 }
 
 // ---- the buttons ----
@@ -227,7 +229,7 @@ void LevelEndScreen::OnRVWatched(bool success) {
         return;
     }
     m_Paid = true;
-    const int amount = totalRaceCoinAmount * RV_COIN_MULTIPLIER;
+    const int amount = SavedNumbers::Add(0, 1LL * totalRaceCoinAmount * RV_COIN_MULTIPLIER);
     HideButton(continueButton);
     HideButton(doubleRewardButton);
     StopScoreRoutines();

@@ -8,6 +8,8 @@
 #include "race/flow/ScoreLink.hpp"
 #include "race/flow/ScoreManager.hpp"
 #include "screens/VictoryScreenReworkCanvasSetup.hpp"
+#include "screens/LevelEndManager.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 bool VictoryScreenReworkManager::IsAvailable() {
     using Pelmar::Features::FeatureManager;
@@ -55,14 +57,23 @@ void VictoryScreenReworkManager::OnCountDownStart() {
     earnedKillGold = earnedGlideGold = earnedLandingGold = earnedPositionGold = 0;
 }
 
+int VictoryScreenReworkManager::Total() const {
+    return SavedNumbers::Add(0, 0LL + earnedPositionGold + earnedKillGold + earnedGlideGold + earnedLandingGold);
+}
+
+void VictoryScreenReworkManager::Add(int& gold, int amount) {
+    gold = SavedNumbers::Add(gold, amount);
+    if (LevelEndManager* levelEnd = LevelEndManager::Instance()) levelEnd->OnTallyChanged(Total());
+}
+
 void VictoryScreenReworkManager::OnFinishJumpStart() {
     if (const ScoreManager* score = ScoreManager::Instance())
-        earnedPositionGold += static_cast<int>(std::trunc(score->GetRaceCoins()));
+        AddPositionGold(static_cast<int>(std::trunc(score->GetRaceCoins())));
 }
 
 void VictoryScreenReworkManager::OnLandedPoolDirectly() {
     if (const ScoreManager* score = ScoreManager::Instance())
-        earnedPositionGold += static_cast<int>(std::trunc(score->GetRaceCoins(0)));
+        AddPositionGold(static_cast<int>(std::trunc(score->GetRaceCoins(0))));
 }
 
 VictoryScreenReworkCanvasSetup* VictoryScreenReworkManager::VSRCanvas() const {

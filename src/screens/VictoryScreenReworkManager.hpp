@@ -7,7 +7,8 @@
 // The place coins are added when the player's finish jump starts, or as first place when the
 // player lands in the pool without the jump; the kick, air-time and landing coins come from the
 // race's score as it grants them. IsAvailable is the build switch of the reworked victory
-// screen, always on in this game.
+// screen, always on in this game. The level end owes the tally's total from the finish and hears
+// of every later change (the place coins of a landing straight in the pool come after it).
 //
 // The reworked victory overlay registers itself here when it is enabled (VSRCanvas); the manager
 // forwards the overlay's show to it and asks it to gather its pieces (CreateCanvas).
@@ -28,16 +29,16 @@ public:
     void OnCountDownStart();
     void OnFinishJumpStart();
     void OnLandedPoolDirectly();
-    void AddKillGold(int amount) { earnedKillGold += amount; }
-    void AddGlideGold(int amount) { earnedGlideGold += amount; }
-    void AddLandingGold(int amount) { earnedLandingGold += amount; }
-    void AddPositionGold(int amount) { earnedPositionGold += amount; }
+    void AddKillGold(int amount) { Add(earnedKillGold, amount); }
+    void AddGlideGold(int amount) { Add(earnedGlideGold, amount); }
+    void AddLandingGold(int amount) { Add(earnedLandingGold, amount); }
+    void AddPositionGold(int amount) { Add(earnedPositionGold, amount); }
+    // The four kinds together (held to the int range).
+    int Total() const;
     VictoryScreenReworkCanvasSetup* VSRCanvas() const;
     void SetCanvas(VictoryScreenReworkCanvasSetup* canvas);
     void OnVictoryScreenShow();
     void CreateCanvas();
-
-    int Total() const { return earnedPositionGold + earnedKillGold + earnedGlideGold + earnedLandingGold; }
 
     std::string DumpState() const override;
 
@@ -46,6 +47,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void Add(int& gold, int amount);
     void Subscribe();
     void Unsubscribe();
     engine::Ref<engine::Component> _VSRCanvas;

@@ -3,7 +3,9 @@
 # (where the scripted player did not win its way to the next one, the save is moved on to it,
 # as a player who won would have it), each finished or died, leave the
 # race number, the coins, the cup progress and the chosen cards on disk as the race ended them;
-# and a game killed with SIGKILL after a race loses nothing that race settled.
+# a game killed with SIGKILL after a race loses nothing that race settled; and a game killed on
+# the results of a won and of a lost race, before any button was tapped, pays that race's coins
+# (and takes a win's cup step) once, at its next start.
 set -euo pipefail
 bin="$1"
 dir="$(mktemp -d)"
@@ -21,7 +23,7 @@ if cmd == "state":
     cups = sum(int(v) for k, v in rows.items() if k.startswith("CupData_") and k.endswith("_Progress"))
     cards = ",".join(f"{k}={v}" for k, v in sorted(rows.items()) if k.startswith("Card_"))
     print(json.dumps({"race": race, "coins": int(rows.get("Currency_Balance_Coins", 0)), "cups": cups,
-                      "cards": cards}))
+                      "cards": cards, "owed": int(rows.get("LevelEndManager_CoinsOwed", 0))}))
 elif cmd == "set-race":
     record = json.loads(rows["RaceSettings"])
     record["RaceNum"] = int(sys.argv[3])
@@ -98,4 +100,71 @@ test "$(store state "$dir/p")" = "$after"
 play "$dir/p" 9 1 "$dir/n.jsonl"
 check_race "$after" "$(cat "$dir/n.jsonl")" "$(store state "$dir/p")" \
     "$(python3 -c "import json; print(json.loads('$after')['race'])")"
+
+# Killed on the results screen of a won and of a lost race, before any button was tapped. One seed
+# gives one race, so a run of the same seed from a copy of the save says what the results would
+# have paid. The game is held (SIGSTOP) while the store is looked at, and killed once the finish
+# has saved what it owes.
+store set-race "$dir/p" 2
+start_up "$dir/p"
+kill_on_results() {  # data folder, seed: prints the coins owed when it was killed
+    python3 - "$bin" "$1" "$2" <<'PY'
+import os, signal, sqlite3, subprocess, sys, time
+bin_, d, seed = sys.argv[1:4]
+report = os.path.join(d, "killed.jsonl")
+game = subprocess.Popen([bin_, "--headless", "--autoplay", "--races", "1", "--seed", seed, "--data-dir", d,
+                         "--report", report], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def owed():
+    try:
+        db = sqlite3.connect(f"file:{d}/prefs.sqlite3?mode=ro", uri=True, timeout=0.01)
+        row = db.execute("SELECT value FROM prefs WHERE key = 'LevelEndManager_CoinsOwed'").fetchone()
+        db.close()
+        return int(row[0]) if row else 0
+    except sqlite3.OperationalError:  # held in the middle of its own write
+        return 0
+while game.poll() is None:
+    os.kill(game.pid, signal.SIGSTOP)
+    if os.path.exists(report) and os.path.getsize(report) > 0:
+        game.kill()
+        sys.exit("the results were paid before the game could be held on them")
+    coins = owed()
+    if coins > 0:
+        game.kill()
+        game.wait()
+        print(coins)
+        sys.exit(0)
+    os.kill(game.pid, signal.SIGCONT)
+    time.sleep(0.002)
+sys.exit(f"floatrace ended ({game.returncode}) before its results were up")
+PY
+}
+wanted="won lost"
+for seed in $(seq 1 12); do
+    [ -n "$wanted" ] || break
+    rm -rf "$dir/ref" "$dir/kill" && cp -r "$dir/p" "$dir/ref" && cp -r "$dir/p" "$dir/kill"
+    play "$dir/ref" "$seed" 1 "$dir/ref.jsonl"
+    outcome="$(python3 -c "import json; r = json.load(open('$dir/ref.jsonl')); p = r['finish_position']
+print('died' if p is None else 'won' if p <= 1 else 'lost')")"
+    case " $wanted " in *" $outcome "*) ;; *) continue ;; esac
+    wanted="$(echo " $wanted " | sed "s/ $outcome / /; s/^ *//; s/ *$//")"
+    before="$(store state "$dir/kill")"
+    owed="$(kill_on_results "$dir/kill" "$seed")"
+    killed="$(store state "$dir/kill")"
+    start_up "$dir/kill"
+    after="$(store state "$dir/kill")"
+    start_up "$dir/kill"
+    test "$(store state "$dir/kill")" = "$after"  # paid once
+    python3 - "$before" "$(cat "$dir/ref.jsonl")" "$owed" "$killed" "$after" "$(store state "$dir/ref")" <<'PY'
+import json, sys
+before, report, owed, killed, after, ref = (json.loads(a) for a in sys.argv[1:7])
+won = report["finish_position"] <= 1
+# At the kill: the race is counted, and its coins, as the results would have paid them, are owed.
+assert owed == killed["owed"] == report["coins_paid"] > 0, (owed, killed, report)
+assert killed["race"] == before["race"] + won and killed["coins"] == before["coins"], (before, killed)
+# The next start pays them once, and takes a win's cup step: the save is the one Continue leaves.
+assert after == dict(ref, owed=0), (after, ref)
+assert after["coins"] == before["coins"] + report["coins_paid"], (before, after, report)
+PY
+done
+test -z "$wanted" || { echo "no seed gave a race that was $wanted"; exit 1; }
 echo "race save run ok"

@@ -68,17 +68,33 @@ TEST_F(SavedValuesTest, OldSavesMigrateToEnvironmentProgress) {
     }
 }
 
-// One damaged member costs only that member, and the player's stored text stays as it was.
-TEST_F(SavedValuesTest, ABadMemberTakesItsDefaultAndTheStoredTextStays) {
+// The key a damaged value was kept under, from the line that said so.
+std::string KeptKey(const engine::CapturedLog& log) {
+    for (const engine::LogLine& line : log.Lines()) {
+        const std::size_t at = line.text.find("kept as ");
+        if (at == std::string::npos) continue;
+        std::string key = line.text.substr(at + 8);
+        return key.substr(0, key.find(')'));
+    }
+    return {};
+}
+
+// A damaged or out-of-range member costs only that member: the rest of the player's record is
+// read, the record as stored is kept aside, and the repaired one takes its place.
+TEST_F(SavedValuesTest, ADamagedOrOutOfRangeMemberCostsOnlyThatMember) {
     struct Case {
         const char* stored;
-        const char* member;
+        int raceNum;
+        const char* said;
     };
     const Case cases[] = {
-        {R"({"RaceNum":"abc","EnvironmentProgress":2})", "'RaceNum'"},
-        {R"({"RaceNum":99999999999,"EnvironmentProgress":2})", "'RaceNum'"},
-        {R"({"RaceNum":1e20,"EnvironmentProgress":2})", "'RaceNum'"},
-        {R"({"EnvironmentProgress":2,"last10Plays":[true,"x"]})", "'last10Plays[1]'"},
+        {R"({"RaceNum":"abc","EnvironmentProgress":2})", 0, "RaceNum has the wrong type"},
+        {R"({"RaceNum":-1000,"EnvironmentProgress":2})", 0, "RaceNum was -1000, read as 0"},
+        {R"({"RaceNum":2147483647,"EnvironmentProgress":2})", SaveKeys::kMaxRaceNum, "RaceNum was 2147483647"},
+        {R"({"RaceNum":99999999999,"EnvironmentProgress":2})", SaveKeys::kMaxRaceNum, "RaceNum was"},
+        {R"({"RaceNum":1e20,"EnvironmentProgress":2})", SaveKeys::kMaxRaceNum, "RaceNum was"},
+        {R"({"RaceNum":3,"EnvironmentProgress":2,"isPrevTube360":7})", 3, "isPrevTube360 was 7, read as 1"},
+        {R"({"EnvironmentProgress":2,"last10Plays":[true,"x"]})", 0, "last10Plays[1]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -88,24 +104,24 @@ TEST_F(SavedValuesTest, ABadMemberTakesItsDefaultAndTheStoredTextStays) {
         store->SetString("RaceSettings", c.stored);
         LogLines().Clear();
         const RaceSettings& r = DataManager::GetRaceSettings();
-        EXPECT_EQ(r.RaceNum, 0);
-        EXPECT_EQ(r.EnvironmentProgress, 2);
-        EXPECT_EQ(store->GetString("RaceSettings"), c.stored);
-        EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Warning, c.member));
+        EXPECT_EQ(r.RaceNum, c.raceNum);
+        EXPECT_EQ(r.EnvironmentProgress, c.raceNum >= 5 ? c.raceNum % 5 : 2);
+        EXPECT_EQ(store->GetString("RaceSettings"), engine::ToJson(r));
+        EXPECT_EQ(LogLines().Count(engine::LogLevel::Error) + LogLines().Count(engine::LogLevel::Warning), 1u);
+        EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Error, c.said));
+        const std::string kept = KeptKey(LogLines());
+        EXPECT_EQ(kept.rfind("RaceSettings.corrupt-", 0), 0u) << kept;
+        EXPECT_EQ(store->GetString(kept), c.stored);
     }
 }
 
-TEST_F(SavedValuesTest, BrokenRecordTextStartsFreshAndIsLeftInTheStore) {
+TEST_F(SavedValuesTest, BrokenRecordTextStartsFreshAndIsKeptAside) {
     prefs->SetString("RaceSettings", "{RaceNum: 3");
     LoadManagers();
     EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 0);
-    EXPECT_EQ(prefs->GetString("RaceSettings"), "{RaceNum: 3");
+    EXPECT_EQ(prefs->GetString("RaceSettings"), engine::ToJson(DataManager::GetRaceSettings()));
     EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Error, "RaceSettings"));
-
-    RaceSettings next = DataManager::GetRaceSettings();
-    next.RaceNum = 1;
-    DataManager::SetRaceSettings(next);  // the game's own write replaces it
-    EXPECT_EQ(prefs->GetString("RaceSettings").substr(0, 12), R"({"RaceNum":1)");
+    EXPECT_EQ(prefs->GetString(KeptKey(LogLines())), "{RaceNum: 3");
 }
 
 TEST_F(SavedValuesTest, SoundSwitchMutesBothSourcesMusicSwitchOnlyTheMusic) {

@@ -214,7 +214,24 @@ Preferences::OpenResult Preferences::Load(std::string& error) {
             m_Values[std::move(key)] = ColumnText(s, 2);
             continue;
         }
-        Log::Warning("Preferences: ignoring key '{}' of kind '{}' with an unreadable value", key, kind);
+        // The kind column and the value disagree (or the integer is beyond what the game keeps):
+        // the value is kept as what it is, so the reader of the key sees what was saved.
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (v >= INT_MIN && v <= INT_MAX)
+                m_Values[key] = static_cast<int>(v);
+            else
+                m_Values[key] = std::to_string(v);
+        } else if (type == SQLITE_FLOAT) {
+            m_Values[key] = static_cast<float>(sqlite3_column_double(s, 2));
+        } else if (type == SQLITE_TEXT) {
+            m_Values[key] = ColumnText(s, 2);
+        } else {
+            Log::Warning("Preferences: ignoring key '{}' of kind '{}' with no readable value", key, kind);
+            continue;
+        }
+        Log::Warning("Preferences: key '{}' of kind '{}' holds a value of another kind; loaded as it is", key,
+                     kind);
     }
     if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(m_Db));
     return OpenResult::Ok;
@@ -224,7 +241,7 @@ Preferences::OpenResult Preferences::Load(std::string& error) {
 // data can still be recovered by hand, and so a stale journal is never replayed into a new store.
 // The new name, or empty when the file could not be moved.
 std::string Preferences::MoveAside() {
-    const std::string target = KeepAside(m_File);
+    const std::string target = engine::KeepAside(m_File);
     if (target.empty()) return {};
     std::error_code ec;
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
@@ -276,6 +293,28 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
 
 bool Preferences::HasKey(std::string_view key) const {
     return m_Values.find(key) != m_Values.end();
+}
+
+Preferences::Kind Preferences::KindOf(std::string_view key) const {
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return Kind::Missing;
+    if (std::holds_alternative<int>(it->second)) return Kind::Int;
+    if (std::holds_alternative<float>(it->second)) return Kind::Float;
+    return Kind::String;
+}
+
+std::string Preferences::KeepAside(std::string_view key) {
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return {};
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const std::string stem = std::string(key) + ".corrupt-" + std::to_string(seconds);
+    std::string target = stem;
+    for (int n = 2; HasKey(target); ++n) target = stem + "-" + std::to_string(n);
+    Value copy = it->second;
+    Set(target, std::move(copy));
+    return target;
 }
 
 void Preferences::DeleteKey(std::string_view key) {

@@ -3,13 +3,15 @@
 // Flush() writes every change made since the last flush (sets and deletes) to the backing store
 // in one SQLite transaction, so a crash leaves either the old store or the new one, never a mix.
 // The destructor flushes too. Reading a key with the getter of another kind (GetInt on a float)
-// returns the default.
+// returns the default; KindOf says what a key holds, for readers that check what they are given.
 //
 // The backing store is one file, normally DataDir() / "prefs.sqlite3", holding the table
 //   prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL), kind 'int' | 'float' | 'string'.
 // Only a file that is not a database, fails its integrity check or holds another table layout is
 // moved aside to "prefs.sqlite3.corrupt-<unix seconds>" (with its journal), logged as an error, and
-// the game starts on an empty store; nothing is ever deleted. Any other failure says nothing about
+// the game starts on an empty store; nothing is ever deleted. A row whose value does not match its
+// kind column is loaded as what its value is (an integer beyond the int range as its decimal text)
+// with a warning, so a reader can still see what was saved; a row with no value at all is skipped. Any other failure says nothing about
 // the player's progress, so the file is left where it is and this run works from memory, with one
 // error line: a store locked by another running game, one that cannot be opened (permissions, a
 // folder in its place, a missing data folder), and a read-only one, whose values are still loaded.
@@ -48,6 +50,12 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    enum class Kind { Missing, Int, Float, String };
+    Kind KindOf(std::string_view key) const;
+    // Copies the value under `key`, of its own kind, to "<key>.corrupt-<unix seconds>" ("-2", "-3"...
+    // when taken) before a reader replaces it: what a damaged save held can still be looked at.
+    // The copy goes to disk with the next flush. The new key, or empty when `key` is missing.
+    std::string KeepAside(std::string_view key);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

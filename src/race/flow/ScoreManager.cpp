@@ -17,6 +17,7 @@
 #include "race/ILevelGenerator.hpp"
 #include "race/LevelManager.hpp"
 #include "race/flow/ScoreLink.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 void ScoreManager::Awake() {
     SingletonMB<ScoreManager>::Awake();
@@ -172,8 +173,9 @@ void ScoreManager::AddBonusCoinAndNotify(int amount, const std::string& textId) 
 }
 
 void ScoreManager::PlayerKilledSomeone() {
-    engine::Preferences& prefs = foundation::PrefsStore();
-    prefs.SetInt(SaveKeys::KillCount.name, prefs.GetInt(SaveKeys::KillCount.name, 0) + 1);
+    const SaveKeys::Key& kills = SaveKeys::KillCount;
+    foundation::PrefsStore().SetInt(
+        kills.name, SavedNumbers::Add(SavedNumbers::ReadInt(kills.name, 0, kills.range), 1, kills.range));
     m_CurrentGameBonusCoins += m_KillCoin;
     m_CurrentGameBonusCoins_KillCoin += m_KillCoin;
     OnCoinNotice.Invoke(m_KillCoin, Nimbari::Distribution::Localization::GetTranslation("notification_kill"),

@@ -276,16 +276,33 @@ TEST_F(PreferencesTest, AStoreThatCannotBeOpenedIsLeftWhereItIs) {
     EXPECT_TRUE(CorruptCopies().empty());
 }
 
-TEST_F(PreferencesTest, UnreadableRowsAreSkipped) {
+TEST_F(PreferencesTest, RowsOfAnotherKindAreLoadedAsTheyAreAndKeptAsideOnRequest) {
     { Preferences(File()).SetInt("good", 1); }
-    Sql("INSERT INTO prefs VALUES('flag', 'bool', 1), ('count', 'int', 'many'), ('big', 'int', 9999999999)");
+    Sql("INSERT INTO prefs VALUES('flag', 'bool', 1), ('count', 'int', 'many'), ('big', 'int', 9999999999), "
+        "('blob', 'int', X'00')");
     Preferences p(File());
     EXPECT_EQ(p.GetInt("good"), 1);
+    // What was saved is still there for the key's reader to judge: nothing silently reads as missing.
+    EXPECT_EQ(p.KindOf("flag"), Preferences::Kind::Int);
+    EXPECT_EQ(p.GetInt("flag"), 1);
+    EXPECT_EQ(p.KindOf("count"), Preferences::Kind::String);
     EXPECT_EQ(p.GetInt("count", -1), -1);
-    EXPECT_FALSE(p.HasKey("big"));
-    EXPECT_TRUE(LogLines().Contains(LogLevel::Warning, "'flag'"));
-    EXPECT_EQ(LogLines().Count(LogLevel::Warning), 3u);
+    EXPECT_EQ(p.GetString("big"), "9999999999");
+    EXPECT_EQ(p.KindOf("blob"), Preferences::Kind::Missing);
+    EXPECT_EQ(LogLines().Count(LogLevel::Warning), 4u);
+    EXPECT_TRUE(LogLines().Contains(LogLevel::Warning, "'big'"));
     EXPECT_TRUE(CorruptCopies().empty());
+
+    // A kept copy has the value's own kind and reaches the disk with the next flush.
+    const std::string kept = p.KeepAside("big");
+    EXPECT_EQ(kept.rfind("big.corrupt-", 0), 0u) << kept;
+    EXPECT_NE(p.KeepAside("big"), kept) << "a second copy in the same second gets its own key";
+    EXPECT_TRUE(p.KeepAside("missing").empty());
+    p.SetInt("big", 7);
+    ASSERT_TRUE(p.Flush());
+    Preferences again(File());
+    EXPECT_EQ(again.GetString(kept), "9999999999");
+    EXPECT_EQ(again.GetInt("big"), 7);
 }
 
 TEST_F(PreferencesTest, AGetterOfAnotherKindReturnsTheDefault) {
