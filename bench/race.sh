@@ -1,30 +1,39 @@
 #!/usr/bin/env bash
 # Whole scripted races, timed: for each race from the start button to the results, simulated
 # seconds per wall second and per processor second, and the game's resident memory when the
-# race ended; then the run's peak resident memory and how far the memory moved after the tenth
-# race. The save is prepared with the race number to start at (default 3, the first race on the
-# full 2,000 m track with 20 bots), so the game is run exactly as a player's would be.
-# Usage: bench/race.sh [-b build/release/src/app/floatrace] [-n races] [-r race number] [-s seed]
+# race ended (all of it, and the anonymous part: what the game itself allocated, which a busy
+# machine does not page out as it does the program's files); then the run's peak resident memory,
+# how far the memory moved after the tenth race, and its trend per race from there. The save is
+# prepared with the race number to start at (default 3, the first race on the full 2,000 m track
+# with 20 bots), so the game is run exactly as a player's would be.
+# -m KIB makes the memory rule a check: the run fails when the anonymous memory's trend after the
+# tenth race is above KIB per race (a long run, such as -n 1000 -m 1, shows it is flat).
+# Usage: bench/race.sh [-b build/release/src/app/floatrace] [-n races] [-r race number] [-s seed] [-m KIB]
 set -euo pipefail
 bin=build/release/src/app/floatrace
 races=1
 race=3
 seed=1
-while getopts "b:n:r:s:" opt; do
+limit=""
+while getopts "b:n:r:s:m:" opt; do
     case "$opt" in
         b) bin="$OPTARG" ;;
         n) races="$OPTARG" ;;
         r) race="$OPTARG" ;;
         s) seed="$OPTARG" ;;
-        *) echo "usage: $0 [-b floatrace] [-n races] [-r race number] [-s seed]" >&2; exit 2 ;;
+        m) limit="$OPTARG" ;;
+        *) echo "usage: $0 [-b floatrace] [-n races] [-r race number] [-s seed] [-m KiB per race]" >&2; exit 2 ;;
     esac
 done
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-python3 - "$bin" "$races" "$race" "$seed" "$dir" <<'PY'
+python3 - "$bin" "$races" "$race" "$seed" "$dir" "$limit" <<'PY'
 import json, os, sqlite3, subprocess, sys, time
 
-bin_, races, race, seed, d = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+bin_, races, race, seed, top = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+limit = float(sys.argv[6]) if sys.argv[6] else None
+d = os.path.join(top, "data")  # the report goes beside the data folder, never inside it
+os.mkdir(d)
 # The saved race record, as the game keeps it: members it does not name take their defaults.
 db = sqlite3.connect(os.path.join(d, "prefs.sqlite3"))
 db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)")
@@ -32,7 +41,7 @@ db.execute("INSERT INTO prefs VALUES('RaceSettings', 'string', ?)", (json.dumps(
 db.commit()
 db.close()
 
-report = os.path.join(d, "report.jsonl")
+report = os.path.join(top, "report.jsonl")
 game = subprocess.Popen([bin_, "--headless", "--autoplay", "--races", str(races), "--seed", seed,
                          "--data-dir", d, "--report", report], stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL)
@@ -43,15 +52,16 @@ def rss_kib(key="VmRSS"):
             return int(line.split()[1])
     return 0
 
-rows, seen, peak, rss = [], 0, 0, 0
+rows, seen, peak, rss, anon = [], 0, 0, 0, 0
 usage = None
 while True:
     pid, status, usage = os.wait4(game.pid, os.WNOHANG)
     if pid:
         break
     try:
-        now, peak = rss_kib(), max(peak, rss_kib("VmHWM"))
+        now, peak, own = rss_kib(), max(peak, rss_kib("VmHWM")), rss_kib("RssAnon")
         rss = now or rss  # an exiting game has no resident set to report any more
+        anon = own or anon
     except (FileNotFoundError, ProcessLookupError, IndexError):
         break
     lines = open(report).read().splitlines() if os.path.exists(report) else []
@@ -59,7 +69,7 @@ while True:
         if not line.endswith("}"):
             break  # still being written
         r = json.loads(line)
-        r["rss_kib"] = rss
+        r["rss_kib"], r["anon_kib"] = rss, anon
         rows.append(r)
         seen += 1
     time.sleep(0.02)
@@ -70,7 +80,7 @@ peak = max(peak, usage.ru_maxrss)
 # The last race's line may land as the game exits: it gets the last sample.
 for line in (open(report).read().splitlines() if os.path.exists(report) else [])[seen:]:
     r = json.loads(line)
-    r["rss_kib"] = rss
+    r["rss_kib"], r["anon_kib"] = rss, anon
     rows.append(r)
 
 if not rows:
@@ -79,17 +89,33 @@ for r in rows:
     wall = max(r["wall_ms"] / 1000.0, 1e-6)
     print(f"race {r['race']}: {r['track_length']:.0f} m, {r['bots']} bots, {r['sim_seconds']:.1f} s "
           f"simulated in {r['wall_ms']} ms wall: {r['sim_seconds'] / wall:.0f}x real time, "
-          f"RSS {r['rss_kib'] / 1024:.1f} MiB")
+          f"RSS {r['rss_kib'] / 1024:.1f} MiB (anonymous {r['anon_kib'] / 1024:.1f} MiB)")
 sim = sum(r["sim_seconds"] for r in rows)
 wall = sum(r["wall_ms"] for r in rows) / 1000.0
 print(f"{len(rows)} races: {sim:.0f} s simulated in {wall:.1f} s wall: {sim / wall:.0f}x real time")
 print(f"whole run (start-up and race builds too): {cpu:.1f} processor s, {sim / max(cpu, 1e-6):.0f} "
       f"simulated s per processor s")
 print(f"peak RSS {peak / 1024:.1f} MiB")
+trend = None
 if len(rows) > 10:
     base = rows[9]["rss_kib"]
     growth = max(r["rss_kib"] for r in rows[10:]) - base
     print(f"RSS after race 10: {base / 1024:.1f} MiB; most above it later: {growth / 1024:.2f} MiB")
+    own = rows[9]["anon_kib"]
+    print(f"anonymous after race 10: {own / 1024:.1f} MiB; most above it later: "
+          f"{(max(r['anon_kib'] for r in rows[10:]) - own) / 1024:.2f} MiB")
+if len(rows) > 20:
+    # Least squares over the races after the tenth: the memory's trend per race.
+    pts = [(i, r["anon_kib"]) for i, r in enumerate(rows) if i >= 10]
+    mx = sum(x for x, _ in pts) / len(pts)
+    my = sum(y for _, y in pts) / len(pts)
+    trend = sum((x - mx) * (y - my) for x, y in pts) / sum((x - mx) ** 2 for x, _ in pts)
+    print(f"anonymous memory trend after race 10: {trend:+.2f} KiB per race over {len(pts)} races")
 if returncode != 0:
     sys.exit(f"floatrace exited {returncode} after {len(rows)} races")
+if limit is not None:
+    if trend is None:
+        sys.exit("the memory rule needs more than 20 races")
+    if trend > limit:
+        sys.exit(f"memory is not flat: {trend:+.2f} KiB per race, above {limit} KiB per race")
 PY

@@ -1,7 +1,9 @@
 #include "app/RaceRunner.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -671,6 +673,13 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                     cardsCredited, line.board, line.fov, line.chest)
             << "\n";
         out.flush();
+        if (file && !out) {
+            // A report that cannot be written ends the run (the caller's quit saves the game).
+            std::fprintf(stderr, "floatrace: cannot write the report %s (%s)\n", options.reportPath.c_str(),
+                         errno ? std::strerror(errno) : "the write failed");
+            if (hooked && GameManager::Instance() == hooked) hooked->RaceEnded.Remove(token);
+            return 1;
+        }
         std::fprintf(stderr,
                      "race %d: %s, %d coins paid, wallet %d, %.1f m, %.1f s simulated in %ld frames, %ld ms, "
                      "%d power-ups used, %d bots hit, %d knocked out by the player, %d by bots, "

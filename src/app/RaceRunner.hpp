@@ -15,7 +15,8 @@
 // race's line is written once the player is on the way out of its results (and of the pack or
 // the leaderboard after them): the curtain comes down or the menu opens; the run stops there after
 // the last race, so the cup's step and the board's rank are saved. Everything but the wall time
-// follows from the seed, so two runs with one seed write the same reports.
+// follows from the seed, so two runs with one seed write the same reports. A report line that
+// cannot be written (a full disk) ends the run with 1 and one line naming the file.
 #include <cstdint>
 #include <cstdio>
 #include <functional>

@@ -61,7 +61,10 @@ private:
     double m_LastTime = -1;
 };
 
-// Parses "WxH" (each 1..16384); false when it is not that.
+// Parses exactly "WxH": digits, a lower-case x, digits, each side from kMinWindowSide to
+// kMaxWindowSide; false for anything else (signs, blanks, "X", trailing text).
+inline constexpr int kMinWindowSide = 1;
+inline constexpr int kMaxWindowSide = 16384;
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 }  // namespace app

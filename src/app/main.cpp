@@ -1,6 +1,11 @@
 // floatrace: the game's runner. Headless runs boot the engine on its fixed clock, play the given
 // number of frames and exit; they are what tests, CI and scripted races use. Window runs
 // (WindowRunner) boot the same game and play it in a desktop window on the real clock.
+//
+// Every way a run ends goes through the game's quit (OnApplicationQuit, then the saved progress
+// flushed): the frames or races done, the window closed, SIGTERM / SIGINT / SIGHUP (exit 0), a
+// report or analytics file that cannot be written (exit 1). What escapes the run is one line and
+// exit 1; an exit() from inside a frame (the display's connection lost) flushes on its way out.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -13,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "app/OutputFiles.hpp"
+#include "app/QuitSignals.hpp"
 #include "app/RaceRunner.hpp"
 #include "app/WindowRunner.hpp"
 #include "content/GameScenes.hpp"
@@ -61,6 +68,12 @@ void ReportProgress(float& shown) {
     }
 }
 
+// The store of a run, flushed by the exit path should the process end inside a frame.
+struct LiveStoreScope {
+    explicit LiveStoreScope(engine::Engine& e) { app::LiveStore(e.FindSystem<engine::Preferences>()); }
+    ~LiveStoreScope() { app::LiveStore(nullptr); }
+};
+
 int Run(const Options& options, app::WindowRunner* window) {
     engine::EngineOptions eo;
     eo.seed = options.seed;
@@ -75,6 +88,15 @@ int Run(const Options& options, app::WindowRunner* window) {
     platform::PlatformSettings settings = options.platform;
     settings.dataDir = dir ? dir->string() : std::string();
     settings.headless = window == nullptr;
+    // An analytics file that stops taking lines ends the run: it is said once, and the game quits
+    // after the frame, as it does for a quit signal.
+    bool outputFailed = false;
+    settings.gameServices.analyticsOutFailed = [&outputFailed](const std::string& why) {
+        std::fprintf(stderr, "floatrace: %s\n", why.c_str());
+        outputFailed = true;
+    };
+    auto stopAsked = [&outputFailed] { return outputFailed || app::QuitSignalled(); };
+    LiveStoreScope live(engine);
     platform::PlatformSystem::Install(engine, platform::MakeHeadlessPlatform(settings));
     engine.GetSystem<foundation::SettingsAssets>().SetFolder(
         options.assetsDir.empty() ? foundation::SettingsAssets::FindBesideExecutable(options.executable)
@@ -105,6 +127,7 @@ int Run(const Options& options, app::WindowRunner* window) {
             races.plannedFrames = options.frames;
         }
         rc = app::RunRaces(engine, races, [&] {
+            if (stopAsked()) return false;
             const bool open = window->Frame(engine);
             if (open) afterFrame();
             return open;
@@ -112,15 +135,22 @@ int Run(const Options& options, app::WindowRunner* window) {
         if (const int shot = window->Finish(engine); shot != 0) rc = shot;
     } else if (window) {
         window->Attach(engine);
-        rc = window->Run(engine, options.frames, afterFrame);
+        rc = window->Run(engine, options.frames, [&] {
+            afterFrame();
+            if (stopAsked()) engine.RequestQuit();
+        });
     } else if (options.autoplay) {
         // --frames stops the scripted races where asked (say, at the countdown for --dump-ui).
         app::RaceRunOptions races = options.races;
         races.seed = options.seed;
         if (options.framesAsked) races.plannedFrames = options.frames;
-        rc = app::RunRaces(engine, races);
+        rc = app::RunRaces(engine, races, [&] {
+            if (stopAsked()) return false;
+            engine.Step();
+            return true;
+        });
     } else {
-        for (long frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
+        for (long frame = 0; frame < options.frames && !engine.QuitRequested() && !stopAsked(); ++frame) {
             engine.Step();
             afterFrame();
         }
@@ -130,12 +160,15 @@ int Run(const Options& options, app::WindowRunner* window) {
     if (options.dumpScene) std::cout << engine::DumpScene(engine);
     engine.Quit();
     if (auto* prefs = engine.FindSystem<engine::Preferences>()) prefs->Flush();
-    return rc;
+    if (app::QuitSignalled())
+        std::fprintf(stderr, "floatrace: %s: quit as asked, progress saved\n", app::QuitSignalName());
+    return outputFailed ? 1 : rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::InstallQuitSignals();
     CLI::App app{"floatrace: ride floaties down water-slide tubes against up to twenty bots."};
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window, on the fixed clock");
@@ -174,11 +207,25 @@ int main(int argc, char** argv) {
     options.framesAsked = app.count("--frames") > 0;
     // The desktop store sells the shop's packs at its own prices unless the command line names some.
     if (app.count("--store-price") == 0) options.platform.store.prices = platform::DesktopStorePrices();
+    // What only a window uses asks for the window: refused with --headless, and without a display
+    // the run says so rather than quietly play without it.
+    for (const char* windowOnly : {"--window-size", "--screenshot", "--fixed-clock"}) {
+        if (app.count(windowOnly) == 0) continue;
+        if (options.headless) {
+            std::fprintf(stderr, "floatrace: %s is for the window; it cannot be used with --headless\n",
+                         windowOnly);
+            return 2;
+        }
+        options.window = true;
+    }
     // A window plays until it is closed unless a frame count was asked for.
     if (app.count("--frames") == 0 && !options.headless) options.frames = std::numeric_limits<long>::max();
-    if (!options.windowSize.empty() &&
+    if (app.count("--window-size") &&
         !app::ParseWindowSize(options.windowSize, options.windowRun.width, options.windowRun.height)) {
-        std::fprintf(stderr, "floatrace: --window-size wants WxH, such as 540x960 (see --help)\n");
+        std::fprintf(stderr,
+                     "floatrace: --window-size wants WxH, width and height each from %d to %d pixels, such as "
+                     "540x960; got \"%s\" (see --help)\n",
+                     app::kMinWindowSide, app::kMaxWindowSide, options.windowSize.c_str());
         return 2;
     }
     if (!app::ParseReviveRule(options.revive, options.races.revive)) {
@@ -187,6 +234,22 @@ int main(int argc, char** argv) {
     }
     // The scripted races run headless unless the window is asked for.
     if (options.autoplay && !options.window) options.headless = true;
+    // The report and the analytics lines never go where the saved progress lives, nor into a
+    // folder that is not there.
+    if (app.count("--report") || app.count("--analytics-out")) {
+        const std::filesystem::path data =
+            engine::DataDir(options.dataDir.empty() ? std::nullopt : std::optional<std::string>(options.dataDir));
+        const std::pair<const char*, const std::string*> outputs[] = {
+            {"--report", &options.races.reportPath},
+            {"--analytics-out", &options.platform.gameServices.analyticsOutPath}};
+        for (const auto& [option, path] : outputs) {
+            if (app.count(option) == 0) continue;
+            if (const std::string refused = app::CheckOutputFile(option, *path, data); !refused.empty()) {
+                std::fprintf(stderr, "floatrace: %s\n", refused.c_str());
+                return 1;
+            }
+        }
+    }
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     options.executable = ec ? std::string(argv[0]) : self.string();

@@ -31,7 +31,7 @@ void HideFirstEffect(engine::GameObject& model) {
 }
 
 bool SfxMuted() {
-    return SavedNumbers::ReadFlag(SaveKeys::SFXMuted.name, false);
+    return SavedNumbers::ReadInt(SaveKeys::SFXMuted.name, 0) != 0;
 }
 
 bool CardsBound(engine::Engine& e) {

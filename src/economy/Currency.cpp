@@ -1,9 +1,7 @@
 #include "economy/Currency.hpp"
 
-#include <algorithm>
-#include <climits>
-
 #include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 
 namespace Pelmar::Features::ShopCurrency {
 
@@ -11,8 +9,7 @@ Currency::Currency(CurrencyType type)
     : m_Type(type), m_Balance(SaveKeys::CurrencyBalanceKey(CurrencyTypeName(type)), 0, true, SaveKeys::CurrencyBalance.range) {}
 
 int Currency::SaturatedSum(int balance, long long delta) {
-    const long long sum = static_cast<long long>(balance) + delta;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    return SavedNumbers::Add(balance, delta, SaveKeys::CurrencyBalance.range);
 }
 
 void Currency::AddBalance(int quantity) {

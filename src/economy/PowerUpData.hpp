@@ -7,7 +7,8 @@
 // Rules kept here:
 // - A text that does not parse or does not fit keeps the editor's list (logged).
 // - A text whose amounts are not finite numbers keeps the editor's list too (logged): the race
-//   would otherwise read NaN or infinite seconds.
+//   would otherwise read NaN or infinite seconds. So does a text with a negative price or amount:
+//   a level costs coins and adds to the power-up, never the other way.
 #include <string_view>
 #include <vector>
 
@@ -44,4 +45,13 @@ struct engine::JsonFields<ElementLevelValues> {
 template <>
 struct engine::JsonFields<PowerUpData> {
     static constexpr auto fields = std::make_tuple(Field("PowerUpLevels", &PowerUpData::PowerUpLevels));
+};
+template <>
+struct foundation::ServedRanges<PowerUpData> {
+    static void Check(const PowerUpData& d, RangeCheck& r) {
+        for (std::size_t i = 0; i < d.PowerUpLevels.size(); ++i) {
+            r.AtLeast(fmt::format("PowerUpLevels[{}].price", i), d.PowerUpLevels[i].price, 0);
+            r.AtLeast(fmt::format("PowerUpLevels[{}].upgradeAmount", i), d.PowerUpLevels[i].upgradeAmount, 0.0f);
+        }
+    }
 };

@@ -137,11 +137,21 @@ const std::string& PowerUpWidget::GetConfigurationJson() const {
     }
 }
 
+void PowerUpWidget::ApplyServedLevels() {
+    if (m_ServedApplied) return;
+    m_ServedApplied = true;
+    if (const std::string& json = GetConfigurationJson(); !json.empty()) powerUpData.ImportChecked(json);
+}
+
+void PowerUpWidget::Awake() {
+    ApplyServedLevels();
+}
+
 void PowerUpWidget::Start() {
     isFirstUpgrade = std::make_unique<PlayerPrefsVars::PlayerPrefsBool>(
         std::string(SaveKeys::PowerUpWidgetIsFirstUpgrade.name) + std::string(PowerUpTypeName(powerUpType)),
         true, true);
-    if (const std::string& json = GetConfigurationJson(); !json.empty()) powerUpData.ImportChecked(json);
+    ApplyServedLevels();
     if (descriptionTransform)
         descriptionTransformAnchoredPositionY = descriptionTransform->AnchoredPosition().y;
     if (fillBarTransform) fillBarTransformAnchoredPositionY = fillBarTransform->AnchoredPosition().y;

@@ -8,6 +8,9 @@
 // - Level L owns levels 0 to L of the list; L + 1 at or past the list's end is maxed out, and so
 //   is an empty list (there is nothing to buy). The race value sums the owned levels that exist.
 // - A level whose own price is 0 is passed at once on the widget's first frame.
+// - The served level list (PowerUpsRemoteConfiguration) is laid over the editor's when the widget
+//   is created, and at the latest when the race first asks for the widget's value
+//   (ApplyServedLevels, once): the race reads the served levels whether or not the tab was opened.
 // - The level key is written with the store's plain write; the first-upgrade flag saves at once.
 // - Every layout object is optional: a widget built without one skips what it would show there.
 #include <memory>
@@ -71,6 +74,8 @@ public:
     }
     std::string UnitText() const;
     const std::string& GetConfigurationJson() const;
+    // Lays the served level list over the editor's, once.
+    void ApplyServedLevels();
 
     void TryUpgrade();
     void TryRVUpgrade();
@@ -90,11 +95,13 @@ public:
     void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
 
 protected:
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
 private:
     std::unique_ptr<PlayerPrefsVars::PlayerPrefsBool> isFirstUpgrade;
+    bool m_ServedApplied = false;
     engine::EventToken m_BalanceToken = 0;
     bool m_Subscribed = false;
 };

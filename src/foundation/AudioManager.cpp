@@ -56,11 +56,11 @@ void AudioManager::ToggleMute(AudioType type) {
 void AudioManager::Awake() {
     SingletonMB::Awake();
     // Both keys are written again at every launch.
-    if (SavedNumbers::ReadFlag(SaveKeys::MusicMuted.name, false))
+    if (SavedNumbers::ReadInt(SaveKeys::MusicMuted.name, 0) == 1)
         MuteMusic();
     else
         UnMuteMusic();
-    if (SavedNumbers::ReadFlag(SaveKeys::SFXMuted.name, false))
+    if (SavedNumbers::ReadInt(SaveKeys::SFXMuted.name, 0) == 1)
         MuteSFX();
     else
         UnMuteSFX();

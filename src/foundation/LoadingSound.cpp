@@ -6,7 +6,7 @@
 #include "foundation/SavedNumbers.hpp"
 
 void LoadingSound::Play_EnvironmentBarLoading(bool isPlay) {
-    if (SavedNumbers::ReadFlag(SaveKeys::SFXMuted.name, false)) return;
+    if (SavedNumbers::ReadInt(SaveKeys::SFXMuted.name, 0) == 1) return;
     if (!_audioSourceLoop) {
         engine::AudioSource* source = GetComponent<engine::AudioSource>();
         if (!source) {

@@ -8,6 +8,7 @@
 
 #include "engine/data/Json.hpp"
 #include "foundation/FeatureConfig.hpp"
+#include "foundation/JsonOverride.hpp"
 
 #define FOUNDATION_FIELD(C, m) engine::Field(#m, &C::m)
 
@@ -403,3 +404,90 @@ FOUNDATION_JSON_RECORD(SkipItsRemoteConfiguration, F(SkipItsRemoteConfiguration,
                        F(SkipItsRemoteConfiguration, IntroFirstTimeAppearance),
                        F(SkipItsRemoteConfiguration, IntroFreeQuantity))
 #undef F
+
+// ---- the values the game can use, beyond each member's type ----
+// Durations, distances, counts, quantities, prices, cooldowns, multipliers and chances are never
+// negative; a level list starts at level 1; a discount is a percentage. Race gates (the first
+// appearances) take any race number: one below 1 is simply always reached.
+
+template <>
+struct foundation::ServedRanges<GeneralConfig> {
+    static void Check(const GeneralConfig& c, RangeCheck& r) {
+        r.AtLeast("SharkModeDuration", c.SharkModeDuration, 0.0f);
+        r.AtLeast("SharkBaseSpeed", c.SharkBaseSpeed, 0.0f);
+        r.AtLeast("ShorterLevelsStartLength", c.ShorterLevelsStartLength, 0.0f);
+        r.AtLeast("ShorterLevelsStartBotsCount", c.ShorterLevelsStartBotsCount, 0);
+        r.AtLeast("ShorterLevelsAmountOfLevelsToLerp", c.ShorterLevelsAmountOfLevelsToLerp, 0);
+        r.AtLeast("JumpAheadDistance", c.JumpAheadDistance, 0.0f);
+        r.AtLeast("JumpAheadDuration", c.JumpAheadDuration, 0.0f);
+    }
+};
+template <>
+struct foundation::ServedRanges<MiscImprovementsConfig> {
+    static void Check(const MiscImprovementsConfig& c, RangeCheck& r) {
+        r.AtLeast("RVCoinsMultiplier", c.RVCoinsMultiplier, 0.0f);
+        r.AtLeast("ActivateNoRVCoinsRewardButtonDelay", c.ActivateNoRVCoinsRewardButtonDelay, 0.0f);
+        r.AtLeast("AlternateFlightGasTime", c.AlternateFlightGasTime, 0.0f);
+    }
+};
+template <>
+struct foundation::ServedRanges<IAPShopRemoteConfig> {
+    // Every member is a quantity, a price or a cooldown in hours.
+    static void Check(const IAPShopRemoteConfig& c, RangeCheck& r) {
+        std::apply([&](const auto&... f) { (r.AtLeast(f.name, c.*(f.member), 0), ...); },
+                   engine::JsonFields<IAPShopRemoteConfig>::fields);
+    }
+};
+template <>
+struct foundation::ServedRanges<CardRemoteConfiguration> {
+    static void Check(const CardRemoteConfiguration& c, RangeCheck& r) {
+        r.AtLeast("CardMaxLevel", c.CardMaxLevel, 1);
+        r.AtLeast("BaseCardCountRequirement", c.BaseCardCountRequirement, 0);
+        r.AtLeast("CardCountRequirementMultiplier", c.CardCountRequirementMultiplier, 0.0f);
+        r.AtLeast("BaseCardUpgradePrice", c.BaseCardUpgradePrice, 0);
+        r.AtLeast("CardUpgradePriceMultiplier", c.CardUpgradePriceMultiplier, 0.0f);
+        r.EachAtLeast("RarytyDropChances", c.RarytyDropChances, 0.0f);
+    }
+};
+template <>
+struct foundation::ServedRanges<ChestRoomRemoteConfig> {
+    static void Check(const ChestRoomRemoteConfig& c, RangeCheck& r) {
+        r.AtLeast("KeyInRaceInterval", c.KeyInRaceInterval, 0);
+    }
+};
+template <>
+struct foundation::ServedRanges<HybridMetaRemoteConfiguration> {
+    // A revive countdown of 0 or less is the reader's to replace (5 s), as the revive screen does.
+    static void Check(const HybridMetaRemoteConfiguration& c, RangeCheck& r) {
+        r.AtLeast("RvCardPackCapCount", c.RvCardPackCapCount, 0);
+        r.AtLeast("RvCardCount", c.RvCardCount, 0);
+    }
+};
+template <>
+struct foundation::ServedRanges<SpecialOffer> {
+    static void Check(const SpecialOffer& c, RangeCheck& r) {
+        r.Within("DiscountPercent", c.DiscountPercent, 0, 100);
+        r.AtLeast("CoinsQuantity", c.CoinsQuantity, 0);
+        r.AtLeast("GemsQuantity", c.GemsQuantity, 0);
+        r.AtLeast("CardsQuantity", c.CardsQuantity, 0);
+    }
+};
+template <>
+struct foundation::ServedRanges<Pelmar::RandomRewardBubble::RewardBubbleConfig> {
+    static void Check(const Pelmar::RandomRewardBubble::RewardBubbleConfig& c, RangeCheck& r) {
+        r.AtLeast("AppearanceInterval", c.AppearanceInterval, 0);
+        r.AtLeast("RewardGems", c.RewardGems, 0);
+    }
+};
+template <>
+struct foundation::ServedRanges<LocalNotificationConfig> {
+    static void Check(const LocalNotificationConfig& c, RangeCheck& r) {
+        r.EachAtLeast("DelaysInMinutes", c.DelaysInMinutes, 0);
+    }
+};
+template <>
+struct foundation::ServedRanges<SkipItsRemoteConfiguration> {
+    static void Check(const SkipItsRemoteConfiguration& c, RangeCheck& r) {
+        r.AtLeast("IntroFreeQuantity", c.IntroFreeQuantity, 0);
+    }
+};

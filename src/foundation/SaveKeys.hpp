@@ -64,8 +64,10 @@ inline constexpr Key RaceSettings{"RaceSettings", Kind::Json, "a fresh record (w
                                   Flush::NextFlush, "DataManager"};
 
 // ---- sound, notifications, profile ----
-inline constexpr Key MusicMuted{"MusicMuted", Kind::Int, "0", Flush::NextFlush, "AudioManager", kFlag};
-inline constexpr Key SFXMuted{"SFXMuted", Kind::Int, "0", Flush::NextFlush, "AudioManager", kFlag};
+// The mute keys are integers whose readers ask "== 1" (the effects, the music) or "!= 0" (the
+// crowd's cheers), so any integer is theirs to judge.
+inline constexpr Key MusicMuted{"MusicMuted", Kind::Int, "0", Flush::NextFlush, "AudioManager"};
+inline constexpr Key SFXMuted{"SFXMuted", Kind::Int, "0", Flush::NextFlush, "AudioManager"};
 inline constexpr Key LocalNotificationAuthorization{"Local_Notification_Authorization", Kind::Int,
                                                     "0 (1 granted, -1 refused)", Flush::AtOnce,
                                                     "LocalNotificationManager", Range{-1, 1}};

@@ -9,7 +9,7 @@
 #include "foundation/SavedNumbers.hpp"
 
 bool SoundEffect::IsMuted() {
-    return SavedNumbers::ReadFlag(SFXMuted, false);
+    return SavedNumbers::ReadInt(SFXMuted, 0) == 1;
 }
 
 void SoundEffect::Awake() {
@@ -100,7 +100,8 @@ void SoundEffect::Play_Win() {
 }
 
 engine::Routine SoundEffect::PlayCheers() {
-    if (IsMuted()) co_return;
+    // Stricter than the win sound itself: any value but 0 (not only 1) keeps the crowd quiet.
+    if (SavedNumbers::ReadInt(SFXMuted, 0) != 0) co_return;
     co_await engine::WaitForSeconds{1.5f};
     Shot(claps);
     co_await engine::WaitForSeconds{0.2f};

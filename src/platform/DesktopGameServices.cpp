@@ -25,7 +25,7 @@ std::string CountryOfLocale(std::string_view locale) {
 DesktopGameServices::DesktopGameServices(std::shared_ptr<PlatformSettings> settings)
     : m_Settings(std::move(settings)),
       m_Config(m_Settings->gameServices.remoteConfig, m_Settings->gameServices.remoteConfigPath),
-      m_Analytics(m_Settings->gameServices.analyticsOutPath) {
+      m_Analytics(m_Settings->gameServices.analyticsOutPath, m_Settings->gameServices.analyticsOutFailed) {
     m_Counters = m_Settings->gameServices.counterStore;
     if (!m_Counters)
         m_Counters = std::make_shared<JsonFileStore>(

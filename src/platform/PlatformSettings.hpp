@@ -4,6 +4,7 @@
 // its command line (--remote-config, --analytics-out, ...); tests fill it in code. The services read
 // it live through Platform::settings, so a test may change an outcome between two requests.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@ struct GameServicesSettings {
     std::string remoteConfigPath;  // --remote-config FILE
     nlohmann::json remoteConfig;   // items given in code, under the file's
     std::string analyticsOutPath;  // --analytics-out FILE (JSON lines, appended)
+    // Hears the one line that says the analytics file stopped taking reports (none: logged).
+    std::function<void(const std::string&)> analyticsOutFailed;
     // Where the games and launches counters live; none: "<data dir>/game_services.json", or memory
     // when there is no data folder.
     std::shared_ptr<IKeyValueStore> counterStore;

@@ -19,6 +19,7 @@ void PowerUpV2Manager::PlayPowerUpClip(const engine::AudioClipRef& clip) {
 void PowerUpV2Manager::InitializePowerUpWidgets() {
     powerUpWidgets.clear();
     for (PowerUpWidget* w : GetEngine().FindObjectsOfType<PowerUpWidget>(true)) {
+        w->ApplyServedLevels();  // a widget never shown has not been created yet
         switch (w->powerUpType) {
             case PowerUpType::Freezer:
                 powerUpFreezerWidget = w;

@@ -111,7 +111,7 @@ kill_on_results() {  # data folder, seed: prints the coins owed when it was kill
     python3 - "$bin" "$1" "$2" <<'PY'
 import os, signal, sqlite3, subprocess, sys, time
 bin_, d, seed = sys.argv[1:4]
-report = os.path.join(d, "killed.jsonl")
+report = d.rstrip("/") + ".killed.jsonl"  # beside the data folder: never inside it
 game = subprocess.Popen([bin_, "--headless", "--autoplay", "--races", "1", "--seed", seed, "--data-dir", d,
                          "--report", report], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 def owed():
@@ -144,7 +144,7 @@ for seed in $(seq 1 12); do
     rm -rf "$dir/ref" "$dir/kill" && cp -r "$dir/p" "$dir/ref" && cp -r "$dir/p" "$dir/kill"
     play "$dir/ref" "$seed" 1 "$dir/ref.jsonl"
     outcome="$(python3 -c "import json; r = json.load(open('$dir/ref.jsonl')); p = r['finish_position']
-print('died' if p is None else 'won' if p <= 1 else 'lost')")"
+print('died' if p is None else 'won' if p <= 2 else 'lost')")"
     case " $wanted " in *" $outcome "*) ;; *) continue ;; esac
     wanted="$(echo " $wanted " | sed "s/ $outcome / /; s/^ *//; s/ *$//")"
     before="$(store state "$dir/kill")"
@@ -157,7 +157,7 @@ print('died' if p is None else 'won' if p <= 1 else 'lost')")"
     python3 - "$before" "$(cat "$dir/ref.jsonl")" "$owed" "$killed" "$after" "$(store state "$dir/ref")" <<'PY'
 import json, sys
 before, report, owed, killed, after, ref = (json.loads(a) for a in sys.argv[1:7])
-won = report["finish_position"] <= 1
+won = report["finish_position"] <= 2  # places count from 1
 # At the kill: the race is counted, and its coins, as the results would have paid them, are owed.
 assert owed == killed["owed"] == report["coins_paid"] > 0, (owed, killed, report)
 assert killed["race"] == before["race"] + won and killed["coins"] == before["coins"], (before, killed)

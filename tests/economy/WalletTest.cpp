@@ -63,15 +63,15 @@ TEST_F(WalletTest, SpendingMoreThanTheBalanceIsRefusedAndChangesNothing) {
     EXPECT_EQ(wallet->GetBalance(CurrencyType::Gems), 0);
 }
 
-TEST_F(WalletTest, SumsSaturateAtTheIntRange) {
+TEST_F(WalletTest, SumsSaturateAtTheBalanceRange) {
     wallet->AddBalance(CurrencyType::Coins, INT_MAX - 5, TransactionPlacement::cheat);
     wallet->AddBalance(CurrencyType::Coins, 1000, TransactionPlacement::cheat);
     EXPECT_EQ(wallet->GetBalance(CurrencyType::Coins), INT_MAX);
     wallet->AddBalance(CurrencyType::Coins, INT_MAX, TransactionPlacement::cheat);
     EXPECT_EQ(wallet->GetBalance(CurrencyType::Coins), INT_MAX);
+    wallet->AddBalance(CurrencyType::Gems, 5, TransactionPlacement::cheat);
     wallet->AddBalance(CurrencyType::Gems, INT_MIN, TransactionPlacement::cheat);
-    wallet->AddBalance(CurrencyType::Gems, -10, TransactionPlacement::cheat);
-    EXPECT_EQ(wallet->GetBalance(CurrencyType::Gems), INT_MIN);
+    EXPECT_EQ(wallet->GetBalance(CurrencyType::Gems), 0) << "a balance never goes below 0";
 }
 
 TEST_F(WalletTest, TypesWithoutABalanceAreLoggedAndIgnored) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "FakeServices.hpp"
 #include "engine/data/Preferences.hpp"
 #include "foundation/ABTestLoader.hpp"
@@ -118,6 +120,52 @@ TEST_F(RemoteConfigTest, AServedItemOutOfRangeIsRefusedWhole) {
     loader->LoadRemoteConfigs();
     EXPECT_EQ(loader->startBoostRVConfig.ActivateFromMinRaceNum, 12);
     EXPECT_FALSE(loader->startBoostRVConfig.Shark_Enabled);
+}
+
+// A served item of the right types whose value the game cannot use (a negative price, quantity,
+// duration or count; a discount beyond 100 %) is refused whole in one line naming the member, and
+// its defaults stand; a value at the edge of its range is taken.
+TEST_F(RemoteConfigTest, AServedValueTheGameCannotUseRefusesItsItem) {
+    struct Case {
+        const char* item;
+        nlohmann::json served;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"IAPShopRemoteConfig", {{"SmallCoinsPrice", -1}, {"LargeGemsQuantity", 5}}, "SmallCoinsPrice is out of range: -1"},
+        {"IAPShopRemoteConfig", {{"DealCoinsQuantity", INT_MIN}}, "DealCoinsQuantity"},
+        {"GeneralConfig", {{"SharkModeDuration", -2.5}, {"UseSoundFX", true}}, "SharkModeDuration"},
+        {"MiscImprovementsConfig", {{"RVCoinsMultiplier", -2}}, "RVCoinsMultiplier"},
+        {"CardRemoteConfiguration", {{"CardMaxLevel", 0}}, "CardMaxLevel is out of range: 0 (it must be at least 1)"},
+        {"CardRemoteConfiguration", {{"RarytyDropChances", {67, -1, 5}}}, "RarytyDropChances[1]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.served.dump());
+        LogLines().Clear();
+        services->served = {{c.item, c.served}};
+        loader->LoadRemoteConfigs();
+        EXPECT_EQ(LogLines().Lines().size(), 1u);
+        EXPECT_TRUE(LogLines().Contains(c.item));
+        EXPECT_TRUE(LogLines().Contains(c.said));
+    }
+    EXPECT_EQ(loader->IAPShopRemoteConfig.LargeGemsQuantity, 1200) << "refused whole";
+    EXPECT_FALSE(loader->generalConfig.UseSoundFX);
+    EXPECT_FLOAT_EQ(loader->generalConfig.SharkModeDuration, 5.0f);
+    EXPECT_EQ(loader->CardRemoteConfiguration.CardMaxLevel, 15);
+
+    // Feature items go through the same check.
+    services->served = {{"SpecialOffer", {{"DiscountPercent", 150}}},
+                        {"SkipItsRemoteConfiguration", {{"IntroFreeQuantity", -3}}}};
+    LogLines().Clear();
+    loader->InitializeFeatures();
+    EXPECT_TRUE(LogLines().Contains("DiscountPercent is out of range: 150 (it must be from 0 to 100)"));
+    EXPECT_TRUE(LogLines().Contains("IntroFreeQuantity"));
+    EXPECT_EQ(FeatureManager::Configuration()->SkipIts.Config()->IntroFreeQuantity, 1);
+
+    services->served = {{"IAPShopRemoteConfig", {{"SmallCoinsPrice", 0}}}, {"CardRemoteConfiguration", {{"CardMaxLevel", 1}}}};
+    loader->LoadRemoteConfigs();
+    EXPECT_EQ(loader->IAPShopRemoteConfig.SmallCoinsPrice, 0);
+    EXPECT_EQ(loader->CardRemoteConfiguration.CardMaxLevel, 1);
 }
 
 // Rows of a designer list that starts empty are checked against the row type itself.

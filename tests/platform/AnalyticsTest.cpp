@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "TestSupport.hpp"
+#include "platform/AnalyticsLog.hpp"
 #include "platform/JsonFileStore.hpp"
 #include "platform/Platform.hpp"
 #include "support/EngineFixture.hpp"
@@ -23,6 +24,7 @@ protected:
         platform::PlatformSettings s;
         s.dataDir = dir.File("data");
         s.gameServices.analyticsOutPath = dir.File("out/analytics.jsonl");
+        std::filesystem::create_directories(dir.File("out"));
         return s;
     }
     std::vector<std::string> Lines() {
@@ -146,15 +148,40 @@ TEST_F(AnalyticsTest, CountersSaturate) {
     }
 }
 
-TEST_F(AnalyticsTest, AnUnwritableLinesFileKeepsTheJournal) {
+// A file that cannot be opened or written is said once, naming it, and never made: no folder is
+// created on its way; the journal goes on.
+TEST_F(AnalyticsTest, AnUnwritableLinesFileIsSaidOnceAndTheJournalGoesOn) {
     platform_test::WriteFile(dir.File("blocker"), "a file where a folder should be");
-    platform::PlatformSettings s;
-    s.gameServices.analyticsOutPath = dir.File("blocker/analytics.jsonl");
+    const std::string cases[] = {dir.File("blocker/analytics.jsonl"), dir.File("missing/analytics.jsonl"),
+                                 "/dev/full"};
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> said;
+        platform::PlatformSettings s;
+        s.gameServices.analyticsOutPath = path;
+        s.gameServices.analyticsOutFailed = [&said](const std::string& line) { said.push_back(line); };
+        auto p = platform::MakeHeadlessPlatform(s);
+        p.gameServices->ReportGameStarted("1", {});
+        p.gameServices->ReportGameStarted("2", {});
+        EXPECT_EQ(p.gameServices->Journal().size(), 2u);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(path), std::string::npos) << said[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
+}
+
+// The journal keeps the latest reports only, so a long run's memory stays flat; the lines file
+// and the report numbers still count every one.
+TEST_F(AnalyticsTest, TheJournalKeepsTheLatestReports) {
+    platform::PlatformSettings s = Settings();
     auto p = platform::MakeHeadlessPlatform(s);
-    p.gameServices->ReportGameStarted("1", {});
-    p.gameServices->ReportGameStarted("2", {});
-    EXPECT_EQ(p.gameServices->Journal().size(), 2u);
-    EXPECT_EQ(LogLines().Count(engine::LogLevel::Error), 1u);
+    const std::size_t reports = platform::AnalyticsLog::kJournalSize + 10;
+    for (std::size_t i = 0; i < reports; ++i) p.gameServices->ReportGameStarted(std::to_string(i), {});
+    const auto journal = p.gameServices->Journal();
+    ASSERT_EQ(journal.size(), platform::AnalyticsLog::kJournalSize);
+    EXPECT_EQ(journal.back()["seq"], reports);
+    EXPECT_EQ(journal.front()["seq"], 11u);
+    EXPECT_EQ(Lines().size(), reports);
 }
 
 }  // namespace
