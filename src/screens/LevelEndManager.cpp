@@ -17,6 +17,7 @@
 #include "race/LevelManager.hpp"
 #include "race/RaceManager.hpp"
 #include "race/flow/GameManager.hpp"
+#include "race/flow/ScoreManager.hpp"
 #include "screens/LevelEndScreen.hpp"
 #include "screens/VictoryScreenReworkManager.hpp"
 #include "screens/WorldwideLeaderboardScreen.hpp"
@@ -83,6 +84,7 @@ void LevelEndManager::OnRaceCompleted() {
         // The cup's step is taken on the way out; owed from here.
         if (CupManager* cups = CupManager::Instance()) cups->MarkRaceWon();
     }
+    if (ScoreManager* score = ScoreManager::Instance()) score->SaveKillCount();
     foundation::PrefsStore().Flush();
     RaceCompleted.Invoke();
     engine::Ref<LevelEndManager> self(this);

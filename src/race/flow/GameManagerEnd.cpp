@@ -179,6 +179,7 @@ void GameManager::SettleLevelEnd(int coinsPaid, int finishPosition) {
     if (CurrencyManager* wallet = CurrencyManager::Instance())
         outcome.walletAfter = wallet->GetBalance(CurrencyType::Coins);
     // The race's progress is on disk before the next race is built.
+    if (ScoreManager* score = ScoreManager::Instance()) score->SaveKillCount();
     foundation::PrefsStore().Flush();
     m_Outcome = outcome;
     RaceEnded.Invoke(m_Outcome);

@@ -97,11 +97,20 @@ int ScoreManager::PlayerPlace() const {
     return player ? player->currentRacePos : -1;
 }
 
+void ScoreManager::SaveKillCount() {
+    if (m_KillsToSave == 0) return;
+    const SaveKeys::Key& kills = SaveKeys::KillCount;
+    foundation::PrefsStore().SetInt(kills.name, SavedNumbers::Add(SavedNumbers::ReadInt(kills.name, 0, kills.range),
+                                                                  m_KillsToSave, kills.range));
+    m_KillsToSave = 0;
+}
+
 void ScoreManager::InitScore(bool resetCoins) {
     const LevelManager* levels = LevelManager::Instance();
     const ILevelGenerator* track = levels ? levels->LevelGenerator() : nullptr;
     m_SceneLength = track ? track->SpawnedSceneLength() : 0;
     if (resetCoins) {
+        m_KillsToSave = 0;
         m_CurrentGameBonusCoins = m_CurrentGameCollectedCoins = m_TotalCurrentGameCollectedCoins = 0;
         m_CurrentGameBonusCoins_KillCoin = m_CurrentGameBonusCoins_PerfectLand =
             m_CurrentGameBonusCoins_AirTime = 0;
@@ -173,9 +182,7 @@ void ScoreManager::AddBonusCoinAndNotify(int amount, const std::string& textId) 
 }
 
 void ScoreManager::PlayerKilledSomeone() {
-    const SaveKeys::Key& kills = SaveKeys::KillCount;
-    foundation::PrefsStore().SetInt(
-        kills.name, SavedNumbers::Add(SavedNumbers::ReadInt(kills.name, 0, kills.range), 1, kills.range));
+    m_KillsToSave = SavedNumbers::Add(m_KillsToSave, 1);
     m_CurrentGameBonusCoins += m_KillCoin;
     m_CurrentGameBonusCoins_KillCoin += m_KillCoin;
     OnCoinNotice.Invoke(m_KillCoin, Nimbari::Distribution::Localization::GetTranslation("notification_kill"),

@@ -13,6 +13,9 @@
 // - The game-end analytics report reads the race from here (AnalyticsContext::raceEnd, bound
 //   while this manager lives): the coins, the player's completion, kills and power-ups, and the
 //   counters, as they stand when the race ends.
+// - The race's knock-outs reach the saved "KillCount" together with the race's end (SaveKillCount,
+//   called by the finish and by the settling of a race given up, each before its flush), so a game
+//   stopped in the middle of a race never counts kills of a race that did not count.
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +49,8 @@ public:
     void BonusAirCoins(float airTime, bool showNotification, bool landedOnTube);
     void BonusPerfectLandCoin();
     void PlayerKilledSomeone();
+    // Adds the race's knock-outs so far to the saved kill count (once; no flush).
+    void SaveKillCount();
     void AddBonusCoinAndNotify(int amount, const std::string& textId);
     void AddBonusCoinAndDontNotify(int amount) { m_CurrentGameBonusCoins += amount; }
     // The perfect landing's label: "landing" in any case is kept; a text with "land" is cut after
@@ -95,6 +100,7 @@ private:
 
     float m_SceneLength = 0;  // the track's length, taken at each race
     double m_CurrentGameBonusCoins = 0, m_CurrentGameCollectedCoins = 0, m_TotalCurrentGameCollectedCoins = 0;
+    int m_KillsToSave = 0;  // this race's knock-outs, saved with its end
     double m_CurrentGameBonusCoins_KillCoin = 0, m_CurrentGameBonusCoins_PerfectLand = 0,
            m_CurrentGameBonusCoins_AirTime = 0;
     int m_CurrentGameNbGliderUsed = 0, m_CurrentGameNbSpeedBoostUsed = 0, m_CurrentGameNbJetStreamUsed = 0,
