@@ -27,6 +27,7 @@
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
 #include "economy/CurrencyManager.hpp"
+#include "foundation/SavedNumbers.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
 #include "meta/ChestRoomPopup.hpp"
 #include "meta/ChestroomController.hpp"
@@ -320,7 +321,7 @@ void TapThroughBoard(engine::Engine& engine, BoardVisit& visit) {
     visit.points = static_cast<int>(board->playerCoins);
     if (!events.ClickObject("LeaderboardContinueButton")) return;
     visit.left = true;
-    visit.rankAfter = foundation::PrefsStore().GetInt(SaveKeys::Sprint1PlayerRank.name, 0);
+    visit.rankAfter = SavedNumbers::ReadInt(SaveKeys::Sprint1PlayerRank.name, 0, SaveKeys::Sprint1PlayerRank.range);
 }
 
 std::string BoardSummary(const BoardVisit& v) {

@@ -171,7 +171,7 @@ inline constexpr Key Sprint1Coins{"Sprint1_Coins", Kind::Int, "0", Flush::NextFl
 inline constexpr Key PlayerName{"PlayerName", Kind::Text, "Player (never written)", Flush::NextFlush,
                                 "leaderboard"};
 inline constexpr Key SliderReworkLastParticleIndex{"SliderReworkLastParticleIndex", Kind::Int, "-1",
-                                                   Flush::NextFlush, "victory screen"};
+                                                   Flush::NextFlush, "victory screen", Range{-1, INT_MAX}};
 
 inline constexpr std::array kAll{NickName,
                                  HapticActive,

@@ -8,6 +8,7 @@
 #include "foundation/Features.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "race/RaceManager.hpp"
 #include "race/flow/ScoreManager.hpp"
@@ -56,7 +57,7 @@ LeaderboardController* Sprint1Container::OlderBoard() {
 
 void Sprint1Container::AssignPoints(double coins) {
     _addedCoins = coins;
-    _currentCoins = foundation::PrefsStore().GetInt(SaveKeys::Sprint1Coins.name, 0) + coins;
+    _currentCoins = SavedNumbers::ReadInt(SaveKeys::Sprint1Coins.name, 0, SaveKeys::Sprint1Coins.range) + coins;
     if (!HybridMetaOn()) {
         if (LeaderboardController* board = OlderBoard()) board->SetPlayerCoins(_currentCoins, coins, false);
         return;

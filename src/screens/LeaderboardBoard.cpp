@@ -14,6 +14,7 @@
 #include "foundation/Haptics.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 #include "opponents/BotManager.hpp"
 #include "race/flow/GameManager.hpp"
 #include "screens/LeaderboardColorPicker.hpp"
@@ -34,8 +35,8 @@ const std::string& Pick(engine::Random& random, const std::vector<std::string>& 
 int LeaderboardBoard::StoredRank() {
     engine::Preferences& prefs = foundation::PrefsStore();
     // A rank below 1 (an older save) is first place.
-    if (prefs.HasKey(SaveKeys::Sprint1PlayerRank.name))
-        return std::max(1, prefs.GetInt(SaveKeys::Sprint1PlayerRank.name));
+    const SaveKeys::Key& rank = SaveKeys::Sprint1PlayerRank;
+    if (prefs.HasKey(rank.name)) return SavedNumbers::ReadInt(rank.name, 1, rank.range);
     // A player with no rank yet starts among the last few hundred.
     return Host().GetEngine().GetRandom().Range(maxPlayerCount - 500, maxPlayerCount - 100);
 }
@@ -208,7 +209,7 @@ void LeaderboardBoard::AnimateAll() {
         GrowPlayerRow(true);
         Host().StartRoutine(AnimAddPoints());
         RunOnHost(ActivateAnimation());
-        const int stored = foundation::PrefsStore().GetInt(SaveKeys::Sprint1Coins.name, 0);
+        const int stored = SavedNumbers::ReadInt(SaveKeys::Sprint1Coins.name, 0, SaveKeys::Sprint1Coins.range);
         for (std::size_t i = 0; i + 1 < bots.size(); ++i) bots[i]->SetPoints(stored / 2);
         TintAll(currentRank);
         return;

@@ -11,6 +11,7 @@
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SoundEffect.hpp"
 #include "foundation/Translator.hpp"
+#include "foundation/SavedNumbers.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "race/RaceManager.hpp"
 #include "race/flow/GameManager.hpp"
@@ -71,7 +72,7 @@ void VictoryScreenReworkCanvasSetup::OnDisable() {
 }
 
 int VictoryScreenReworkCanvasSetup::LastParticleIndex() const {
-    return foundation::PrefsStore().GetInt(_sliderIndexKey, -1);
+    return SavedNumbers::ReadInt(_sliderIndexKey, -1, SaveKeys::SliderReworkLastParticleIndex.range);
 }
 
 void VictoryScreenReworkCanvasSetup::SetLastParticleIndex(int index) {
