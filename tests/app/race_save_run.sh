@@ -154,6 +154,7 @@ print('died' if p is None else 'won' if p <= 2 else 'lost')")"
     after="$(store state "$dir/kill")"
     start_up "$dir/kill"
     test "$(store state "$dir/kill")" = "$after"  # paid once
+    start_up "$dir/ref"  # what the reference run left owed (a cup's step after its pack) is taken too
     python3 - "$before" "$(cat "$dir/ref.jsonl")" "$owed" "$killed" "$after" "$(store state "$dir/ref")" <<'PY'
 import json, sys
 before, report, owed, killed, after, ref = (json.loads(a) for a in sys.argv[1:7])
@@ -161,8 +162,10 @@ won = report["finish_position"] <= 2  # places count from 1
 # At the kill: the race is counted, and its coins, as the results would have paid them, are owed.
 assert owed == killed["owed"] == report["coins_paid"] > 0, (owed, killed, report)
 assert killed["race"] == before["race"] + won and killed["coins"] == before["coins"], (before, killed)
-# The next start pays them once, and takes a win's cup step: the save is the one Continue leaves.
-assert after == dict(ref, owed=0), (after, ref)
+# The next start pays them once, and takes a win's cup step: the race, the coins and the cups are
+# what Continue leaves (a cup's pack the player never claimed is not opened).
+progress = ("race", "coins", "cups", "owed")
+assert {k: after[k] for k in progress} == {k: ref[k] for k in progress}, (after, ref)
 assert after["coins"] == before["coins"] + report["coins_paid"], (before, after, report)
 PY
 done

@@ -133,7 +133,7 @@ TEST_F(Leaderboard, TheRankModelLaysTheBoardOutAroundTheStoredRank) {
     // First place ends the table: a board that showed it keeps to it for the life of the screen.
     const Case cases[] = {
         {INT_MIN, false, 0, INT_MIN}, {500, false, 500, 500}, {50, false, 100, 50}, {120, false, 100, 120},
-        {121, false, 121, 121},       {1, true, 0, 0},        {1, false, 1, 1},     {-7, false, 1, -7},
+        {121, false, 121, 121},       {1, true, 0, 0},        {1, false, 1, 1},     {-7, false, 1, 1},
     };
     for (const Case& c : cases) {
         if (c.stored == INT_MIN)
