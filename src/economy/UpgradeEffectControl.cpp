@@ -15,6 +15,7 @@
 #include "foundation/Features.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 #include "race/RaceFlags.hpp"
 
 namespace {
@@ -55,7 +56,7 @@ void UpgradeEffectControl::OnCountDownStart() {
 
 void UpgradeEffectControl::Initialize() {
     if (!UpgradeV3()) return;
-    _speedLevel = static_cast<float>(foundation::PrefsStore().GetInt(SaveKeys::Glide.name, 1));
+    _speedLevel = static_cast<float>(SavedNumbers::ReadInt(SaveKeys::Glide.name, 1, SaveKeys::Glide.range));
     _maxFOVAtfirstLevel = _fovMinValue + 0.2f * (_fovMaxValue - _fovMinValue);
     CreateSpeedFx();
     if (engine::ParticleSystem* fx = _speedFx.Get()) fx->Emission().rateOverTime = 0;

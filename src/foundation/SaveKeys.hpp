@@ -116,12 +116,12 @@ inline constexpr Key FirstGliderBuy{"first_Glider_buy", Kind::Int, "0", Flush::N
 inline constexpr Key FirstBuoyBuy{"first_Buoy_buy", Kind::Int, "0", Flush::NextFlush, "TransportShopManager"};
 // A transport item's own name: 1 when unlocked, default 0 (TransportShopItem).
 inline constexpr Key Glide{"Glide", Kind::Int, "1 on the upgrade screen, 0 in the upgrade steps",
-                           Flush::NextFlush, "UpgradeManager"};
+                           Flush::NextFlush, "UpgradeManager", kUpgradeLevel};
 inline constexpr Key Damage{"Damage", Kind::Int, "1 on the upgrade screen, 0 in the upgrade steps",
-                            Flush::NextFlush, "UpgradeManager"};
+                            Flush::NextFlush, "UpgradeManager", kUpgradeLevel};
 inline constexpr Key PassiveIncome{"PassiveIncome", Kind::Int,
                                    "1 on the upgrade screen, 0 in the upgrade steps", Flush::NextFlush,
-                                   "UpgradeManager"};
+                                   "UpgradeManager", kUpgradeLevel};
 inline constexpr Key StandartFree{"StandartFree", Kind::Int, "0", Flush::NextFlush,
                                   "UpgradeManager"};  // + upgrade kind
 inline constexpr Key GoldenFree{"GoldenFree", Kind::Int, "0", Flush::NextFlush,

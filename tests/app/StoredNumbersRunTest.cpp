@@ -93,6 +93,8 @@ TEST_F(StoredNumbersRun, EveryStoredNumberTheGameReadsIsCheckedOnItsWayIn) {
         {CardCountKey("character_1"), Float(4.0f), CardData.range},
         {std::string(CupManagerIteration.name), Int(0), CupManagerIteration.range},
         {std::string(LevelEndCoinsOwed.name), Int(-7), LevelEndCoinsOwed.range},
+        {std::string(Glide.name), Int(-4), Glide.range},
+        {std::string(KillCount.name), Int(-2), KillCount.range},
     };
     {
         engine::Preferences seed(engine::Preferences::FileIn(m_Dir));
