@@ -21,10 +21,11 @@ generated() {
 rows = dict(sqlite3.connect(sys.argv[1] + '/prefs.sqlite3').execute('SELECT key, value FROM prefs'))
 print(json.loads(rows['RaceSettings'])['LastGeneratedRaceNum'])" "$1"
 }
-# Waits until the run's log says the menu's race is built, then a moment more.
+# Waits until the run's log says the game is interactive (the menu's race built and stored),
+# then a moment more.
 until_ready() {
-    for _ in $(seq 3000); do
-        grep -q "Race Choice" "$1" && { sleep 0.5; return 0; }
+    for _ in $(seq 6000); do
+        grep -q "Game interactive" "$1" && { sleep 0.5; return 0; }
         sleep 0.01
     done
     fail "the menu's race never came"

@@ -356,7 +356,8 @@ TEST_F(ShopGame, AServedCatalogueIsTakenWholeOrNotAtAll) {
         Start();
         ASSERT_NE(OpenShop(), nullptr);
         EXPECT_EQ(Tile("smallgems")->quantityText->GetText(), c.smallGems);
-        EXPECT_EQ(CountLines("holds a negative value; the built-in catalogue stands"), c.refusals);
+        // Refused as it is served, in one line naming the member.
+        EXPECT_EQ(CountLines("SmallCoinsPrice is out of range: -20"), c.refusals);
         LogLines().Clear();
     }
 }

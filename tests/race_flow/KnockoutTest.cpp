@@ -1,7 +1,7 @@
 // Knock-outs over a slide's rim in the game's own scenes: the player steered past the rim falls
 // off the track, dies and is offered the revive; the player knocking a bot out is credited (kill
-// count, saved count, coins, the kick counter) and the game-end report carries the race; a bot
-// pushing into the player high on the wall puts it over the rim.
+// count, saved count with the race's end, coins, the kick counter) and the game-end report carries
+// the race; a bot pushing into the player high on the wall puts it over the rim.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,7 +145,8 @@ TEST_F(KnockoutFlow, APlayerWhoKnocksABotOutIsCreditedAndTheGameEndReportCarries
     ASSERT_EQ(killed, std::vector<CharController*>{&racer});
     EXPECT_EQ(player->KilledAmount, 1);
     EXPECT_EQ(racer.characterStatus(), CharacterStatus::BumpedJump);
-    EXPECT_EQ(foundation::PrefsStore().GetInt(SaveKeys::KillCount.name, 0), savedBefore + 1);
+    EXPECT_EQ(foundation::PrefsStore().GetInt(SaveKeys::KillCount.name, 0), savedBefore)
+        << "a race under way has not counted yet: its kills are saved with its end";
     ScoreManager* score = ScoreManager::Instance();
     EXPECT_EQ(score->CurrentGameBonusCoins_KillCoin(), score->m_KillCoin);
     Frames(30);
@@ -168,6 +169,11 @@ TEST_F(KnockoutFlow, APlayerWhoKnocksABotOutIsCreditedAndTheGameEndReportCarries
     EXPECT_GT(p["completion_percentage"].get<double>(), 0);
     EXPECT_LT(p["completion_percentage"].get<double>(), 1);
     EXPECT_GT(p["time_on_tube"].get<double>(), 0) << "the counter of the time off the tube";
+
+    // Leaving the race at the revive offer ends it: its kill is saved then.
+    ASSERT_TRUE(E().GetSystem<engine::EventSystem>().ClickObject("RestartButton"));
+    Frames(2);
+    EXPECT_EQ(foundation::PrefsStore().GetInt(SaveKeys::KillCount.name, 0), savedBefore + 1);
 }
 
 TEST_F(KnockoutFlow, APlayerPushedOverTheRimByABotIsKnockedOutAndOfferedTheRevive) {
