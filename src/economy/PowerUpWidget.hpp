@@ -8,7 +8,7 @@
 // - Level L owns levels 0 to L of the list; L + 1 at or past the list's end is maxed out, and so
 //   is an empty list (there is nothing to buy). The race value sums the owned levels that exist.
 // - A level whose own price is 0 is passed at once on the widget's first frame.
-// - The served level list (PowerUpsRemoteConfiguration) is laid over the editor's when the widget
+// - The served level list (PowerUpsRemoteConfiguration) is laid over the built-in one when the widget
 //   is created, and at the latest when the race first asks for the widget's value
 //   (ApplyServedLevels, once): the race reads the served levels whether or not the tab was opened.
 // - The level key is written with the store's plain write; the first-upgrade flag saves at once.
@@ -74,7 +74,7 @@ public:
     }
     std::string UnitText() const;
     const std::string& GetConfigurationJson() const;
-    // Lays the served level list over the editor's, once.
+    // Lays the served level list over the built-in one, once.
     void ApplyServedLevels();
 
     void TryUpgrade();

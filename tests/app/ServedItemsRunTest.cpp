@@ -29,7 +29,7 @@ TEST_F(ServedItemsRun, ServedPowerUpLevelsAreWhatTheRaceReadsWithoutOpeningTheir
     ASSERT_TRUE(PowerUpV2Manager::IsEnabled());
     PowerUpV2Manager* upgrades = PowerUpV2Manager::Instance();
     EXPECT_FLOAT_EQ(upgrades->GetFreezeTime(), 9.0f);
-    // A served list with a negative price is refused in one line; the editor's list stands.
+    // A served list with a negative price is refused in one line; the built-in list stands.
     EXPECT_EQ(CountLines("PowerUpLevels[0].price is out of range"), 1u);
     EXPECT_FLOAT_EQ(upgrades->GetGiantTime(), PowerUpData::Default(PowerUpType::Giant).PowerUpLevels[0].upgradeAmount);
 }
