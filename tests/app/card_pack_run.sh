@@ -6,7 +6,8 @@
 set -euo pipefail
 bin="$1"
 dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
+report="$(mktemp)"  # the report goes beside the data folder: the game refuses one inside it
+trap 'rm -rf "$dir" "$report"' EXIT
 "$bin" --headless --frames 300 --data-dir "$dir" >/dev/null 2>&1
 # The save moved on to the first cup's last race.
 python3 - "$dir" <<'PY'
@@ -30,9 +31,9 @@ print(sum(int(rows.get(f"CardData_{i}_CardCount", defaults.get(i, 0))) for i in 
 PY
 }
 before="$(copies)"
-"$bin" --headless --autoplay --races 2 --seed 4 --data-dir "$dir" --report "$dir/r.jsonl" 2>"$dir/log.txt"
-test "$(wc -l <"$dir/r.jsonl")" -eq 2
-python3 - "$dir/r.jsonl" "$before" "$(copies)" <<'PY'
+"$bin" --headless --autoplay --races 2 --seed 4 --data-dir "$dir" --report "$report" 2>"$dir/log.txt"
+test "$(wc -l <"$report")" -eq 2
+python3 - "$report" "$before" "$(copies)" <<'PY'
 import json, sys
 rows = [json.loads(l) for l in open(sys.argv[1])]
 first = rows[0]
