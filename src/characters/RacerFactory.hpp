@@ -1,5 +1,5 @@
 #pragma once
-// The racer as the editor would have made it: one template with the follower, the control
+// The racer's content, built in code: one template with the follower, the control
 // pivot, the body (rigid body, trigger sphere, contacts), the visual with its skin container,
 // the glider, the trails and the labels, plus the default skin that racers wear until the card
 // collection names theirs. SpawnRacer copies the template into the scene, ready for

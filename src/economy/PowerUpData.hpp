@@ -1,12 +1,12 @@
 #pragma once
 // The level list of one power-up upgrade: level 0 first, each level with its coin price and the
-// amount it adds to the power-up's effect (seconds, or ducks). A settings asset of the editor
-// that remote configuration may replace with a JSON text of the same shape
+// amount it adds to the power-up's effect (seconds, or ducks). A settings asset built into the
+// game that remote configuration may replace with a JSON text of the same shape
 // ({"PowerUpLevels":[{"price":0,"upgradeAmount":3}, ...]}).
 //
 // Rules kept here:
-// - A text that does not parse or does not fit keeps the editor's list (logged).
-// - A text whose amounts are not finite numbers keeps the editor's list too (logged): the race
+// - A text that does not parse or does not fit keeps the built-in list (logged).
+// - A text whose amounts are not finite numbers keeps the built-in list too (logged): the race
 //   would otherwise read NaN or infinite seconds. So does a text with a negative price or amount:
 //   a level costs coins and adds to the power-up, never the other way.
 #include <string_view>
@@ -29,7 +29,7 @@ public:
 
     std::vector<ElementLevelValues> PowerUpLevels;
 
-    // The editor's list for each upgrade kind (the LifeBuoy kind has none).
+    // The built-in list for each upgrade kind (the LifeBuoy kind has none).
     static PowerUpData Default(PowerUpType type);
 
     // ImportFromJson, refusing amounts that are not finite. True when the text was applied.

@@ -2,7 +2,7 @@
 // The three numberings of the same power-ups, kept in one place: the in-race kind the hub's
 // choice table names (PowerUpEnum), the upgrade kind the widgets and their saved levels are keyed
 // by (PowerUpType), and the icon index of the roulette display (RouletteIndex). The values are
-// part of the editor data and the save format, so they never change.
+// part of the settings data and the save format, so they never change.
 #include <string_view>
 
 // The in-race power-up kinds of the hub's choice table.

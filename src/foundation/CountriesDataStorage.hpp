@@ -20,7 +20,7 @@ public:
     // A uniformly drawn randomizable country; null, with a warning, when there is none.
     const CountryData* GetRandomCountryData();
 
-    // The game's built-in list, used until the editor's asset is given.
+    // The game's built-in list, used until the settings asset is given.
     static CountriesDataStorage Defaults();
 
 private:

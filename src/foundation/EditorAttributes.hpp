@@ -1,5 +1,5 @@
 #pragma once
-// Display hints the designers' editor reads from the fields of settings assets: labels, headers,
+// Display hints on the fields of settings assets, for whoever tunes them: labels, headers,
 // spacing, read-only fields, scene names, icons and range bounds. They change nothing in the
 // running game; code keeps them beside a field only to say how it is meant to be edited.
 #include <string>

@@ -10,7 +10,7 @@
 //   explicit lookup language) falls back to "EN", logged once per code;
 // - an empty text falls back to the key's English text, logged once per language and key;
 // - a missing key logs an error and answers the empty text.
-// The state belongs to the running engine (the original kept it for the process) and is
+// The state belongs to the running engine (so each test's engine starts afresh) and is
 // disposed when the application quits.
 #include <optional>
 #include <string>

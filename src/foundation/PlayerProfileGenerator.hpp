@@ -9,7 +9,7 @@
 //   the anonymous picture, and the saved text is left as it is.
 // - GetRandomProfiles(n) turns n / 5 profiles anonymous (none below 5), never the last one.
 // - A missing pool or storage gives empty names, no country and the anonymous picture, never a
-//   crash; the defaults below stand in until the editor's assets are given.
+//   crash; the defaults below stand in until the settings assets are given.
 // - The gallery flow (GetPickedImage, Crop) goes through the platform's gallery picker and
 //   cropper: a cancelled pick changes nothing, an unreadable file is logged and changes nothing,
 //   a cancelled crop shows the anonymous picture in the target image.
@@ -54,7 +54,7 @@ public:
     std::shared_ptr<PlayerProfile> GetProfile(const std::string& name);
     std::vector<std::shared_ptr<PlayerProfile>> GetRandomProfiles(int count);
     static std::vector<std::string> DrawBotNames(const std::vector<std::string>& pool, int count);
-    // The bot names used until the editor's pools are given.
+    // The bot names used until the settings' pools are given.
     static const std::vector<std::string>& DefaultNames();
 
     std::string GetPlayerProfilePicture();

@@ -25,7 +25,7 @@ public:
           _updateRightToLeft(o._updateRightToLeft),
           key(o.key) {}
 
-    std::string _defaultValue;  // what the editor showed; never read
+    std::string _defaultValue;  // the text the label was built with; never read
     bool _atStart = true;
     bool _onEnable = false;
     bool _updateRightToLeft = false;

@@ -76,7 +76,7 @@ public:
     engine::Vec3 GetLastPointPos() const;
     engine::Quat GetLastPointRotation() const;
     float GetLength() const { return m_Length; }
-    // End control points in world space, by the editor's names: the "last" point is point 0.
+    // End control points in world space, by the pieces' own names: the "last" point is point 0.
     engine::Vec3 GetLastPoint() const;
     engine::Vec3 GetFirstPoint() const;
     void SetLastPoint(engine::Vec3 world);

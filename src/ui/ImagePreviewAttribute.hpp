@@ -1,6 +1,6 @@
 #pragma once
-// Editor hint on a settings field that holds a sprite: the designers' editor shows a preview of
-// the image with this tooltip. It changes nothing in the running game.
+// A hint on a settings field that holds a sprite: a preview of the image with this tooltip for
+// whoever tunes the settings. It changes nothing in the running game.
 #include <string>
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Builders of the generic pieces of the game's "UI" scene, made in code where the original had
-// editor templates: the UI root (overlay canvas and the UI manager at the centre of the screen),
+// Builders of the generic pieces of the game's "UI" scene, made in code, piece by
+// piece: the UI root (overlay canvas and the UI manager at the centre of the screen),
 // a full-screen view element, the loading curtain, the navigation bar, the settings popup and the
 // launch canvas of the first scene. Scene builders call these; each returns the component the
 // caller wires further. Each piece is built with its root inactive and switched on once every

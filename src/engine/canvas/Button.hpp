@@ -9,7 +9,7 @@ namespace engine {
 class Button : public Selectable, public IPointerClickHandler {
 public:
     Button() = default;
-    Button(const Button& other) : Selectable(other) {}  // listeners belong to the original
+    Button(const Button& other) : Selectable(other) {}  // listeners stay with the copied button
 
     Event<> onClick;
 

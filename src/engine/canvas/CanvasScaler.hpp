@@ -1,7 +1,8 @@
 #pragma once
 // Works out the scale factor of the canvas on its object from the screen: a constant pixel
 // size, a scale from a reference resolution matched on width or height (or a blend: 0 width,
-// 1 height, blended in log space as the editor's toolkit does), or a constant physical size
+// 1 height, blended in log space, so halving one side and
+// doubling the other cancel out), or a constant physical size
 // from the screen's DPI. Computed on every read, so a screen change shows at once.
 #include "engine/core/Component.hpp"
 #include "engine/math/Math.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The pointer and selection handler interfaces, and how the event system delivers to them.
-// A component takes an event by deriving from the interface. Delivery follows the editor's
-// toolkit: an event meant for an object goes to its nearest handler, searching from the object
+// A component takes an event by deriving from the interface. Delivery: an
+// event meant for an object goes to its nearest handler, searching from the object
 // up through its parents; on that object every active and enabled component that implements
 // the interface gets the call, in component order.
 #include <vector>

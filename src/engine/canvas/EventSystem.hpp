@@ -7,7 +7,7 @@
 // elements under a canvas group that does not block raycasts. A group that is not
 // interactable still takes the hit; the controls under it ignore it (Selectable).
 //
-// Routing, as the editor's toolkit did it: a press goes to the nearest down handler from the
+// Routing: a press goes to the nearest down handler from the
 // hit object up (else the nearest click handler), and the nearest drag handler is remembered.
 // A release clicks when it lands on the same click handler that took the press and no drag
 // took the click away. Once the pointer moves more than the drag threshold (10 px unless set)

@@ -2,7 +2,7 @@
 // Base of the layout groups: places the active children of its object (those that do not
 // ignore layout) inside its rectangle less the padding, aligned by the child alignment, and
 // reports the space they need as its own layout sizes. Children it places are anchored to the
-// parent's top-left corner, as the editor's toolkit did; positions along the vertical axis are
+// parent's top-left corner, so rows read from the top; positions along the vertical axis are
 // measured downwards from the top padding.
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,5 @@
 #pragma once
-// The layout contract of the canvas, as the editor's toolkit had it.
+// The layout contract of the canvas.
 //
 // Layout elements say how big they would like to be along an axis: a minimum, a preferred and
 // a flexible size (a share of leftover space). A value below 0 means "no opinion". Where an

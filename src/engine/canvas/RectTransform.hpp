@@ -14,7 +14,8 @@
 // since it was last placed (the others are where their anchors put them already). A move made
 // through the plain Transform (world position, Translate, a reparent that keeps the world pose)
 // wins: the anchored position is taken back from the moved local position. A reparent that keeps
-// local values, and a copy, keep the anchored position, as the editor's toolkit did. Reparent
+// local values, and a copy, keep the anchored position, so a
+// laid-out element stays where its layout put it. Reparent
 // through this class (its SetParent) to be sure which of the two is meant: through a plain
 // Transform, a reparent that keeps the world pose but leaves the local values as they were reads
 // as one that keeps them.

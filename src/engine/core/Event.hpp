@@ -4,7 +4,7 @@
 // raise; one removed during a raise is not called again, not even later in that raise (a
 // listener that unsubscribes another, or clears the event, must not see it called after). A
 // handler added with an owner is skipped once the owner is destroyed and can be removed by
-// (owner, member) like the original's "event -= Method"; every Add returns a token. Removing
+// (owner, member) like an "event -= Method"; every Add returns a token. Removing
 // something that was never added does nothing. The event may be destroyed by one of its own
 // handlers: the raise holds its list.
 #include <algorithm>
@@ -62,7 +62,8 @@ public:
     template <class C, class R, class... P>
     void Remove(C* owner, R (C::*member)(P...)) {
         if (!m_Entries) return;
-        // As the original, only one registration goes per removal: the last one added.
+        // One registration goes per removal, the last one added: a handler added twice needs two
+        // removals, as it was raised twice.
         const Key key = MemberKey(member);
         for (std::size_t i = m_Entries->entries.size(); i-- > 0;) {
             const Entry& e = m_Entries->entries[i];

@@ -57,7 +57,7 @@ public:
     T& UseTransform() requires std::is_base_of_v<Transform, T>;
 
     Scene* GetScene() const { return m_Scene; }
-    // Templates are the copies' originals (what the editor kept as prefabs): never awake, never
+    // Templates are what copies are made from (the game's prefabs): never awake, never
     // updated, invisible to lookups; Engine::Instantiate makes live copies of them.
     bool IsTemplate() const { return m_IsTemplate; }
 

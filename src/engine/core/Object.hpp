@@ -67,7 +67,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* obj) {  // NOLINT: implicit, like assigning an object to a field in the editor
+    Ref(T* obj) {  // NOLINT: implicit, so a field takes an object as it is assigned
         if (obj && obj->Object::IsAlive()) {  // qualified: a component may declare its own IsAlive
             m_Engine = &obj->GetEngine();
             m_Slot = obj->Slot();

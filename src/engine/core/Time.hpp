@@ -5,7 +5,7 @@
 // Inside a fixed step, DeltaTime() and UnscaledDeltaTime() read as the fixed step itself, not
 // scaled: the time scale decides how many fixed steps a frame runs (they follow scaled game
 // time), not how long each one is. A slow motion that also shrinks the fixed step is then
-// applied once, as game code written for the original expects.
+// applied once, as the game's timers expect.
 //
 // Clocks accumulate in double precision, so hours of frames neither drift nor stretch waits;
 // the float reads round the exact value, and the engine's own timers use the Precise ones.

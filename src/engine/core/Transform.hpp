@@ -88,7 +88,8 @@ public:
     void LookAt(Vec3 worldTarget, Vec3 worldUp = Vectors::Up);
     void LookAt(const Transform& target, Vec3 worldUp = Vectors::Up) { LookAt(target.Position(), worldUp); }
 
-    // Hierarchy. SetParent keeps the world pose by default, as the editor does.
+    // Hierarchy. SetParent keeps the world pose by default: a reparented object
+    // stays where it is seen.
     Transform* Parent() const { return m_Parent; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& Children() const { return m_Children; }

@@ -1,6 +1,6 @@
 #pragma once
 // A sphere of the given radius round the collider's centre; under a non-uniform scale it takes
-// the largest axis, as the original editor did.
+// the largest axis, so the sphere always covers the scaled body.
 #include "engine/physics/Collider.hpp"
 
 namespace engine {

@@ -23,7 +23,7 @@ public:
     AudioSource(const AudioSource& other);
 
     const AudioClipRef& Clip() const { return m_Clip; }
-    // Changing the clip stops the one that was playing, as the original did.
+    // Changing the clip stops the one that was playing: a source plays one clip at a time.
     void SetClip(AudioClipRef clip);
 
     void Play();

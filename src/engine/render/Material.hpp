@@ -2,7 +2,8 @@
 // A material: a shader name, a render queue, a keyword set and shader properties by name.
 // Materials are shared objects (std::shared_ptr<Material>): every renderer that holds the same
 // pointer draws with the same values, and a write shows on all of them. A renderer makes its own
-// copy on demand (Renderer::GetMaterial), named "<name> (Instance)" as the editor showed it.
+// copy on demand (Renderer::GetMaterial), named "<name> (Instance)", so a
+// dump tells the copy from the shared material.
 //
 // Reading a property that was never set logs a warning and gives the kind's neutral value
 // (0, clear black, a zero vector, no texture): materials are built by content code, so a miss
@@ -27,7 +28,7 @@ inline constexpr int Overlay = 4000;
 
 class Material {
 public:
-    // Property names the original's standard shaders used for the main texture and tint.
+    // Property names of the main texture and tint, as the game's materials and settings name them.
     static constexpr std::string_view MainTexture = "_MainTex";
     static constexpr std::string_view MainColor = "_Color";
 

@@ -75,7 +75,7 @@ public:
     void Clear(bool withChildren = true);
     void Emit(int count);
 
-    // Whether the effect still emits or has particles ("alive" in the original's terms). Not named
+    // Whether the effect still emits or has particles ("alive" as effects say it). Not named
     // IsAlive: that is Object's "not destroyed", which handles rely on.
     bool IsEffectAlive(bool withChildren = true) const;
     bool IsPlaying() const { return m_State == State::Playing; }

@@ -4,10 +4,10 @@
 //
 // Materials are held as shared pointers. SharedMaterial() is the material as assigned, possibly
 // used by many renderers. GetMaterial() gives this renderer its own copy the first time it is
-// called for a slot (the copy then also reads back through SharedMaterial(), as the original
-// did), so a write through it changes this renderer alone. SetMaterial() assigns a material that
+// called for a slot (the copy then also reads back through SharedMaterial(), so both
+// reads agree), so a write through it changes this renderer alone. SetMaterial() assigns a material that
 // this renderer treats as its own from then on (no further copy). A renderer copied by
-// Instantiate shares the original's current materials and copies again on its own first
+// Instantiate shares the copied renderer's current materials and copies again on its own first
 // GetMaterial().
 #include <memory>
 #include <vector>
