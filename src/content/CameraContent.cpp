@@ -4,7 +4,10 @@
 #include "characters/ShowcaseCharacter.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/mesh/MeshBuilder.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 
 namespace content {
@@ -32,10 +35,25 @@ CameraController& CreateRaceCamera(engine::Engine& e) {
     speed.Main().startColor = engine::Color{1, 1, 1, 0.6f};
     speed.Emission().rateOverTime = 0;
 
+    // The underwater tint: a translucent blue pane just past the near plane, wide enough for
+    // any field of view the camera takes, unlit so it tints evenly. The race flow shows it while
+    // the player floats in the finish pool; the screens' canvases still draw over it.
+    engine::GameObject& overlay = e.CreateObject("WaterOverlay", &camObj.GetTransform());
+    overlay.GetTransform().SetLocalPosition({0, 0, kWaterOverlayDistance});
+    overlay.GetTransform().SetLocalEulerAngles({-90, 0, 0});  // the plane's face turned to the lens
+    auto& pane = overlay.AddComponent<engine::MeshRenderer>();
+    pane.SetMesh(std::make_shared<const engine::Mesh>(engine::MeshBuilder::Plane(2, 2)));
+    auto tint = engine::Material::Create("WaterOverlay", "Unlit/Transparent");
+    tint->SetMainColor(kWaterOverlayColor);
+    tint->SetRenderQueue(engine::RenderQueue::Transparent);
+    pane.SetSharedMaterial(tint);
+    overlay.SetActive(false);
+
     auto& controller = rig.AddComponent<CameraController>();
     controller.cam = &camObj.GetTransform();
     controller.camera = &camera;
     controller.SpeedParticleSystem = &speed;
+    controller.m_WaterOverlay = &overlay;
     // The menu's view of the player's racer poses the same camera.
     e.CreateObject("ShowcaseCharacter").AddComponent<ShowcaseCharacter>().cam = &camObj.GetTransform();
     e.EndBatch();

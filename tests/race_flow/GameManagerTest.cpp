@@ -1,14 +1,18 @@
 // The race flow in the game's own scenes: one start per built race, one settlement per race,
 // and what a win (through the results screen) and a death leave in the saved progress and the
-// wallet.
+// wallet; the race camera's underwater tint over a whole race played by the scripted runner.
 #include <gtest/gtest.h>
 
+#include "app/RaceRunner.hpp"
+
 #include "characters/CameraController.hpp"
+#include "characters/CharRigidController.hpp"
 #include "characters/PlayerController.hpp"
 #include "characters/PlayerLink.hpp"
 #include "content/GameScenes.hpp"
 #include "economy/CurrencyManager.hpp"
 #include "engine/canvas/EventSystem.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/EventBus.hpp"
@@ -63,6 +67,8 @@ TEST_F(GameFlow, AWinIsSettledOncePaidIntoTheWalletAndAdvancesTheRace) {
     EventBus::OnFinishJumpStart().Invoke();
     game->enteredPool();
     game->enteredPool();
+    engine::GameObject* overlay = CameraController::Instance()->WaterOverlay();
+    EXPECT_TRUE(overlay->ActiveSelf()) << "the camera under water";
     EXPECT_EQ(DataManager::GetRaceSettings().RaceNum, 1) << "saved at the finish";
     EXPECT_TRUE(outcomes.empty()) << "settled when the results screen pays";
     EXPECT_EQ(CupManager::Instance()->CurrentCup()->GetProgress(), progress)
@@ -75,6 +81,7 @@ TEST_F(GameFlow, AWinIsSettledOncePaidIntoTheWalletAndAdvancesTheRace) {
     EXPECT_EQ(Coins(), outcomes[0].coinsPaid);
 
     ASSERT_TRUE(UntilReady()) << "the next race is built";
+    EXPECT_FALSE(overlay->ActiveSelf()) << "the menu takes the camera out of the water";
     EXPECT_EQ(CupManager::Instance()->CurrentCup()->GetProgress(), progress + 1);
     game->GameStartBtn();
     EXPECT_EQ(starts, 2);
@@ -177,6 +184,54 @@ TEST_F(GameFlow, AFallAfterTheFinishCompletesTheRaceInsteadOfWaitingForThePool) 
     game->enteredPool();  // a late pool changes nothing
     EXPECT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(UntilReady());
+}
+
+TEST_F(GameFlow, TheCameraLooksThroughWaterFromThePlayersDiveIntoThePoolUntilItSurfaces) {
+    CameraController* rig = CameraController::Instance();
+    engine::GameObject* overlay = rig->WaterOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->GetTransform().Parent(), rig->cam.Get()) << "it moves with the race camera";
+    EXPECT_FALSE(overlay->ActiveSelf());
+
+    // One whole race played as a player plays it, through the pool and the results.
+    bool dryBeforePool = true, wetUnderWater = true, inPool = false, surfaced = false;
+    app::RaceRunOptions run;
+    run.races = 1;
+    run.revive = app::ReviveRule::Advert;
+    run.reportPath = "/dev/null";
+    ASSERT_EQ(app::RunRaces(E(), run,
+                            [&] {
+                                E().Step();
+                                PlayerController* player = PlayerController::Instance();
+                                CharController* racer = player ? player->characterController.Get() : nullptr;
+                                if (!racer || game->State() == RaceFlowState::Ready) return true;
+                                if (!racer->enteredPool) {
+                                    dryBeforePool = dryBeforePool && !overlay->ActiveSelf();
+                                    return true;
+                                }
+                                // The splash of the player coming up out of the water.
+                                surfaced = racer->charRigidController->PoolWaterExitEffects->ActiveSelf();
+                                wetUnderWater = wetUnderWater && overlay->ActiveSelf() == !surfaced;
+                                if (!inPool) {
+                                    inPool = true;
+                                    // In front of the lens, across the middle of the picture.
+                                    const engine::Vec3 seen = rig->MainCamera()->WorldToScreenPoint(
+                                        overlay->GetTransform().Position(), {540, 960});
+                                    EXPECT_GT(seen.z, rig->MainCamera()->NearClipPlane());
+                                    EXPECT_NEAR(seen.x, 270, 1);
+                                    EXPECT_NEAR(seen.y, 480, 1);
+                                }
+                                return true;
+                            }),
+              0);
+    ASSERT_TRUE(inPool) << "the player reached the pool";
+    EXPECT_TRUE(surfaced);
+    EXPECT_TRUE(dryBeforePool);
+    EXPECT_TRUE(wetUnderWater);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_GE(outcomes[0].finishPosition, 0);
+    ASSERT_TRUE(UntilReady());
+    EXPECT_FALSE(overlay->ActiveSelf());
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ void GameManager::BindLinks() {
     racer.GameStarted = [] { return GameStarted(); };
     racer.RaceFinished = [this](bool) { RaceFinished(true); };
     racer.EnteredPool = [this] { enteredPool(); };
-    racer.ExitedPool = [] {};
+    racer.ExitedPool = [this] { exitedPool(); };
     e.GetSystem<RaceTrackLink>().GameStarted = [] { return GameStarted(); };
     e.GetSystem<SoundEffectHooks>().gameStarted = [] { return GameStarted(); };  // the power-ups' sounds
     if (RaceManager* race = RaceManager::Instance())
@@ -126,6 +126,7 @@ engine::Routine GameManager::OpenMenuRoutine() {
     EventBus::OnMainMenu().Invoke();
     co_await engine::NextFrame{};
     RaceFlags::Of(GetEngine()).GameInitialized = false;
+    SetWaterOverlay(false);
     using Pelmar::UISystem::Navigation::NavigationBar;
     if (auto* ui = Pelmar::UISystem::UIManager::Instance()) ui->Clean();
     if (auto* bar = NavigationBar::Instance()) {

@@ -125,6 +125,7 @@ public:
     void OnNextLevelBtnClick();
     void RaceFinished(bool isRaceFinishedWithTrigger);
     void enteredPool();
+    void exitedPool();
     void GameCompleted();
     // The level end's report of the finished race (once per race): the place it settled the race
     // number by (0-based, taken when the player reached the pool) and the coins paid.
@@ -136,6 +137,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The race camera's underwater tint: on while the player floats in the finish pool.
+    static void SetWaterOverlay(bool isActive);
     engine::Routine FirstFrame();
     engine::Routine OpenMenuRoutine();
     engine::Routine RestartRoutine(bool comingFromHomeButton);

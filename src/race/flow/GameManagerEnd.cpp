@@ -7,6 +7,7 @@
 #include "characters/RacerFeedback.hpp"
 #include "economy/CurrencyManager.hpp"
 #include "economy/SkipItsManager.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "foundation/AnalyticsController.hpp"
 #include "foundation/EventBus.hpp"
@@ -147,7 +148,17 @@ void GameManager::RaceFinished(bool isRaceFinishedWithTrigger) {
 }
 
 void GameManager::enteredPool() {
+    SetWaterOverlay(true);
     GameCompleted();
+}
+
+void GameManager::exitedPool() {
+    SetWaterOverlay(false);
+}
+
+void GameManager::SetWaterOverlay(bool isActive) {
+    CameraController* camera = CameraController::Instance();
+    if (engine::GameObject* overlay = camera ? camera->WaterOverlay() : nullptr) overlay->SetActive(isActive);
 }
 
 void GameManager::GameCompleted() {

@@ -106,6 +106,7 @@ engine::Routine GameManager::RestartRoutine(bool comingFromHomeButton) {
     m_ComingFromHomeButton = comingFromHomeButton;
     co_await engine::NextFrame{};
     RaceFlags::Of(GetEngine()).GameInitialized = false;
+    SetWaterOverlay(false);
     co_await engine::NextFrame{};
     InitRace();
 }
