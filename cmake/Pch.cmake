@@ -36,11 +36,11 @@ function(floatrace_use_pch)
     target_precompile_headers(floatrace_test_pch PRIVATE ${FLOATRACE_PCH_HEADERS} <gtest/gtest.h>)
   endif()
   # With the headers precompiled, GCC 12 inlines std::string's copies differently and warns of
-  # memcpy bounds and offsets no string can reach (it says nothing of the same files without them).
+  # memcpy bounds, reads and offsets no string can reach (it says nothing of the same files without them).
   # Builds without precompiled headers (every build with a compiler cache) keep both warnings.
   set(pch_options)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set(pch_options -Wno-stringop-overflow -Wno-array-bounds)
+    set(pch_options -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
   endif()
   target_compile_options(floatrace_pch PRIVATE ${pch_options})
   if(TARGET floatrace_test_pch)
