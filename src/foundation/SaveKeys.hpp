@@ -152,8 +152,9 @@ inline constexpr Key CupStepOwed{"CupManager_StepOwed", Kind::Int, "0", Flush::A
 inline constexpr Key LevelEndCoinsOwed{"LevelEndManager_CoinsOwed", Kind::Int, "0", Flush::AtOnce,
                                        "LevelEndManager", kCount};
 // The mixed spellings are the saved ones.
+// The bank holds at most three keys: a stored count past that reads as a full bank.
 inline constexpr Key ChestroomKeys{"Nimbari.Optimisation.Chestroom.chestroomKeysKey", Kind::Int, "0",
-                                   Flush::NextFlush, "ChestroomController", kCount};
+                                   Flush::NextFlush, "ChestroomController", Range{0, 3}};
 inline constexpr Key ChestroomLastCollected{"Nimbari.Optimisation.Chestroom.lastcollected", Kind::Int, "0",
                                             Flush::NextFlush, "ChestroomController", kRaceCount};
 inline constexpr Key ChestroomMissingLevelsForKey{"Nimbari.Optimization.Chestroom.missingLevelsForKey",

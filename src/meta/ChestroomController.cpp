@@ -7,6 +7,7 @@
 #include "foundation/PlatformServices.hpp"
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 #include "meta/ChestRoomPopup.hpp"
 #include "meta/ChestroomPanel.hpp"
 #include "ui/UIManager.hpp"
@@ -18,7 +19,7 @@ void ChestroomController::ReportEvent(const char* name) {
 }
 
 int ChestroomController::KeysCount() {
-    return foundation::PrefsStore().GetInt(SaveKeys::ChestroomKeys.name, 0);
+    return SavedNumbers::ReadInt(SaveKeys::ChestroomKeys.name, 0, SaveKeys::ChestroomKeys.range);
 }
 
 void ChestroomController::KeysCount(int keys) {
@@ -26,7 +27,7 @@ void ChestroomController::KeysCount(int keys) {
 }
 
 int ChestroomController::LastCollectedLevel() {
-    return foundation::PrefsStore().GetInt(SaveKeys::ChestroomLastCollected.name, 0);
+    return SavedNumbers::ReadInt(SaveKeys::ChestroomLastCollected.name, 0, SaveKeys::ChestroomLastCollected.range);
 }
 
 void ChestroomController::LastCollectedLevel(int raceNum) {

@@ -13,6 +13,8 @@
 #include "foundation/Features.hpp"
 #include "foundation/Haptics.hpp"
 #include "foundation/PrefsStore.hpp"
+#include "foundation/SaveKeys.hpp"
+#include "foundation/SavedNumbers.hpp"
 #include "foundation/SoundEffect.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "ui/UIFeedbackHooks.hpp"
@@ -143,11 +145,11 @@ void FloatingRewardBubble::OnRvWatched(bool success) {
 // ---- the controller ----
 
 bool RewardBubbleController::IsActive() {
-    return foundation::PrefsStore().GetInt(IsActiveKey, 0) == 1;
+    return SavedNumbers::ReadFlag(IsActiveKey, false);
 }
 
 int RewardBubbleController::LastAppearLevel() {
-    return foundation::PrefsStore().GetInt(LastAppearLevelKey, 0);
+    return SavedNumbers::ReadInt(LastAppearLevelKey, 0, SaveKeys::RewardBubbleLastAppearLevel.range);
 }
 
 void RewardBubbleController::Awake() {

@@ -95,6 +95,10 @@ TEST_F(StoredNumbersRun, EveryStoredNumberTheGameReadsIsCheckedOnItsWayIn) {
         {std::string(LevelEndCoinsOwed.name), Int(-7), LevelEndCoinsOwed.range},
         {std::string(Glide.name), Int(-4), Glide.range},
         {std::string(KillCount.name), Int(-2), KillCount.range},
+        {std::string(ChestroomKeys.name), Int(-4), ChestroomKeys.range},
+        {std::string(ChestroomLastCollected.name), Text("-5"), ChestroomLastCollected.range},
+        {std::string(RewardBubbleIsActive.name), Int(4), RewardBubbleIsActive.range},
+        {std::string(RewardBubbleLastAppearLevel.name), Float(-9.0f), RewardBubbleLastAppearLevel.range},
     };
     {
         engine::Preferences seed(engine::Preferences::FileIn(m_Dir));
