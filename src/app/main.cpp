@@ -17,6 +17,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/OutputFiles.hpp"
 #include "app/QuitSignals.hpp"
@@ -34,6 +35,7 @@
 #include "foundation/SettingsAssets.hpp"
 #include "platform/CommandLine.hpp"
 #include "platform/PlatformSystem.hpp"
+#include "race/flow/CheatsMenu.hpp"
 
 namespace {
 
@@ -52,6 +54,7 @@ struct Options {
     bool autoplay = false;
     bool framesAsked = false;  // --frames was given
     std::string revive = "never";
+    std::vector<std::string> debugEntries;  // developer-menu entries to run once the race is ready
     app::RaceRunOptions races;
     platform::PlatformSettings platform;
 };
@@ -105,6 +108,7 @@ int Run(const Options& options, app::WindowRunner* window) {
     // A headless run opens no audio device: its sounds go to the journal of the recording backend.
     if (!window) engine::Log::Info("Headless run: no sound is played");
     content::RegisterGameScenes(engine);
+    if (!options.debugEntries.empty()) CheatsMenu::RunWhenReady(engine, options.debugEntries);
     engine.Scenes().LoadScene("Preload");
 
     float shown = -1;
@@ -193,6 +197,9 @@ int main(int argc, char** argv) {
                    "File for the autoplay's race reports (default: stdout)");
     app.add_option("--revive", options.revive,
                    "Autoplay's answer to the revive offer: never, skipit or advert");
+    app.add_option("--debug-entry", options.debugEntries,
+                   "Run a developer-menu entry once the first race is ready: PAGE/ENTRY or PAGE/ENTRY=INPUT, "
+                   "such as \"Cheats/Add Coins=500\" (repeatable)");
     app.add_flag("--dump-ui", options.dumpUi, "Print every active canvas element when the run ends");
     app.add_flag("--dump-scene", options.dumpScene, "Print every live object when the run ends");
     platform::AddPlatformOptions(app, options.platform);

@@ -14,7 +14,9 @@
 #include "foundation/LocalNotificationManager.hpp"
 #include "foundation/Localization.hpp"
 #include "foundation/PlaneModeController.hpp"
+#include "foundation/PlatformServices.hpp"
 #include "foundation/PlayerProfileGenerator.hpp"
+#include "foundation/SRDebugLanguageSelector.hpp"
 #include "foundation/StartupScenes.hpp"
 #include "meta/ChestroomBuilders.hpp"
 #include "meta/RewardBubbleBuilder.hpp"
@@ -25,6 +27,8 @@
 #include "race/LirrowSceneManager.hpp"
 #include "race/RaceManager.hpp"
 #include "race/TouchManager.hpp"
+#include "race/flow/CheatsManager.hpp"
+#include "race/flow/CheatsMenu.hpp"
 #include "race/flow/GameManager.hpp"
 #include "race/flow/ScoreManager.hpp"
 #include "screens/RaceScreenBuilders.hpp"
@@ -52,6 +56,10 @@ void BuildPreloadScene(engine::Engine& e, engine::Scene& scene) {
     engine::GameObject& gate = e.CreateTemplate("PlaneModeController");
     gate.AddComponent<Nimbari::Distribution::PlaneModeController>();
     launch.GetGameObject().AddComponent<Game::MainInstaller>().NewPlaneModeControllerView = &gate;
+    // The developer menu's pages, there from the start; the cheats wait for the race scene.
+    CheatsMenu().SetupScreen();
+    if (platform::IGameServices* services = foundation::CurrentGameServices())
+        services->RegisterDebugPage(Nimbari::Distribution::SRDebugLanguageSelector::Page());
 }
 
 void BuildUiScene(engine::Engine& e, engine::Scene&) {
@@ -110,6 +118,7 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
     game._hapticManager = &haptics;
     powerups::BuildPowerupHub(e);
     BuildSoundEffect(e);
+    e.CreateObject("CheatsManager").AddComponent<CheatsManager>();
     e.EndBatch();
 }
 

@@ -110,17 +110,25 @@ bool DebugMenu::Run(std::string_view page, std::string_view entry, std::string_v
     return false;
 }
 
-bool DebugMenu::RunCommand(std::string_view command) {
+bool DebugMenu::ParseCommand(std::string_view command, std::string& page, std::string& entry,
+                             std::string& input) {
     auto slash = command.find('/');
     if (slash == std::string_view::npos) {
         engine::Log::Warning("Debug menu command \"{}\" is not Page/Entry[=input]", command);
         return false;
     }
-    std::string_view page = command.substr(0, slash);
+    page = std::string(command.substr(0, slash));
     std::string_view rest = command.substr(slash + 1);
     auto eq = rest.find('=');
-    if (eq == std::string_view::npos) return Run(page, rest);
-    return Run(page, rest.substr(0, eq), rest.substr(eq + 1));
+    entry = std::string(rest.substr(0, eq));
+    input = eq == std::string_view::npos ? std::string() : std::string(rest.substr(eq + 1));
+    return true;
+}
+
+bool DebugMenu::RunCommand(std::string_view command) {
+    std::string page, entry, input;
+    if (!ParseCommand(command, page, entry, input)) return false;
+    return Run(page, entry, input);
 }
 
 }  // namespace platform

@@ -49,6 +49,8 @@ public:
     bool Run(std::string_view page, std::string_view entry, std::string_view input = {});
     // "Page/Entry" or "Page/Entry=input", as a scripted run or the command line gives it.
     bool RunCommand(std::string_view command);
+    // Splits such a command; false (and logged) when it has no page.
+    static bool ParseCommand(std::string_view command, std::string& page, std::string& entry, std::string& input);
 
 private:
     const DebugPage* Find(std::string_view title) const;

@@ -29,4 +29,20 @@ mkdir "$dir/empty"
 out="$("$bin" --headless --frames 30 --language he --assets "$dir/empty" --data-dir "$dir" 2>&1)"
 test "$(grep -ci 'translation\|locali' <<<"$out")" -eq 1
 grep -q 'starting in English with the built-in texts' <<<"$out"
+# The developer menu's entries from the command line: run once the race is ready, through the
+# page (an input that is not a number does nothing); the coins are saved.
+cheats="$dir/cheats"
+mkdir "$cheats"
+out="$("$bin" --headless --frames 300 --data-dir "$cheats" --debug-entry "Cheats/Add Coins=250" \
+    --debug-entry "Cheats/Add Gems=lots" --debug-entry "Cheats/No Such Entry" 2>&1)"
+grep -q 'Added 250 coins' <<<"$out"
+grep -q 'ran "Cheats/Add Gems=lots"' <<<"$out"
+if grep -q 'gems' <<<"$(grep Added <<<"$out")"; then echo "a word added gems" >&2; exit 1; fi
+grep -q 'has no entry "No Such Entry"' <<<"$out"
+python3 - "$cheats" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(f"{sys.argv[1]}/prefs.sqlite3")
+assert db.execute("SELECT value FROM prefs WHERE key = 'Currency_Balance_Coins'").fetchone()[0] == 250
+PY
+"$bin" --help | grep -q -- "--debug-entry"
 echo "headless run ok"
