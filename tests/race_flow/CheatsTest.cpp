@@ -19,6 +19,7 @@
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
 #include "meta/CardManager.hpp"
+#include "meta/ChestRoomPopup.hpp"
 #include "meta/CupData.hpp"
 #include "meta/CupManager.hpp"
 #include "platform/Platform.hpp"
@@ -28,6 +29,7 @@
 #include "race/flow/GameManager.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/GameScenes.hpp"
+#include "ui/UIManager.hpp"
 
 namespace {
 
@@ -140,6 +142,11 @@ TEST_F(Cheats, InputEntriesTakeOnlyWhatTheyAskFor) {
     EXPECT_TRUE(Run("Unlock All Cards"));
     for (const auto& card : cards->Cards()) EXPECT_TRUE(card->IsUnlocked()) << card->Settings._id;
     EXPECT_TRUE(Run("Collect Three Keys"));
+    EXPECT_EQ(foundation::PrefsStore().GetInt(SaveKeys::ChestroomKeys.name), 3);
+    EXPECT_TRUE(Run("Show Chest Room"));
+    Frames(2);
+    auto* ui = Pelmar::UISystem::UIManager::Instance();
+    EXPECT_NE(dynamic_cast<ChestRoomPopup*>(ui->CurrentPopup()), nullptr) << "the chest room is open";
     EXPECT_EQ(foundation::PrefsStore().GetInt(SaveKeys::ChestroomKeys.name), 3);
 }
 

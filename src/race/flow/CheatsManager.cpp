@@ -13,12 +13,15 @@
 #include "foundation/PrefsStore.hpp"
 #include "foundation/SaveKeys.hpp"
 #include "meta/CardManager.hpp"
+#include "meta/ChestRoomPopup.hpp"
+#include "meta/ChestroomController.hpp"
 #include "meta/CupData.hpp"
 #include "meta/CupManager.hpp"
 #include "race/LevelManager.hpp"
 #include "race/RaceManager.hpp"
 #include "race/flow/GameManager.hpp"
 #include "ui/LoadingView.hpp"
+#include "ui/UIManager.hpp"
 
 bool CheatsManager::IsInitialized = false;
 
@@ -164,12 +167,14 @@ void CheatsManager::CompleteCup() {
 }
 
 void CheatsManager::CollectThreeKeys() {
-    foundation::PrefsStore().SetInt(SaveKeys::ChestroomKeys.name, 3);
+    ChestroomController::KeysCount(ChestroomController::MaxKeys);
 }
 
 void CheatsManager::ShowChestRoom() {
     CollectThreeKeys();
-    engine::Log::Warning("Cheats: the chest room has no screen to open yet; its keys are collected");
+    auto* ui = Pelmar::UISystem::UIManager::Instance();
+    if (!ui || !ui->OpenPopup<ChestRoomPopup>())
+        engine::Log::Error("Cheats: the chest room could not be opened");
 }
 
 bool CheatsManager::IsGameFile(const std::filesystem::path& name) {
