@@ -137,6 +137,7 @@ bool WindowRunner::Frame(engine::Engine& engine) {
     engine::Vec2 scrollAt;
     float notches = 0;
     if (m_Window->TakeScroll(scrollAt, notches)) render_gl::WindowInput::ScrollAt(engine, scrollAt, notches);
+    m_Window->TypeInto(engine);
 
     if (!m_Options.fixedClock) {
         // The real clock: this frame advances by what the last one took (the first by a 60th).

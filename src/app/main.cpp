@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
     CLI::App app{"floatrace: ride floaties down water-slide tubes against up to twenty bots."};
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window, on the fixed clock");
-    app.add_flag("--window", options.window, "Open the desktop window (the default where a display exists)");
+    app.add_flag("--window", options.window,
+                 "Open the desktop window (the default where a display exists); F1 there opens the developer menu");
     app.add_option("--window-size", options.windowSize,
                    "Size of the window in pixels, WxH (default 540x960)");
     app.add_flag("--fixed-clock", options.windowRun.fixedClock, "Run the window on the headless fixed clock");
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
                    "Autoplay's answer to the revive offer: never, skipit or advert");
     app.add_option("--debug-entry", options.debugEntries,
                    "Run a developer-menu entry once the first race is ready: PAGE/ENTRY or PAGE/ENTRY=INPUT, "
-                   "such as \"Cheats/Add Coins=500\" (repeatable)");
+                   "such as \"Cheats/Add Coins=500\" (repeatable; in the window, F1 opens the menu)");
     app.add_flag("--dump-ui", options.dumpUi, "Print every active canvas element when the run ends");
     app.add_flag("--dump-scene", options.dumpScene, "Print every live object when the run ends");
     platform::AddPlatformOptions(app, options.platform);

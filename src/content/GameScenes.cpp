@@ -35,6 +35,7 @@
 #include "screens/LeaderboardBuilders.hpp"
 #include "screens/ScreenBuilders.hpp"
 #include "screens/VictoryScreenCharacterIcon.hpp"
+#include "ui/DebugMenuView.hpp"
 #include "ui/LoadingCanvas.hpp"
 #include "ui/MainInstaller.hpp"
 #include "ui/UiBuilders.hpp"
@@ -86,6 +87,7 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     Builders::BuildCurrencyFlyIn(e, parent);
     powerups::BuildRouletteDisplay(e, parent);
     Builders::BuildLoadingCurtain(e, parent);
+    Pelmar::UISystem::BuildDebugMenu(e);
     BuildLoadingSound(e);
     // Loaded after the remote configuration is fetched, so the notification feature reads it.
     e.CreateObject("LocalNotificationManager")

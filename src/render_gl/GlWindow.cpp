@@ -141,6 +141,10 @@ bool GlWindow::TakeScroll(engine::Vec2& position, float& notches) {
     return m_Input->TakeScroll(position, notches);
 }
 
+void GlWindow::TypeInto(engine::Engine& engine) {
+    m_Input->TypeInto(engine);
+}
+
 void GlWindow::Swap() {
     SDL_GL_SwapWindow(Win(m_Window));
 }

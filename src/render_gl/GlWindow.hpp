@@ -10,6 +10,7 @@
 #include "engine/math/Math.hpp"
 
 namespace engine {
+class Engine;
 class Input;
 }
 
@@ -37,6 +38,8 @@ public:
     void PumpEvents(engine::Input& input);
     // The wheel's scroll since the last call (see WindowInput::ScrollAt).
     bool TakeScroll(engine::Vec2& position, float& notches);
+    // This frame's typing to the focused text field (see WindowInput::TypeInto).
+    void TypeInto(engine::Engine& engine);
     bool CloseRequested() const { return m_CloseRequested; }
     // The drawable size in pixels; 0 x 0 while minimised.
     int DrawableWidth() const { return m_Width; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/canvas/EventSystem.hpp"
+#include "engine/canvas/InputField.hpp"
 #include "engine/canvas/ScrollRect.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -85,8 +86,15 @@ void WindowInput::Handle(const SDL_Event& event, engine::Input& input) {
             const bool down = event.type == SDL_KEYDOWN;
             const SDL_Keycode key = event.key.keysym.sym;
             if (!event.key.repeat) input.SetKey(KeyName(key), down);
+            // Held Backspace repeats, as it does on any keyboard.
+            if (down && key == SDLK_BACKSPACE) m_Typed += '\b';
+            if (down && !event.key.repeat && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) m_Typed += '\n';
             break;
         }
+        case SDL_TEXTINPUT:
+            for (const char* c = event.text.text; *c; ++c)
+                if (*c != '\b' && *c != '\n') m_Typed += *c;
+            break;
         case SDL_WINDOWEVENT:
             // Focus lost with the button held: lift the finger so nothing stays pressed.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_MouseDown) {
@@ -105,6 +113,27 @@ bool WindowInput::TakeScroll(engine::Vec2& position, float& notches) {
     notches = m_Scroll;
     m_Scroll = 0;
     return true;
+}
+
+void WindowInput::TypeInto(engine::Engine& engine) {
+    if (m_Typed.empty()) return;
+    std::string typed;
+    typed.swap(m_Typed);
+    engine::GameObject* selected = engine.GetSystem<engine::EventSystem>().CurrentSelected();
+    auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+    if (!field || !field->IsFocused()) return;
+    std::string run;
+    for (char c : typed) {
+        if (c != '\b' && c != '\n') {
+            run += c;
+            continue;
+        }
+        field->AppendText(run);
+        run.clear();
+        if (c == '\b') field->Backspace();
+        else field->Submit();
+    }
+    field->AppendText(run);
 }
 
 void WindowInput::ScrollAt(engine::Engine& engine, engine::Vec2 position, float notches) {

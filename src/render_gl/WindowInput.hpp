@@ -5,6 +5,10 @@
 // "a", ...); the player's input reads the arrows and WASD into the same steering as a drag, so
 // no touch is made up for them (a made-up touch would also press whatever button lies under
 // it). Window points are turned into screen points from the bottom-left, in drawable pixels.
+// Typed text, Backspace and Return go to the text field that has the focus (a tap focused it),
+// as a phone's keyboard would.
+#include <string>
+
 #include "engine/math/Math.hpp"
 
 union SDL_Event;
@@ -26,6 +30,8 @@ public:
     bool TakeScroll(engine::Vec2& position, float& notches);
     // Scrolls the scroll view under a screen point by wheel notches (up scrolls towards the top).
     static void ScrollAt(engine::Engine& engine, engine::Vec2 position, float notches);
+    // Hands this frame's typing to the focused text field, if any (and forgets it either way).
+    void TypeInto(engine::Engine& engine);
 
 private:
     engine::Vec2 ToScreen(int x, int y) const;
@@ -34,6 +40,8 @@ private:
     bool m_MouseDown = false;
     engine::Vec2 m_Pointer{0, 0};
     float m_Scroll = 0;
+    // Typing since the last TypeInto, in order: text, '\b' for Backspace, '\n' for Return.
+    std::string m_Typed;
 };
 
 }  // namespace render_gl

@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "economy/CurrencyManager.hpp"
+#include "engine/canvas/EventSystem.hpp"
+#include "engine/canvas/InputField.hpp"
+#include "engine/canvas/Text.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/data/Preferences.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/Localization.hpp"
@@ -29,6 +33,7 @@
 #include "race/flow/GameManager.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/GameScenes.hpp"
+#include "ui/DebugMenuView.hpp"
 #include "ui/UIManager.hpp"
 
 namespace {
@@ -224,6 +229,56 @@ TEST_F(Cheats, TheLanguageOptionsForceALanguage) {
     EXPECT_EQ(services->DebugPageEntries("Language").front().text, "Language: FR");
     ASSERT_TRUE(services->RunDebugEntry("Language", "EN", ""));
     EXPECT_EQ(Nimbari::Distribution::Localization::LanguageCode(), "EN");
+}
+
+// The menu as a tester at the window meets it: its key opens it over the game, taps run the
+// entries (an input entry with what its field holds) and switch pages, and it closes again.
+TEST_F(Cheats, TheMenuOpensOnItsKeyAndRunsItsPagesByTaps) {
+    Boot(2, 1);
+    auto* menu = E().FindObjectOfType<Pelmar::UISystem::DebugMenuView>();
+    ASSERT_NE(menu, nullptr);
+    auto pressKey = [this] {
+        E().GetInput().SetKey(Pelmar::UISystem::DebugMenuView::OpenKey, true);
+        Frames(1);
+        E().GetInput().SetKey(Pelmar::UISystem::DebugMenuView::OpenKey, false);
+        Frames(1);
+    };
+    auto& events = E().GetSystem<engine::EventSystem>();
+    auto row = [this](const std::string& name) { return E().Find("DebugMenu/Window/Panel/Body/" + name); };
+    EXPECT_FALSE(menu->IsOpen());
+    pressKey();
+    ASSERT_TRUE(menu->IsOpen());
+    EXPECT_EQ(menu->Page(), "Cheats");
+    ASSERT_NE(row("Row0"), nullptr);
+    EXPECT_EQ(row("Row0")->GetComponent<engine::Text>()->GetText(), "Level 3, Cup 1: Splash Cup - 1/4");
+
+    const int coins = Coins();
+    EXPECT_TRUE(events.ClickObject("DebugMenu/Window/Panel/Body/Row4"));  // "Add Coins", its field at "100"
+    EXPECT_EQ(Coins() - coins, 100);
+    ASSERT_NE(row("Row4Field"), nullptr);
+    row("Row4Field")->GetComponent<engine::InputField>()->SetText("25");
+    EXPECT_TRUE(events.ClickObject("DebugMenu/Window/Panel/Body/Row4"));
+    EXPECT_EQ(Coins() - coins, 125);
+    // "Complete Level": the status line follows the game while the menu is open.
+    EXPECT_TRUE(events.ClickObject("DebugMenu/Window/Panel/Body/Row1"));
+    Frames(1);
+    EXPECT_EQ(row("Row0")->GetComponent<engine::Text>()->GetText(), "Level 4, Cup 1: Splash Cup - 2/4");
+
+    EXPECT_TRUE(events.ClickObject("DebugMenu/Window/Panel/Body/Tab_Language"));
+    Frames(1);
+    EXPECT_EQ(menu->Page(), "Language");
+    EXPECT_TRUE(events.ClickObject("DebugMenu/Window/Panel/Body/Row2"));  // the label, "EN", "FR"
+    EXPECT_EQ(Nimbari::Distribution::Localization::LanguageCode(), "FR");
+    Frames(1);
+    EXPECT_EQ(row("Row0")->GetComponent<engine::Text>()->GetText(), "Language: FR");
+
+    EXPECT_TRUE(events.ClickObject("DebugMenu/Window/Panel/CloseButton"));
+    EXPECT_FALSE(menu->IsOpen());
+    pressKey();
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_EQ(menu->Page(), "Language") << "the menu opens again on the page it was left on";
+    pressKey();
+    EXPECT_FALSE(menu->IsOpen());
 }
 
 }  // namespace

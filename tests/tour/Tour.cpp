@@ -29,6 +29,7 @@
 #include "screens/PreRunScreen.hpp"
 #include "screens/ReviveScreen.hpp"
 #include "screens/WorldwideLeaderboardScreen.hpp"
+#include "ui/DebugMenuView.hpp"
 #include "ui/LoadingView.hpp"
 #include "ui/UIManager.hpp"
 #include "ui/menu/MainMenuScreen.hpp"
@@ -252,6 +253,18 @@ bool CardPack(Tour& t) {
     });
 }
 
+// The developer menu over the main menu, opened by its key, on its "Cheats" page.
+bool DeveloperMenu(Tour& t) {
+    if (!t.ToMenu()) return false;
+    engine::Input& input = t.E().GetInput();
+    input.SetKey(Pelmar::UISystem::DebugMenuView::OpenKey, true);
+    t.Frames(1);
+    input.SetKey(Pelmar::UISystem::DebugMenuView::OpenKey, false);
+    t.Frames(5);
+    const auto* menu = t.E().FindObjectOfType<Pelmar::UISystem::DebugMenuView>();
+    return menu && menu->IsOpen() && menu->Page() == "Cheats";
+}
+
 }  // namespace
 
 const std::vector<Stop>& Stops() {
@@ -274,6 +287,7 @@ const std::vector<Stop>& Stops() {
         {"leaderboard", 5, {1}, Leaderboard(0)},
         {"leaderboard-first", 5, {1}, Leaderboard(100)},
         {"card-pack", 1, {1, 2, 3, 4, 5, 6, 7, 8}, CardPack},
+        {"developer-menu", 5, {1}, DeveloperMenu},
     };
     return stops;
 }
