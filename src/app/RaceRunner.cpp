@@ -355,9 +355,17 @@ int Balance(CurrencyType type) {
 // The chest room, tapped through as a player would once it answers: every chest while keys are
 // held (one at a time, as each opening ends), the video for three more keys once a visit, then
 // claim (or no thanks). True while the room is up.
-bool TapThroughChestRoom(engine::Engine& engine, ChestVisit& visit) {
+// The chest room when it is up: the current popup, or shown directly (the older room).
+ChestRoomPopup* ShownChestRoom() {
     Pelmar::UISystem::UIManager* ui = Pelmar::UISystem::UIManager::Instance();
-    auto* popup = ui ? dynamic_cast<ChestRoomPopup*>(ui->CurrentPopup()) : nullptr;
+    if (!ui) return nullptr;
+    if (auto* popup = dynamic_cast<ChestRoomPopup*>(ui->CurrentPopup())) return popup;
+    ChestRoomPopup* popup = ui->GetPopup<ChestRoomPopup>();
+    return popup && popup->GetGameObject().ActiveInHierarchy() ? popup : nullptr;
+}
+
+bool TapThroughChestRoom(engine::Engine& engine, ChestVisit& visit) {
+    ChestRoomPopup* popup = ShownChestRoom();
     ChestroomPanel* panel = popup ? popup->ChestRoomPanelHybrid() : nullptr;
     if (!panel || visit.left) return false;
     if (!visit.seen) {
@@ -400,8 +408,7 @@ bool TapThroughChestRoom(engine::Engine& engine, ChestVisit& visit) {
 }
 
 bool ChestRoomUp() {
-    Pelmar::UISystem::UIManager* ui = Pelmar::UISystem::UIManager::Instance();
-    return ui && dynamic_cast<ChestRoomPopup*>(ui->CurrentPopup()) != nullptr;
+    return ShownChestRoom() != nullptr;
 }
 
 std::string ChestJson(const ChestVisit& v) {

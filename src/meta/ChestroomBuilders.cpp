@@ -10,6 +10,7 @@
 #include "engine/canvas/Text.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "meta/ChestRoomPopup.hpp"
+#include "meta/ChestroomKeysPanel.hpp"
 #include "meta/ChestroomPanel.hpp"
 #include "meta/ChestroomSlot.hpp"
 #include "ui/Transitions.hpp"
@@ -56,15 +57,17 @@ ChestroomSlot& Chest(engine::Engine& e, int index, engine::Transform* grid) {
     slot._chestOpen = &Style::Icon(e, "ChestOpen", t, "icon_chest_open", {210, 210}, {0, 20});
     slot._chest = &Style::Icon(e, "ChestClosed", t, "icon_chest", {210, 210}, {0, 0});
     slot._cardIconBig = &Style::Icon(e, "CardPack", t, "icon_card_pack", {150, 150}, {0, 30});
-    engine::Image& plate = Style::Panel(e, "PrizePlate", t, {220, 70}, {0, -95}, Style::Sprites::Pill);
-    slot._xpGo = &plate.GetGameObject();
+    // The prize under the chest: its amount and icon on a plate (the older room shows them bare).
+    engine::GameObject& prize = B::CreateElement(e, "PrizeShown", t, {220, 70}, {0, -95});
+    engine::Image& plate = Style::Panel(e, "PrizePlate", &prize.GetTransform(), {220, 70}, {0, 0}, Style::Sprites::Pill);
+    slot._xpGo = &prize;
     slot._xpBackground = &plate.GetGameObject();
-    slot._coinIcon = &Style::Icon(e, "PrizeIcon", &plate.GetTransform(), Style::Sprites::Coins, {54, 54}, {-60, 0});
-    slot._prize = &Style::Label(e, "Prize", &plate.GetTransform(), "0", Type::Body, Palette::White, {30, 0}, 120);
+    slot._coinIcon = &Style::Icon(e, "PrizeIcon", &prize.GetTransform(), Style::Sprites::Coins, {54, 54}, {-60, 0});
+    slot._prize = &Style::Label(e, "Prize", &prize.GetTransform(), "0", Type::Body, Palette::White, {30, 0}, 120);
     slot._openingParticle = &Burst(e, "OpeningParticle", t, Palette::Gold).GetGameObject();
     slot._keySocket = &B::CreateElement(e, "KeySocket", t, {80, 80}, {0, 10}).GetTransform();
     slot._keyAnimationPoint = &B::CreateElement(e, "KeyPoint", t, {10, 10}, {-180, 260}).GetTransform();
-    plate.GetGameObject().SetActive(false);
+    prize.SetActive(false);
     return slot;
 }
 
@@ -93,6 +96,23 @@ ChestRoomPopup& BuildChestRoom(engine::Engine& e, engine::Transform* parent) {
     Style::Label(e, "X", &best.GetTransform(), "x", Type::Body, Palette::Gold, {170, 0}, 30);
     panel.cardPackBestRewardQuantityText =
         &Style::Label(e, "Quantity", &best.GetTransform(), "0", Type::Heading, Palette::Gold, {230, 0}, 90);
+
+    // The older room's top prize in the same place: the grand tier's coins over turning rays,
+    // bobbing between its two sockets.
+    engine::GameObject& topIn = B::CreateElement(e, "TopPrizeIn", c, {640, 110}, {0, 552});
+    engine::GameObject& topOut = B::CreateElement(e, "TopPrizeOut", c, {640, 110}, {0, 538});
+    engine::Image& top = Style::Panel(e, "TopPrize", c, {640, 110}, {0, 538}, Style::Sprites::PanelDark);
+    engine::Image& rays = Style::Icon(e, "Rays", &top.GetTransform(), "ui_glow", {150, 150}, {110, 0});
+    rays.SetColor(Style::Hex(0xFFC933, 0.8f));
+    Style::Label(e, "Caption", &top.GetTransform(), "TOP PRIZE", Type::Caption, Palette::White, {-130, 0}, 300);
+    Style::Icon(e, "Coins", &top.GetTransform(), Style::Sprites::Coins, {80, 80}, {110, 0});
+    panel.topPriceText =
+        &Style::Label(e, "Amount", &top.GetTransform(), "0", Type::Heading, Palette::Gold, {230, 0}, 120);
+    panel._topPrizeBox = &top.GetTransform();
+    panel._prizeRays = &rays.GetTransform();
+    panel._topPrizeInSocket = &topIn.GetTransform();
+    panel._topPrizeOutSocket = &topOut.GetTransform();
+    top.GetGameObject().SetActive(false);
 
     engine::GameObject& grid = B::CreateElement(e, "Grid", c, {900, 900}, {0, 30});
     panel._gridBody = &grid.GetTransform();
@@ -126,6 +146,30 @@ ChestRoomPopup& BuildChestRoom(engine::Engine& e, engine::Transform* parent) {
     popup.transition = transition;
     obj.SetActive(true);
     return popup;
+}
+
+ChestroomKeysPanel& BuildKeysPanel(engine::Engine& e, engine::Transform* parent, float atX, float atY) {
+    engine::GameObject& obj = B::CreateElement(e, "ChestroomKeysPanel", parent, {0, 0}, {0, 0});
+    engine::Transform* root = &obj.GetTransform();
+    engine::GameObject& in = B::CreateElement(e, "KeysIn", root, {300, 100}, {atX, atY});
+    engine::GameObject& out = B::CreateElement(e, "KeysOut", root, {300, 100}, {-700, atY});
+    engine::Image& content = Style::Panel(e, "Keys", root, {300, 100}, {-700, atY}, Style::Sprites::Pill);
+    auto& panel = obj.AddComponent<ChestroomKeysPanel>();
+    panel._content = &content.GetGameObject();
+    panel._inSocket = &in.GetTransform();
+    panel._outSocket = &out.GetTransform();
+    for (int k = 0; k < 3; ++k) {
+        const engine::Vec2 at{-90.0f + 90.0f * static_cast<float>(k), 0};
+        Style::Icon(e, "Slot" + std::to_string(k), &content.GetTransform(), "icon_key", {72, 72}, at)
+            .SetColor({1, 1, 1, 0.25f});
+        engine::Image& key =
+            Style::Icon(e, "Key" + std::to_string(k), &content.GetTransform(), "icon_key", {72, 72}, at);
+        key.SetEnabled(false);
+        panel.keyImages.emplace_back(&key);
+    }
+    panel._particles = &Burst(e, "KeySparks", &content.GetTransform(), Palette::Gold).GetGameObject();
+    content.GetGameObject().SetActive(false);
+    return panel;
 }
 
 }  // namespace ChestroomBuilders

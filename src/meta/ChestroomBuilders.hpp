@@ -6,11 +6,15 @@ class Engine;
 class Transform;
 }  // namespace engine
 class ChestRoomPopup;
+class ChestroomKeysPanel;
 
 namespace ChestroomBuilders {
 
 inline constexpr int kChests = 9;
 
 ChestRoomPopup& BuildChestRoom(engine::Engine& e, engine::Transform* parent);
+// The race's side panel of keys (the older key rules), on the in-race screen at `at`, sliding in
+// from beyond the left edge.
+ChestroomKeysPanel& BuildKeysPanel(engine::Engine& e, engine::Transform* parent, float atX, float atY);
 
 }  // namespace ChestroomBuilders

@@ -9,6 +9,7 @@
 #include "foundation/SaveKeys.hpp"
 #include "foundation/SavedNumbers.hpp"
 #include "meta/ChestRoomPopup.hpp"
+#include "meta/ChestroomKeysPanel.hpp"
 #include "meta/ChestroomPanel.hpp"
 #include "ui/UIManager.hpp"
 
@@ -34,6 +35,47 @@ void ChestroomController::LastCollectedLevel(int raceNum) {
     foundation::PrefsStore().SetInt(SaveKeys::ChestroomLastCollected.name, raceNum);
 }
 
+int ChestroomController::MissingLevelsForKey() {
+    return SavedNumbers::ReadInt(SaveKeys::ChestroomMissingLevelsForKey.name, 0,
+                                 SaveKeys::ChestroomMissingLevelsForKey.range);
+}
+
+bool ChestroomController::HybridMetaOn() {
+    using Pelmar::Features::FeatureManager;
+    const auto* features = FeatureManager::Instance() ? FeatureManager::Configuration() : nullptr;
+    if (!features) return true;
+    // The meta progression answers "on" to the rest of the game whatever is served; the chest room
+    // alone honours a served "IsEnabled": false, with its older key rules and room.
+    const HybridMetaRemoteConfiguration* served = features->HybridMeta.Config();
+    return static_cast<bool>(features->HybridMeta) && (!served || served->IsEnabled);
+}
+
+bool ChestroomController::IsChestroomKeyLevel(int level) const {
+    using Pelmar::Features::FeatureManager;
+    const auto* features = FeatureManager::Instance() ? FeatureManager::Configuration() : nullptr;
+    const bool chestroom = !features || features->Chestroom();
+    return chestroom && level >= Config.KeyFirstSpawn && MissingLevelsForKey() <= 0;
+}
+
+void ChestroomController::DecreaseMissingLevelsForKey() {
+    const auto& key = SaveKeys::ChestroomMissingLevelsForKey;
+    foundation::PrefsStore().SetInt(key.name, SavedNumbers::Add(MissingLevelsForKey(), -1, key.range));
+}
+
+void ChestroomController::ChestroomKeyCollected() {
+    foundation::PrefsStore().SetInt(SaveKeys::ChestroomMissingLevelsForKey.name, 0);
+}
+
+void ChestroomController::ShowChestroomKeysPanel() {
+    if (HybridMetaOn()) return;
+    if (ChestroomKeysPanel* panel = ChestroomKeysPanel::Instance()) panel->Show();
+}
+
+void ChestroomController::HideChestroomKeysPanel() {
+    if (HybridMetaOn()) return;
+    if (ChestroomKeysPanel* panel = ChestroomKeysPanel::Instance()) panel->Hide(0);
+}
+
 const ChestRoomChestsConfig& ChestroomController::Prizes() const {
     static const ChestRoomChestsConfig none;
     return chestRoomChestsConfig ? *chestRoomChestsConfig : none;
@@ -44,10 +86,7 @@ void ChestroomController::Awake() {
     if (!IsTheInstance()) return;
     if (!chestRoomChestsConfig)
         chestRoomChestsConfig = std::make_shared<ChestRoomChestsConfig>(ChestRoomChestsConfig::Defaults());
-    using Pelmar::Features::FeatureManager;
-    const auto* features = FeatureManager::Instance() ? FeatureManager::Configuration() : nullptr;
-    const bool hybrid = !features || static_cast<bool>(features->HybridMeta);
-    if (ABTestLoader* loader = ABTestLoader::Instance(); loader && hybrid)
+    if (ABTestLoader* loader = ABTestLoader::Instance(); loader && HybridMetaOn())
         chestRoomChestsConfig->ImportChecked(loader->ChestRoomRemoteConfig.ChestsConfigurationJson,
                                              static_cast<std::size_t>(chestCount));
 }
@@ -57,13 +96,17 @@ void ChestroomController::Update() {
 }
 
 bool ChestroomController::CollectKey(bool showSideUI, int qty) {
-    (void)showSideUI;
     const int keys = KeysCount();
     if (qty <= 0 || keys > MaxKeys - 1 || keys + qty > MaxKeys) {
         engine::Log::Warning("Trying to add more than 3 keys");
         return false;
     }
     KeysCount(keys + qty);
+    // Under the older key rules a key won in the race lands in the race's side panel.
+    if (showSideUI && !HybridMetaOn()) {
+        ChestroomKeyCollected();
+        if (ChestroomKeysPanel* panel = ChestroomKeysPanel::Instance()) panel->AddKey(keys + qty);
+    }
     OnKeyCollected.Invoke(keys + qty);
     ReportEvent("chestroom_key_collected");
     return true;
@@ -87,5 +130,6 @@ void ChestroomController::ShowChestroomPanel(std::function<void()> closeCallback
         engine::Log::Error("ChestroomController: no chest room panel in the scene");
         return;
     }
+    if (!HybridMetaOn()) popup->ShowDirectly();
     panel->Show(std::move(closeCallback));
 }

@@ -8,6 +8,12 @@
 //   whether it added, so nothing celebrates a refused key.
 // - The served prize list is checked at start-up against the room's chests (ChestRoomChestsConfig).
 // - The developer key X adds a key.
+// - With the meta progression served off ("IsEnabled": false in its served item), the older
+//   key rules hold: keys from the race whose level reaches KeyFirstSpawn, once the count of races
+//   still to run before a key ("missingLevelsForKey") is down to 0; a key won in the race clears
+//   that count and lands in the race's side panel (ChestroomKeysPanel), which the race manager
+//   slides in and out; the chest room is shown by the race manager directly, with coin prizes in
+//   four tiers.
 #include <functional>
 #include <memory>
 
@@ -31,6 +37,11 @@ public:
     static void KeysCount(int keys);
     static int LastCollectedLevel();
     static void LastCollectedLevel(int raceNum);
+    // The races still to run before a key may appear again (older key rules only).
+    static int MissingLevelsForKey();
+    // Whether the chest room follows the meta progression's rules: unless the served meta
+    // progression item says "IsEnabled": false.
+    static bool HybridMetaOn();
     const ChestRoomChestsConfig& Prizes() const;
 
     // Adds `qty` keys; false (and nothing changes) when the bank would hold more than three.
@@ -39,8 +50,16 @@ public:
     // The number of cards of the first card-pack prize (0 without one): the room's best reward.
     int GetChestroomChestCardPackCardQuantity() const;
     void ShowChestroomPanel(std::function<void()> closeCallback);
-    void ShowChestroomKeysPanel() {}
-    void HideChestroomKeysPanel() {}
+    // The race's side panel of keys; only with the meta progression served off.
+    void ShowChestroomKeysPanel();
+    void HideChestroomKeysPanel();
+
+    // Older key rules: whether the race at `level` (race number + 1) may carry a key.
+    bool IsChestroomKeyLevel(int level) const;
+    // One race run towards the next key: the count of races still to run goes down by one.
+    void DecreaseMissingLevelsForKey();
+    // A key was won: the next race may carry one again.
+    void ChestroomKeyCollected();
     // An analytics event of the chest room, without properties.
     static void ReportEvent(const char* name);
 

@@ -51,8 +51,12 @@ void ChestroomPanel::Show(std::function<void()> callback) {
     if (bank) Config = bank->Config;
     if (callback) closeCallback = std::move(callback);
     ShowObject(keysParent, true);
-    if (engine::Text* best = cardPackBestRewardQuantityText.Get())
+    const bool hybrid = ChestroomController::HybridMetaOn();
+    if (engine::Text* best = cardPackBestRewardQuantityText.Get()) {
         best->SetText(std::to_string(bank ? bank->GetChestroomChestCardPackCardQuantity() : 0));
+        if (engine::Transform* box = best->GetTransform().Parent()) box->GetGameObject().SetActive(hybrid);
+    }
+    ShowTopPrize(!hybrid);
     ShowObject(_content, true);
     RefreshButtons();
     InitializeChests();
@@ -77,8 +81,50 @@ void ChestroomPanel::InitializeChests() {
             });
 }
 
+void ChestroomPanel::ShowTopPrize(bool on) {
+    engine::Transform* box = _topPrizeBox.Get();
+    if (!box) return;
+    engine::Tweens::Kill(*box);
+    if (_prizeRays) engine::Tweens::Kill(*_prizeRays);
+    box->GetGameObject().SetActive(on);
+    if (!on) return;
+    if (engine::Text* price = topPriceText.Get()) price->SetText(std::to_string(Config.GrandTier));
+    if (engine::Transform* rays = _prizeRays.Get())
+        engine::Tweens::LocalRotate(*rays, rays->LocalEulerAngles() + engine::Vec3{0, 0, 360}, 4,
+                                    engine::RotateMode::FastBeyond360)
+            .SetEase(engine::Ease::Linear)
+            .SetLoops(-1, engine::LoopType::Incremental);
+    const engine::Transform* in = _topPrizeInSocket.Get();
+    const engine::Transform* out = _topPrizeOutSocket.Get();
+    if (!in || !out) return;
+    box->SetLocalPosition(out->LocalPosition());
+    engine::Ref<engine::Transform> boxRef(box), outRef = _topPrizeOutSocket;
+    engine::Tweens::LocalMove(*box, in->LocalPosition(), 0.35f)
+        .SetEase(engine::Ease::OutBack)
+        .SetDelay(0.7f)
+        .OnComplete([boxRef, outRef] {
+            engine::Transform* b = boxRef.Get();
+            const engine::Transform* o = outRef.Get();
+            if (!b || !o) return;
+            engine::Tweens::LocalMove(*b, o->LocalPosition(), 2)
+                .SetEase(engine::Ease::InOutQuad)
+                .SetLoops(-1, engine::LoopType::Yoyo);
+        });
+}
+
 void ChestroomPanel::InitializePrizes() {
     const ChestroomController* bank = ChestroomController::Instance();
+    if (!ChestroomController::HybridMetaOn()) {
+        // The older room's coins in four tiers; the chest-open sound grows with the tier.
+        _orderedPrizes.clear();
+        for (int i = 0; i < 3; ++i) _orderedPrizes.emplace_back(Config.SmallTier, 0.25f);
+        for (int i = 0; i < 3; ++i) _orderedPrizes.emplace_back(Config.MediumTier, 0.5f);
+        for (int i = 0; i < 2; ++i) _orderedPrizes.emplace_back(Config.BigTier, 0.7f);
+        _orderedPrizes.emplace_back(Config.GrandTier, 1.0f);
+        Shuffle(_orderedPrizes, GetEngine().GetRandom());
+        _prizeIndex = 0;
+        return;
+    }
     _orderedPrizes = bank ? bank->Prizes().ChestPrizes : std::vector<ChestroomPrize>{};
     Shuffle(_orderedPrizes, GetEngine().GetRandom());
     _prizeIndex = 0;
@@ -130,6 +176,10 @@ void ChestroomPanel::RefreshButtons() {
         ShowObject(keysParent, false);
         ShowButton(_noThanksButton, false);
         ShowButton(_rvButton, false);
+        if (!ChestroomController::HybridMetaOn()) {
+            ShowButtonAnimation(claimButton.Get(), 0);
+            return;
+        }
         if (engine::Button* claim = claimButton.Get()) {
             engine::Transform& t = claim->GetTransform();
             engine::Tweens::Kill(t);
@@ -161,7 +211,8 @@ void ChestroomPanel::OnChestClicked(ChestroomSlot& chest) {
         return;
     }
     const auto index = static_cast<std::size_t>(_prizeIndex);
-    if (_orderedPrizes[index].rewardType == ChestRoomChestRewardType::CardPack && !wasRvWatched)
+    if (_orderedPrizes[index].rewardType == ChestRoomChestRewardType::CardPack && !wasRvWatched &&
+        ChestroomController::HybridMetaOn())
         Swap(_orderedPrizes, index, index + 1);
     const ChestroomPrize prize = _orderedPrizes[index];
     ++_prizeIndex;
@@ -199,12 +250,21 @@ void ChestroomPanel::OnRVPressed() {
         if (ChestroomPanel* panel = self.Get()) panel->OnUserRewarded(rewarded);
     };
     engine::Button* button = _rvButton.Get();
+    auto& services = *platform::PlatformSystem::Of(GetEngine()).gameServices;
+    if (!ChestroomController::HybridMetaOn()) {
+        // The older room asks for a video only when one is loaded.
+        if (services.IsRewardedVideoAvailable())
+            services.ShowRewardedVideo(RVTag, done);
+        else
+            m_VideoAsked = false;
+        return;
+    }
     if (SkipItsManager* skipIts = SkipItsManager::Instance(); skipIts && SkipItsManager::IsSkipItsEnabled()) {
         skipIts->ShowRewardedVideoOrConsumeSkipIts(
             done, RVTag, button ? &static_cast<engine::RectTransform&>(button->GetTransform()) : nullptr);
         return;
     }
-    platform::PlatformSystem::Of(GetEngine()).gameServices->ShowRewardedVideo(RVTag, done);
+    services.ShowRewardedVideo(RVTag, done);
 }
 
 void ChestroomPanel::OnUserRewarded(bool rewarded) {
@@ -260,9 +320,15 @@ void ChestroomPanel::OnExitPressed() {
 void ChestroomPanel::Hide() {
     ShowObject(_content, false);
     StopAllRoutines();
-    if (auto* ui = Pelmar::UISystem::UIManager::Instance())
-        if (ChestRoomPopup* popup = ui->GetPopup<ChestRoomPopup>()) popup->Close();
-    GiveRewards();
+    auto* ui = Pelmar::UISystem::UIManager::Instance();
+    ChestRoomPopup* popup = ui ? ui->GetPopup<ChestRoomPopup>() : nullptr;
+    if (!ChestroomController::HybridMetaOn()) {
+        // The older room has no card packs to hand out; it was shown directly and goes the same way.
+        if (popup) popup->PutAway();
+    } else {
+        if (popup) popup->Close();
+        GiveRewards();
+    }
     if (closeCallback) closeCallback();
 }
 

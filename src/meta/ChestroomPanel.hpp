@@ -14,6 +14,12 @@
 //   prize index never reads past the list (a list shorter than the chests is refused at import,
 //   and a visit that runs out of prizes opens nothing more).
 // - The shuffle takes the engine's random generator, so a seeded run shuffles alike.
+// - With the meta progression served off (the older chest room): nine coin prizes in four tiers
+//   (three small, three medium, two big, one grand) and the grand tier shown as the top prize
+//   over the grid; no card pack; the key flies straight in and the coins show without their
+//   plate; a video for more keys only when one is loaded (no skip-its); the coins are paid as each
+//   chest opens, as in the newer room, and leaving hands nothing out but puts the room away and
+//   tells whoever showed it.
 #include <functional>
 #include <utility>
 #include <vector>
@@ -43,6 +49,9 @@ public:
     engine::Ref<engine::Transform> _gridBody;
     engine::Ref<engine::GameObject> _keysRewardedParticles, _content;
     engine::Ref<engine::Text> cardPackBestRewardQuantityText;
+    // The older room's top prize: a box with rays that rises into view and bobs.
+    engine::Ref<engine::Transform> _topPrizeBox, _prizeRays, _topPrizeOutSocket, _topPrizeInSocket;
+    engine::Ref<engine::Text> topPriceText;
 
     ChestroomConfig Config;
     std::vector<ChestroomPrize> _orderedPrizes;
@@ -81,6 +90,7 @@ protected:
 private:
     void InitializeChests();
     void InitializePrizes();
+    void ShowTopPrize(bool on);
     void GiveRewards();
     void ShowButtonAnimation(engine::Button* button, float delay);
     engine::Routine RandomShake();

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.hpp"
 #include "foundation/Haptics.hpp"
 #include "foundation/SoundEffect.hpp"
+#include "meta/ChestroomController.hpp"
 #include "ui/UIFeedbackHooks.hpp"
 
 namespace {
@@ -79,12 +80,14 @@ void ChestroomSlot::Redeem(const ChestroomPrize& prize, engine::GameObject* key,
                            std::function<void(const ChestroomPrize&, engine::Transform&)> onComplete) {
     multiplier = animMultiplier;
     const float m = multiplier;
+    // The older room's key flies straight in at twice its size; its coin icon keeps its picture.
+    const bool hybrid = ChestroomController::HybridMetaOn();
     _redeemed = true;
     if (engine::Button* button = _button.Get()) button->SetInteractable(false);
     ShowObject(_xpGo, true);
     if (engine::Text* label = _prize.Get()) label->SetText(std::to_string(prize.currencyValue));
-    if (engine::Image* icon = _coinIcon.Get()) icon->SetSprite(GetRewardSprite(prize));
-    const float flight = 2 * keyDuration;
+    if (engine::Image* icon = _coinIcon.Get(); icon && hybrid) icon->SetSprite(GetRewardSprite(prize));
+    const float flight = hybrid ? 2 * keyDuration : keyDuration;
     engine::Ref<ChestroomSlot> self(this);
     auto arrived = [self, prize, onComplete = std::move(onComplete)] {
         if (ChestroomSlot* slot = self.Get()) slot->OnKeyArrived(prize, onComplete);
@@ -111,13 +114,14 @@ void ChestroomSlot::Redeem(const ChestroomPrize& prize, engine::GameObject* key,
     engine::Tweens::LocalRotate(k, socket->LocalEulerAngles() + engine::Vec3{0, 0, 720}, 1.5f * m,
                                 engine::RotateMode::FastBeyond360)
         .SetUpdate(true);
-    engine::Tweens::Scale(k, 1.25f, 0.2f * m).SetUpdate(true);
+    engine::Tweens::Scale(k, hybrid ? 1.25f : 2.0f, 0.2f * m).SetUpdate(true);
     engine::Tweens::Scale(k, socket->LocalScale(), 0.2f * m).SetDelay(1.3f * m).SetUpdate(true);
 }
 
 void ChestroomSlot::OnKeyArrived(const ChestroomPrize& prize,
                                  std::function<void(const ChestroomPrize&, engine::Transform&)> onComplete) {
     const float m = multiplier;
+    const bool hybrid = ChestroomController::HybridMetaOn();
     if (engine::Image* chest = _chest.Get()) {
         engine::Transform& t = chest->GetTransform();
         engine::Tweens::Kill(t);
@@ -137,17 +141,23 @@ void ChestroomSlot::OnKeyArrived(const ChestroomPrize& prize,
     const float ratio = prize.soundRatio;
     engine::Tweens::DelayedCall(
         GetEngine(), 0.9f * m,
-        [self, ratio] {
+        [self, ratio, hybrid] {
             ChestroomSlot* slot = self.Get();
             if (!slot) return;
             if (engine::GameObject* burst = slot->_openingParticle.Get())
                 if (auto* particles = burst->GetComponent<engine::ParticleSystem>()) particles->Play();
             if (SoundEffect* sounds = SoundEffect::Instance()) sounds->PlayChestOpen(ratio);
             Pelmar::Common::View::UIFeedbackHooks::PlayHaptic(Haptic::HapticEvent::PlayerLanded);
-            Enable(slot->_chestOpen, true);
+            if (hybrid) Enable(slot->_chestOpen, true);
         },
         true);
-    if (prize.rewardType == ChestRoomChestRewardType::CardPack) {
+    if (!hybrid) {
+        // The older room shows the coins alone, without their plate.
+        ShowObject(_xpGo, true);
+        if (_xpBackground != _xpGo) ShowObject(_xpBackground, false);
+        if (engine::Image* icon = _coinIcon.Get()) ScaleAnimation(*icon, 1.3f * m);
+        if (engine::Text* label = _prize.Get()) ScaleAnimation(*label, 1.6f * m);
+    } else if (prize.rewardType == ChestRoomChestRewardType::CardPack) {
         ShowObject(_xpGo, false);
         if (engine::GameObject* rays = _cardPackRaysFxGo.Get()) {
             rays->SetActive(true);

@@ -7,6 +7,7 @@
 #include "foundation/ABTestLoader.hpp"
 #include "foundation/DataManager.hpp"
 #include "foundation/PlatformServices.hpp"
+#include "meta/ChestroomController.hpp"
 #include "race/LevelManager.hpp"
 #include "race/flow/ChestroomManager.hpp"
 #include "race/flow/GameManager.hpp"
@@ -43,7 +44,8 @@ void InGameScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParamsPt
     UIScreen::Open(useTransition, std::move(transitionParams));
     _showProgress = true;
     if (ChestRoomKeysPopUp* keys = chestRoomKeysPopUp.Get()) {
-        if (ChestroomManager::IsChestRoomOn())
+        // With the meta progression off the race's side panel of keys counts them instead.
+        if (ChestroomManager::IsChestRoomOn() && ChestroomController::HybridMetaOn())
             keys->Show();
         else
             keys->GetGameObject().SetActive(false);

@@ -20,6 +20,7 @@
 #include "screens/ReviveScreenFlowManager.hpp"
 #include "ui/Transitions.hpp"
 #include "meta/CupHUD.hpp"
+#include "meta/ChestroomBuilders.hpp"
 #include "ui/UiBuilders.hpp"
 #include "ui/UiStyle.hpp"
 #include "ui/menu/MenuBuilders.hpp"
@@ -261,6 +262,8 @@ InGameScreen& BuildInGameScreen(engine::Engine& e, engine::Transform* parent) {
     keys.inPosition = &RectOf(keysIn);
     keys.outPosition = &RectOf(keysOut);
     screen.chestRoomKeysPopUp = &keys;
+    // The same place holds the older keys panel, shown instead when the meta progression is off.
+    ChestroomBuilders::BuildKeysPanel(e, root, -390, 230);
 
     // The kick counter rests at the left edge and slides in from beyond it.
     engine::GameObject& in = CreateElement(e, "KillCountIn", root, {200, 86}, {-420, 336});

@@ -22,6 +22,7 @@
 #include "meta/CardPackOpeningScreen.hpp"
 #include "meta/ChestRoomPopup.hpp"
 #include "meta/ChestroomController.hpp"
+#include "meta/ChestroomKeysPanel.hpp"
 #include "meta/ChestroomPanel.hpp"
 #include "meta/ChestroomSlot.hpp"
 #include "opponents/BotControllerV1.hpp"
@@ -42,10 +43,13 @@ namespace {
 class Chestroom : public testing_support::EngineTest {
 protected:
     // The game started from a save at `raceNum` holding `keys`.
-    void Start(int raceNum, int keys, int firstKeyRace = 8) {
+    // `hybridMeta` false: the served configuration switches the meta progression off, and the
+    // older key rules and chest room take over.
+    void Start(int raceNum, int keys, int firstKeyRace = 8, bool hybridMeta = true) {
         platform::PlatformSettings served;
         served.gameServices.remoteConfig = {
             {"OptimizationS2Config", {{"FirstTimeAppearanceChestRoom", firstKeyRace}}}};
+        if (!hybridMeta) served.gameServices.remoteConfig["HybridMetaRemoteConfiguration"] = {{"IsEnabled", false}};
         platform::PlatformSystem::Install(E(), platform::MakeRecordingPlatform(served));
         RaceSettings settings = DataManager::GetRaceSettings();
         settings.RaceNum = raceNum;
@@ -265,6 +269,101 @@ TEST_F(Chestroom, ThreeKeysOpenTheRoomWhoseChestsPayAndWhosePacksGoToThePackScre
     ASSERT_EQ(packs, 1);
     EXPECT_EQ(ui->CurrentScreen(), packScreen);
     EXPECT_TRUE(packScreen->IsOpening());
+}
+
+// The older rules, with the meta progression served off: keys from the second race (a count of
+// races still to run holds them back), won into the race's side panel, which slides in when the
+// race starts.
+TEST_F(Chestroom, WithTheMetaProgressionOffKeysComeFromTheSecondRaceIntoTheSidePanel) {
+    foundation::PrefsStore().SetInt(SaveKeys::ChestroomMissingLevelsForKey.name, 1);
+    Start(1, 0, 8, false);
+    ASSERT_FALSE(ChestroomController::HybridMetaOn());
+    EXPECT_TRUE(Carriers().empty()) << "one race still to run before a key";
+    EXPECT_EQ(ChestroomController::MissingLevelsForKey(), 0);
+    const ChestroomController& bank = *ChestroomController::Instance();
+    struct Case {
+        int level;
+        bool key;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, true}, Case{8, true}})
+        EXPECT_EQ(bank.IsChestroomKeyLevel(c.level), c.key) << "level " << c.level;
+    // Left mid-race by the back button, the next try of the race carries the key.
+    Race();
+    ASSERT_TRUE(Tap("BackButton"));
+    for (int i = 0; i < 600 && game->State() == RaceFlowState::Racing; ++i) Frames(1);
+    ASSERT_TRUE(testing_support::RunUntilRaceReady(E()));
+    const std::vector<int> carriers = Carriers();
+    ASSERT_EQ(carriers.size(), 1u);
+    EXPECT_TRUE(carriers[0] == 1 || carriers[0] == 2) << carriers[0];
+
+    Race();
+    ChestroomKeysPanel& panel = *ChestroomKeysPanel::Instance();
+    ASSERT_TRUE(panel._content->ActiveInHierarchy()) << "in at the race's start";
+    EXPECT_NEAR(panel._content->GetTransform().Position().x, panel._inSocket->Position().x, 1);
+    EXPECT_FALSE(ui->GetScreen<InGameScreen>()->chestRoomKeysPopUp->GetGameObject().ActiveSelf())
+        << "the side panel counts the keys instead";
+    EXPECT_FALSE(panel.keyImages[0]->IsEnabled());
+    KnockOut(carriers[0]);
+    EXPECT_EQ(ChestroomController::KeysCount(), 1);
+    Frames(40);
+    EXPECT_TRUE(panel.keyImages[0]->IsEnabled());
+    EXPECT_FALSE(panel.keyImages[1]->IsEnabled());
+    EXPECT_NEAR(panel.keyImages[0]->GetTransform().LocalScale().x, 1, 0.05) << "landed in its slot";
+    Frames(60 * 3 + 30);
+    EXPECT_FALSE(panel._content->ActiveSelf()) << "out again after the key";
+    // A fourth key has no slot.
+    LogLines().Clear();
+    panel.AddKey(4);
+    EXPECT_TRUE(LogLines().Contains(engine::LogLevel::Error, "Cannot add key"));
+}
+
+// The older chest room: shown directly at race ready with three keys, coins in four tiers with the
+// grand tier on top, paid as the chests open; leaving hands nothing out and places the race's key.
+TEST_F(Chestroom, WithTheMetaProgressionOffTheRoomPaysCoinTiersAndTheKeyComesAfterIt) {
+    Start(3, 3, 8, false);
+    EXPECT_EQ(ui->CurrentPopup(), nullptr) << "shown directly, not as the current popup";
+    ChestRoomPopup& popup = *ui->GetPopup<ChestRoomPopup>();
+    ASSERT_TRUE(popup.GetGameObject().ActiveSelf());
+    ChestroomPanel& panel = *popup.ChestRoomPanelHybrid();
+    ASSERT_TRUE(panel._content->ActiveSelf());
+    EXPECT_TRUE(Carriers().empty()) << "the key waits for the room";
+    EXPECT_TRUE(panel._topPrizeBox->GetGameObject().ActiveSelf());
+    EXPECT_EQ(panel.topPriceText->GetText(), "200");
+    EXPECT_FALSE(panel.cardPackBestRewardQuantityText->GetGameObject().ActiveInHierarchy());
+    std::multiset<int> tiers;
+    for (const ChestroomPrize& prize : panel._orderedPrizes) {
+        EXPECT_EQ(prize.rewardType, ChestRoomChestRewardType::Coins);
+        tiers.insert(prize.currencyValue);
+    }
+    EXPECT_EQ(tiers, (std::multiset<int>{20, 20, 20, 50, 50, 50, 100, 100, 200}));
+    const int coins = Balance(CurrencyType::Coins);
+    Frames(90);
+
+    auto openChest = [&](int index) {
+        ASSERT_TRUE(Tap("Chest" + std::to_string(index)));
+        for (int f = 0; f < 60 * 4 && panel.chestOpening; ++f) Frames(1);
+        ASSERT_FALSE(panel.chestOpening);
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 3; ++i) openChest(round * 3 + i);
+        if (round == 2) break;
+        Frames(30);
+        ASSERT_TRUE(Tap("ChestRoomMoreKeysButton")) << "round " << round;
+        Frames(90);
+        ASSERT_EQ(ChestroomController::KeysCount(), 3);
+    }
+    const ChestroomSlot& first = *panel._chestroomSlots[0];
+    EXPECT_FALSE(first._chestOpen->IsEnabled()) << "no open chest in the older room";
+    EXPECT_FALSE(first._xpBackground->ActiveSelf()) << "the coins show without their plate";
+    EXPECT_TRUE(first._prize->IsEnabled());
+    Frames(30);
+    EXPECT_EQ(Balance(CurrencyType::Coins), coins + 610) << "every tier paid as its chest opened";
+    Frames(30);
+    ASSERT_TRUE(Tap("ChestRoomClaimButton"));
+    Frames(30);
+    EXPECT_FALSE(popup.GetGameObject().ActiveSelf());
+    EXPECT_NE(ui->CurrentScreen(), ui->GetScreen<CardPackOpeningScreen>()) << "nothing handed out";
+    EXPECT_EQ(Carriers().size(), 1u) << "the race's key is placed once the room is left";
 }
 
 TEST_F(Chestroom, AServedPrizeListShorterThanTheChestsIsRefused) {

@@ -51,6 +51,11 @@ void ChestroomManager::OnEnable() {
     EventBus::OnReadyToRace().Add(this, &ChestroomManager::OnReadyToRace);
     EventBus::OnPlayerKill().Add(this, &ChestroomManager::OnPlayerKill);
     EventBus::OnRacePositionChange().Add(this, &ChestroomManager::OnRacePositionChange);
+    EventBus::OnRaceStart().Add(this, &ChestroomManager::ShowKeysPanel);
+    EventBus::OnRevive().Add(this, &ChestroomManager::ShowKeysPanel);
+    EventBus::OnFinishJumpStart().Add(this, &ChestroomManager::HideKeysPanel);
+    EventBus::OnEnterPool().Add(this, &ChestroomManager::HideKeysPanel);
+    EventBus::OnDie().Add(this, &ChestroomManager::HideKeysPanel);
 }
 
 void ChestroomManager::OnDisable() {
@@ -59,6 +64,23 @@ void ChestroomManager::OnDisable() {
     EventBus::OnReadyToRace().Remove(this, &ChestroomManager::OnReadyToRace);
     EventBus::OnPlayerKill().Remove(this, &ChestroomManager::OnPlayerKill);
     EventBus::OnRacePositionChange().Remove(this, &ChestroomManager::OnRacePositionChange);
+    EventBus::OnRaceStart().Remove(this, &ChestroomManager::ShowKeysPanel);
+    EventBus::OnRevive().Remove(this, &ChestroomManager::ShowKeysPanel);
+    EventBus::OnFinishJumpStart().Remove(this, &ChestroomManager::HideKeysPanel);
+    EventBus::OnEnterPool().Remove(this, &ChestroomManager::HideKeysPanel);
+    EventBus::OnDie().Remove(this, &ChestroomManager::HideKeysPanel);
+}
+
+void ChestroomManager::ShowKeysPanel() {
+    if (ChestroomController* bank = ChestroomController::Instance()) bank->ShowChestroomKeysPanel();
+}
+
+void ChestroomManager::HideKeysPanel() {
+    if (ChestroomController* bank = ChestroomController::Instance()) bank->HideChestroomKeysPanel();
+}
+
+void ChestroomManager::OnChestPanelClose() {
+    Setup();
 }
 
 void ChestroomManager::DeactivateKeys() {
@@ -72,8 +94,15 @@ void ChestroomManager::OnReadyToRace() {
     active = false;
     DeactivateKeys();
     if (const LevelManager* levels = LevelManager::Instance(); levels && levels->Mode != LevelMode::Normal) return;
-    const bool on = IsChestRoomOn();
-    if (on) active = true;
+    if (ChestroomController::HybridMetaOn()) {
+        if (IsChestRoomOn()) active = true;
+    } else if (ChestroomController* bank = ChestroomController::Instance()) {
+        // Older rules: a race run while keys wait out their count of races brings the next closer.
+        if (bank->IsChestroomKeyLevel(DataManager::GetRaceSettings().RaceNum + 1))
+            active = true;
+        else if (ChestroomController::MissingLevelsForKey() > 0)
+            bank->DecreaseMissingLevelsForKey();
+    }
     if (ChestroomController::LastCollectedLevel() == RaceNumber()) {
         keyCollected = true;
         active = false;
@@ -82,6 +111,20 @@ void ChestroomManager::OnReadyToRace() {
 }
 
 void ChestroomManager::Setup() {
+    if (!ChestroomController::HybridMetaOn()) {
+        if (!active) return;
+        if (ChestroomController::KeysCount() >= ChestroomController::MaxKeys) {
+            if (ChestroomController::LastCollectedLevel() == RaceNumber()) return;
+            engine::Ref<ChestroomManager> self(this);
+            if (ChestroomController* bank = ChestroomController::Instance())
+                bank->ShowChestroomPanel([self] {
+                    if (ChestroomManager* manager = self.Get()) manager->OnChestPanelClose();
+                });
+            return;
+        }
+        PlaceKey();
+        return;
+    }
     if (ChestroomController::KeysCount() >= ChestroomController::MaxKeys) {
         auto* ui = Pelmar::UISystem::UIManager::Instance();
         if (!ui || !ui->OpenPopup<ChestRoomPopup>())
@@ -90,6 +133,10 @@ void ChestroomManager::Setup() {
     }
     if (!IsChestRoomOn()) return;
     if (ChestroomController::LastCollectedLevel() >= RaceNumber()) return;
+    PlaceKey();
+}
+
+void ChestroomManager::PlaceKey() {
     const BotManager* bots = BotManager::Instance();
     if (!bots || bots->botControllers.size() < 3) {
         engine::Log::Warning("ChestroomManager: fewer than three bots; no key this race");

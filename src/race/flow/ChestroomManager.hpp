@@ -10,6 +10,11 @@
 // - Fewer than three bots: no key is placed (the carrier is drawn among the second and third).
 // - A custom level mode has no key and never opens the chest room.
 // - A kill celebrates (sound, haptic, the race number stored) only a key the bank took.
+// - With the meta progression served off, the older rules: races whose level reaches the key's
+//   first level carry a key (ChestroomController::IsChestroomKeyLevel); three keys held show the
+//   chest room directly, and when it is left the race's key is placed after all; the race's
+//   side panel of keys slides in at the start and after a revive, out at the finish jump, in the
+//   pool and when the player falls.
 #include "foundation/SingletonMB.hpp"
 
 class CharController;
@@ -37,7 +42,11 @@ private:
     void OnReadyToRace();
     void OnPlayerKill(int kills, CharController* dead);
     void OnRacePositionChange(int oldPos, int newPos);
+    void OnChestPanelClose();
+    void ShowKeysPanel();
+    void HideKeysPanel();
     void DeactivateKeys();
     void Setup();
+    void PlaceKey();
     bool m_Subscribed = false;
 };
