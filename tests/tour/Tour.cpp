@@ -19,7 +19,11 @@
 #include "foundation/SaveKeys.hpp"
 #include "foundation/SettingsAssets.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
+#include "meta/ChestRoomPopup.hpp"
+#include "meta/ChestroomPanel.hpp"
+#include "meta/ChestroomSlot.hpp"
 #include "meta/CupManager.hpp"
+#include "meta/RewardBubble.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "race/flow/GameManager.hpp"
 #include "screens/InGameNotificationManager.hpp"
@@ -253,6 +257,39 @@ bool CardPack(Tour& t) {
     });
 }
 
+// The main menu at the reward bubble's first level, the bubble drifting over it.
+bool RewardBubble(Tour& t) {
+    if (!t.ToMenu()) return false;
+    const auto* bubble = t.E().FindObjectOfType<Pelmar::RandomRewardBubble::FloatingRewardBubble>();
+    t.Frames(60);  // it drifts a while
+    return bubble && bubble->IsShowing();
+}
+
+// The chest room, opened at race ready by a save holding three keys: three chests opened, their
+// coins and gems paid into the wallet, and the offer of three more keys (with no thanks) shown.
+bool ChestRoom(Tour& t) {
+    t.E().FindSystem<engine::Preferences>()->SetInt(SaveKeys::ChestroomKeys.name, 3);
+    if (!t.ToMenu()) return false;
+    auto* popup = dynamic_cast<ChestRoomPopup*>(Pelmar::UISystem::UIManager::Instance()->CurrentPopup());
+    ChestroomPanel* panel = popup ? popup->ChestRoomPanelHybrid() : nullptr;
+    if (!panel) return false;
+    const auto settled = [](const engine::Ref<engine::Button>& b) {
+        return b && b->GetGameObject().ActiveInHierarchy() && b->GetTransform().LocalScale().x > 0.99f;
+    };
+    for (int chest : {0, 1, 2}) {
+        const ChestroomSlot* slot = panel->_chestroomSlots[static_cast<std::size_t>(chest)].Get();
+        const auto shown = [&] {
+            return panel->_gridBody->LocalScale().x > 0.99f && slot->_chest->GetTransform().LocalScale().x > 0.99f &&
+                   !panel->chestOpening;
+        };
+        if (!t.Until(shown) || !t.Tap("Chest" + std::to_string(chest)) || !panel->chestOpening) return false;
+    }
+    // Paid, and the buttons of the offer popped in.
+    if (!t.Until([&] { return !panel->chestOpening && settled(panel->_noThanksButton); })) return false;
+    t.Frames(30);
+    return panel->redeemedPrizes.size() == 3;
+}
+
 // The developer menu over the main menu, opened by its key, on its "Cheats" page.
 bool DeveloperMenu(Tour& t) {
     if (!t.ToMenu()) return false;
@@ -271,6 +308,8 @@ const std::vector<Stop>& Stops() {
     static const std::vector<Stop> stops = {
         {"menu-first-start", 0, {1}, Menu},
         {"menu", 5, {1}, Menu},
+        {"reward-bubble", 7, {1}, RewardBubble},
+        {"chest-room", 7, {1}, ChestRoom},
         {"settings", 5, {1}, Settings},
         {"shop", 5, {1}, TabStop("ShopTab")},
         {"powerups", 5, {1}, TabStop("PowerUpsTab")},
