@@ -11,7 +11,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "race/RaceManager.hpp"
+#include "race/rules/RaceManager.hpp"
 
 #include "support/CountingNew.hpp"
 

@@ -7,11 +7,11 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/spline/SplineFollower.hpp"
-#include "race/ColorManager.hpp"
-#include "race/LirrowSceneManager.hpp"
-#include "race/PathFollower.hpp"
-#include "race/RaceTrackLink.hpp"
-#include "race/TrackQuery.hpp"
+#include "race/track/ColorManager.hpp"
+#include "race/track/LirrowSceneManager.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/track/RaceTrackLink.hpp"
+#include "race/track/TrackQuery.hpp"
 
 namespace {
 

@@ -25,11 +25,11 @@
 #include "engine/core/Engine.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/SaveKeys.hpp"
-#include "foundation/SettingsAssets.hpp"
+#include "foundation/save/SaveKeys.hpp"
+#include "foundation/base/SettingsAssets.hpp"
 #include "platform/PlatformSystem.hpp"
-#include "race/RaceManager.hpp"
-#include "race/flow/GameManager.hpp"
+#include "race/rules/RaceManager.hpp"
+#include "flow/GameManager.hpp"
 #include "render_gl/PngFile.hpp"
 
 namespace {

@@ -31,11 +31,11 @@
 #include "engine/core/SceneDump.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/SettingsAssets.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/base/SettingsAssets.hpp"
 #include "platform/CommandLine.hpp"
 #include "platform/PlatformSystem.hpp"
-#include "race/flow/CheatsMenu.hpp"
+#include "flow/CheatsMenu.hpp"
 
 namespace {
 

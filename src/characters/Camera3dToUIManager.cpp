@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Transform.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 
 engine::GameObject* Camera3dToUIManager::Setup(const engine::GameObject& objectToRender, float zDistance) {
     if (!GetGameObject().ActiveInHierarchy()) GetGameObject().SetActive(true);

@@ -5,7 +5,7 @@
 // the main menu opens.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 class Camera3dToUIManager : public SingletonMB<Camera3dToUIManager> {
 public:

@@ -7,11 +7,11 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/EventBus.hpp"
-#include "race/LevelManager.hpp"
-#include "race/PathFollower.hpp"
-#include "race/PlayerInput.hpp"
-#include "race/RaceFlags.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/input/PlayerInput.hpp"
+#include "race/rules/RaceFlags.hpp"
 
 using engine::Vec3;
 using engine::Mathf::Clamp01;

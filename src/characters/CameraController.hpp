@@ -28,8 +28,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/tween/Sequence.hpp"
-#include "foundation/SingletonMB.hpp"
-#include "race/PlayerInputSettings.hpp"
+#include "foundation/base/SingletonMB.hpp"
+#include "race/input/PlayerInputSettings.hpp"
 
 class PlayerInput;
 

@@ -4,8 +4,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "race/PathFollower.hpp"
-#include "race/RaceFlags.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/rules/RaceFlags.hpp"
 
 using engine::Vec3;
 using engine::Mathf::Clamp01;

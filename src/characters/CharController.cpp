@@ -14,8 +14,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/base/EventBus.hpp"
 
 using engine::Vec3;
 

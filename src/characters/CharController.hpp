@@ -44,8 +44,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/math/Math.hpp"
 #include "engine/physics/RaycastHit.hpp"
-#include "foundation/RacerStates.hpp"
-#include "race/PathFollower.hpp"
+#include "foundation/base/RacerStates.hpp"
+#include "race/track/PathFollower.hpp"
 
 namespace engine {
 class Rigidbody;

@@ -16,13 +16,13 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/EventBus.hpp"
-#include "race/ILevelGenerator.hpp"
-#include "race/LevelManager.hpp"
-#include "race/PoolController.hpp"
-#include "race/RaceManager.hpp"
-#include "race/RaceTrackLink.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "race/track/ILevelGenerator.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/PoolController.hpp"
+#include "race/rules/RaceManager.hpp"
+#include "race/track/RaceTrackLink.hpp"
 
 using engine::Vec3;
 namespace Mathf = engine::Mathf;

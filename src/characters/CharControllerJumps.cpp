@@ -16,11 +16,11 @@
 #include "engine/core/Log.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/EventBus.hpp"
-#include "race/ILevelGenerator.hpp"
-#include "race/TrackQuery.hpp"
-#include "race/TubeSceneController.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "race/track/ILevelGenerator.hpp"
+#include "race/track/TrackQuery.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 using engine::Vec3;
 using engine::Quaternions::Euler;

@@ -10,7 +10,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/TextMesh.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 void CharPositionIndicatorController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     RemapRef(charController, map);

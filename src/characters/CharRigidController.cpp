@@ -15,9 +15,9 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/EventBus.hpp"
-#include "race/TubeSceneController.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 using engine::Vec3;
 namespace Mathf = engine::Mathf;

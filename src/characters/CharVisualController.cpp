@@ -7,7 +7,7 @@
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/render/Animator.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 void CharVisualController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     RemapRef(characterVisualContainer, map);

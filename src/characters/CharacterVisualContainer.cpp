@@ -9,8 +9,8 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "foundation/EventBus.hpp"
-#include "race/TubeSceneController.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 void CharacterVisualContainer::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     RemapRef(humanoidController, map);

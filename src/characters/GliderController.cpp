@@ -2,11 +2,11 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/render/Animator.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/AnalyticsController.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/services/AnalyticsController.hpp"
 #include "platform/PlatformSystem.hpp"
-#include "race/TimeScaleManager.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/rules/TimeScaleManager.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 void GliderController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     RemapRef(anim, map);

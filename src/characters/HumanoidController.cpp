@@ -6,7 +6,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 namespace {
 constexpr const char* kBools[] = {"idle",     "left", "center",   "right",   "boost", "glider",      "fall",

@@ -16,11 +16,11 @@
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "foundation/AnalyticsController.hpp"
-#include "foundation/EventBus.hpp"
-#include "race/RaceFlags.hpp"
-#include "race/RaceManager.hpp"
-#include "race/TouchManager.hpp"
+#include "foundation/services/AnalyticsController.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "race/rules/RaceFlags.hpp"
+#include "race/rules/RaceManager.hpp"
+#include "race/input/TouchManager.hpp"
 
 PlayerLink& PlayerController::Link() const {
     return PlayerLink::Of(GetEngine());

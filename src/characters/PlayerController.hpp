@@ -21,9 +21,9 @@
 #include "engine/math/Math.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "foundation/SingletonMB.hpp"
-#include "race/IRaceRacer.hpp"
-#include "race/PlayerInput.hpp"
+#include "foundation/base/SingletonMB.hpp"
+#include "race/rules/IRaceRacer.hpp"
+#include "race/input/PlayerInput.hpp"
 
 struct PlayerLink;
 

@@ -5,8 +5,8 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/TextMesh.hpp"
-#include "foundation/DataManager.hpp"
-#include "race/TubeSceneController.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 void PlayerNicknameBoard::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     RemapRef(text, map);

@@ -8,8 +8,8 @@
 #include "characters/PlayerController.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/AnalyticsController.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/services/AnalyticsController.hpp"
 
 namespace {
 float SharkModeDuration() {

@@ -29,7 +29,7 @@
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/spline/SplineFollower.hpp"
-#include "race/PathFollower.hpp"
+#include "race/track/PathFollower.hpp"
 
 namespace characters {
 

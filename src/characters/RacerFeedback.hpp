@@ -2,10 +2,10 @@
 // Sounds and haptics a racer plays, through the managers that own them; a missing manager (a
 // bare test scene) plays nothing. Called on events only, never in the riding step.
 #include "engine/core/Engine.hpp"
-#include "foundation/AudioLibrary.hpp"
-#include "foundation/AudioManager.hpp"
-#include "foundation/Haptics.hpp"
-#include "foundation/SoundEffect.hpp"
+#include "foundation/audio/AudioLibrary.hpp"
+#include "foundation/audio/AudioManager.hpp"
+#include "foundation/services/Haptics.hpp"
+#include "foundation/audio/SoundEffect.hpp"
 
 namespace racer_feedback {
 

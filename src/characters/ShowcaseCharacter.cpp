@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 
 void ShowcaseCharacter::OnEnable() {
     EventBus::OnReadyToRace().Add(this, &ShowcaseCharacter::Init);

@@ -1,7 +1,7 @@
 #include "characters/TransportBuoy.hpp"
 
 #include "characters/CharController.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 
 void TransportBuoy::OnEnable() {
     m_Status = EventBus::OnCharacterStatusChange().Add(static_cast<TransportModel*>(this),

@@ -1,6 +1,6 @@
 #include "characters/TransportGlider.hpp"
 
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 
 void TransportGlider::OnEnable() {
     m_Status = EventBus::OnCharacterStatusChange().Add(static_cast<TransportModel*>(this),

@@ -4,7 +4,7 @@
 // skin with an avatar, any other), and the lift of the skin above its floatie. A scene without
 // this manager mounts with the defaults below.
 #include "engine/math/Math.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 struct TransportLocationInfo {
     engine::Vec3 _position{0, 0, 0};

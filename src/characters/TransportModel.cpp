@@ -4,7 +4,7 @@
 #include "characters/RacerFeedback.hpp"
 #include "characters/TransportView.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 void TransportModel::Awake() {
     if (!Model()) Model() = GetComponent<engine::MeshRenderer>();

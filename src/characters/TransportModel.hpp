@@ -11,8 +11,8 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
-#include "foundation/AudioLibrary.hpp"
-#include "foundation/RacerStates.hpp"
+#include "foundation/audio/AudioLibrary.hpp"
+#include "foundation/base/RacerStates.hpp"
 
 namespace engine {
 class MeshRenderer;

@@ -17,9 +17,9 @@
 #include "engine/render/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "foundation/PrefsStore.hpp"
-#include "foundation/SaveKeys.hpp"
-#include "foundation/SavedNumbers.hpp"
+#include "foundation/save/PrefsStore.hpp"
+#include "foundation/save/SaveKeys.hpp"
+#include "foundation/save/SavedNumbers.hpp"
 
 namespace transport_view {
 

@@ -10,9 +10,9 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/spline/Spline.hpp"
 #include "engine/spline/TubeGenerator.hpp"
-#include "race/ILevelGenerator.hpp"
-#include "race/PathFollower.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/ILevelGenerator.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 using engine::Vec3;
 

@@ -12,10 +12,10 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/AudioClipLibrary.hpp"
 #include "engine/render/AudioSource.hpp"
-#include "foundation/AudioLibrary.hpp"
-#include "foundation/AudioManager.hpp"
-#include "foundation/LoadingSound.hpp"
-#include "foundation/SoundEffect.hpp"
+#include "foundation/audio/AudioLibrary.hpp"
+#include "foundation/audio/AudioManager.hpp"
+#include "foundation/audio/LoadingSound.hpp"
+#include "foundation/audio/SoundEffect.hpp"
 
 namespace content {
 

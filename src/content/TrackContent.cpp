@@ -9,12 +9,12 @@
 #include "engine/spline/Spline.hpp"
 #include "engine/spline/TubeGenerator.hpp"
 #include "characters/RacerFactory.hpp"
-#include "race/ColorManager.hpp"
-#include "race/FullPolishBuildManager.hpp"
-#include "race/LevelManager.hpp"
-#include "race/LirrowSceneManager.hpp"
-#include "race/PoolController.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/ColorManager.hpp"
+#include "race/track/FullPolishBuildManager.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/LirrowSceneManager.hpp"
+#include "race/track/PoolController.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 namespace content {
 

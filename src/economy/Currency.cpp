@@ -1,7 +1,7 @@
 #include "economy/Currency.hpp"
 
-#include "foundation/SaveKeys.hpp"
-#include "foundation/SavedNumbers.hpp"
+#include "foundation/save/SaveKeys.hpp"
+#include "foundation/save/SavedNumbers.hpp"
 
 namespace Pelmar::Features::ShopCurrency {
 

@@ -6,7 +6,7 @@
 // reward can never wrap a balance negative. A removal larger than the balance is refused and
 // changes nothing: a spend is either paid in full or not at all.
 #include "economy/CurrencyType.hpp"
-#include "foundation/PlayerPrefsVar.hpp"
+#include "foundation/save/PlayerPrefsVar.hpp"
 
 namespace Pelmar::Features::ShopCurrency {
 

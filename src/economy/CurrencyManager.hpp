@@ -20,8 +20,8 @@
 #include "economy/CurrencyType.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Transform.hpp"
-#include "foundation/AnalyticsController.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/services/AnalyticsController.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 namespace Pelmar::Features::ShopCurrency {
 class CurrencyBarView;

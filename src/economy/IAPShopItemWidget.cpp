@@ -12,7 +12,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/ShineEffect.hpp"
-#include "foundation/PlatformServices.hpp"
+#include "foundation/services/PlatformServices.hpp"
 #include "ui/UIManager.hpp"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/data/OutsideJson.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/PlatformServices.hpp"
-#include "foundation/PrefsStore.hpp"
-#include "foundation/SaveKeys.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/services/PlatformServices.hpp"
+#include "foundation/save/PrefsStore.hpp"
+#include "foundation/save/SaveKeys.hpp"
 
 namespace {
 

@@ -34,8 +34,8 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
-#include "foundation/RemoteConfigItems.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/remote/RemoteConfigItems.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 namespace platform {
 struct PurchaseResult;

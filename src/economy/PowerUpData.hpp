@@ -14,7 +14,7 @@
 
 #include "economy/PowerUpKinds.hpp"
 #include "engine/data/Json.hpp"
-#include "foundation/ExportableScripableObject.hpp"
+#include "foundation/base/ExportableScripableObject.hpp"
 
 struct ElementLevelValues {
     ElementLevelValues() = default;

@@ -1,7 +1,7 @@
 #include "economy/PowerUpUpgrades.hpp"
 
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/DataManager.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/save/DataManager.hpp"
 
 namespace PowerUpUpgrades {
 

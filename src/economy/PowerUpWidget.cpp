@@ -10,15 +10,15 @@
 #include "engine/canvas/Text.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/AnalyticsController.hpp"
-#include "foundation/AudioLibrary.hpp"
-#include "foundation/Features.hpp"
-#include "foundation/PlatformServices.hpp"
-#include "foundation/PrefsStore.hpp"
-#include "foundation/SaveKeys.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/services/AnalyticsController.hpp"
+#include "foundation/audio/AudioLibrary.hpp"
+#include "foundation/remote/Features.hpp"
+#include "foundation/services/PlatformServices.hpp"
+#include "foundation/save/PrefsStore.hpp"
+#include "foundation/save/SaveKeys.hpp"
 #include "ui/Grayscale.hpp"
-#include "foundation/SavedNumbers.hpp"
+#include "foundation/save/SavedNumbers.hpp"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
-#include "foundation/PlayerPrefsVar.hpp"
+#include "foundation/save/PlayerPrefsVar.hpp"
 
 namespace engine {
 class Image;

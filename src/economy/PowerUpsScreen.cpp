@@ -4,7 +4,7 @@
 #include "economy/PowerUpWidget.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/core/Routine.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 #include "ui/NavigationBar.hpp"
 #include "ui/ScrollRectExtensions.hpp"
 #include "ui/UIManager.hpp"

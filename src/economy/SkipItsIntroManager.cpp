@@ -2,11 +2,11 @@
 
 #include "economy/CurrencyManager.hpp"
 #include "economy/SkipItsIntroPopup.hpp"
-#include "foundation/DataManager.hpp"
-#include "foundation/EventBus.hpp"
-#include "foundation/Features.hpp"
-#include "foundation/PrefsStore.hpp"
-#include "foundation/SaveKeys.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "foundation/remote/Features.hpp"
+#include "foundation/save/PrefsStore.hpp"
+#include "foundation/save/SaveKeys.hpp"
 #include "ui/UIManager.hpp"
 
 void SkipItsIntroManager::Start() {

@@ -5,7 +5,7 @@
 // own: they reach the disk with the next flush, at the latest at quit).
 #include "economy/CurrencyType.hpp"
 #include "engine/core/Transform.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 class SkipItsIntroManager : public SingletonMB<SkipItsIntroManager> {
 public:

@@ -6,7 +6,7 @@
 #include "economy/SkipItsIntroManager.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/Features.hpp"
+#include "foundation/remote/Features.hpp"
 #include "ui/UIManager.hpp"
 
 SkipItsIntroPopup::SkipItsIntroPopup(const SkipItsIntroPopup& other)

@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/AnalyticsController.hpp"
-#include "foundation/Features.hpp"
-#include "foundation/PlatformServices.hpp"
+#include "foundation/services/AnalyticsController.hpp"
+#include "foundation/remote/Features.hpp"
+#include "foundation/services/PlatformServices.hpp"
 
 SkipItsManager::SkipItsManager(const SkipItsManager& other)
     : SingletonMB<SkipItsManager>(other),

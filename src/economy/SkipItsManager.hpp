@@ -14,7 +14,7 @@
 #include "economy/CurrencyType.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/core/Event.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 class SkipItsManager : public SingletonMB<SkipItsManager> {
 public:

@@ -11,12 +11,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "foundation/EventBus.hpp"
-#include "foundation/Features.hpp"
-#include "foundation/PrefsStore.hpp"
-#include "foundation/SaveKeys.hpp"
-#include "foundation/SavedNumbers.hpp"
-#include "race/RaceFlags.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "foundation/remote/Features.hpp"
+#include "foundation/save/PrefsStore.hpp"
+#include "foundation/save/SaveKeys.hpp"
+#include "foundation/save/SavedNumbers.hpp"
+#include "race/rules/RaceFlags.hpp"
 
 namespace {
 

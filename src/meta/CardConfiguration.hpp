@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/ExportableScripableObject.hpp"
+#include "foundation/base/ExportableScripableObject.hpp"
 #include "meta/CardSettings.hpp"
 
 namespace Pelmar::Features::Cards {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/SaveKeys.hpp"
-#include "foundation/SavedNumbers.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/save/SaveKeys.hpp"
+#include "foundation/save/SavedNumbers.hpp"
 
 namespace Pelmar::Features::Cards {
 

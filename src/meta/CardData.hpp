@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Event.hpp"
-#include "foundation/PlayerPrefsVar.hpp"
+#include "foundation/save/PlayerPrefsVar.hpp"
 #include "meta/CardSettings.hpp"
 
 struct CardRemoteConfiguration;

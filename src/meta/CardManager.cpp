@@ -3,9 +3,9 @@
 #include "economy/CurrencyManager.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/AnalyticsController.hpp"
-#include "foundation/SaveKeys.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/services/AnalyticsController.hpp"
+#include "foundation/save/SaveKeys.hpp"
 
 namespace Pelmar::Features::Cards {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/Event.hpp"
-#include "foundation/PlayerPrefsVar.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/save/PlayerPrefsVar.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "meta/CardConfiguration.hpp"
 #include "meta/CardData.hpp"
 #include "meta/CardDropEngine.hpp"

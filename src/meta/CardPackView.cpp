@@ -5,7 +5,7 @@
 #include "characters/Camera3dToUIManager.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/AudioLibrary.hpp"
+#include "foundation/audio/AudioLibrary.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
 #include "meta/RefRemap.hpp"
 #include "ui/Transitions.hpp"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/data/Json.hpp"
-#include "foundation/ExportableScripableObject.hpp"
+#include "foundation/base/ExportableScripableObject.hpp"
 
 enum class ChestRoomChestRewardType { Coins = 0, Gems = 1, CardPack = 2 };
 

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "engine/core/Event.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "meta/ChestroomConfig.hpp"
 
 class ChestroomController : public SingletonMB<ChestroomController> {

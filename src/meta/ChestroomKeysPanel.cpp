@@ -6,7 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "meta/ChestroomController.hpp"
 
 namespace {

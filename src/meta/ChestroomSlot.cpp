@@ -5,8 +5,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/Haptics.hpp"
-#include "foundation/SoundEffect.hpp"
+#include "foundation/services/Haptics.hpp"
+#include "foundation/audio/SoundEffect.hpp"
 #include "meta/ChestroomController.hpp"
 #include "ui/UIFeedbackHooks.hpp"
 

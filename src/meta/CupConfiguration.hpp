@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/data/Json.hpp"
-#include "foundation/ExportableScripableObject.hpp"
+#include "foundation/base/ExportableScripableObject.hpp"
 
 struct CupSettings {
     std::string _name;

@@ -5,8 +5,8 @@
 // it); beyond Levels + 1 still reads completed, and a step saturates at the int range.
 #include <string>
 
-#include "foundation/PlayerPrefsVar.hpp"
-#include "foundation/SavedNumbers.hpp"
+#include "foundation/save/PlayerPrefsVar.hpp"
+#include "foundation/save/SavedNumbers.hpp"
 #include "meta/CupConfiguration.hpp"
 
 class CupData {

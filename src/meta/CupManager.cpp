@@ -2,11 +2,11 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/AnalyticsController.hpp"
-#include "foundation/PrefsStore.hpp"
-#include "foundation/SaveKeys.hpp"
-#include "foundation/SavedNumbers.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/services/AnalyticsController.hpp"
+#include "foundation/save/PrefsStore.hpp"
+#include "foundation/save/SaveKeys.hpp"
+#include "foundation/save/SavedNumbers.hpp"
 
 CupData::CupData(CupSettings cupSettings, int iteration_)
     : Settings(std::move(cupSettings)),

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/core/Event.hpp"
-#include "foundation/PlayerPrefsVar.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/save/PlayerPrefsVar.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "meta/CupData.hpp"
 
 class CupManager : public SingletonMB<CupManager> {

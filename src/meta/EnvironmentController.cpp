@@ -3,10 +3,10 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/RenderSettings.hpp"
-#include "foundation/EventBus.hpp"
-#include "foundation/Features.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "foundation/remote/Features.hpp"
 #include "meta/WorldManager.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 void EnvironmentController::Start() {
     auto* features = Pelmar::Features::FeatureManager::Configuration();

@@ -14,7 +14,7 @@
 
 #include "engine/canvas/GridLayoutGroup.hpp"
 #include "engine/canvas/RectTransform.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "meta/CardView.hpp"
 
 class GridManager : public SingletonMB<GridManager> {

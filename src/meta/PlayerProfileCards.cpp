@@ -1,6 +1,6 @@
 // The card map of a player profile, defined with the card types it is keyed by.
 #include "engine/core/Log.hpp"
-#include "foundation/PlayerProfile.hpp"
+#include "foundation/profiles/PlayerProfile.hpp"
 #include "meta/CardData.hpp"
 
 namespace Assets::PlayerProfiles::Source {

@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "race/LevelManager.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 namespace {
 ILevelGenerator* Generator() {

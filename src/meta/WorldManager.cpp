@@ -4,9 +4,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "meta/CupManager.hpp"
-#include "race/LevelManager.hpp"
-#include "race/TubeSceneController.hpp"
-#include "foundation/BackgroundLoadingPriorityScope.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/TubeSceneController.hpp"
+#include "foundation/base/BackgroundLoadingPriorityScope.hpp"
 
 namespace {
 WorldManagerState* State() {

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "engine/core/Event.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "meta/WorldEnvironment.hpp"
 
 struct WorldManagerState {

@@ -4,7 +4,7 @@
 #include "characters/CharVisualController.hpp"
 #include "characters/HumanoidController.hpp"
 #include "engine/core/Engine.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 #include "opponents/AITransportView.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 namespace engine {
 class Transform;

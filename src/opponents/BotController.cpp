@@ -1,7 +1,7 @@
 // The bot base: initialisation, the bound callbacks, the race manager's view and the skins.
 #include "opponents/BotController.hpp"
 
-#include "foundation/PlayerProfile.hpp"
+#include "foundation/profiles/PlayerProfile.hpp"
 
 #include "characters/CharPositionIndicatorController.hpp"
 #include "characters/CharVisualController.hpp"
@@ -10,7 +10,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/TextMesh.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 #include "opponents/BotManager.hpp"
 
 void BotController::InitBot(int bi, float SpawnOffset) {

@@ -16,7 +16,7 @@
 #include "characters/CharController.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
-#include "race/IRaceRacer.hpp"
+#include "race/rules/IRaceRacer.hpp"
 
 class BotManager;
 namespace Assets::PlayerProfiles::Source {

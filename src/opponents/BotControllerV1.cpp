@@ -5,9 +5,9 @@
 
 #include "characters/CharRigidController.hpp"
 #include "engine/core/Engine.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 #include "opponents/BotLogic.hpp"
-#include "race/RaceManager.hpp"
+#include "race/rules/RaceManager.hpp"
 
 namespace {
 float Clamp01(float t) {

@@ -9,7 +9,7 @@
 #include "engine/core/Engine.hpp"
 #include "opponents/BotControllerV1.hpp"
 #include "opponents/CharUltrasonicController.hpp"
-#include "race/RaceManager.hpp"
+#include "race/rules/RaceManager.hpp"
 
 namespace {
 float Clamp01(float t) {

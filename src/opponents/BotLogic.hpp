@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
-#include "race/IRaceRacer.hpp"
+#include "race/rules/IRaceRacer.hpp"
 
 class BotControllerV1;
 class CharController;

@@ -8,13 +8,13 @@
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "foundation/PlayerProfileGenerator.hpp"
+#include "foundation/profiles/PlayerProfileGenerator.hpp"
 #include "opponents/BotControllerV1.hpp"
 #include "opponents/BotLogic.hpp"
 #include "opponents/CharUltrasonicController.hpp"
 #include "opponents/HybridMeta.hpp"
-#include "race/LevelManager.hpp"
-#include "race/RaceManager.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/rules/RaceManager.hpp"
 
 namespace {
 const std::vector<std::string>& DefaultFlags() {

@@ -25,8 +25,8 @@
 
 #include "characters/RacerFactory.hpp"
 #include "engine/math/Math.hpp"
-#include "foundation/FakeNamesData.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/profiles/FakeNamesData.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 class BotController;
 class BotControllerV1;

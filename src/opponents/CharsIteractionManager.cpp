@@ -12,12 +12,12 @@
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/base/EventBus.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
 #include "opponents/HybridMeta.hpp"
-#include "race/RaceManager.hpp"
+#include "race/rules/RaceManager.hpp"
 
 using Dir = CharsIteractionManager::CollisionDirectionStatus;
 

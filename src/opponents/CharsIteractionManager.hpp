@@ -23,7 +23,7 @@
 #include <functional>
 
 #include "engine/math/Math.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 class CharController;
 class CharRigidController;

@@ -1,7 +1,7 @@
 #pragma once
 // Whether the hybrid meta (cards, profiles) is on: it is in this game, and a bare track with no
 // feature registry keeps it on.
-#include "foundation/Features.hpp"
+#include "foundation/remote/Features.hpp"
 
 namespace opponents {
 

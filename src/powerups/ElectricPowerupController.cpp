@@ -8,7 +8,7 @@
 #include "powerups/PowerUpV2Manager.hpp"
 #include "powerups/PowerUpView.hpp"
 #include "powerups/Sprint1Container.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 float ElectricPowerupController::SettingsClass::duration() const {
     PowerUpV2Manager* upgrades = PowerUpV2Manager::Instance();

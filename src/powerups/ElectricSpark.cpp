@@ -11,8 +11,8 @@
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
 #include "powerups/Sprint1Container.hpp"
-#include "race/PathFollower.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 namespace {
 float Distance(const CharController* cc) {

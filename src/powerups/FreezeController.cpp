@@ -4,7 +4,7 @@
 #include "opponents/BotManager.hpp"
 #include "powerups/PowerUpView.hpp"
 #include "powerups/Sprint1Container.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 void FreezeController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     RemapRef(freezeObj, map);

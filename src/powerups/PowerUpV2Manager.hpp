@@ -20,7 +20,7 @@
 #include "economy/PowerUpUpgrades.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/render/AudioClip.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 class PowerUpWidget;
 namespace engine {

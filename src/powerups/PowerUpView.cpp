@@ -5,11 +5,11 @@
 #include "engine/canvas/Image.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/EventBus.hpp"
-#include "foundation/SoundEffect.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "foundation/audio/SoundEffect.hpp"
 #include "powerups/Sprint1Container.hpp"
-#include "race/RaceTrackLink.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/RaceTrackLink.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 namespace Tweens = engine::Tweens;
 

@@ -18,7 +18,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "engine/tween/Tween.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 namespace engine {
 class Image;

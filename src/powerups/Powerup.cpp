@@ -1,6 +1,6 @@
 #include "powerups/Powerup.hpp"
 
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 
 void Powerup::DisablePowerup() {
     if (isDisabled) return;

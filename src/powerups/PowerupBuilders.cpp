@@ -26,7 +26,7 @@
 #include "powerups/WhirlpoolPowerupController.hpp"
 #include "screens/LeaderboardBuilders.hpp"
 #include "screens/LeaderboardColorPicker.hpp"
-#include "race/PathFollower.hpp"
+#include "race/track/PathFollower.hpp"
 
 namespace powerups {
 

@@ -6,10 +6,10 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "powerups/Sprint1Container.hpp"
-#include "race/LevelManager.hpp"
-#include "race/PathFollower.hpp"
-#include "race/TrackQuery.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/track/TrackQuery.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 namespace Quaternions = engine::Quaternions;
 using engine::Vec3;

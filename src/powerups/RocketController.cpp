@@ -9,9 +9,9 @@
 #include "opponents/BotController.hpp"
 #include "powerups/PowerUpView.hpp"
 #include "powerups/Sprint1Container.hpp"
-#include "race/PathFollower.hpp"
-#include "race/TubeSceneController.hpp"
-#include "race/flow/GameManager.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/track/TubeSceneController.hpp"
+#include "flow/GameManager.hpp"
 
 using engine::Vec3;
 namespace V = engine::Vector3f;

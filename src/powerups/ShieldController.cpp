@@ -6,7 +6,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "powerups/Sprint1Container.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 namespace Tweens = engine::Tweens;
 

@@ -9,8 +9,8 @@
 #include "characters/RacerFeedback.hpp"
 #include "characters/RacerLink.hpp"
 #include "engine/core/Log.hpp"
-#include "foundation/EventBus.hpp"
-#include "foundation/SoundEffectHooks.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "foundation/audio/SoundEffectHooks.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
 #include "opponents/CharsIteractionManager.hpp"
@@ -20,9 +20,9 @@
 #include "powerups/PowerupController.hpp"
 #include "powerups/RocketController.hpp"
 #include "powerups/ShieldController.hpp"
-#include "race/RaceManager.hpp"
-#include "race/RaceTrackLink.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/rules/RaceManager.hpp"
+#include "race/track/RaceTrackLink.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 void Sprint1Container::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     RemapRef(leaderboard, map);

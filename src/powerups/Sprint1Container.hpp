@@ -34,7 +34,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/math/Math.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "powerups/PowerupController.hpp"
 
 class CharController;

@@ -13,8 +13,8 @@
 #include "powerups/PowerupController.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "powerups/WhirlpoolPowerupController.hpp"
-#include "race/RaceTrackLink.hpp"
-#include "race/flow/GameManager.hpp"
+#include "race/track/RaceTrackLink.hpp"
+#include "flow/GameManager.hpp"
 
 void Sprint1Container::PowerupTriggered(CharController& racer) {
     if (!racer.IsPlayer()) return;

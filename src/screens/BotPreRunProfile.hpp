@@ -5,7 +5,7 @@
 // what the profile holds; it keeps no profile.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
-#include "foundation/ProfileView.hpp"
+#include "foundation/profiles/ProfileView.hpp"
 
 namespace Assets::PlayerProfiles::Source {
 class PlayerProfile;

@@ -4,7 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/SoundEffect.hpp"
+#include "foundation/audio/SoundEffect.hpp"
 #include "meta/ChestroomController.hpp"
 #include "ui/UITransitionParams.hpp"
 

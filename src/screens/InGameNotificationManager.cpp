@@ -1,7 +1,7 @@
 #include "screens/InGameNotificationManager.hpp"
 
-#include "foundation/EventBus.hpp"
-#include "race/flow/ScoreManager.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "flow/ScoreManager.hpp"
 
 void InGameNotificationManager::Awake() {
     SingletonMB<InGameNotificationManager>::Awake();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Event.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "screens/NotificationView.hpp"
 
 class ScoreManager;

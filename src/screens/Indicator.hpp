@@ -2,7 +2,7 @@
 // A marker riding along a progress bar: the player's or the leading bot's profile (face, name),
 // with a crown at one race position and, on the player's marker, a "you" tag in the others. It
 // opens on its first frame and again whenever it is moved while hidden.
-#include "foundation/ProfileView.hpp"
+#include "foundation/profiles/ProfileView.hpp"
 #include "ui/UIView.hpp"
 
 namespace Assets::PlayerProfiles::Source {

@@ -3,8 +3,8 @@
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/EventBus.hpp"
-#include "foundation/Features.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "foundation/remote/Features.hpp"
 
 bool KillCountPopUp::KillCountEnabled() {
     auto* features = Pelmar::Features::FeatureManager::Configuration();

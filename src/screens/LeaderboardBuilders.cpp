@@ -19,7 +19,7 @@
 #include "screens/WorldwideLeaderboardScreen.hpp"
 #include "ui/UiBuilders.hpp"
 #include "ui/UiStyle.hpp"
-#include "ui/menu/RVButton.hpp"
+#include "menu/RVButton.hpp"
 
 namespace LeaderboardBuilders {
 

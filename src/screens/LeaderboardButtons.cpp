@@ -1,7 +1,7 @@
 #include "screens/LeaderboardButtons.hpp"
 
-#include "race/flow/GameManager.hpp"
-#include "race/flow/ScoreManager.hpp"
+#include "flow/GameManager.hpp"
+#include "flow/ScoreManager.hpp"
 
 engine::Routine LeaderboardButtons::Delay(std::function<void()> action, float seconds) {
     co_await engine::WaitForSeconds{seconds};

@@ -5,8 +5,8 @@
 
 #include "engine/canvas/UiTweens.hpp"
 #include "engine/core/Engine.hpp"
-#include "foundation/AudioLibrary.hpp"
-#include "foundation/Haptics.hpp"
+#include "foundation/audio/AudioLibrary.hpp"
+#include "foundation/services/Haptics.hpp"
 #include "screens/LeaderboardBoard.hpp"
 
 namespace {

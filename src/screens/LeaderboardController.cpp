@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/DataManager.hpp"
-#include "foundation/PrefsStore.hpp"
-#include "foundation/SaveKeys.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/save/PrefsStore.hpp"
+#include "foundation/save/SaveKeys.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "screens/LeaderboardLink.hpp"
 

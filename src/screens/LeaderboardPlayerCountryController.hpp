@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/canvas/Image.hpp"
-#include "foundation/CountriesDataStorage.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/profiles/CountriesDataStorage.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 class LeaderboardPlayerCountryController : public SingletonMB<LeaderboardPlayerCountryController> {
 public:

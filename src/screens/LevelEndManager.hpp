@@ -27,7 +27,7 @@
 //   at the way out when nothing was paid.
 #include "engine/core/Event.hpp"
 #include "engine/core/Transform.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 class LevelEndManager : public SingletonMB<LevelEndManager> {
 public:

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/FlowController.hpp"
+#include "foundation/base/FlowController.hpp"
 #include "meta/CupHUD.hpp"
 #include "meta/CupManager.hpp"
 #include "screens/LevelEndManager.hpp"

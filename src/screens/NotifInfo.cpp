@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/ABTestLoader.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
 
 NotifInfo::NotifInfo() {
     if (ABTestLoader* loader = ABTestLoader::Instance())

@@ -4,12 +4,12 @@
 #include "characters/PlayerController.hpp"
 #include "engine/canvas/UiTweens.hpp"
 #include "engine/core/GameObject.hpp"
-#include "foundation/DataManager.hpp"
-#include "foundation/PlayerProfileView.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/profiles/PlayerProfileView.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
-#include "race/RaceManager.hpp"
-#include "race/flow/GameManager.hpp"
+#include "race/rules/RaceManager.hpp"
+#include "flow/GameManager.hpp"
 #include "screens/RacerProfiles.hpp"
 
 void ProgressBarView::Start() {

@@ -3,9 +3,9 @@
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
 #include "engine/core/GameObject.hpp"
-#include "foundation/PlatformServices.hpp"
-#include "race/LevelManager.hpp"
-#include "race/flow/GameManager.hpp"
+#include "foundation/services/PlatformServices.hpp"
+#include "race/track/LevelManager.hpp"
+#include "flow/GameManager.hpp"
 #include "ui/LoadingView.hpp"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/canvas/Text.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "foundation/PlayerProfileView.hpp"
-#include "foundation/ProfileView.hpp"
+#include "foundation/profiles/PlayerProfileView.hpp"
+#include "foundation/profiles/ProfileView.hpp"
 #include "screens/InGameNotificationManager.hpp"
 #include "screens/InGameScreen.hpp"
 #include "screens/NotificationView.hpp"
@@ -23,7 +23,7 @@
 #include "meta/ChestroomBuilders.hpp"
 #include "ui/UiBuilders.hpp"
 #include "ui/UiStyle.hpp"
-#include "ui/menu/MenuBuilders.hpp"
+#include "menu/MenuBuilders.hpp"
 
 namespace RaceScreenBuilders {
 

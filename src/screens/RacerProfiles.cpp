@@ -1,7 +1,7 @@
 #include "screens/RacerProfiles.hpp"
 
-#include "foundation/DataManager.hpp"
-#include "foundation/PlayerProfileGenerator.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/profiles/PlayerProfileGenerator.hpp"
 #include "opponents/BotController.hpp"
 
 namespace race_profiles {

@@ -4,7 +4,7 @@
 // generator's player profile, or one made from the saved nickname before any was made.
 #include <memory>
 
-#include "foundation/PlayerProfile.hpp"
+#include "foundation/profiles/PlayerProfile.hpp"
 
 class BotController;
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
-#include "foundation/Translator.hpp"
+#include "foundation/localization/Translator.hpp"
 
 void ReviveScreenFlowManager::ChangeNoThanksButtonText(const std::string& aMessage) {
     engine::Log::Info("Revive no thanks button text changed to " + aMessage);

@@ -26,8 +26,8 @@
 #include "screens/VictoryScreenReworkManager.hpp"
 #include "ui/UiBuilders.hpp"
 #include "ui/UiStyle.hpp"
-#include "ui/menu/MenuBuilders.hpp"
-#include "ui/menu/RVButton.hpp"
+#include "menu/MenuBuilders.hpp"
+#include "menu/RVButton.hpp"
 
 namespace Pelmar::UISystem::Builders {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/EventBus.hpp"
-#include "foundation/Features.hpp"
-#include "race/flow/ScoreLink.hpp"
-#include "race/flow/ScoreManager.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "foundation/remote/Features.hpp"
+#include "flow/ScoreLink.hpp"
+#include "flow/ScoreManager.hpp"
 #include "screens/VictoryScreenReworkCanvasSetup.hpp"
 #include "screens/LevelEndManager.hpp"
-#include "foundation/SavedNumbers.hpp"
+#include "foundation/save/SavedNumbers.hpp"
 
 bool VictoryScreenReworkManager::IsAvailable() {
     using Pelmar::Features::FeatureManager;

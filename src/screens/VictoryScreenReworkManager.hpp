@@ -13,7 +13,7 @@
 // The reworked victory overlay registers itself here when it is enabled (VSRCanvas); the manager
 // forwards the overlay's show to it and asks it to gather its pieces (CreateCanvas).
 #include "engine/core/Event.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 
 class VictoryScreenReworkCanvasSetup;
 

@@ -12,7 +12,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
-#include "foundation/PlatformServices.hpp"
+#include "foundation/services/PlatformServices.hpp"
 #include "platform/DebugMenu.hpp"
 #include "ui/UiStyle.hpp"
 

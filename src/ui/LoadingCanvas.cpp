@@ -2,8 +2,8 @@
 
 #include "engine/canvas/UiTweens.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/AppInfo.hpp"
-#include "foundation/StartupHooks.hpp"
+#include "foundation/services/AppInfo.hpp"
+#include "foundation/base/StartupHooks.hpp"
 
 namespace Game {
 

@@ -13,7 +13,7 @@
 #include "engine/canvas/Canvas.hpp"
 #include "engine/canvas/CanvasGroup.hpp"
 #include "engine/canvas/ToggleGroup.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "ui/NavigationBarSelection.hpp"
 #include "ui/NavigationTab.hpp"
 #include "ui/UIScreen.hpp"

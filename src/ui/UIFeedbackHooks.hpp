@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "engine/core/Engine.hpp"
-#include "foundation/AudioLibrary.hpp"
-#include "foundation/Haptics.hpp"
+#include "foundation/audio/AudioLibrary.hpp"
+#include "foundation/services/Haptics.hpp"
 
 namespace Pelmar::Common::View {
 

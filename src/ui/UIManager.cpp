@@ -1,6 +1,6 @@
 #include "ui/UIManager.hpp"
 
-#include "foundation/StartupHooks.hpp"
+#include "foundation/base/StartupHooks.hpp"
 #include "ui/LoadingView.hpp"
 
 namespace Pelmar::UISystem {

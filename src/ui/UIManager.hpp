@@ -20,7 +20,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Log.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "ui/TypeName.hpp"
 #include "ui/UIPopup.hpp"
 #include "ui/UIScreen.hpp"

@@ -7,7 +7,7 @@
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/render/Material.hpp"
-#include "foundation/Translator.hpp"
+#include "foundation/localization/Translator.hpp"
 
 namespace Pelmar::UISystem::Style {
 

@@ -13,8 +13,8 @@
 
 #include "engine/canvas/CanvasGroup.hpp"
 #include "engine/core/GameObject.hpp"
-#include "foundation/SingletonMB.hpp"
-#include "foundation/GamePhase.hpp"
+#include "foundation/base/SingletonMB.hpp"
+#include "foundation/base/GamePhase.hpp"
 
 template <class T>
 class View : public SingletonMB<T> {

@@ -4,7 +4,7 @@
 
 #include "economy/PowerUpWidget.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/DataManager.hpp"
+#include "foundation/save/DataManager.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "powerups/PowerUpV2Manager.hpp"
 #include "support/EngineFixture.hpp"

@@ -13,8 +13,8 @@
 
 #include "app/RaceRunner.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/DataManager.hpp"
-#include "foundation/SaveKeys.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/save/SaveKeys.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/GameScenes.hpp"
 

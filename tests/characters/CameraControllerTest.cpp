@@ -6,8 +6,8 @@
 #include "characters/RacerFactory.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/render/Camera.hpp"
-#include "race/PathFollower.hpp"
-#include "race/RaceFlags.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/rules/RaceFlags.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/Near.hpp"
 

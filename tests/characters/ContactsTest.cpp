@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "RacerFixture.hpp"
-#include "race/PoolController.hpp"
+#include "race/track/PoolController.hpp"
 
 using Type = CharController::CharType;
 using engine::Vec3;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "PlayerFixture.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 
 using player_test::PlayerTest;
 

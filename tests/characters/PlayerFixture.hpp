@@ -16,11 +16,11 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/spline/Spline.hpp"
 #include "engine/spline/TubeGenerator.hpp"
-#include "race/ILevelGenerator.hpp"
-#include "race/RaceFlags.hpp"
-#include "race/RaceManager.hpp"
-#include "race/TouchManager.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/ILevelGenerator.hpp"
+#include "race/rules/RaceFlags.hpp"
+#include "race/rules/RaceManager.hpp"
+#include "race/input/TouchManager.hpp"
+#include "race/track/TubeSceneController.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace player_test {

@@ -13,12 +13,12 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/spline/Spline.hpp"
 #include "engine/spline/TubeGenerator.hpp"
-#include "foundation/EventBus.hpp"
-#include "race/LevelManager.hpp"
-#include "race/LirrowSceneManager.hpp"
-#include "race/RaceTrackLink.hpp"
-#include "race/TrackQuery.hpp"
-#include "race/TubeSceneController.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/LirrowSceneManager.hpp"
+#include "race/track/RaceTrackLink.hpp"
+#include "race/track/TrackQuery.hpp"
+#include "race/track/TubeSceneController.hpp"
 #include "support/EngineFixture.hpp"
 
 // A minimal generator: a fixed chain of pieces built by the test.

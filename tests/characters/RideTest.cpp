@@ -7,7 +7,7 @@
 
 #include "RacerFixture.hpp"
 #include "engine/physics/Physics.hpp"
-#include "race/ColorManager.hpp"
+#include "race/track/ColorManager.hpp"
 #include "support/GeneratedTrack.hpp"
 
 using engine::Vec3;

@@ -5,7 +5,7 @@
 #include "characters/DeviceScreenHandler.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/render/Camera.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "support/EngineFixture.hpp"
 

@@ -12,7 +12,7 @@
 #include "characters/TransportLocationData.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 
 namespace {
 

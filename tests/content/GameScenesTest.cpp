@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "content/GameScenes.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/SettingsAssets.hpp"
-#include "race/ColorManager.hpp"
-#include "race/LevelManager.hpp"
-#include "race/TubeSceneController.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/base/SettingsAssets.hpp"
+#include "race/track/ColorManager.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/TubeSceneController.hpp"
 #include "support/EngineFixture.hpp"
 #include "ui/UIManager.hpp"
 

@@ -4,14 +4,14 @@
 
 #include "content/GameScenes.hpp"
 #include "engine/canvas/UiDump.hpp"
-#include "foundation/SettingsAssets.hpp"
+#include "foundation/base/SettingsAssets.hpp"
 #include "meta/CupManager.hpp"
 #include "meta/WorldManager.hpp"
-#include "race/LevelManager.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/TubeSceneController.hpp"
 #include "support/EngineFixture.hpp"
 #include "ui/UIManager.hpp"
-#include "ui/menu/MainMenuScreen.hpp"
+#include "menu/MainMenuScreen.hpp"
 
 namespace {
 

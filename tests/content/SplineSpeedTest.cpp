@@ -7,7 +7,7 @@
 
 #include "content/TrackContent.hpp"
 #include "engine/spline/Spline.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/TubeSceneController.hpp"
 #include "support/EngineFixture.hpp"
 
 class SplineSpeedTest : public testing_support::EngineTest {};

@@ -6,7 +6,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/spline/TubeGenerator.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/TubeSceneController.hpp"
 #include "support/EngineFixture.hpp"
 
 using content::Piece::Count;

@@ -1,7 +1,7 @@
 // The developer menu's wallet cheats: each pays its own currency, saved, without a fly-in and
 // without an analytics transaction.
 #include "EconomyFixture.hpp"
-#include "race/flow/CheatsManager.hpp"
+#include "flow/CheatsManager.hpp"
 #include "engine/core/Log.hpp"
 
 namespace {

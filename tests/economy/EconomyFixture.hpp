@@ -11,7 +11,7 @@
 #include "economy/CurrencyManager.hpp"
 #include "engine/data/Preferences.hpp"
 #include "foundation/FakeServices.hpp"
-#include "foundation/Features.hpp"
+#include "foundation/remote/Features.hpp"
 #include "support/EngineFixture.hpp"
 #include "ui/UiBuilders.hpp"
 

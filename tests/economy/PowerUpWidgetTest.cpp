@@ -5,8 +5,8 @@
 #include "EconomyFixture.hpp"
 #include "economy/PowerUpWidget.hpp"
 #include "engine/canvas/Button.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/RemoteConfigItems.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/remote/RemoteConfigItems.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "economy/PowerUpWidget.hpp"
 #include "economy/PowerUpsScreen.hpp"
 #include "engine/canvas/RectTransform.hpp"
-#include "foundation/DataManager.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/base/EventBus.hpp"
 #include "ui/NavigationBar.hpp"
 #include "ui/ScrollRectExtensions.hpp"
 

@@ -14,7 +14,7 @@
 #include "engine/canvas/ScrollRect.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/canvas/UiDump.hpp"
-#include "foundation/PrefsStore.hpp"
+#include "foundation/save/PrefsStore.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
 #include "ui/NavigationBar.hpp"
 #include "ui/NavigationTab.hpp"

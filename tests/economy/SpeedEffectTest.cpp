@@ -11,9 +11,9 @@
 #include "economy/UpgradeEffectControl.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "foundation/EventBus.hpp"
-#include "race/RaceFlags.hpp"
-#include "race/flow/GameManager.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "race/rules/RaceFlags.hpp"
+#include "flow/GameManager.hpp"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "FakeServices.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/AnalyticsController.hpp"
-#include "foundation/DataManager.hpp"
-#include "foundation/Features.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/services/AnalyticsController.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/remote/Features.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeServices.hpp"
-#include "foundation/AppInfo.hpp"
+#include "foundation/services/AppInfo.hpp"
 #include "platform/Application.hpp"
 #include "platform/BuildInfo.hpp"
 #include "support/EngineFixture.hpp"

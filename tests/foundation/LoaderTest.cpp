@@ -2,10 +2,10 @@
 
 #include "FakeServices.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/Features.hpp"
-#include "foundation/StartupHooks.hpp"
-#include "foundation/StartupScenes.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/remote/Features.hpp"
+#include "foundation/base/StartupHooks.hpp"
+#include "foundation/base/StartupScenes.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "FakeServices.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/DataManager.hpp"
-#include "foundation/Features.hpp"
-#include "foundation/LocalNotificationManager.hpp"
-#include "foundation/PrefsStore.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/remote/Features.hpp"
+#include "foundation/services/LocalNotificationManager.hpp"
+#include "foundation/save/PrefsStore.hpp"
 #include "platform/DesktopNotifications.hpp"
 #include "support/EngineFixture.hpp"
 

@@ -8,14 +8,14 @@
 
 #include "FakeServices.hpp"
 #include "engine/canvas/Text.hpp"
-#include "foundation/Localization.hpp"
-#include "foundation/LocalizationDebugger.hpp"
-#include "foundation/LocalizationIO.hpp"
-#include "foundation/LocalizationKeys.hpp"
-#include "foundation/PlaneModeController.hpp"
-#include "foundation/SettingsAssets.hpp"
-#include "foundation/SwitchOffForChina.hpp"
-#include "foundation/Translator.hpp"
+#include "foundation/localization/Localization.hpp"
+#include "foundation/localization/LocalizationDebugger.hpp"
+#include "foundation/localization/LocalizationIO.hpp"
+#include "foundation/localization/LocalizationKeys.hpp"
+#include "foundation/services/PlaneModeController.hpp"
+#include "foundation/base/SettingsAssets.hpp"
+#include "foundation/remote/SwitchOffForChina.hpp"
+#include "foundation/localization/Translator.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/EventBus.hpp"
-#include "foundation/SingletonMB.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -122,7 +122,7 @@ TEST_F(ManagersTest, EveryEventOfTheHubExistsAndStartsEmpty) {
 #define EVENTBUS_EVENT(name, ...) \
     ++count;                      \
     EXPECT_TRUE(EventBus::name().Empty()) << #name;
-#include "foundation/EventBus.inc"
+#include "foundation/base/EventBus.inc"
 #undef EVENTBUS_EVENT
     EXPECT_EQ(count, 52);
     EventBus::OnRaceStart().Invoke();  // nobody listening: nothing happens

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "engine/core/Engine.hpp"
-#include "foundation/Base64.hpp"
-#include "foundation/CountryCodeProvider.hpp"
-#include "foundation/PlayerProfileGenerator.hpp"
-#include "foundation/PrefsStore.hpp"
-#include "foundation/RandomizePseudo.hpp"
+#include "foundation/base/Base64.hpp"
+#include "foundation/profiles/CountryCodeProvider.hpp"
+#include "foundation/profiles/PlayerProfileGenerator.hpp"
+#include "foundation/save/PrefsStore.hpp"
+#include "foundation/profiles/RandomizePseudo.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "support/EngineFixture.hpp"
 

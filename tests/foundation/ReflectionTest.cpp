@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.hpp"
-#include "foundation/Reflection.hpp"
+#include "foundation/base/Reflection.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "FakeServices.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/ABTestLoader.hpp"
-#include "foundation/DataManager.hpp"
-#include "foundation/Features.hpp"
-#include "foundation/FlowController.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/remote/Features.hpp"
+#include "foundation/base/FlowController.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 // one is destroyed.
 #include <gtest/gtest.h>
 
-#include "foundation/RoutineManager.hpp"
+#include "foundation/base/RoutineManager.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

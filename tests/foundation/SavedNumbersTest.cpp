@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/data/Preferences.hpp"
-#include "foundation/PlayerPrefsVar.hpp"
-#include "foundation/SaveKeys.hpp"
-#include "foundation/SavedNumbers.hpp"
+#include "foundation/save/PlayerPrefsVar.hpp"
+#include "foundation/save/SaveKeys.hpp"
+#include "foundation/save/SavedNumbers.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Preferences.hpp"
-#include "foundation/AudioManager.hpp"
-#include "foundation/DataManager.hpp"
-#include "foundation/PlayerPrefsVar.hpp"
-#include "foundation/SaveKeys.hpp"
+#include "foundation/audio/AudioManager.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/save/PlayerPrefsVar.hpp"
+#include "foundation/save/SaveKeys.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

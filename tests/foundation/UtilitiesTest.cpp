@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/Compression.hpp"
-#include "foundation/Utilities.hpp"
+#include "foundation/base/Compression.hpp"
+#include "foundation/base/Utilities.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

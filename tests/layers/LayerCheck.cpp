@@ -5,9 +5,9 @@
 // its file, line and the two areas. A file no area's folder holds is a fault too.
 //
 // Usage: layer_check AREA_TABLE SOURCE_ROOT
-// A file belongs to the area whose folder is the longest that holds it (race/flow/ is the race
-// flow's, not the race's). Only quoted includes that name a file of the tree are checked: from the
-// source root ("race/PathFollower.hpp") or beside the including file.
+// A file belongs to the area whose folder is the longest that holds it (an area's folder inside
+// another's is its own area). Only quoted includes that name a file of the tree are checked: from
+// the source root ("race/track/PathFollower.hpp") or beside the including file.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

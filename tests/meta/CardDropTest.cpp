@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/data/Preferences.hpp"
-#include "foundation/ABTestLoader.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
 #include "foundation/FakeServices.hpp"
 #include "meta/CardManager.hpp"
 #include "support/EngineFixture.hpp"

@@ -13,7 +13,7 @@
 #include "economy/CurrencyManager.hpp"
 #include "engine/canvas/EventSystem.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/ABTestLoader.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
 #include "meta/CardManager.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
 #include "meta/CardScreen.hpp"

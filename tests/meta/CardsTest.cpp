@@ -2,9 +2,9 @@
 
 #include "economy/CurrencyManager.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/ABTestLoader.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
 #include "foundation/FakeServices.hpp"
-#include "foundation/PlayerProfile.hpp"
+#include "foundation/profiles/PlayerProfile.hpp"
 #include "meta/CardManager.hpp"
 #include "support/EngineFixture.hpp"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/data/Preferences.hpp"
-#include "foundation/ABTestLoader.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
 #include "foundation/FakeServices.hpp"
 #include "meta/CupHUD.hpp"
 #include "meta/CupManager.hpp"
@@ -13,7 +13,7 @@
 #include "support/EngineFixture.hpp"
 #include "ui/UIManager.hpp"
 #include "ui/UiBuilders.hpp"
-#include "ui/menu/MenuBuilders.hpp"
+#include "menu/MenuBuilders.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Preferences.hpp"
-#include "foundation/ABTestLoader.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
 #include "foundation/FakeServices.hpp"
 #include "meta/CupManager.hpp"
 #include "support/EngineFixture.hpp"

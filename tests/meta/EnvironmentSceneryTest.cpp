@@ -2,7 +2,7 @@
 
 #include "SceneryFixture.hpp"
 #include "engine/render/RenderSettings.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 #include "meta/EnvironmentController.hpp"
 
 namespace {

@@ -6,14 +6,14 @@
 
 #include "economy/CurrencyManager.hpp"
 #include "engine/canvas/EventSystem.hpp"
-#include "foundation/DataManager.hpp"
-#include "foundation/PrefsStore.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/save/PrefsStore.hpp"
 #include "meta/RewardBubble.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/GameScenes.hpp"
 #include "ui/UIManager.hpp"
-#include "ui/menu/MainMenuScreen.hpp"
+#include "menu/MainMenuScreen.hpp"
 
 namespace {
 

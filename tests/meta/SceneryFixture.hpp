@@ -5,7 +5,7 @@
 
 #include "engine/data/Preferences.hpp"
 #include "foundation/FakeServices.hpp"
-#include "foundation/Features.hpp"
+#include "foundation/remote/Features.hpp"
 #include "support/EngineFixture.hpp"
 
 class SceneryTest : public testing_support::EngineTest {

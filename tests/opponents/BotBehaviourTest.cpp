@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "BotFixture.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 
 TEST_F(BotTest, SetAngleClampsRequestsAndAPinnedBotKeepsItsAngle) {
     bots->SpawnBots(1);

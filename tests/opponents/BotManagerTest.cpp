@@ -7,9 +7,9 @@
 #include "characters/TransportGlider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/TextMesh.hpp"
-#include "foundation/EventBus.hpp"
-#include "foundation/PlayerProfile.hpp"
-#include "foundation/PlayerProfileGenerator.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "foundation/profiles/PlayerProfile.hpp"
+#include "foundation/profiles/PlayerProfileGenerator.hpp"
 #include "opponents/AITransportView.hpp"
 #include "opponents/AITrasnportManager.hpp"
 

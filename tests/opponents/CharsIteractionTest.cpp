@@ -6,7 +6,7 @@
 
 #include "BotFixture.hpp"
 #include "characters/CharRigidController.hpp"
-#include "foundation/ABTestLoader.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "opponents/CharUltrasonicController.hpp"
-#include "race/LevelManager.hpp"
-#include "race/TrackQuery.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/TrackQuery.hpp"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include "PowerupFixture.hpp"
 #include "characters/CharRigidController.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 #include "powerups/ElectricPowerupController.hpp"
 #include "powerups/ElectricSpark.hpp"
 #include "powerups/FreezeController.hpp"
 #include "powerups/RocketController.hpp"
 #include "powerups/ShieldController.hpp"
-#include "race/PathFollower.hpp"
-#include "race/flow/GameManager.hpp"
+#include "race/track/PathFollower.hpp"
+#include "flow/GameManager.hpp"
 
 namespace {
 

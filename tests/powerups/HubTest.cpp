@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "PowerupFixture.hpp"
-#include "foundation/ABTestLoader.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
 #include "powerups/PowerupController.hpp"
-#include "race/LevelManager.hpp"
-#include "race/PathFollower.hpp"
-#include "race/TrackQuery.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/track/TrackQuery.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "characters/CharRigidController.hpp"
 #include "economy/PowerUpWidget.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "foundation/DataManager.hpp"
+#include "foundation/save/DataManager.hpp"
 #include "opponents/BotController.hpp"
 #include "powerups/ElectricPowerupController.hpp"
 #include "powerups/PowerUpV2Manager.hpp"

@@ -4,7 +4,7 @@
 #include "PowerupFixture.hpp"
 #include "engine/render/AudioSystem.hpp"
 #include "engine/render/RecordingAudioBackend.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 
 class RouletteTest : public PowerupTest {
 protected:

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "race/DieQuickController.hpp"
+#include "race/rules/DieQuickController.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "characters/CharController.hpp"
 #include "characters/RacerFactory.hpp"
 #include "characters/RacerLink.hpp"
-#include "foundation/EventBus.hpp"
-#include "race/RaceManager.hpp"
-#include "race/TrackQuery.hpp"
-#include "race/obstacles/PendulumObstacleController.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "race/rules/RaceManager.hpp"
+#include "race/track/TrackQuery.hpp"
+#include "obstacles/PendulumObstacleController.hpp"
 
 using engine::Vec3;
 

@@ -4,7 +4,7 @@
 
 #include "TrackFixture.hpp"
 #include "engine/spline/SplineFollower.hpp"
-#include "race/PathFollower.hpp"
+#include "race/track/PathFollower.hpp"
 
 using engine::Vec3;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.hpp"
-#include "race/PlayerInput.hpp"
+#include "race/input/PlayerInput.hpp"
 #include "support/EngineFixture.hpp"
 
 using engine::Vec2;

@@ -6,9 +6,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Transform.hpp"
-#include "foundation/DataManager.hpp"
-#include "race/ILevelGenerator.hpp"
-#include "race/RaceManager.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "race/track/ILevelGenerator.hpp"
+#include "race/rules/RaceManager.hpp"
 #include "support/EngineFixture.hpp"
 
 // A racer that records what the referee tells it.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "RaceFixture.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 
 TEST_F(RaceTest, HardnessFollowsTheRaceNumber) {
     struct Row {

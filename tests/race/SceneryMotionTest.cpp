@@ -7,7 +7,7 @@
 #include "engine/render/AnimatorController.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/TubeSceneController.hpp"
 #include "race/scenery/SceneryMotion.hpp"
 #include "race/scenery/WaterAnimation.hpp"
 #include "support/EngineFixture.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "race/FSMManager.hpp"
-#include "race/TimeScaleManager.hpp"
+#include "race/rules/FSMManager.hpp"
+#include "race/rules/TimeScaleManager.hpp"
 #include "support/EngineFixture.hpp"
 
 using Lirrow::TimeScaleManager;

@@ -8,8 +8,8 @@
 #include "engine/canvas/Image.hpp"
 #include "engine/canvas/RectTransform.hpp"
 #include "engine/core/Engine.hpp"
-#include "race/RaceFlags.hpp"
-#include "race/TouchManager.hpp"
+#include "race/rules/RaceFlags.hpp"
+#include "race/input/TouchManager.hpp"
 #include "support/EngineFixture.hpp"
 
 using engine::Vec2;

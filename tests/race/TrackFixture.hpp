@@ -1,12 +1,12 @@
 #pragma once
 // A fresh engine with the track content, its managers and the race link set for one race.
 #include "content/TrackContent.hpp"
-#include "foundation/DataManager.hpp"
-#include "race/ColorManager.hpp"
-#include "race/LevelManager.hpp"
-#include "race/LirrowSceneManager.hpp"
-#include "race/RaceTrackLink.hpp"
-#include "race/TubeSceneController.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "race/track/ColorManager.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/LirrowSceneManager.hpp"
+#include "race/track/RaceTrackLink.hpp"
+#include "race/track/TubeSceneController.hpp"
 #include "support/EngineFixture.hpp"
 
 class TrackTest : public testing_support::EngineTest {

@@ -4,7 +4,7 @@
 
 #include "TrackFixture.hpp"
 #include "engine/spline/TubeGenerator.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/base/EventBus.hpp"
 
 using engine::Vec3;
 

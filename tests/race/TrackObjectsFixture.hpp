@@ -3,8 +3,8 @@
 // managers, as the game scene builds them.
 #include "TrackFixture.hpp"
 #include "content/TrackObjectsContent.hpp"
-#include "race/obstacles/ObstacleTrampManager.hpp"
-#include "race/pickups/RaceGemManager.hpp"
+#include "obstacles/ObstacleTrampManager.hpp"
+#include "pickups/RaceGemManager.hpp"
 
 class TrackObjectsTest : public TrackTest {
 protected:

@@ -10,12 +10,12 @@
 #include "characters/RacerLink.hpp"
 #include "economy/CurrencyManager.hpp"
 #include "engine/spline/SplineFollower.hpp"
-#include "foundation/EventBus.hpp"
-#include "race/PathFollower.hpp"
-#include "race/TrackQuery.hpp"
-#include "race/pickups/BoosterController.hpp"
-#include "race/pickups/HighlightFinish.hpp"
-#include "race/pickups/MidAirCollectableController.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/track/TrackQuery.hpp"
+#include "pickups/BoosterController.hpp"
+#include "pickups/HighlightFinish.hpp"
+#include "pickups/MidAirCollectableController.hpp"
 
 using engine::Vec3;
 

@@ -5,8 +5,8 @@
 
 #include "TrackFixture.hpp"
 #include "engine/spline/SplineFollower.hpp"
-#include "race/PathFollower.hpp"
-#include "race/TrackQuery.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/track/TrackQuery.hpp"
 
 using engine::Vec3;
 

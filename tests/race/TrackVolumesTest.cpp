@@ -6,8 +6,8 @@
 
 #include "TrackFixture.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "race/PoolController.hpp"
-#include "race/TrackQuery.hpp"
+#include "race/track/PoolController.hpp"
+#include "race/track/TrackQuery.hpp"
 
 using engine::Vec3;
 

@@ -12,9 +12,9 @@
 
 #include "engine/canvas/EventSystem.hpp"
 #include "engine/core/Engine.hpp"
-#include "foundation/Features.hpp"
-#include "foundation/PrefsStore.hpp"
-#include "foundation/SaveKeys.hpp"
+#include "foundation/remote/Features.hpp"
+#include "foundation/save/PrefsStore.hpp"
+#include "foundation/save/SaveKeys.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "screens/LeaderboardColorPicker.hpp"
 #include "screens/WorldwideLeaderboardScreen.hpp"

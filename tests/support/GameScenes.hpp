@@ -3,8 +3,8 @@
 // until the first race is built and waits for its start button (where the flow tests begin).
 #include "content/GameScenes.hpp"
 #include "engine/core/Engine.hpp"
-#include "foundation/SettingsAssets.hpp"
-#include "race/flow/GameManager.hpp"
+#include "foundation/base/SettingsAssets.hpp"
+#include "flow/GameManager.hpp"
 
 namespace testing_support {
 

@@ -2,9 +2,9 @@
 // A generated track: the track templates and the generator rig the race flow uses.
 #include "content/TrackContent.hpp"
 #include "engine/core/Engine.hpp"
-#include "race/ColorManager.hpp"
-#include "race/LirrowSceneManager.hpp"
-#include "race/RaceTrackLink.hpp"
+#include "race/track/ColorManager.hpp"
+#include "race/track/LirrowSceneManager.hpp"
+#include "race/track/RaceTrackLink.hpp"
 
 namespace testing_support {
 

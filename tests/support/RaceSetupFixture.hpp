@@ -7,9 +7,9 @@
 #include "characters/RacerFactory.hpp"
 #include "engine/core/Engine.hpp"
 #include "opponents/BotManager.hpp"
-#include "race/LirrowSceneManager.hpp"
-#include "race/RaceManager.hpp"
-#include "race/RaceTrackLink.hpp"
+#include "race/track/LirrowSceneManager.hpp"
+#include "race/rules/RaceManager.hpp"
+#include "race/track/RaceTrackLink.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/GeneratedTrack.hpp"
 

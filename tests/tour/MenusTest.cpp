@@ -18,7 +18,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
-#include "foundation/DataManager.hpp"
+#include "foundation/save/DataManager.hpp"
 #include "meta/CupScreen.hpp"
 #include "screens/LevelEndScreen.hpp"
 #include "tour/Tour.hpp"
@@ -27,8 +27,8 @@
 #include "ui/LoadingView.hpp"
 #include "ui/SettingsPopup.hpp"
 #include "ui/UIManager.hpp"
-#include "ui/menu/MainMenuScreen.hpp"
-#include "ui/menu/NewsTicker.hpp"
+#include "menu/MainMenuScreen.hpp"
+#include "menu/NewsTicker.hpp"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "engine/core/Input.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/Features.hpp"
-#include "foundation/PrefsStore.hpp"
-#include "foundation/SaveKeys.hpp"
-#include "foundation/SettingsAssets.hpp"
+#include "foundation/remote/Features.hpp"
+#include "foundation/save/PrefsStore.hpp"
+#include "foundation/save/SaveKeys.hpp"
+#include "foundation/base/SettingsAssets.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
 #include "meta/ChestRoomPopup.hpp"
 #include "meta/ChestroomPanel.hpp"
@@ -25,7 +25,7 @@
 #include "meta/CupManager.hpp"
 #include "meta/RewardBubble.hpp"
 #include "platform/PlatformSystem.hpp"
-#include "race/flow/GameManager.hpp"
+#include "flow/GameManager.hpp"
 #include "screens/InGameNotificationManager.hpp"
 #include "screens/InGameScreen.hpp"
 #include "screens/LevelEndManager.hpp"
@@ -36,7 +36,7 @@
 #include "ui/DebugMenuView.hpp"
 #include "ui/LoadingView.hpp"
 #include "ui/UIManager.hpp"
-#include "ui/menu/MainMenuScreen.hpp"
+#include "menu/MainMenuScreen.hpp"
 
 namespace tour {
 

@@ -6,7 +6,7 @@
 #include "engine/canvas/SafeAreaPanel.hpp"
 #include "engine/core/GameObject.hpp"
 #include "ui/AdjustRectTransformHeight.hpp"
-#include "foundation/BackgroundLoadingPriorityScope.hpp"
+#include "foundation/base/BackgroundLoadingPriorityScope.hpp"
 
 using namespace ui_test;
 using Pelmar::Common::Utils::AdjustRectTransformHeight;

@@ -25,10 +25,10 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/TextMesh.hpp"
-#include "foundation/SettingsAssets.hpp"
+#include "foundation/base/SettingsAssets.hpp"
 #include "platform/PlatformSystem.hpp"
-#include "race/ColorManager.hpp"
-#include "race/flow/GameManager.hpp"
+#include "race/track/ColorManager.hpp"
+#include "flow/GameManager.hpp"
 #include "render_gl/PngFile.hpp"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/SettingsAssets.hpp"
+#include "foundation/base/SettingsAssets.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "render_gl/PngFile.hpp"
 #include "ui/LoadingView.hpp"

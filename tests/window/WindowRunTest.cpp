@@ -23,7 +23,7 @@
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
 #include "engine/render/ScreenCapture.hpp"
-#include "foundation/SettingsAssets.hpp"
+#include "foundation/base/SettingsAssets.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "render_gl/PngFile.hpp"
 

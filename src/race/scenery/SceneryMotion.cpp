@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "race/TubeSceneController.hpp"  // RemapRef
+#include "race/track/TubeSceneController.hpp"  // RemapRef
 
 namespace {
 float GameTime(engine::Engine& e) {

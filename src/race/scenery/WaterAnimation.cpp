@@ -3,8 +3,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/spline/TubeGenerator.hpp"
-#include "race/FullPolishBuildManager.hpp"
-#include "race/TubeSceneController.hpp"
+#include "race/track/FullPolishBuildManager.hpp"
+#include "race/track/TubeSceneController.hpp"
 
 void WaterAnimation::Awake() {
     m_On = FullPolishBuildManager::IsEnabled();

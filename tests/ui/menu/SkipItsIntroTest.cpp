@@ -4,14 +4,14 @@
 #include "economy/SkipItsIntroManager.hpp"
 #include "economy/SkipItsIntroPopup.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/DataManager.hpp"
-#include "foundation/EventBus.hpp"
+#include "foundation/save/DataManager.hpp"
+#include "foundation/base/EventBus.hpp"
 #include "foundation/FakeServices.hpp"
-#include "foundation/Features.hpp"
+#include "foundation/remote/Features.hpp"
 #include "support/EngineFixture.hpp"
 #include "ui/UIManager.hpp"
 #include "ui/UiBuilders.hpp"
-#include "ui/menu/MenuBuilders.hpp"
+#include "menu/MenuBuilders.hpp"
 
 namespace {
 

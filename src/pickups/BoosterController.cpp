@@ -1,0 +1,31 @@
+#include "pickups/BoosterController.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "race/track/TubeSceneController.hpp"  // RemapRef
+
+BoosterController::BoosterController(const BoosterController& other)
+    : RidingPickup(other),
+      BoosterSpeedLessFromPlayer(other.BoosterSpeedLessFromPlayer),
+      BoosterVisual(other.BoosterVisual),
+      BoosterMaxAngle(other.BoosterMaxAngle),
+      animator(other.animator) {}
+
+void BoosterController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    RidingPickup::OnCloned(map);
+    RemapRef(BoosterVisual, map);
+    RemapRef(animator, map);
+}
+
+void BoosterController::Init() {
+    float distance = 0, speed = 0;
+    if (!PlayerRide(distance, speed)) {
+        GetEngine().Destroy(GetGameObject());
+        return;
+    }
+    BeginRide(distance + SpawnDistanceFromPlayer, speed - BoosterSpeedLessFromPlayer, BoosterMaxAngle,
+              boosterAngle);
+}
+
+void BoosterController::Boost() {
+    if (engine::Animator* a = animator.Get()) a->Play("Boost", -1, 0);
+}

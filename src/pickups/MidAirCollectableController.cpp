@@ -1,0 +1,41 @@
+#include "pickups/MidAirCollectableController.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/render/Camera.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "race/track/TubeSceneController.hpp"  // RemapRef
+
+MidAirCollectableController::MidAirCollectableController(const MidAirCollectableController& other)
+    : Component(other),
+      visualContainer(other.visualContainer),
+      BackgroundSun(other.BackgroundSun),
+      CollectEffects(other.CollectEffects) {}
+
+void MidAirCollectableController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    RemapRef(visualContainer, map);
+    RemapRef(BackgroundSun, map);
+    RemapRef(CollectEffects, map);
+}
+
+void MidAirCollectableController::Start() {
+    if (BackgroundSun) StartRoutine(FaceCamera());
+}
+
+engine::Routine MidAirCollectableController::FaceCamera() {
+    for (;;) {
+        co_await engine::EndOfFrame{};
+        engine::Transform* sun = BackgroundSun.Get();
+        if (!sun) co_return;
+        if (engine::Camera* camera = engine::Camera::Main(GetEngine())) sun->LookAt(camera->GetTransform());
+    }
+}
+
+void MidAirCollectableController::Collect(engine::Transform& body) {
+    if (m_Collected) return;
+    m_Collected = true;
+    EventBus::OnDefaultGliderTaken().Invoke();
+    GetTransform().SetPositionAndRotation(body.Position(), body.Rotation());
+    if (engine::GameObject* v = visualContainer.Get()) v->SetActive(false);
+    if (engine::GameObject* fx = CollectEffects.Get()) fx->SetActive(true);
+    GetEngine().Destroy(GetGameObject(), kRemoveAfterSeconds);
+}

@@ -1,0 +1,53 @@
+#include "race/track/LevelManager.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "race/track/LirrowSceneManager.hpp"
+
+void LevelManager::Awake() {
+    SingletonMB<LevelManager>::Awake();
+    SetNormal();
+}
+
+Lirrow::SceneManager* LevelManager::Default() {
+    if (!DefaultController) DefaultController = Lirrow::SceneManager::Instance();
+    return DefaultController.Get();
+}
+
+void LevelManager::SetNormal() {
+    Mode = LevelMode::Normal;
+    Lirrow::SceneManager* d = Default();
+    m_LevelGenerator = engine::Ref<engine::Component>(d);
+    m_LevelSettingProvider = engine::Ref<engine::Component>(d);
+    m_PathFallowListener = engine::Ref<engine::Component>(d);
+}
+
+void LevelManager::BindManagers() {
+    // The slots are read on every request, so everything that asks from now on gets the active
+    // generator; nothing is cached elsewhere yet.
+    if (m_LevelGenerator.IsEmpty()) SetNormal();
+}
+
+std::vector<engine::Ref<TubeSceneController>>& LevelManager::Tubes() {
+    Lirrow::SceneManager* d = Default();
+    return d ? d->Tubes() : m_NoTubes;
+}
+
+ILevelGenerator* LevelManager::LevelGenerator() const {
+    if (m_LevelGenerator.IsEmpty()) const_cast<LevelManager*>(this)->SetNormal();
+    return dynamic_cast<ILevelGenerator*>(m_LevelGenerator.Get());
+}
+
+const TrackQuery* LevelManager::Track() const {
+    const ILevelGenerator* generator = LevelGenerator();
+    return generator ? &generator->Track() : nullptr;
+}
+
+ILevelSettingProvider* LevelManager::LevelSettingProvider() const {
+    if (m_LevelSettingProvider.IsEmpty()) const_cast<LevelManager*>(this)->SetNormal();
+    return dynamic_cast<ILevelSettingProvider*>(m_LevelSettingProvider.Get());
+}
+
+IPathFallowListener* LevelManager::PathFallowListener() const {
+    if (m_PathFallowListener.IsEmpty()) const_cast<LevelManager*>(this)->SetNormal();
+    return dynamic_cast<IPathFallowListener*>(m_PathFallowListener.Get());
+}
