@@ -45,10 +45,13 @@ protected:
     // The game started from a save at `raceNum` holding `keys`.
     // `hybridMeta` false: the served configuration switches the meta progression off, and the
     // older key rules and chest room take over.
-    void Start(int raceNum, int keys, int firstKeyRace = 8, bool hybridMeta = true) {
+    // `prizes`: a served prize list, when not empty.
+    void Start(int raceNum, int keys, int firstKeyRace = 8, bool hybridMeta = true, const std::string& prizes = "") {
         platform::PlatformSettings served;
         served.gameServices.remoteConfig = {
             {"OptimizationS2Config", {{"FirstTimeAppearanceChestRoom", firstKeyRace}}}};
+        if (!prizes.empty())
+            served.gameServices.remoteConfig["ChestRoomRemoteConfig"] = {{"ChestsConfigurationJson", prizes}};
         if (!hybridMeta) served.gameServices.remoteConfig["HybridMetaRemoteConfiguration"] = {{"IsEnabled", false}};
         platform::PlatformSystem::Install(E(), platform::MakeRecordingPlatform(served));
         RaceSettings settings = DataManager::GetRaceSettings();
@@ -364,6 +367,44 @@ TEST_F(Chestroom, WithTheMetaProgressionOffTheRoomPaysCoinTiersAndTheKeyComesAft
     EXPECT_FALSE(popup.GetGameObject().ActiveSelf());
     EXPECT_NE(ui->CurrentScreen(), ui->GetScreen<CardPackOpeningScreen>()) << "nothing handed out";
     EXPECT_EQ(Carriers().size(), 1u) << "the race's key is placed once the room is left";
+}
+
+// Two card packs won in one visit: both reach the pack screen on leaving, opened one after the
+// other, and every card of both is credited.
+TEST_F(Chestroom, TwoPacksWonInOneVisitAreOpenedOneAfterTheOtherAndBothCredited) {
+    std::string prizes = R"({"ChestPrizes":[)";
+    for (int i = 0; i < 7; ++i) prizes += R"({"rewardType":0,"currencyValue":10},)";
+    prizes += R"({"rewardType":2,"productId":"smallcardpacks","currencyValue":2},)"
+              R"({"rewardType":2,"productId":"smallcardpacks","currencyValue":3}]})";
+    Start(8, 3, 8, true, prizes);
+    auto* popup = dynamic_cast<ChestRoomPopup*>(ui->CurrentPopup());
+    ASSERT_NE(popup, nullptr);
+    ChestroomPanel& panel = *popup->ChestRoomPanelHybrid();
+    Frames(90);
+    for (int chest = 0; chest < 9; ++chest) {
+        if (ChestroomController::KeysCount() == 0) {
+            Frames(30);
+            ASSERT_TRUE(Tap("ChestRoomMoreKeysButton")) << "before chest " << chest;
+            Frames(90);
+        }
+        ASSERT_TRUE(Tap("Chest" + std::to_string(chest)));
+        for (int f = 0; f < 60 * 4 && panel.chestOpening; ++f) Frames(1);
+    }
+    Frames(30);
+    ASSERT_TRUE(Tap("ChestRoomClaimButton"));
+    Frames(10);
+    auto* packScreen = ui->GetScreen<CardPackOpeningScreen>();
+    ASSERT_TRUE(packScreen->IsOpening());
+    EXPECT_EQ(packScreen->QueuedPacks(), 1u) << "the second pack waits its turn";
+    const int before = packScreen->CardsCredited();
+    int continues = 0;
+    for (int f = 0; f < 60 * 60 && packScreen->IsOpening(); ++f) {
+        Frames(1);
+        if (packScreen->continueButton->ActiveInHierarchy() && Tap("ContinueButton")) ++continues;
+    }
+    EXPECT_FALSE(packScreen->IsOpening());
+    EXPECT_EQ(continues, 2);
+    EXPECT_EQ(packScreen->CardsCredited() - before, 2 + 3) << "every card of both packs";
 }
 
 TEST_F(Chestroom, AServedPrizeListShorterThanTheChestsIsRefused) {
