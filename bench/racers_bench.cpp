@@ -61,13 +61,13 @@ public:
         position = p;
         if (racer) racer->RacePositionUpdated(p);
     }
-    float RaceSpeed() const override { return racer ? racer->raceSpeed : 0.0f; }
+    float RaceSpeed() const override { return racer ? racer->Speed().RaceSpeed() : 0.0f; }
     void SetRaceSpeed(float s) override {
         if (racer) racer->SetRaceSpeed(s);
     }
     float CurrentTotalSpeed() const override { return racer ? racer->GetCurrentTotalSpeed() : 0.0f; }
     void CopySpeed(const IRaceRacer& source) override {
-        if (racer && racer->pathFollower) racer->pathFollower->SetSpeed(source.CurrentTotalSpeed());
+        if (racer) racer->CopySpeed(source.CurrentTotalSpeed());
     }
     CharacterStatus Status() const override {
         return racer ? racer->characterStatus() : CharacterStatus::OnTube;

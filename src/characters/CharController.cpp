@@ -14,21 +14,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "foundation/remote/ABTestLoader.hpp"
 #include "foundation/base/EventBus.hpp"
 
 using engine::Vec3;
 
-namespace {
-float SharkBaseSpeed() {
-    if (ABTestLoader* loader = ABTestLoader::Instance()) return loader->generalConfig.SharkBaseSpeed;
-    return GeneralConfig{}.SharkBaseSpeed;
-}
-}  // namespace
-
 CharController::CharController(const CharController& other)
     : engine::Component(other),
-      SpeedMultiplier(other.SpeedMultiplier),
       FlyForwardModifier(other.FlyForwardModifier),
       charType(other.charType),
       pathFollower(other.pathFollower),
@@ -45,13 +36,11 @@ CharController::CharController(const CharController& other)
       m_MaxGliderRotation(other.m_MaxGliderRotation),
       m_MaxGliderFallSpeed(other.m_MaxGliderFallSpeed),
       bubble_GO(other.bubble_GO),
-      FollowSpeed(other.FollowSpeed),
-      minWaterSpeed(other.minWaterSpeed),
-      maxWaterSpeed(other.maxWaterSpeed),
       MaxControlRotation(other.MaxControlRotation),
       layerMask(other.layerMask),
       CharNormalReaction(other.CharNormalReaction),
-      CollectGliderEffects(other.CollectGliderEffects) {}
+      CollectGliderEffects(other.CollectGliderEffects),
+      m_Speed(other.m_Speed, *this, pathFollower) {}
 
 void CharController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     RemapRef(pathFollower, map);
@@ -150,24 +139,20 @@ void CharController::SetCharacterIteractionStatus(CharIteractionStatus status) {
 
 void CharController::InitCharacter(CharType ct) {
     ValidateEditorValues();
-    SpeedMultiplier = 1;
     if (isGliderOpened && gliderController) gliderController->CloseGlider();
 
-    m_DifficultySpeed = 0;
     characterStarted = false;
     charType = ct;
     CharacterAlive = true;
     ActiveCharacter = true;
     topPoolWaterEntered = false;
     if (charRigidController) rb = charRigidController->rb;
-    CurrentControlWaterSpeed = 0;
     TubeCollisionCheckingEnabled = true;
-    raceSpeed = 0;
     m_FinishReported = false;
     m_JetThrown = false;
     m_RaceFinishReported = false;
     m_KillsWhileShark = 0;
-    SetSpeed(0);
+    m_Speed.ResetForRace();
 
     if (charRigidController) charRigidController->Init();
     if (pathFollower) pathFollower->SetReachedLastTubeEndCallback([this] { ReachedLastTube(); });
@@ -275,48 +260,6 @@ void CharController::RacePositionUpdated(int NewPos) {
     if (!IsPlayer() && charPositionIndicatorController) charPositionIndicatorController->UpdatePosNum(NewPos);
 }
 
-// ---- speed ----
-
-float CharController::GetCurrentTotalSpeed() const {
-    const float sum = FollowSpeed + DefaultSpeed + CurrentControlWaterSpeed + raceSpeed +
-                      deltaIteractionSpeed + m_DifficultySpeed;
-    // The floor comes before the shark factor: a braked shark still rides at 5 x the factor.
-    float total = std::max(5.0f, sum);
-    if (SharkModeEnabled) total *= SharkBaseSpeed();
-    return total * SpeedMultiplier;
-}
-
-void CharController::PushSpeed() {
-    if (pathFollower) pathFollower->SetSpeed(GetCurrentTotalSpeed());
-}
-
-void CharController::SetSpeed(float deltaSpeed) {
-    if (Refuse(deltaSpeed, "speed")) return;
-    deltaIteractionSpeed = deltaSpeed;
-    PushSpeed();
-}
-
-void CharController::SetRaceSpeed(float s) {
-    if (Refuse(s, "race speed")) return;
-    raceSpeed = s;
-    PushSpeed();
-}
-
-void CharController::SetDefaultSpeed(float s) {
-    if (Refuse(s, "default speed")) return;
-    DefaultSpeed = s;
-    SetSpeed(0);
-}
-
-void CharController::SetDifficultySpeed(float s) {
-    if (Refuse(s, "difficulty speed")) return;
-    m_DifficultySpeed = s;
-}
-
-void CharController::CopySpeed(const CharController& souceChar) {
-    if (pathFollower) pathFollower->SetSpeed(souceChar.GetCurrentTotalSpeed());
-}
-
 // ---- steering ----
 
 void CharController::ControlCharacter(float rot, float totalDeltaTouch, bool selfJump, float tilt) {
@@ -346,7 +289,6 @@ void CharController::SetCurrentRot(float rot, bool selfJump) {
     currRot = rot;
     wrot = std::fabs(rot);
     // Riding the bottom of the tube is fastest; the term is pushed with the next total.
-    if (IsPlayer())
-        CurrentControlWaterSpeed = minWaterSpeed + maxWaterSpeed * (1 - wrot / MaxControlRotation);
+    if (IsPlayer()) m_Speed.SetWaterFromRoll(1 - wrot / MaxControlRotation);
     if (charVisualController) charVisualController->UpdateSpeedParticles(1 - wrot / MaxControlRotation);
 }

@@ -1,17 +1,20 @@
 #pragma once
 // One racer, the same class for the player and every bot. It owns the racer's two state
 // machines (movement: on the tube or in a kind of jump; interaction: normal, bumped, boosting),
-// the sum of speed terms that drives its track follower, the steering angle (the roll around
-// the tube's axis), the placement on the tube wall in every physics step, and the single-cast
-// callbacks through which its owner (the player's controller or a bot) hears of control loss
-// and return, jumps, landings, impacts and kills. The owner drives the racer only through the
+// its speed (RacerSpeed), the steering angle (the roll around the tube's axis), the placement
+// on the tube wall in every physics step, and the single-cast callbacks through which its
+// owner (the player's controller or a bot) hears of control loss and return, jumps, landings,
+// impacts and kills. The owner drives the racer only through the
 // public calls below; player input, a bot's brain and a scripted run all use the same ones.
 //
 // A racer is a small hierarchy: the follower object (moved along the track by PathFollower),
 // the control pivot (on the follower, rolled by the steering angle), the body (rigid body and
 // trigger, CharRigidController; on the tube wall while riding, moved by physics while flying)
-// and the visual under the body. The class is split by concern:
-//   CharController.cpp          life cycle, states, speed and steering
+// and the visual under the body. The racer is a facade over owned parts, each with its own
+// state behind a narrow interface:
+//   RacerSpeed                  the speed terms and the only writer of the follower's speed
+// and the facade's own code is split by concern:
+//   CharController.cpp          life cycle, states and steering
 //   CharControllerRiding.cpp    the per-step placement on the tube wall
 //   CharControllerJumps.cpp     tube bookkeeping, jumps, air control, glider, landing, finish
 //   CharControllerContacts.cpp  bumps, boosts, brakes, track objects, kills and the pool
@@ -38,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/RacerSpeed.hpp"
 #include "characters/TubeRay.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
@@ -89,7 +93,6 @@ public:
     CharController(const CharController& other);
 
     // ---- fields (editor values marked E) ----
-    float SpeedMultiplier = 1;
     float FlyForwardModifier = 1;  // E
     engine::Event<bool> OnGliderStateChange;
     bool isFinishJump = false;
@@ -107,7 +110,6 @@ public:
     engine::Ref<engine::GameObject> CharVisualContainer;
     engine::Ref<CharVisualController> charVisualController;
     engine::Ref<engine::GameObject> boosterTrails;
-    float m_DifficultySpeed = 0;
     bool isGliderOpened = false;
     float m_MaxGliderRotation = 45;
     float m_MaxGliderFallSpeed = 5;
@@ -127,14 +129,7 @@ public:
     engine::RaycastHit hit;
     std::vector<engine::Ref<engine::GameObject>> TubesThatCharacterIsOn;
     bool TubeCollisionCheckingEnabled = true;
-    float raceSpeed = 0;
-    float FollowSpeed = 10;  // E
-    float DefaultSpeed = 0;
-    float deltaIteractionSpeed = 0;
-    float CurrentControlWaterSpeed = 0;
     float wrot = 0;
-    float minWaterSpeed = -2;
-    float maxWaterSpeed = 7;
     float MaxControlRotation = kDefaultMaxControlRotation;  // E, never 0
     float currRot = 0;
     float currentTilt = 0;
@@ -150,7 +145,6 @@ public:
     bool topPoolWaterEntered = false;
     engine::Ref<engine::GameObject> CollectGliderEffects;
     bool lockSpeed = false;
-    bool SharkModeEnabled = false;
 
     // Owner callbacks (bound by the owner at initialisation).
     KilledCallback killedCallback;
@@ -198,13 +192,19 @@ public:
     void RotateCharacter(float time);
     void RacePositionUpdated(int NewPos);
 
-    // ---- speed ----
-    void SetSpeed(float deltaSpeed);
-    void SetRaceSpeed(float s);
-    void SetDefaultSpeed(float s);
-    void SetDifficultySpeed(float s);
-    void CopySpeed(const CharController& souceChar);
-    float GetCurrentTotalSpeed() const;
+    // ---- speed (the racer's speed terms and the only writer of its follower's speed) ----
+    RacerSpeed& Speed() { return m_Speed; }
+    const RacerSpeed& Speed() const { return m_Speed; }
+    // The boost or brake of the speed-change routines.
+    void SetSpeed(float deltaSpeed) { m_Speed.SetInteractionSpeed(deltaSpeed); }
+    void SetRaceSpeed(float s) { m_Speed.SetRaceSpeed(s); }
+    void SetDefaultSpeed(float s) { m_Speed.SetDefaultSpeed(s); }
+    void SetDifficultySpeed(float s) { m_Speed.SetDifficultySpeed(s); }
+    // Ride at another racer's whole speed, this racer's own terms kept.
+    void CopySpeed(const CharController& source) { m_Speed.RideAt(source.GetCurrentTotalSpeed()); }
+    void CopySpeed(float sourceTotal) { m_Speed.RideAt(sourceTotal); }
+    float GetCurrentTotalSpeed() const { return m_Speed.Total(); }
+    bool SharkModeEnabled() const { return m_Speed.SharkMode(); }
 
     // ---- steering ----
     void ControlCharacter(float rot, float totalDeltaTouch, bool selfJump, float tilt);
@@ -300,7 +300,6 @@ protected:
 
 private:
     RacerLink& Link() const;
-    void PushSpeed();
     void ValidateEditorValues();
     void BindFollowStep(bool is360);
     bool Refuse(float value, const char* what) const;
@@ -339,6 +338,7 @@ private:
     engine::Routine AirRingRoutine();
     engine::Routine GliderAfterJet();
 
+    RacerSpeed m_Speed{*this, pathFollower};
     CharacterStatus _characterStatus = CharacterStatus::OnTube;
     CharIteractionStatus _charIteractionStatus = CharIteractionStatus::Normal;
     bool m_Follow360 = false;

@@ -368,7 +368,7 @@ void CharController::KeepApart() {
 void CharController::ObstacleTriggered(engine::GameObject& volume) {
     BumperChar = {};
     if (Link().BreakObstacle && Body()) Link().BreakObstacle(volume, *Body());
-    if (SharkModeEnabled) return;
+    if (SharkModeEnabled()) return;
     if (IsPlayer()) {
         if (Link().ObstacleHit) Link().ObstacleHit();
         racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::PlayerImpact);
@@ -390,7 +390,7 @@ void CharController::RoofTriggered() {
 }
 
 void CharController::JetstreamTriggered() {
-    if (SharkModeEnabled) return;
+    if (SharkModeEnabled()) return;
     racer_feedback::Effect([](SoundEffect& s) { s.Stop_SpeedBoost(); });
     if (IsPlayer()) {
         if (Link().PlayerShieldOn && Link().PlayerShieldOn()) return;
@@ -433,7 +433,7 @@ void CharController::PickupGem(int amount) {
 }
 
 void CharController::KilledSomeone(CharController* deadChar) {
-    if (SharkModeEnabled && IsPlayer()) {
+    if (SharkModeEnabled() && IsPlayer()) {
         ++m_KillsWhileShark;
         if (Link().PlayerKilledWhileShark) Link().PlayerKilledWhileShark();
     }

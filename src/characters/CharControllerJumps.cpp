@@ -126,19 +126,19 @@ void CharController::CharacterExitedTube_() {
 // ---- jumps ----
 
 void CharController::JumpFromControl() {
-    if (SharkModeEnabled) return;
+    if (SharkModeEnabled()) return;
     SetCharacterStatus(CharacterStatus::ControlJumped);
     Jump(true, false);
 }
 
 void CharController::JumpFromBump() {
-    if (SharkModeEnabled) return;
+    if (SharkModeEnabled()) return;
     SetCharacterStatus(IsPlayer() ? CharacterStatus::ControlJumped : CharacterStatus::BumpedJump);
     Jump(!BumperChar, false);
 }
 
 void CharController::JumpFromCutTube() {
-    if (SharkModeEnabled) return;
+    if (SharkModeEnabled()) return;
     SetCharacterStatus(CharacterStatus::CutTubeJumped);
     Jump(true, false);
     if (_charIteractionStatus == CharIteractionStatus::Boosting) ForceStopBoosting();
@@ -162,7 +162,7 @@ void CharController::Jump(bool isSuicide, bool jetstreamJump) {
 
 void CharController::DoJump(bool gameplay, bool playerBumpedBot, bool jet, bool ignoreSharkMode,
                             bool topPool) {
-    if (SharkModeEnabled && !ignoreSharkMode) return;
+    if (SharkModeEnabled() && !ignoreSharkMode) return;
     m_JetThrown = false;  // set again below for a jet's throw
     if (disableControlCallback) disableControlCallback();
 

@@ -35,11 +35,11 @@ float PlayerController::IpadScreenK() {
 }
 
 bool PlayerController::SharkModeEnabled() const {
-    return characterController && characterController->SharkModeEnabled;
+    return characterController && characterController->SharkModeEnabled();
 }
 
 void PlayerController::SetSharkModeEnabled(bool on) {
-    if (characterController) characterController->SharkModeEnabled = on;
+    if (characterController) characterController->Speed().SetSharkMode(on);
 }
 
 void PlayerController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
@@ -194,7 +194,7 @@ float PlayerController::DistancePassed() const {
 }
 
 float PlayerController::RaceSpeed() const {
-    return characterController ? characterController->raceSpeed : 0.0f;
+    return characterController ? characterController->Speed().RaceSpeed() : 0.0f;
 }
 
 float PlayerController::CurrentTotalSpeed() const {
@@ -202,8 +202,7 @@ float PlayerController::CurrentTotalSpeed() const {
 }
 
 void PlayerController::CopySpeed(const IRaceRacer& source) {
-    CharController* cc = characterController.Get();
-    if (cc && cc->pathFollower) cc->pathFollower->SetSpeed(source.CurrentTotalSpeed());
+    if (CharController* cc = characterController.Get()) cc->CopySpeed(source.CurrentTotalSpeed());
 }
 
 CharacterStatus PlayerController::Status() const {

@@ -24,7 +24,7 @@ void PlayerController::ControlPlayer(engine::Vec2 delta) {
     const bool newMode = inputSettings.NewMode();
     if (!newMode && glm::dot(delta, delta) < 1e-10f) return;
     const float roll = cc->GetCurrentRot();
-    if (!ControlEnabled || cc->SharkModeEnabled) return;
+    if (!ControlEnabled || cc->SharkModeEnabled()) return;
 
     const float h = delta.x / screenK.x;
     if (!cc->isGliderOpened) {

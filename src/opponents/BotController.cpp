@@ -136,7 +136,7 @@ void BotController::SetRacePosition(int NewPos) {
 
 float BotController::RaceSpeed() const {
     const CharController* cc = characterController.Get();
-    return cc ? cc->raceSpeed : 0.0f;
+    return cc ? cc->Speed().RaceSpeed() : 0.0f;
 }
 
 void BotController::SetRaceSpeed(float s) {
@@ -149,8 +149,7 @@ float BotController::CurrentTotalSpeed() const {
 }
 
 void BotController::CopySpeed(const IRaceRacer& source) {
-    CharController* cc = characterController.Get();
-    if (cc && cc->pathFollower) cc->pathFollower->SetSpeed(source.CurrentTotalSpeed());
+    if (CharController* cc = characterController.Get()) cc->CopySpeed(source.CurrentTotalSpeed());
 }
 
 CharacterStatus BotController::Status() const {

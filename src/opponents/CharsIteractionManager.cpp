@@ -90,7 +90,7 @@ CharController* CharsIteractionManager::PlayerRacer() const {
 
 bool CharsIteractionManager::PlayerInSharkMode() const {
     const CharController* p = PlayerRacer();
-    return p && p->SharkModeEnabled;
+    return p && p->SharkModeEnabled();
 }
 
 void CharsIteractionManager::SharkKill() const {
@@ -175,7 +175,7 @@ float CharsIteractionManager::GetCollisionForcePriorityOnShield(const CharContro
 
 void CharsIteractionManager::PlayerContact(CharController& player, CharController& bot) {
     float f = GetCollisionForcePriority(player, bot);
-    const bool shark = player.SharkModeEnabled;
+    const bool shark = player.SharkModeEnabled();
     if (opponents::HybridMetaOn()) f = f * (shark || Boosting(player) ? 6493.5f : 6.5f) / 30;
     const Dir dir = GetCollisionDirecitonStatus(player, bot, shark);
     const float F = std::abs(f);
@@ -219,7 +219,7 @@ void CharsIteractionManager::PlayerContact(CharController& player, CharControlle
 void CharsIteractionManager::ShieldContact(CharController& player, CharController& bot) {
     rand = GetEngine().GetRandom().Range(0, 10);
     const float f = GetCollisionForcePriorityOnShield(player, bot);
-    const Dir dir = GetCollisionDirecitonStatus(player, bot, player.SharkModeEnabled);
+    const Dir dir = GetCollisionDirecitonStatus(player, bot, player.SharkModeEnabled());
     colDirStatus = dir;
     const float F = std::abs(f) * KillHelper();
     SharkKill();
@@ -235,7 +235,7 @@ void CharsIteractionManager::ShieldContact(CharController& player, CharControlle
 void CharsIteractionManager::FrozenContact(CharController& player, CharController& bot) {
     rand = GetEngine().GetRandom().Range(0, 10);
     const float f = GetCollisionForcePriority(player, bot);
-    colDirStatus = GetCollisionDirecitonStatus(player, bot, player.SharkModeEnabled);
+    colDirStatus = GetCollisionDirecitonStatus(player, bot, player.SharkModeEnabled());
     if (BotManager* bots = BotManager::Instance())
         if (BotController* b = bots->BotOf(bot)) b->Unfreeze();
     SharkKill();

@@ -35,7 +35,7 @@ bool RidingPickup::PlayerRide(float& distance, float& speed) {
     PathFollower* follower = racer ? racer->pathFollower.Get() : nullptr;
     if (!follower) return false;
     distance = follower->FollowerDistancePassed;
-    speed = racer->FollowSpeed;
+    speed = racer->Speed().FollowSpeed();
     return true;
 }
 

@@ -46,7 +46,7 @@ void ElectricSpark::Set(bool isForward, CharController& charController, Electric
         });
         f->InitFollower(0);
         f->SetFollowOffsetDistance(Distance(&charController));
-        f->SetSpeed(charController.FollowSpeed * effect.Settings.electricSpeedMultiplier);
+        f->SetSpeed(charController.Speed().FollowSpeed() * effect.Settings.electricSpeedMultiplier);
         f->StartFollow();
         if (engine::SplineFollower* sf = f->splineFollower.Get())
             sf->SetDirection(isForward ? engine::SplineDirection::Forward

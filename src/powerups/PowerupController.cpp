@@ -57,7 +57,7 @@ bool PowerupController::Init(const std::vector<PowerupBoxHandle>& others) {
         GetEngine().Destroy(GetGameObject());
         return false;
     }
-    follower->SetSpeed(racer->FollowSpeed - PowerupSpeedLessFromPlayer);
+    follower->SetSpeed(racer->Speed().FollowSpeed() - PowerupSpeedLessFromPlayer);
     powerupAngle = GetEngine().GetRandom().Range(-PowerupMaxAngle, PowerupMaxAngle);
     if (engine::GameObject* control = ControlGO.Get())
         control->GetTransform().SetLocalEulerAngles({0, 0, powerupAngle});

@@ -12,7 +12,7 @@ class CharControllerTest : public StraightTubeTest {};
 
 TEST_F(CharControllerTest, TotalSpeedHasAFloorOfFiveBeforeSharkAndMultiplier) {
     CharController& c = Spawn(Type::Player);
-    c.FollowSpeed = 10;
+    c.Speed().SetFollowSpeed(10);
     struct Case {
         const char* what;
         float delta, race;
@@ -28,8 +28,8 @@ TEST_F(CharControllerTest, TotalSpeedHasAFloorOfFiveBeforeSharkAndMultiplier) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        c.SharkModeEnabled = k.shark;
-        c.SpeedMultiplier = k.multiplier;
+        c.Speed().SetSharkMode(k.shark);
+        c.Speed().SetMultiplier(k.multiplier);
         c.SetRaceSpeed(k.race);
         c.SetSpeed(k.delta);
         EXPECT_FLOAT_EQ(c.GetCurrentTotalSpeed(), k.expected);
@@ -37,21 +37,55 @@ TEST_F(CharControllerTest, TotalSpeedHasAFloorOfFiveBeforeSharkAndMultiplier) {
     }
 }
 
+TEST_F(CharControllerTest, EverySpeedTermReachesTheFollowerAsItIsSet) {
+    CharController& c = Spawn(Type::Bot);
+    CharController& leader = Spawn(Type::Player, "Leader");
+    leader.SetRaceSpeed(9);
+    RacerSpeed& speed = c.Speed();
+    struct Case {
+        const char* what;
+        void (*set)(CharController&);
+    };
+    const Case cases[] = {
+        {"difficulty", [](CharController& r) { r.SetDifficultySpeed(3); }},
+        {"race", [](CharController& r) { r.SetRaceSpeed(-1); }},
+        {"default", [](CharController& r) { r.SetDefaultSpeed(2); }},
+        {"boost or brake", [](CharController& r) { r.SetSpeed(4); }},
+        {"shark", [](CharController& r) { r.Speed().SetSharkMode(true); }},
+        {"multiplier", [](CharController& r) { r.Speed().SetMultiplier(1.5f); }},
+        {"ride speed", [](CharController& r) { r.Speed().SetFollowSpeed(12); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // Riding at the leader's speed first, so a term that is stored without being pushed
+        // leaves the follower at the leader's total.
+        c.CopySpeed(leader);
+        ASSERT_FLOAT_EQ(c.pathFollower->splineFollower->Speed(), leader.GetCurrentTotalSpeed());
+        const float before = speed.Total();
+        k.set(c);
+        EXPECT_NE(speed.Total(), before);
+        EXPECT_FLOAT_EQ(c.pathFollower->splineFollower->Speed(), speed.Total());
+    }
+    // A value that is no number changes nothing.
+    c.SetDifficultySpeed(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(speed.DifficultySpeed(), 3);
+}
+
 TEST_F(CharControllerTest, WaterTermFollowsThePlayersRollOnly) {
     CharController& player = Spawn(Type::Player);
     player.MaxControlRotation = 60;
     player.SetCurrentRot(0, false);
-    EXPECT_FLOAT_EQ(player.CurrentControlWaterSpeed, 5);
+    EXPECT_FLOAT_EQ(player.Speed().WaterSpeed(), 5);
     player.SetCurrentRot(-60, false);
-    EXPECT_FLOAT_EQ(player.CurrentControlWaterSpeed, -2);
+    EXPECT_FLOAT_EQ(player.Speed().WaterSpeed(), -2);
     player.SetCurrentRot(90, false);
-    EXPECT_LT(player.CurrentControlWaterSpeed, -2);
+    EXPECT_LT(player.Speed().WaterSpeed(), -2);
     // The term waits for the next push of the total.
     EXPECT_FLOAT_EQ(player.pathFollower->splineFollower->Speed(), 10);
 
     CharController& bot = Spawn(Type::Bot, "Bot");
     bot.SetCurrentRot(0, false);
-    EXPECT_FLOAT_EQ(bot.CurrentControlWaterSpeed, 0);
+    EXPECT_FLOAT_EQ(bot.Speed().WaterSpeed(), 0);
 }
 
 TEST_F(CharControllerTest, StatusChangesAreHeardBeforeTheyAreStored) {
@@ -110,7 +144,7 @@ TEST_F(CharControllerTest, ZeroMaxControlRotationIsRefusedWithADefault) {
     EXPECT_FLOAT_EQ(c.MaxControlRotation, CharController::kDefaultMaxControlRotation);
     EXPECT_EQ(CountLines("MaxControlRotation"), 1u);
     c.SetCurrentRot(30, false);
-    EXPECT_TRUE(std::isfinite(c.CurrentControlWaterSpeed));
+    EXPECT_TRUE(std::isfinite(c.Speed().WaterSpeed()));
 }
 
 TEST_F(CharControllerTest, BotSteersOnlyAfterTheRaceStarts) {

@@ -44,12 +44,12 @@ TEST_F(ContactsTest, ObstaclesBrakeByWhatTheRacerWasDoing) {
         if (k.boosting) c.Boost(nullptr, 10);
         c.lockSpeed = k.brakeTube;
         c.ObstacleTriggered(obstacle);
-        EXPECT_FLOAT_EQ(c.deltaIteractionSpeed, k.speed);
+        EXPECT_FLOAT_EQ(c.Speed().InteractionSpeed(), k.speed);
         EXPECT_EQ(c.characterIteractionStatus(), CharIteractionStatus::Normal);
         Seconds(k.duration - 0.1f);
-        EXPECT_FLOAT_EQ(c.deltaIteractionSpeed, k.speed);
+        EXPECT_FLOAT_EQ(c.Speed().InteractionSpeed(), k.speed);
         Seconds(0.2f);
-        EXPECT_FLOAT_EQ(c.deltaIteractionSpeed, 0);
+        EXPECT_FLOAT_EQ(c.Speed().InteractionSpeed(), 0);
         E().Destroy(c.GetGameObject());
     }
 }
@@ -63,7 +63,7 @@ TEST_F(ContactsTest, ThePlayersShieldBreaksTheObstacleWithoutBraking) {
     c.ObstacleTriggered(E().CreateObject("Obstacle"));
     EXPECT_EQ(hits, 1);
     EXPECT_EQ(broken, 1);
-    EXPECT_FLOAT_EQ(c.deltaIteractionSpeed, 0);
+    EXPECT_FLOAT_EQ(c.Speed().InteractionSpeed(), 0);
 }
 
 TEST_F(ContactsTest, EditorValuesThatCannotEndAreOverAtOnce) {
@@ -75,7 +75,7 @@ TEST_F(ContactsTest, EditorValuesThatCannotEndAreOverAtOnce) {
     int enabled = 0;
     c.enableControlCallback = [&] { ++enabled; };
     c.Brake(false, 1, 1);
-    EXPECT_FLOAT_EQ(c.deltaIteractionSpeed, 0);
+    EXPECT_FLOAT_EQ(c.Speed().InteractionSpeed(), 0);
     EXPECT_TRUE(std::isfinite(c.pathFollower->splineFollower->Speed()));
     c.BumpToLeft(20, nullptr);
     EXPECT_EQ(enabled, 1);

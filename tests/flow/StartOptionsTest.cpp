@@ -89,7 +89,7 @@ TEST_F(StartOptions, ABoostedStartStartsInSharkModeOnlyAfterAWatchedVideo) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(game->State(), RaceFlowState::Racing);
     Seconds(3.0f);  // the shark mode comes with the countdown's end
-    EXPECT_TRUE(PlayerController::Instance()->characterController->SharkModeEnabled);
+    EXPECT_TRUE(PlayerController::Instance()->characterController->SharkModeEnabled());
     EXPECT_FALSE(game->hasSharkStartBoost) << "the next start needs a new boost";
     EXPECT_TRUE(game->SharkUsed);
     EXPECT_EQ(foundation::PrefsStore().GetInt("StartBoostSharkToolTipValidated"), 1);

@@ -76,7 +76,7 @@ TEST_F(TrackPickupsTest, APadRidesAheadOfThePlayerOnTheTubeWallAndGoesAtTheEnd) 
     const float before = pad.splinePos();
     Seconds(1);
     const float travelled = pad.splinePos() - before;
-    EXPECT_NEAR(travelled, player->FollowSpeed - pad.BoosterSpeedLessFromPlayer, 1.0f);
+    EXPECT_NEAR(travelled, player->Speed().FollowSpeed() - pad.BoosterSpeedLessFromPlayer, 1.0f);
     EXPECT_GT(glm::length(pad.BoosterVisual->Position()), 10.0f);  // not at the origin
     // The trigger the racers take sits two levels below the pad.
     auto triggers = pad.GetGameObject().GetComponentsInChildren<engine::BoxCollider>();

@@ -92,8 +92,8 @@ protected:
     }
     void UntilRacing() {
         for (int i = 0; i < 600 && !RaceFlags::Of(E()).GameStarted; ++i) Frames(1);
-        for (int i = 0; i < 600 && !player->IsControlEnabled() && !racer->SharkModeEnabled; ++i) Frames(1);
-        ASSERT_TRUE(player->IsControlEnabled() || racer->SharkModeEnabled);
+        for (int i = 0; i < 600 && !player->IsControlEnabled() && !racer->SharkModeEnabled(); ++i) Frames(1);
+        ASSERT_TRUE(player->IsControlEnabled() || racer->SharkModeEnabled());
     }
     engine::Vec2 Screen() const { return {1080, 1920}; }
     engine::Vec3 OnScreen(engine::Vec3 world) const { return camera->WorldToScreenPoint(world, Screen()); }
@@ -227,7 +227,7 @@ TEST_F(RaceView, ABoostedStartShowsThePlayerAsASharkInItsFloatie) {
     Frames(30);
     EXPECT_GT(drawn(), 3) << "the countdown already shows the shark";
     UntilRacing();
-    ASSERT_TRUE(racer->SharkModeEnabled);
+    ASSERT_TRUE(racer->SharkModeEnabled());
     EXPECT_GT(drawn(), 3);
     HumanoidController* rider = racer->charVisualController->humanoidController.Get();
     ASSERT_NE(rider, nullptr);
@@ -239,8 +239,8 @@ TEST_F(RaceView, ABoostedStartShowsThePlayerAsASharkInItsFloatie) {
     EXPECT_NEAR(seen.x, body.x, 120);
     EXPECT_NEAR(seen.y, body.y, 200);
     // Shark mode ends: the rider is back and the shark gone.
-    for (int i = 0; i < 900 && racer->SharkModeEnabled; ++i) Frames(1);
-    EXPECT_FALSE(racer->SharkModeEnabled);
+    for (int i = 0; i < 900 && racer->SharkModeEnabled(); ++i) Frames(1);
+    EXPECT_FALSE(racer->SharkModeEnabled());
     EXPECT_EQ(drawn(), 0);
     EXPECT_TRUE(rider->GetGameObject().ActiveInHierarchy());
 }
