@@ -55,6 +55,7 @@ struct Options {
     bool framesAsked = false;  // --frames was given
     std::string revive = "never";
     std::vector<std::string> debugEntries;  // developer-menu entries to run once the race is ready
+    std::string characterIcons;             // WxH: the icon tool on the race camera
     app::RaceRunOptions races;
     platform::PlatformSettings platform;
 };
@@ -109,6 +110,11 @@ int Run(const Options& options, app::WindowRunner* window) {
     if (!window) engine::Log::Info("Headless run: no sound is played");
     content::RegisterGameScenes(engine);
     if (!options.debugEntries.empty()) CheatsMenu::RunWhenReady(engine, options.debugEntries);
+    if (!options.characterIcons.empty()) {
+        int w = 0, h = 0;
+        app::ParseWindowSize(options.characterIcons, w, h);
+        content::MountCharacterIcons(engine, w, h);
+    }
     engine.Scenes().LoadScene("Preload");
 
     float shown = -1;
@@ -201,6 +207,9 @@ int main(int argc, char** argv) {
     app.add_option("--debug-entry", options.debugEntries,
                    "Run a developer-menu entry once the first race is ready: PAGE/ENTRY or PAGE/ENTRY=INPUT, "
                    "such as \"Cheats/Add Coins=500\" (repeatable; in the window, F1 opens the menu)");
+    app.add_option("--character-icons", options.characterIcons,
+                   "Put the character-icon tool on the race camera: in the window, S writes every racer's "
+                   "model as a WxH PNG into the data folder's Img/CharacterIcons");
     app.add_flag("--dump-ui", options.dumpUi, "Print every active canvas element when the run ends");
     app.add_flag("--dump-scene", options.dumpScene, "Print every live object when the run ends");
     platform::AddPlatformOptions(app, options.platform);
@@ -217,7 +226,7 @@ int main(int argc, char** argv) {
     if (app.count("--store-price") == 0) options.platform.store.prices = platform::DesktopStorePrices();
     // What only a window uses asks for the window: refused with --headless, and without a display
     // the run says so rather than quietly play without it.
-    for (const char* windowOnly : {"--window-size", "--screenshot", "--fixed-clock"}) {
+    for (const char* windowOnly : {"--window-size", "--screenshot", "--fixed-clock", "--character-icons"}) {
         if (app.count(windowOnly) == 0) continue;
         if (options.headless) {
             std::fprintf(stderr, "floatrace: %s is for the window; it cannot be used with --headless\n",
@@ -234,6 +243,12 @@ int main(int argc, char** argv) {
                      "floatrace: --window-size wants WxH, width and height each from %d to %d pixels, such as "
                      "540x960; got \"%s\" (see --help)\n",
                      app::kMinWindowSide, app::kMaxWindowSide, options.windowSize.c_str());
+        return 2;
+    }
+    int iconW = 0, iconH = 0;
+    if (app.count("--character-icons") && !app::ParseWindowSize(options.characterIcons, iconW, iconH)) {
+        std::fprintf(stderr, "floatrace: --character-icons wants WxH, such as 256x256; got \"%s\" (see --help)\n",
+                     options.characterIcons.c_str());
         return 2;
     }
     if (!app::ParseReviveRule(options.revive, options.races.revive)) {

@@ -2,6 +2,7 @@
 
 #include "characters/PlayerController.hpp"
 #include "characters/RacerFactory.hpp"
+#include "characters/Screenshotter.hpp"
 #include "characters/TransportLocationData.hpp"
 #include "content/CameraContent.hpp"
 #include "content/EconomyContent.hpp"
@@ -125,6 +126,13 @@ void BuildGameScene(engine::Engine& e, engine::Scene&) {
 }
 
 }  // namespace
+
+void MountCharacterIcons(engine::Engine& e, int width, int height) {
+    Screenshotter::MountWhenReady(e, width, height, [] {
+        const GameManager* game = GameManager::Instance();
+        return game && game->State() == RaceFlowState::Ready;
+    });
+}
 
 void RegisterGameScenes(engine::Engine& engine) {
     // Every sprite name's picture, before any scene shows one.

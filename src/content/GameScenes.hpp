@@ -8,5 +8,8 @@
 namespace content {
 
 void RegisterGameScenes(engine::Engine& engine);
+// The character icons tool, of that icon size in pixels, on the race camera once the race is
+// ready (its S key takes the icons; see Screenshotter).
+void MountCharacterIcons(engine::Engine& engine, int width, int height);
 
 }  // namespace content
