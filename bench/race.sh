@@ -8,30 +8,35 @@
 # with 20 bots), so the game is run exactly as a player's would be.
 # -m KIB makes the memory rule a check: the run fails when the anonymous memory's trend after the
 # tenth race is above KIB per race (a long run, such as -n 1000 -m 1, shows it is flat).
-# Usage: bench/race.sh [-b build/release/src/app/floatrace] [-n races] [-r race number] [-s seed] [-m KIB]
+# -c FILE serves a remote configuration (as --remote-config does), e.g. one turning on the
+# second-generation bots: {"FeatureConfiguration": {"RealisticAI": true}}.
+# Usage: bench/race.sh [-b build/release/src/app/floatrace] [-n races] [-r race number] [-s seed] [-m KIB] [-c FILE]
 set -euo pipefail
 bin=build/release/src/app/floatrace
 races=1
 race=3
 seed=1
 limit=""
-while getopts "b:n:r:s:m:" opt; do
+config=""
+while getopts "b:n:r:s:m:c:" opt; do
     case "$opt" in
         b) bin="$OPTARG" ;;
         n) races="$OPTARG" ;;
         r) race="$OPTARG" ;;
         s) seed="$OPTARG" ;;
         m) limit="$OPTARG" ;;
-        *) echo "usage: $0 [-b floatrace] [-n races] [-r race number] [-s seed] [-m KiB per race]" >&2; exit 2 ;;
+        c) config="$(realpath "$OPTARG")" ;;
+        *) echo "usage: $0 [-b floatrace] [-n races] [-r race number] [-s seed] [-m KiB per race] [-c remote config]" >&2; exit 2 ;;
     esac
 done
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-python3 - "$bin" "$races" "$race" "$seed" "$dir" "$limit" <<'PY'
+python3 - "$bin" "$races" "$race" "$seed" "$dir" "$limit" "$config" <<'PY'
 import json, os, sqlite3, subprocess, sys, time
 
 bin_, races, race, seed, top = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
 limit = float(sys.argv[6]) if sys.argv[6] else None
+served = ["--remote-config", sys.argv[7]] if sys.argv[7] else []
 d = os.path.join(top, "data")  # the report goes beside the data folder, never inside it
 os.mkdir(d)
 # The saved race record, as the game keeps it: members it does not name take their defaults.
@@ -43,7 +48,7 @@ db.close()
 
 report = os.path.join(top, "report.jsonl")
 game = subprocess.Popen([bin_, "--headless", "--autoplay", "--races", str(races), "--seed", seed,
-                         "--data-dir", d, "--report", report], stdout=subprocess.DEVNULL,
+                         "--data-dir", d, "--report", report, *served], stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL)
 
 def rss_kib(key="VmRSS"):

@@ -9,8 +9,14 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "foundation/profiles/PlayerProfileGenerator.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
+#include "foundation/remote/Features.hpp"
+#include "foundation/save/DataManager.hpp"
 #include "opponents/BotControllerV1.hpp"
+#include "opponents/BotControllerV2.hpp"
 #include "opponents/BotLogic.hpp"
+#include "opponents/BotV2Brain.hpp"
+#include "opponents/BotV2SensorsManager.hpp"
 #include "opponents/CharUltrasonicController.hpp"
 #include "opponents/HybridMeta.hpp"
 #include "race/track/LevelManager.hpp"
@@ -76,11 +82,18 @@ void BotManager::SpawnBots(int count) {
     if (count < 0) count = 0;
     engine::Engine& e = GetEngine();
     if (count > 0 && racerTemplates.racer.IsEmpty()) racerTemplates = characters::BuildRacerTemplates(e);
+    const bool v2 = botV2IsEnabled();
+    if (RaceManager* race = RaceManager::Instance()) race->botV2IsEnabled = v2;
+    if (v2 && count > 0) engine::Log::Info("Second-generation bots: {}", count);
     for (int i = 0; i < count; ++i) {
         CharController& racer = characters::SpawnRacer(e, racerTemplates, CharController::CharType::Bot,
                                                        "Bot" + std::to_string(i));
         engine::GameObject& go = racer.GetGameObject();
         go.GetTransform().SetParent(&GetTransform());
+        if (v2) {
+            botControllers.push_back(&SpawnBotV2(racer, i));
+            continue;
+        }
         auto& bot = go.AddComponent<BotControllerV1>();
         auto& logic = go.AddComponent<BotLogic>();
         bot.characterController = engine::Ref<CharController>(&racer);
@@ -102,11 +115,47 @@ void BotManager::SpawnBots(int count) {
     for (int i = count - 1; i > 0; --i)
         std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(rnd.Range(0, i + 1))]);
     for (int k = 0; k < count; ++k) {
-        auto* bot = static_cast<BotControllerV1*>(
+        auto* bot = dynamic_cast<BotControllerV1*>(
             botControllers[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])]);
-        bot->SetAggressiveness(k < aggressive ? rnd.Range(0.5f, 1.0f) : rnd.Range(0.0f, 0.5f));
+        const float aggressiveness = k < aggressive ? rnd.Range(0.5f, 1.0f) : rnd.Range(0.0f, 0.5f);
+        if (bot) bot->SetAggressiveness(aggressiveness);
     }
     PublishToRace();
+}
+
+bool BotManager::botV2IsEnabled() const {
+    using Pelmar::Features::FeatureManager;
+    // Without the feature registry (a bare race) the switch reads as off, and says nothing.
+    if (!FeatureManager::Instance()) return false;
+    const auto* features = FeatureManager::Configuration();
+    if (!features || !features->RealisticAI()) return false;
+    const ABTestLoader* loader = ABTestLoader::Instance();
+    const int first = loader ? loader->BotV2.FirstTimeAppearance : BotV2Feature{}.FirstTimeAppearance;
+    return DataManager::GetRaceSettings().RaceNum + 1 >= first;
+}
+
+BotControllerV2& BotManager::SpawnBotV2(CharController& racer, int slot) {
+    engine::GameObject& go = racer.GetGameObject();
+    auto& brain = go.AddComponent<BotV2Brain>();
+    BotV2SensorsManager* sensors = nullptr;
+    if (engine::GameObject* body = racer.charRigidContainer.Get())
+        sensors = &BotV2SensorsManager::BuildRig(*body);
+    auto& bot = go.AddComponent<BotControllerV2>();
+    bot.characterController = engine::Ref<CharController>(&racer);
+    bot.brain = &brain;
+    bot.sensorsManager = sensors;
+    brain.controllerV2 = &bot;
+    bot.Listen();
+    // The slot's own pool when there is one, else the common one; one entry drawn at random.
+    const BotV2SettingsStruc& pool = static_cast<std::size_t>(slot) < BotV2SettingsLevelArray.size()
+                                         ? BotV2SettingsLevelArray[static_cast<std::size_t>(slot)]
+                                         : BotV2SettingDefaultValue;
+    if (!pool.BotV2SettingsArray.empty()) {
+        const int n = static_cast<int>(pool.BotV2SettingsArray.size());
+        bot.SetSetting(
+            pool.BotV2SettingsArray[static_cast<std::size_t>(GetEngine().GetRandom().Range(0, n))]);
+    }
+    return bot;
 }
 
 void BotManager::InitBots(int raceNum) {

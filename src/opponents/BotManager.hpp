@@ -25,11 +25,13 @@
 
 #include "characters/RacerFactory.hpp"
 #include "engine/math/Math.hpp"
-#include "foundation/profiles/FakeNamesData.hpp"
 #include "foundation/base/SingletonMB.hpp"
+#include "foundation/profiles/FakeNamesData.hpp"
+#include "opponents/BotV2Settings.hpp"
 
 class BotController;
 class BotControllerV1;
+class BotControllerV2;
 class IPathFallowListener;
 namespace Assets::PlayerProfiles::Source {
 class PlayerProfileGenerator;
@@ -50,6 +52,13 @@ public:
     std::vector<std::string> Flags;  // sprite names of country flags
     // Whether names come from FakeNicknames (the victory-screen rework is on in this game).
     bool useFakeNicknames = true;
+    // The second-generation bots' settings: slot i's pool for the i-th bot, else the common one.
+    BotV2SettingsStruc BotV2SettingDefaultValue = DefaultBotV2Settings();
+    std::vector<BotV2SettingsStruc> BotV2SettingsLevelArray;
+
+    // Second-generation bots race when the realistic-AI switch is served on and the race number
+    // has reached the served BotV2Feature's first race; read at every spawn.
+    bool botV2IsEnabled() const;
 
     const std::vector<std::string>& GetNicknames() const { return Nicknames; }
     const std::vector<std::string>& GetFlags() const { return Flags; }
@@ -74,5 +83,6 @@ private:
     void BindRacerLink();
     void InitBotsWithProfiles(Assets::PlayerProfiles::Source::PlayerProfileGenerator& generator);
     void PublishToRace();
+    BotControllerV2& SpawnBotV2(CharController& racer, int slot);
     IPathFallowListener* m_PathFallowListener = nullptr;
 };

@@ -70,7 +70,8 @@ TEST_F(RemoteConfigTest, FetchOrderPlacesTheAudioAdvertBetweenBotsAndShop) {
                                             "RewardBubbleConfig",
                                             "LocalNotificationConfig",
                                             "RemoveLevelGliderConfig",
-                                            "SkipItsRemoteConfiguration"};
+                                            "SkipItsRemoteConfiguration",
+                                            "FeatureConfiguration"};
     EXPECT_EQ(services->calls, expected);
 }
 

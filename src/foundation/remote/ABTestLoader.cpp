@@ -86,6 +86,9 @@ void ABTestLoader::InitializeFeatures() {
     fetchInto(features->LocalNotification, "LocalNotificationConfig");
     fetchInto(features->RemoveLevelGlider, "RemoveLevelGliderConfig");
     fetchInto(features->SkipIts, "SkipItsRemoteConfiguration");
+    ServedSwitches switches;
+    Fetch(*services, "FeatureConfiguration", switches);
+    features->realisticAI = switches.RealisticAI;
 }
 
 void ABTestLoader::Start() {

@@ -95,7 +95,9 @@ public:
     bool Upgrade() const { return false; }
     bool UpgradeV2() const { return false; }
     bool IncreasedBotsNumber() const { return false; }
-    bool RealisticAI() const { return false; }
+    // Off unless the served "FeatureConfiguration" item turns it on (second-generation bots).
+    bool RealisticAI() const { return realisticAI; }
+    bool realisticAI = false;
     bool ImprovedRubberbanding() const { return false; }
 };
 

@@ -114,6 +114,11 @@ struct PowerUpV2 {
     int FirstTimeAppearance = 4;
 };
 
+// The build switches a served configuration may turn on ("FeatureConfiguration").
+struct ServedSwitches {
+    bool RealisticAI = false;
+};
+
 struct BotV2Feature {
     bool IsEnabled = false;
     int FirstTimeAppearance = 4;
@@ -342,6 +347,7 @@ FOUNDATION_JSON_RECORD(RemoteConfigs::OptimizationS2Config,
                        F(RemoteConfigs::OptimizationS2Config, FirstTimeAppearancePassiveIncome))
 FOUNDATION_JSON_RECORD(RemoteConfigs::PowerupsV1, F(RemoteConfigs::PowerupsV1, ShowingAfterRace))
 FOUNDATION_JSON_RECORD(PowerUpV2, F(PowerUpV2, IsEnabled), F(PowerUpV2, FirstTimeAppearance))
+FOUNDATION_JSON_RECORD(ServedSwitches, F(ServedSwitches, RealisticAI))
 FOUNDATION_JSON_RECORD(BotV2Feature, F(BotV2Feature, IsEnabled), F(BotV2Feature, FirstTimeAppearance))
 FOUNDATION_JSON_RECORD(
     IAPShopRemoteConfig, F(IAPShopRemoteConfig, SmallCardPacksQuantity),
