@@ -14,12 +14,25 @@ void BotV2SensorsManager::Init() {
 void BotV2SensorsManager::CheckSensors() {
     if (!isEnabled) return;
     const std::uint32_t mask = ~LayersToIgnore;
+    // The sensors ride fixed on the rig: its world pose is read once a frame and each ray placed
+    // from the sensor's own local pose, rather than each sensor walking up to the world twice.
+    const engine::Transform& rig = GetTransform();
+    const engine::Mat4 rigMatrix = rig.LocalToWorldMatrix();
+    const engine::Quat rigRotation = rig.Rotation();
     for (BotV2Sensor* sensor : botV2CensorsArray) {
         if (!sensor) continue;
         const engine::Transform& t = sensor->GetTransform();
+        engine::Vec3 origin, direction;
+        if (t.Parent() == &rig) {
+            origin = engine::Vec3(rigMatrix * engine::Vec4(t.LocalPosition(), 1));
+            direction = engine::Quaternions::Rotate(rigRotation * t.LocalRotation(), engine::Vectors::Forward);
+        } else {
+            origin = t.Position();
+            direction = t.Forward();
+        }
         engine::RaycastHit hit;
         ++m_Rays;
-        sensor->IsHit = engine::Physics::Raycast(t.Position(), t.Forward(), hit, sensor->length, mask, true);
+        sensor->IsHit = engine::Physics::Raycast(origin, direction, hit, sensor->length, mask, true);
         if (sensor->IsHit) {
             if (OnHit) OnHit(sensor->CensorType, hit);
             sensor->IsHit = false;
