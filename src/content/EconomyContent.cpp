@@ -1,8 +1,12 @@
 #include "content/EconomyContent.hpp"
 
+#include "economy/MoneyControl.hpp"
 #include "economy/UpgradeEffectControl.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "ui/UiBuilders.hpp"
+#include "ui/UiStyle.hpp"
+#include "menu/MainMenuScreen.hpp"
 
 namespace content {
 
@@ -33,6 +37,26 @@ UpgradeEffectControl& CreateUpgradeEffectControl(engine::Engine& e) {
     effect._speedFxMaxEmitionRate = 400;
     obj.SetActive(true);
     return effect;
+}
+
+namespace {
+
+namespace Style = Pelmar::UISystem::Style;
+namespace Builders = Pelmar::UISystem::Builders;
+
+}  // namespace
+
+void BuildLegacyEconomy(engine::Engine& e, engine::Transform* parent) {
+    e.CreateObject("MoneyControl").AddComponent<MoneyControl>();
+    // The older panels belong to the main menu: they show and hide with it.
+    auto* menu = e.FindObjectOfType<Pelmar::Features::MainMenu::MainMenuScreen>(true);
+    engine::Transform* host = menu ? &menu->GetTransform() : parent;
+    // Their coins, beside the cup under the settings button.
+    engine::GameObject& coins = Builders::CreateElement(e, "LegacyCoins", host, {200, 76}, {432, 520});
+    engine::Image& pill = Style::Panel(e, "Pill", &coins.GetTransform(), {200, 76}, {0, 0}, Style::Sprites::Pill);
+    Style::Icon(e, "Coin", &pill.GetTransform(), Style::Sprites::Coins, {56, 56}, {-64, 0});
+    coins.AddComponent<LegacyCoinLabel>().label =
+        &Style::Label(e, "Amount", &pill.GetTransform(), "0", Style::Type::Body, Style::Palette::White, {28, 0}, 120);
 }
 
 }  // namespace content

@@ -87,6 +87,7 @@ void BuildUiScene(engine::Engine& e, engine::Scene&) {
     Builders::BuildSkipItsIntroPopup(e, parent);
     Builders::BuildCurrencyFlyIn(e, parent);
     powerups::BuildRouletteDisplay(e, parent);
+    BuildLegacyEconomy(e, parent);
     Builders::BuildLoadingCurtain(e, parent);
     Pelmar::UISystem::BuildDebugMenu(e);
     BuildLoadingSound(e);

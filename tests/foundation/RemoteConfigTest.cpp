@@ -65,6 +65,8 @@ TEST_F(RemoteConfigTest, FetchOrderPlacesTheAudioAdvertBetweenBotsAndShop) {
                                             "CardRemoteConfiguration",
                                             "ChestRoomRemoteConfig",
                                             "FlowRemoteConfiguration",
+                                            "OptimizationS1Config",
+                                            "OptimizationS3Config",
                                             "HybridMetaRemoteConfiguration",
                                             "SpecialOffer",
                                             "RewardBubbleConfig",

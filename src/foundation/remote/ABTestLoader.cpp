@@ -66,6 +66,9 @@ void ABTestLoader::LoadRemoteConfigs() {
     Fetch(*services, "CardRemoteConfiguration", CardRemoteConfiguration);
     Fetch(*services, "ChestRoomRemoteConfig", ChestRoomRemoteConfig);
     Fetch(*services, "FlowRemoteConfiguration", FlowConfiguration);
+    // Last, the switches of the older power-up panel and transport shop (LegacySwitches).
+    Fetch(*services, "OptimizationS1Config", S1Config);
+    Fetch(*services, "OptimizationS3Config", S3Config);
 }
 
 void ABTestLoader::InitializeFeatures() {

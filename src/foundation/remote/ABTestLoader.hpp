@@ -24,7 +24,9 @@ public:
     StartBoostRVConfig startBoostRVConfig;
     MiscImprovementsConfig miscImprovementsConfig;
     ::FeatureConfig featureConfig;
+    RemoteConfigs::OptimizationS1Config S1Config;
     RemoteConfigs::OptimizationS2Config S2Config;
+    RemoteConfigs::OptimizationS3Config S3Config;
     ::PowerUpV2 PowerUpV2;
     RemoteConfigs::PowerupsV1 PowerupsV1;
     BotV2Feature BotV2;

@@ -346,6 +346,17 @@ FOUNDATION_JSON_RECORD(RemoteConfigs::OptimizationS2Config,
                        F(RemoteConfigs::OptimizationS2Config, FirstTimeAppearanceChestRoom),
                        F(RemoteConfigs::OptimizationS2Config, FirstTimeAppearancePassiveIncome))
 FOUNDATION_JSON_RECORD(RemoteConfigs::PowerupsV1, F(RemoteConfigs::PowerupsV1, ShowingAfterRace))
+FOUNDATION_JSON_RECORD(RemoteConfigs::OptimizationS1Config, F(RemoteConfigs::OptimizationS1Config, Powerups),
+                       F(RemoteConfigs::OptimizationS1Config, ShowcaseCharacter),
+                       F(RemoteConfigs::OptimizationS1Config, WWLeaderboard),
+                       F(RemoteConfigs::OptimizationS1Config, SoundEffects))
+FOUNDATION_JSON_RECORD(RemoteConfigs::TransportShopConfig, F(RemoteConfigs::TransportShopConfig, Enabled),
+                       F(RemoteConfigs::TransportShopConfig, FirstTimeAppearance))
+FOUNDATION_JSON_RECORD(RemoteConfigs::OptimizationS3Config, F(RemoteConfigs::OptimizationS3Config, TransportShop),
+                       F(RemoteConfigs::OptimizationS3Config, TransportShop_OnlyBuoys),
+                       F(RemoteConfigs::OptimizationS3Config, TransportShop_OnlyGliders),
+                       F(RemoteConfigs::OptimizationS3Config, TransportShop_GliderIcon),
+                       F(RemoteConfigs::OptimizationS3Config, TransportShop_BuoyIcon))
 FOUNDATION_JSON_RECORD(PowerUpV2, F(PowerUpV2, IsEnabled), F(PowerUpV2, FirstTimeAppearance))
 FOUNDATION_JSON_RECORD(ServedSwitches, F(ServedSwitches, RealisticAI))
 FOUNDATION_JSON_RECORD(BotV2Feature, F(BotV2Feature, IsEnabled), F(BotV2Feature, FirstTimeAppearance))

@@ -9,6 +9,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/data/OutsideJson.hpp"
 #include "foundation/audio/AudioManager.hpp"
+#include "foundation/remote/LegacySwitches.hpp"
 #include "foundation/save/PrefsStore.hpp"
 #include "foundation/save/SaveKeys.hpp"
 #include "foundation/save/SavedNumbers.hpp"
@@ -214,4 +215,21 @@ void DataManager::Awake() {
         LoadRaceSettings();
         s._isRaceSettingsInitialized = true;
     }
+}
+
+double DataManager::GetCoins() {
+    if (!LegacySwitches::AnyOn()) return Coins;
+    return foundation::PrefsStore().GetInt(SaveKeys::LegacyCoins.name, 0);
+}
+
+void DataManager::AddCoins(double coins) {
+    if (!LegacySwitches::AnyOn()) return;
+    if (!std::isfinite(coins)) {
+        engine::Log::Warning("DataManager: a legacy coin change of {} is not a number; ignored", coins);
+        return;
+    }
+    engine::Preferences& prefs = foundation::PrefsStore();
+    const double next = static_cast<double>(prefs.GetInt(SaveKeys::LegacyCoins.name, 0)) + std::trunc(coins);
+    prefs.SetInt(SaveKeys::LegacyCoins.name, static_cast<int>(std::clamp(next, 0.0, 2147483647.0)));
+    prefs.Flush();
 }

@@ -51,10 +51,13 @@ public:
     // Deletes every key of the store (no flush).
     void ClearData();
 
-    // The legacy coin balance is no longer kept.
+    // The legacy coin balance of the older upgrade and shop systems: -1, taking no change, unless
+    // a served switch turns one of them on (LegacySwitches); then a whole number of coins saved
+    // under "LegacyCoins", never below 0 and saturating at the int range. A change is flushed at
+    // once, as the wallet's are.
     static constexpr double Coins = -1;
-    static double GetCoins() { return -1; }
-    static void AddCoins(double) {}
+    static double GetCoins();
+    static void AddCoins(double coins);
 
 protected:
     void Awake() override;

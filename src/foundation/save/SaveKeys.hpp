@@ -107,6 +107,9 @@ inline constexpr Key HasSkipItsBoughtOnce{"HAS_SKIP_ITS_BOUGHT_ONCE", Kind::Int,
                                           Flush::NextFlush, "SkipItsIntroManager"};
 
 // ---- dormant transport shop and upgrades ----
+// The older systems' coins, kept only while one of them is served on (LegacySwitches).
+inline constexpr Key LegacyCoins{"LegacyCoins", Kind::Int, "0 (read as -1 while the older systems are off)",
+                                 Flush::AtOnce, "DataManager"};
 inline constexpr Key CurrentGlider{"CurrentGlider", Kind::Text, "empty", Flush::NextFlush,
                                    "TransportShopManager"};
 inline constexpr Key CurrentBuoys{"CurrentBuoys", Kind::Text, "empty", Flush::NextFlush,
@@ -198,6 +201,7 @@ inline constexpr std::array kAll{NickName,
                                  IAPCreditedTransactions,
                                  WasSkipItsIntroShown,
                                  HasSkipItsBoughtOnce,
+                                 LegacyCoins,
                                  CurrentGlider,
                                  CurrentBuoys,
                                  FirstGliderBuy,
