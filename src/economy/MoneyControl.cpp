@@ -45,15 +45,16 @@ void LegacyCoinLabel::Update() {
     if (m_Running == 0) Show(static_cast<int>(DataManager::GetCoins()));
 }
 
-void LegacyCoinLabel::CountUp(int amount, float stepSeconds) {
-    StartRoutine(Count(amount, stepSeconds));
+void LegacyCoinLabel::CountUp(int amount, float stepSeconds, float delaySeconds) {
+    StartRoutine(Count(amount, stepSeconds, delaySeconds));
 }
 
-engine::Routine LegacyCoinLabel::Count(int amount, float stepSeconds) {
+engine::Routine LegacyCoinLabel::Count(int amount, float stepSeconds, float delaySeconds) {
     ++m_Running;
     const int end = std::max(0, static_cast<int>(DataManager::GetCoins()));
     int shown = std::max(0, end - std::max(0, amount));
     Show(shown);
+    if (delaySeconds > 0) co_await engine::WaitForSeconds{delaySeconds};
     for (int i = 0; i <= amount; i += 10) {
         co_await engine::WaitForSeconds{stepSeconds};
         shown = std::min(end, shown + 10);

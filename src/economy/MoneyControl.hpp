@@ -39,8 +39,9 @@ public:
 
     engine::Ref<engine::Text> label;
 
-    // Counts the label up over `amount` coins just credited, one step of ten every `stepSeconds`.
-    void CountUp(int amount, float stepSeconds);
+    // Counts the label up over `amount` coins just credited, one step of ten every `stepSeconds`,
+    // after holding the balance before the credit for `delaySeconds` (while the coins fly in).
+    void CountUp(int amount, float stepSeconds, float delaySeconds = 0);
     bool Counting() const { return m_Running > 0; }
 
 protected:
@@ -48,7 +49,7 @@ protected:
     void Update() override;
 
 private:
-    engine::Routine Count(int amount, float stepSeconds);
+    engine::Routine Count(int amount, float stepSeconds, float delaySeconds);
     void Show(int coins);
     int m_Running = 0;  // count-ups running; the last one to end shows the balance
 };

@@ -8,7 +8,9 @@
 #include "engine/core/Log.hpp"
 #include "foundation/services/AnalyticsController.hpp"
 #include "foundation/save/DataManager.hpp"
+#include "foundation/base/EventBus.hpp"
 #include "foundation/base/FlowController.hpp"
+#include "foundation/remote/LegacySwitches.hpp"
 #include "meta/CardScreen.hpp"
 #include "meta/CupScreen.hpp"
 #include "meta/RewardBubble.hpp"
@@ -69,6 +71,8 @@ void MainMenuScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParams
     ApplyMenuCamera();
     ApplyFlowLevel();
     if (auto* bubble = Pelmar::RandomRewardBubble::RewardBubbleController::Instance()) bubble->TryShow();
+    // The older upgrade panels, when served on, show with the menu.
+    if (LegacySwitches::AnyOn()) EventBus::OnMainMenuShow().Invoke();
 }
 
 void MainMenuScreen::ApplyMenuCamera() {

@@ -3,11 +3,47 @@
 #include <cmath>
 
 #include "economy/PowerUpWidget.hpp"
+#include "foundation/base/EventBus.hpp"
+#include "powerups/PowerUpElement.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/AudioSource.hpp"
 
 void PowerUpV2Manager::Start() {
     InitializePowerUpWidgets();
+}
+
+void PowerUpV2Manager::OnEnable() {
+    EventBus::OnMainMenuShow().Add(this, &PowerUpV2Manager::OnMainMenuShow);
+}
+
+void PowerUpV2Manager::OnDisable() {
+    EventBus::OnMainMenuShow().RemoveAll(this);
+}
+
+void PowerUpV2Manager::FindElements() {
+    powerUpElements.clear();
+    for (PowerUpElement* element : GetEngine().FindObjectsOfType<PowerUpElement>(true)) {
+        powerUpElements.emplace_back(element);
+        if (!viewCanvas)
+            if (engine::Transform* parent = element->GetTransform().Parent())
+                viewCanvas = engine::Ref<engine::GameObject>(&parent->GetGameObject());
+    }
+}
+
+void PowerUpV2Manager::OnMainMenuShow() {
+    if (PowerUpElement::IsServedOn()) ShowViewCanvas();
+}
+
+void PowerUpV2Manager::ShowViewCanvas() {
+    if (!viewCanvas) FindElements();
+    if (engine::GameObject* canvas = viewCanvas.Get()) canvas->SetActive(true);
+}
+
+void PowerUpV2Manager::UpgradePowerUp(PowerUpElement& element) {
+    element.LevelUp();
+    FindElements();
+    for (const auto& ref : powerUpElements)
+        if (PowerUpElement* e = ref.Get()) e->Init();
 }
 
 void PowerUpV2Manager::PlayPowerUpClip(const engine::AudioClipRef& clip) {
@@ -41,6 +77,11 @@ void PowerUpV2Manager::InitializePowerUpWidgets() {
 }
 
 float PowerUpV2Manager::WidgetValue(const engine::Ref<PowerUpWidget>& widget, PowerUpType type) {
+    if (PowerUpElement::IsServedOn()) {
+        if (powerUpElements.empty()) FindElements();
+        for (const auto& ref : powerUpElements)
+            if (PowerUpElement* e = ref.Get(); e && e->powerUpType == type) return e->GetCurrentPowerUpValue();
+    }
     if (PowerUpWidget* w = widget.Get()) return w->GetCurrentPowerUpValue();
     // The tab may have been built after this manager started: look once more before giving up.
     InitializePowerUpWidgets();

@@ -11,6 +11,8 @@
 //   race. A widget the search did not find reads 0 and logs once per kind.
 // - Ducks, electric seconds and giant seconds are whole numbers, truncated toward zero
 //   (7.9 gives 7); freeze seconds are read as they are.
+// - While the older power-up panel is served on (PowerUpElement), the race reads the power-ups'
+//   values from its elements instead of the power-ups tab, and the panel shows with the main menu.
 // - PlayPowerUpClip never overlaps itself: while the power-up source still sounds (its clip or a
 //   one-shot), a new clip is dropped rather than queued.
 #include <array>
@@ -22,6 +24,7 @@
 #include "engine/render/AudioClip.hpp"
 #include "foundation/base/SingletonMB.hpp"
 
+class PowerUpElement;
 class PowerUpWidget;
 namespace engine {
 class AudioSource;
@@ -34,6 +37,9 @@ public:
     engine::Ref<PowerUpWidget> powerUpFreezerWidget, powerUpGiantWidget, powerUpRubberDuckWidget,
         powerUpShockWidget;
     std::vector<engine::Ref<PowerUpWidget>> powerUpWidgets;
+    // The older power-up panel: its canvas and its five elements.
+    engine::Ref<engine::GameObject> viewCanvas;
+    std::vector<engine::Ref<PowerUpElement>> powerUpElements;
     engine::Ref<engine::AudioSource> powerUpAudioSource;
 
     static bool IsAvailable() { return PowerUpUpgrades::IsAvailable(); }
@@ -52,10 +58,18 @@ public:
     // Finds every widget, shown or hidden, and files it by kind.
     void InitializePowerUpWidgets();
 
+    // The older panel: shows its canvas; buys the element's next level and refreshes all five.
+    void ShowViewCanvas();
+    void UpgradePowerUp(PowerUpElement& element);
+
 protected:
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float WidgetValue(const engine::Ref<PowerUpWidget>& widget, PowerUpType type);
+    void FindElements();
+    void OnMainMenuShow();
     std::array<bool, 5> m_MissingLogged{};
 };
