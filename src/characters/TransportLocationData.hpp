@@ -38,6 +38,14 @@ public:
     TransportLocationInfo playerIngameGliderHumonoid{{0, 1.2f, -0.2f}, {0, 0, 0}, {1, 1, 1}};
     TransportLocationInfo playerIngameGliderNonHumonoid{{0, 1.0f, -0.2f}, {0, 0, 0}, {1, 1, 1}};
     TransportLocationInfo playerInGameGliderNewSkins{};
+    // On the transport shop's preview, where the skin stands twice its size: the same places, the
+    // models scaled with it.
+    TransportLocationInfo playerShopBouyCharacter{{0, 0.2f, 0}, {0, 0, 0}, {2, 2, 2}};
+    TransportLocationInfo playerShopBouyHumonoid{{0, 0.2f, 0}, {0, 0, 0}, {2, 2, 2}};
+    TransportLocationInfo playerShopBouyNonHumonoid{{0, 0.1f, 0}, {0, 0, 0}, {2, 2, 2}};
+    TransportLocationInfo playerShopGliderCharacter{{0, 1.2f, -0.2f}, {0, 0, 0}, {2, 2, 2}};
+    TransportLocationInfo playerShopGliderHumonoid{{0, 1.2f, -0.2f}, {0, 0, 0}, {2, 2, 2}};
+    TransportLocationInfo playerShopGliderNonHumonoid{{0, 1.0f, -0.2f}, {0, 0, 0}, {2, 2, 2}};
 
     // The live presets, or the defaults when the scene has none.
     static const TransportLocationData& Presets();

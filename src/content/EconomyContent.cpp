@@ -366,6 +366,7 @@ void BuildLegacyEconomy(engine::Engine& e, engine::Transform* parent) {
     BuildUpgradePanel(e, host, label, animator);
     BuildUpgradeSpecs(e, host);
     BuildPowerUpElements(e, host);
+    BuildTransportShop(e, host, animator);
 }
 
 }  // namespace content

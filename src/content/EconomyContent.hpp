@@ -4,6 +4,7 @@
 // and in the "UI" scene the older coin systems that served switches may turn on.
 #include "engine/core/Engine.hpp"
 
+class CoinAnimator;
 class UpgradeEffectControl;
 
 namespace content {
@@ -15,5 +16,10 @@ UpgradeEffectControl& CreateUpgradeEffectControl(engine::Engine& engine);
 // the legacy coin counter, always there as it watches a balance that reads -1 while they are off,
 // and the legacy coins on screen, shown only while one of them is served on.
 void BuildLegacyEconomy(engine::Engine& engine, engine::Transform* parent);
+
+// The transport shop (served on only): the main menu's button that opens it (under `host`, the
+// menu's screen), its window, and the preview studio far from every track. The video bonus flies
+// its coins with `animator`.
+void BuildTransportShop(engine::Engine& engine, engine::Transform* host, CoinAnimator& animator);
 
 }  // namespace content
