@@ -157,7 +157,7 @@ std::vector<CatalogueEntry> Catalogue(engine::Engine& e, ItemType type) {
     for (const ViewSettings& view : buoy ? views->_floaties : views->_gliders) {
         std::string suffix = view.Id().rfind(prefix, 0) == 0 ? view.Id().substr(prefix.size()) : view.Id();
         if (!suffix.empty()) suffix[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(suffix[0])));
-        entries.push_back({(buoy ? "Buoys_" : "Glider_") + suffix, view.Id(), view.View()});
+        entries.push_back({(buoy ? "Buoys_" : "Glider_") + suffix, "icon_" + view.Id(), view.View()});
     }
     return entries;
 }

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/RaceRunner.hpp"
 #include "content/GameScenes.hpp"
 #include "engine/canvas/Button.hpp"
@@ -25,6 +27,7 @@
 #include "meta/CupManager.hpp"
 #include "meta/RewardBubble.hpp"
 #include "platform/PlatformSystem.hpp"
+#include "economy/TransportShop.hpp"
 #include "flow/GameManager.hpp"
 #include "screens/InGameNotificationManager.hpp"
 #include "screens/InGameScreen.hpp"
@@ -60,7 +63,7 @@ bool CurtainUp(engine::Engine& e) {
 
 }  // namespace
 
-Tour::Tour(int raceNum, std::uint32_t seed) {
+Tour::Tour(int raceNum, std::uint32_t seed, const std::string& served) {
     static std::atomic<int> count{0};
     m_Dir = std::filesystem::temp_directory_path() /
             ("floatrace_tour_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
@@ -77,6 +80,10 @@ Tour::Tour(int raceNum, std::uint32_t seed) {
     platform::PlatformSettings settings;
     settings.dataDir = m_Dir.string();
     settings.store.prices = platform::DesktopStorePrices();  // the shop's packs priced, as in the game
+    if (!served.empty()) {
+        const nlohmann::json items = nlohmann::json::parse(served);
+        for (const auto& [item, value] : items.items()) settings.gameServices.remoteConfig[item] = value;
+    }
     platform::PlatformSystem::Install(e, platform::MakeHeadlessPlatform(settings));
     e.GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
     e.GetInput().SetScreen(1080, 1920, e.GetInput().Dpi());
@@ -304,6 +311,13 @@ bool DeveloperMenu(Tour& t) {
 
 }  // namespace
 
+bool TransportShopWindow(Tour& t) {
+    if (!t.ToMenu() || !t.Tap("TransportShopButton")) return false;
+    t.Frames(30);
+    const auto* panel = t.E().FindObjectOfType<TransportShopPanel>();
+    return panel && panel->IsOpen();
+}
+
 const std::vector<Stop>& Stops() {
     static const std::vector<Stop> stops = {
         {"menu-first-start", 0, {1}, Menu},
@@ -327,13 +341,15 @@ const std::vector<Stop>& Stops() {
         {"leaderboard-first", 5, {1}, Leaderboard(100)},
         {"card-pack", 1, {1, 2, 3, 4, 5, 6, 7, 8}, CardPack},
         {"developer-menu", 5, {1}, DeveloperMenu},
+        // The transport shop, which a served switch turns on, opened from the main menu.
+        {"transport-shop", 5, {1}, TransportShopWindow, true, R"({"OptimizationS3Config":{"TransportShop":{"Enabled":true}}})"},
     };
     return stops;
 }
 
 std::unique_ptr<Tour> Reach(const Stop& stop, std::string& why) {
     for (std::uint32_t seed : stop.seeds) {
-        auto game = std::make_unique<Tour>(stop.raceNum, seed);
+        auto game = std::make_unique<Tour>(stop.raceNum, seed, stop.served);
         if (stop.reach(*game)) return game;
     }
     why = "the tour did not reach \"" + stop.name + "\" with any of its seeds";

@@ -25,7 +25,8 @@ namespace tour {
 // loaded from the repository's assets, the screen of a 1080 x 1920 phone.
 class Tour {
 public:
-    Tour(int raceNum, std::uint32_t seed);
+    // `served`: items of the served configuration (a JSON object) the game starts with.
+    Tour(int raceNum, std::uint32_t seed, const std::string& served = {});
     ~Tour();
     Tour(const Tour&) = delete;
     Tour& operator=(const Tour&) = delete;
@@ -58,6 +59,8 @@ struct Stop {
     // False while the screen's look is still being made: the layout check then lists its faults
     // and skips the stop instead of failing. Set it once the screen passes.
     bool finished = true;
+    // Items of the served configuration (a JSON object) for a screen that a served switch opens.
+    std::string served;
 };
 
 // Test output names a stop by its name.
