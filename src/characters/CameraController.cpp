@@ -17,15 +17,15 @@ using engine::Vec3;
 using engine::Mathf::Clamp01;
 using engine::Mathf::LerpAngle;
 
-void CameraController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(m_RaceCompletedParticle, map);
-    RemapRef(m_WaterOverlay, map);
-    RemapRef(characterController, map);
-    RemapRef(cam, map);
-    RemapRef(camera, map);
-    RemapRef(PlayerSplineFollowerGO, map);
-    RemapRef(SpeedParticleSystem, map);
-    RemapRef(playerInput, map);
+void CameraController::VisitRefs(engine::RefVisitor& visit) {
+    visit("m_RaceCompletedParticle", m_RaceCompletedParticle);
+    visit("m_WaterOverlay", m_WaterOverlay);
+    visit("characterController", characterController);
+    visit("cam", cam);
+    visit("camera", camera);
+    visit("PlayerSplineFollowerGO", PlayerSplineFollowerGO);
+    visit("SpeedParticleSystem", SpeedParticleSystem);
+    visit("playerInput", playerInput);
 }
 
 void CameraController::Awake() {

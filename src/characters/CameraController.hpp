@@ -113,8 +113,7 @@ public:
     bool FinishOrbitRunning() const { return m_Finish.IsRunning(); }
     float FinishOrbitSpeed() const { return m_OrbitSpeed; }
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void Start() override;

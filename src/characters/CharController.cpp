@@ -42,19 +42,19 @@ CharController::CharController(const CharController& other)
       CollectGliderEffects(other.CollectGliderEffects),
       m_Speed(other.m_Speed, *this, pathFollower) {}
 
-void CharController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(pathFollower, map);
-    RemapRef(charPositionIndicatorController, map);
-    RemapRef(SplineFollowerGO, map);
-    RemapRef(CharControlGO, map);
-    RemapRef(charRigidContainer, map);
-    RemapRef(charRigidController, map);
-    RemapRef(gliderController, map);
-    RemapRef(CharVisualContainer, map);
-    RemapRef(charVisualController, map);
-    RemapRef(boosterTrails, map);
-    RemapRef(bubble_GO, map);
-    RemapRef(CollectGliderEffects, map);
+void CharController::VisitRefs(engine::RefVisitor& visit) {
+    visit("pathFollower", pathFollower);
+    visit("charPositionIndicatorController", charPositionIndicatorController);
+    visit("SplineFollowerGO", SplineFollowerGO);
+    visit("CharControlGO", CharControlGO);
+    visit("charRigidContainer", charRigidContainer);
+    visit("charRigidController", charRigidController);
+    visit("gliderController", gliderController);
+    visit("CharVisualContainer", CharVisualContainer);
+    visit("charVisualController", charVisualController);
+    visit("boosterTrails", boosterTrails);
+    visit("bubble_GO", bubble_GO);
+    visit("CollectGliderEffects", CollectGliderEffects);
 }
 
 RacerLink& CharController::Link() const {

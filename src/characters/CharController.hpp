@@ -291,8 +291,7 @@ public:
     // Whether this racer's finish was already reported in this race.
     bool RaceSettled() const { return m_FinishReported; }
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void OnEnable() override;

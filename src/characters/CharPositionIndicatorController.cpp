@@ -12,15 +12,15 @@
 #include "engine/render/TextMesh.hpp"
 #include "race/track/TubeSceneController.hpp"
 
-void CharPositionIndicatorController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(charController, map);
-    RemapRef(nickname, map);
-    RemapRef(positionText, map);
-    RemapRef(flag, map);
-    RemapRef(Container, map);
-    RemapRef(profileContainer, map);
-    RemapRef(canvasGroup, map);
-    RemapRef(profileName, map);
+void CharPositionIndicatorController::VisitRefs(engine::RefVisitor& visit) {
+    visit("charController", charController);
+    visit("nickname", nickname);
+    visit("positionText", positionText);
+    visit("flag", flag);
+    visit("Container", Container);
+    visit("profileContainer", profileContainer);
+    visit("canvasGroup", canvasGroup);
+    visit("profileName", profileName);
 }
 
 void CharPositionIndicatorController::Awake() {

@@ -46,8 +46,7 @@ public:
     void CheckTextVisibility();
     float DistanceFromCamera() const;
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void LateUpdate() override;

@@ -22,18 +22,18 @@
 using engine::Vec3;
 namespace Mathf = engine::Mathf;
 
-void CharRigidController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(charController, map);
-    RemapRef(rb, map);
-    RemapRef(ChestKey, map);
-    RemapRef(bumpSpark, map);
-    RemapRef(bumpParticle, map);
-    RemapRef(electricParticle, map);
-    RemapRef(BumpSparkContainer, map);
-    RemapRef(sphereCollider, map);
-    RemapRef(PoolWaterEffects, map);
-    RemapRef(PoolWaterExitEffects, map);
-    RemapRef(multiplierText, map);
+void CharRigidController::VisitRefs(engine::RefVisitor& visit) {
+    visit("charController", charController);
+    visit("rb", rb);
+    visit("ChestKey", ChestKey);
+    visit("bumpSpark", bumpSpark);
+    visit("bumpParticle", bumpParticle);
+    visit("electricParticle", electricParticle);
+    visit("BumpSparkContainer", BumpSparkContainer);
+    visit("sphereCollider", sphereCollider);
+    visit("PoolWaterEffects", PoolWaterEffects);
+    visit("PoolWaterExitEffects", PoolWaterExitEffects);
+    visit("multiplierText", multiplierText);
 }
 
 // ---- carried and flying ----

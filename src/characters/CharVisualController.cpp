@@ -9,10 +9,10 @@
 #include "engine/render/Animator.hpp"
 #include "race/track/TubeSceneController.hpp"
 
-void CharVisualController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(characterVisualContainer, map);
-    RemapRef(charController, map);
-    RemapRef(humanoidController, map);
+void CharVisualController::VisitRefs(engine::RefVisitor& visit) {
+    visit("characterVisualContainer", characterVisualContainer);
+    visit("charController", charController);
+    visit("humanoidController", humanoidController);
 }
 
 HumanoidController* CharVisualController::Skin() const {

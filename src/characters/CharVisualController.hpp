@@ -37,8 +37,7 @@ public:
     void HideShark();
     void SharkKill();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 private:
     HumanoidController* Skin() const;
     void SharkFall(bool fall);

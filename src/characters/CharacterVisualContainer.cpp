@@ -12,13 +12,13 @@
 #include "foundation/base/EventBus.hpp"
 #include "race/track/TubeSceneController.hpp"
 
-void CharacterVisualContainer::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(humanoidController, map);
-    RemapRef(charVisualController, map);
-    RemapRef(shark, map);
-    RemapRef(biteEffect, map);
-    RemapRef(meteorEffect, map);
-    RemapRef(defaultSkin, map);
+void CharacterVisualContainer::VisitRefs(engine::RefVisitor& visit) {
+    visit("humanoidController", humanoidController);
+    visit("charVisualController", charVisualController);
+    visit("shark", shark);
+    visit("biteEffect", biteEffect);
+    visit("meteorEffect", meteorEffect);
+    visit("defaultSkin", defaultSkin);
 }
 
 bool CharacterVisualContainer::SetSkin(bool isPlayer, bool isInitialization) {

@@ -35,5 +35,5 @@ public:
     void GiveOffset(float offset);
     void ResetOffset();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 };

@@ -8,9 +8,9 @@
 #include "race/rules/TimeScaleManager.hpp"
 #include "race/track/TubeSceneController.hpp"
 
-void GliderController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(anim, map);
-    RemapRef(GliderEffects, map);
+void GliderController::VisitRefs(engine::RefVisitor& visit) {
+    visit("anim", anim);
+    visit("GliderEffects", GliderEffects);
 }
 
 void GliderController::Play(const char* state) {

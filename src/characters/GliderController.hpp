@@ -18,8 +18,7 @@ public:
     void CloseGlider();
     void Init();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 private:
     void Play(const char* state);
 };

@@ -30,13 +30,10 @@ std::shared_ptr<const engine::AnimatorController> HumanoidController::Vocabulary
     return c;
 }
 
-void HumanoidController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    if (engine::Animator* a = animator.Get())
-        animator = engine::Ref<engine::Animator>(static_cast<engine::Animator*>(map(a)));
-    if (engine::GameObject* g = Crown.Get())
-        Crown = engine::Ref<engine::GameObject>(static_cast<engine::GameObject*>(map(g)));
-    if (engine::GameObject* g = HeadStarEffects.Get())
-        HeadStarEffects = engine::Ref<engine::GameObject>(static_cast<engine::GameObject*>(map(g)));
+void HumanoidController::VisitRefs(engine::RefVisitor& visit) {
+    visit("animator", animator);
+    visit("Crown", Crown);
+    visit("HeadStarEffects", HeadStarEffects);
 }
 
 void HumanoidController::SetBool(const char* name, bool value) {

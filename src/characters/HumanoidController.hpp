@@ -64,8 +64,7 @@ public:
     void RotateCharacter(float time);
     void ApplyRootMotion(bool isApplied);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 private:
     void SetBool(const char* name, bool value);
     void SetTrigger(const char* name);

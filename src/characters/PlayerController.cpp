@@ -42,13 +42,13 @@ void PlayerController::SetSharkModeEnabled(bool on) {
     if (characterController) characterController->Speed().SetSharkMode(on);
 }
 
-void PlayerController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(characterController, map);
-    RemapRef(playerCollider, map);
-    RemapRef(playerInput, map);
-    RemapRef(m_sharkVisuals, map);
-    RemapRef(Stars_PS, map);
-    RemapRef(JumpFlightArrow, map);
+void PlayerController::VisitRefs(engine::RefVisitor& visit) {
+    visit("characterController", characterController);
+    visit("playerCollider", playerCollider);
+    visit("playerInput", playerInput);
+    visit("m_sharkVisuals", m_sharkVisuals);
+    visit("Stars_PS", Stars_PS);
+    visit("JumpFlightArrow", JumpFlightArrow);
 }
 
 // ---- life cycle ----

@@ -117,8 +117,7 @@ public:
     bool HasFinishedRace() const override { return isFinishedWithCollider; }
     float FinishTime() const override { return RaceFinishTime; }
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void Start() override;

@@ -8,9 +8,9 @@
 #include "foundation/save/DataManager.hpp"
 #include "race/track/TubeSceneController.hpp"
 
-void PlayerNicknameBoard::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(text, map);
-    RemapRef(cameraTransform, map);
+void PlayerNicknameBoard::VisitRefs(engine::RefVisitor& visit) {
+    visit("text", text);
+    visit("cameraTransform", cameraTransform);
 }
 
 void PlayerNicknameBoard::Start() {

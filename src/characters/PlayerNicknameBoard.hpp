@@ -22,8 +22,7 @@ public:
 
     void GameStartCallBack();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override;
     void LateUpdate() override;

@@ -43,7 +43,7 @@ bool TransportModel::IsShown() const {
     return r && r->IsEnabled();
 }
 
-void TransportModel::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(Model(), map);
-    RemapRef(charController, map);
+void TransportModel::VisitRefs(engine::RefVisitor& visit) {
+    visit("Model", Model());
+    visit("charController", charController);
 }

@@ -31,8 +31,7 @@ public:
     void OnCharacterStatusChange(CharController* controller, CharacterStatus lastStatus,
                                  CharacterStatus currentStatus);
     bool IsShown() const;
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
 

@@ -19,10 +19,10 @@ CurrencyBarItem::CurrencyBarItem(const CurrencyBarItem& other)
       addButtonObject(other.addButtonObject),
       currentBalance(other.currentBalance) {}
 
-void CurrencyBarItem::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    currencyImage = static_cast<engine::Image*>(map(currencyImage.Get()));
-    quantityText = static_cast<engine::Text*>(map(quantityText.Get()));
-    addButtonObject = static_cast<engine::GameObject*>(map(addButtonObject.Get()));
+void CurrencyBarItem::VisitRefs(engine::RefVisitor& visit) {
+    visit("currencyImage", currencyImage);
+    visit("quantityText", quantityText);
+    visit("addButtonObject", addButtonObject);
 }
 
 engine::Transform* CurrencyBarItem::IconTransform() const {

@@ -36,8 +36,7 @@ public:
     void ApplyBalance(int balance);
     bool IsCounting() const { return m_CountUp.IsRunning(); }
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override;
     void OnDestroy() override;

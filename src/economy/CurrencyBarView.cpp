@@ -13,10 +13,10 @@ CurrencyBarView::CurrencyBarView(const CurrencyBarView& other)
       _currencyBarItems(other._currencyBarItems),
       _skipItsBarItem(other._skipItsBarItem) {}
 
-void CurrencyBarView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    _parentView = static_cast<Pelmar::UISystem::UIView*>(map(_parentView.Get()));
-    for (auto& item : _currencyBarItems) item = static_cast<CurrencyBarItem*>(map(item.Get()));
-    _skipItsBarItem = static_cast<CurrencyBarItem*>(map(_skipItsBarItem.Get()));
+void CurrencyBarView::VisitRefs(engine::RefVisitor& visit) {
+    visit("_parentView", _parentView);
+    visit("_currencyBarItems", _currencyBarItems);
+    visit("_skipItsBarItem", _skipItsBarItem);
 }
 
 void CurrencyBarView::Awake() {

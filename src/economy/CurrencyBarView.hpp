@@ -27,8 +27,7 @@ public:
     void TryEnableSkipItsItem();
     void OnViewOpened();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -44,21 +44,17 @@ IAPShopItemWidget::IAPShopItemWidget(const IAPShopItemWidget& other)
       cantBuyCanvasGroup(other.cantBuyCanvasGroup),
       cantBuyText(other.cantBuyText) {}
 
-void IAPShopItemWidget::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    auto remap = [&](auto& ref) {
-        using T = std::remove_reference_t<decltype(*ref.Get())>;
-        ref = static_cast<T*>(map(ref.Get()));
-    };
-    remap(priceText);
-    remap(quantityText);
-    remap(dealText);
-    remap(button);
-    remap(notification);
-    remap(adIcon);
-    remap(uiShiny);
-    remap(cantBuyRectTransform);
-    remap(cantBuyCanvasGroup);
-    remap(cantBuyText);
+void IAPShopItemWidget::VisitRefs(engine::RefVisitor& visit) {
+    visit("priceText", priceText);
+    visit("quantityText", quantityText);
+    visit("dealText", dealText);
+    visit("button", button);
+    visit("notification", notification);
+    visit("adIcon", adIcon);
+    visit("uiShiny", uiShiny);
+    visit("cantBuyRectTransform", cantBuyRectTransform);
+    visit("cantBuyCanvasGroup", cantBuyCanvasGroup);
+    visit("cantBuyText", cantBuyText);
 }
 
 bool IAPShopItemWidget::IsGemsDeal() const {

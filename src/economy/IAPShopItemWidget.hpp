@@ -62,8 +62,7 @@ public:
     void DoCantBuyFeedbackSequence();
     void OnScreenClosed(Pelmar::UISystem::UIScreen* screen);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override;
     void OnEnable() override;

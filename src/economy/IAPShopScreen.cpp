@@ -47,14 +47,16 @@ IAPShopScreen::IAPShopScreen(const IAPShopScreen& other)
       iAPShopItemWidget(other.iAPShopItemWidget),
       inputsBlocker(other.inputsBlocker) {}
 
-void IAPShopScreen::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    UIScreen::OnCloned(map);
-    scrollRect = static_cast<engine::ScrollRect*>(map(scrollRect.Get()));
-    for (auto* section :
-         {&cardsContainer, &skipitsContainer, &gemsContainer, &dealsContainer, &coinsContainer})
-        *section = static_cast<engine::RectTransform*>(map(section->Get()));
-    for (auto& tile : iAPShopItemWidget) tile = static_cast<IAPShopItemWidget*>(map(tile.Get()));
-    inputsBlocker = static_cast<engine::GameObject*>(map(inputsBlocker.Get()));
+void IAPShopScreen::VisitRefs(engine::RefVisitor& visit) {
+    UIScreen::VisitRefs(visit);
+    visit("scrollRect", scrollRect);
+    visit("cardsContainer", cardsContainer);
+    visit("skipitsContainer", skipitsContainer);
+    visit("gemsContainer", gemsContainer);
+    visit("dealsContainer", dealsContainer);
+    visit("coinsContainer", coinsContainer);
+    visit("iAPShopItemWidget", iAPShopItemWidget);
+    visit("inputsBlocker", inputsBlocker);
 }
 
 void IAPShopScreen::Start() {

@@ -44,8 +44,7 @@ public:
     void InputsBlocker(bool state);
     void RefreshWidgets();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override;
     void OnOpened() override;

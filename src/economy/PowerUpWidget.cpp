@@ -62,23 +62,20 @@ PowerUpWidget::PowerUpWidget(const PowerUpWidget& other)
       upgradeButtonGrayscale(other.upgradeButtonGrayscale),
       maxedOutOffsetY(other.maxedOutOffsetY) {}
 
-void PowerUpWidget::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    auto remap = [&]<class T>(engine::Ref<T>& ref) {
-        if (T* target = ref.Get()) ref = engine::Ref<T>(static_cast<T*>(map(target)));
-    };
-    remap(lockObject);
-    remap(descriptionTransform);
-    remap(fillBarTransform);
-    remap(fillBarImage);
-    remap(fillBarText);
-    remap(effectText);
-    remap(priceText);
-    remap(rvEffectText);
-    remap(upgradeButton);
-    remap(rvUpgradeButton);
-    remap(upgradeParticleSystem);
-    remap(grayscale);
-    remap(upgradeButtonGrayscale);
+void PowerUpWidget::VisitRefs(engine::RefVisitor& visit) {
+    visit("lockObject", lockObject);
+    visit("descriptionTransform", descriptionTransform);
+    visit("fillBarTransform", fillBarTransform);
+    visit("fillBarImage", fillBarImage);
+    visit("fillBarText", fillBarText);
+    visit("effectText", effectText);
+    visit("priceText", priceText);
+    visit("rvEffectText", rvEffectText);
+    visit("upgradeButton", upgradeButton);
+    visit("rvUpgradeButton", rvUpgradeButton);
+    visit("upgradeParticleSystem", upgradeParticleSystem);
+    visit("grayscale", grayscale);
+    visit("upgradeButtonGrayscale", upgradeButtonGrayscale);
 }
 
 std::string PowerUpWidget::powerUpPlayerPrefsKey() const {

@@ -92,8 +92,7 @@ public:
     void DoSuccessfulBuyFeedbackSequence();
     void OnCurrencyBalanceChanged(CurrencyType type, int change, engine::Transform* origin);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void Start() override;

@@ -16,12 +16,12 @@ SkipItsIntroPopup::SkipItsIntroPopup(const SkipItsIntroPopup& other)
       fxConfettiTopObject(other.fxConfettiTopObject),
       fxConfettiBotObject(other.fxConfettiBotObject) {}
 
-void SkipItsIntroPopup::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    UIPopup::OnCloned(map);
-    getFreeSkipItButton = static_cast<engine::Button*>(map(getFreeSkipItButton.Get()));
-    getFreeSkipItText = static_cast<engine::Text*>(map(getFreeSkipItText.Get()));
-    fxConfettiTopObject = static_cast<engine::GameObject*>(map(fxConfettiTopObject.Get()));
-    fxConfettiBotObject = static_cast<engine::GameObject*>(map(fxConfettiBotObject.Get()));
+void SkipItsIntroPopup::VisitRefs(engine::RefVisitor& visit) {
+    UIPopup::VisitRefs(visit);
+    visit("getFreeSkipItButton", getFreeSkipItButton);
+    visit("getFreeSkipItText", getFreeSkipItText);
+    visit("fxConfettiTopObject", fxConfettiTopObject);
+    visit("fxConfettiBotObject", fxConfettiBotObject);
 }
 
 namespace {

@@ -22,8 +22,7 @@ public:
     void Open(bool useTransition, Pelmar::UISystem::TransitionParamsPtr transitionParams) override;
     void OnGetFreeSkipItButtonClick();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
 };

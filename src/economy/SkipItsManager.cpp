@@ -14,10 +14,10 @@ SkipItsManager::SkipItsManager(const SkipItsManager& other)
       skipItCountDownObject(other.skipItCountDownObject),
       skipItCountDownRectTransform(other.skipItCountDownRectTransform) {}
 
-void SkipItsManager::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    skipItCountDownObject = static_cast<engine::GameObject*>(map(skipItCountDownObject.Get()));
-    skipItCountDownRectTransform =
-        static_cast<engine::RectTransform*>(map(skipItCountDownRectTransform.Get()));
+void SkipItsManager::VisitRefs(engine::RefVisitor& visit) {
+    SingletonMB<SkipItsManager>::VisitRefs(visit);
+    visit("skipItCountDownObject", skipItCountDownObject);
+    visit("skipItCountDownRectTransform", skipItCountDownRectTransform);
 }
 
 void SkipItsManager::Awake() {

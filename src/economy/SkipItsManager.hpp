@@ -46,8 +46,7 @@ public:
     static void ApplyAbsoluteScreenPosition(engine::RectTransform& rectTransform, engine::Vec2 screenPos,
                                             float yOffset);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void OnDestroy() override;

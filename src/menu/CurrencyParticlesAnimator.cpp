@@ -14,8 +14,8 @@ namespace Pelmar::Common::Animation {
 
 using Pelmar::Features::ShopCurrency::CurrencyBarView;
 
-void CurrencyParticlesAnimator::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    templateImage = static_cast<engine::Image*>(map(templateImage.Get()));
+void CurrencyParticlesAnimator::VisitRefs(engine::RefVisitor& visit) {
+    visit("templateImage", templateImage);
 }
 
 void CurrencyParticlesAnimator::Start() {

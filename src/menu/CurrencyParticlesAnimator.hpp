@@ -38,8 +38,7 @@ public:
     static void ReturnToPool(engine::Image& particle);
     void OnCurrencyBalanceChanged(CurrencyType currencyType, int quantity, engine::Transform* origin);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override;
     void OnDestroy() override;

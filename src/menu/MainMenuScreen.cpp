@@ -46,13 +46,13 @@ MainMenuScreen::MainMenuScreen(const MainMenuScreen& other)
       BoostRVButton(other.BoostRVButton),
       CupHUD(other.CupHUD) {}
 
-void MainMenuScreen::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    CurrencyBar = static_cast<Pelmar::Features::ShopCurrency::CurrencyBarView*>(map(CurrencyBar.Get()));
-    InputField = static_cast<engine::InputField*>(map(InputField.Get()));
-    Content = static_cast<engine::GameObject*>(map(Content.Get()));
-    PlayerProfileViewContent = static_cast<engine::GameObject*>(map(PlayerProfileViewContent.Get()));
-    BoostRVButton = static_cast<engine::Button*>(map(BoostRVButton.Get()));
-    CupHUD = static_cast<engine::GameObject*>(map(CupHUD.Get()));
+void MainMenuScreen::VisitRefs(engine::RefVisitor& visit) {
+    visit("CurrencyBar", CurrencyBar);
+    visit("InputField", InputField);
+    visit("Content", Content);
+    visit("PlayerProfileViewContent", PlayerProfileViewContent);
+    visit("BoostRVButton", BoostRVButton);
+    visit("CupHUD", CupHUD);
 }
 
 void MainMenuScreen::Awake() {

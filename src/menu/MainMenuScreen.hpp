@@ -41,8 +41,7 @@ public:
     void Callback_OnCupHUDButtonClicked();
     void OnInputFieldEndEdit(const std::string& playerName);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void Start() override;

@@ -12,9 +12,9 @@ engine::RectTransform& RectOf(engine::Text& text) {
 }
 }  // namespace
 
-void NewsTicker::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    newsText = static_cast<engine::Text*>(map(newsText.Get()));
-    container = static_cast<engine::RectTransform*>(map(container.Get()));
+void NewsTicker::VisitRefs(engine::RefVisitor& visit) {
+    visit("newsText", newsText);
+    visit("container", container);
 }
 
 void NewsTicker::Setup() {

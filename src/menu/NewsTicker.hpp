@@ -31,8 +31,7 @@ public:
 
     void Setup();
     void OnPointerClick(engine::PointerEventData& eventData) override;
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override { Setup(); }
     void OnEnable() override;

@@ -17,8 +17,8 @@ RVButton::RVButton(const RVButton& other)
       _skipItIcon(other._skipItIcon),
       _loadingIcon(other._loadingIcon) {}
 
-void RVButton::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    _rvImage = static_cast<engine::Image*>(map(_rvImage.Get()));
+void RVButton::VisitRefs(engine::RefVisitor& visit) {
+    visit("_rvImage", _rvImage);
 }
 
 void RVButton::Awake() {

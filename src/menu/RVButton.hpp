@@ -41,8 +41,7 @@ public:
     void ApplyIcon(const std::string& icon);
     void RotateLoadingIcon();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void OnEnable() override;

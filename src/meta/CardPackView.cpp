@@ -7,11 +7,9 @@
 #include "engine/tween/Tweens.hpp"
 #include "foundation/audio/AudioLibrary.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
-#include "meta/RefRemap.hpp"
 #include "ui/Transitions.hpp"
 #include "ui/UIFeedbackHooks.hpp"
 
-using Pelmar::Features::Cards::Remap;
 using engine::Ease;
 using engine::LoopType;
 using engine::RotateMode;
@@ -54,11 +52,11 @@ void CardPack3dVisuel::CounterVisibility(bool state) {
     if (engine::GameObject* group = countGroup.Get()) group->SetActive(state);
 }
 
-void CardPack3dVisuel::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    for (auto* list : {&skinnedMeshRenderers, &meshRenderers})
-        for (auto& renderer : *list) Remap(renderer, map);
-    Remap(capacityText, map);
-    Remap(countGroup, map);
+void CardPack3dVisuel::VisitRefs(engine::RefVisitor& visit) {
+    visit("skinnedMeshRenderers", skinnedMeshRenderers);
+    visit("meshRenderers", meshRenderers);
+    visit("capacityText", capacityText);
+    visit("countGroup", countGroup);
 }
 
 // ---- CardPackView ----
@@ -362,12 +360,15 @@ void CardPackView::ShowGlow(float force, float duration) {
         Scale(image->GetTransform(), force, duration).SetEase(Ease::InOutSine).SetLoops(2, LoopType::Yoyo);
 }
 
-void CardPackView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    Remap(cardPackOpeningScreen, map);
-    Remap(packVisuel, map);
-    Remap(packPlacePosition, map);
-    Remap(countText, map);
-    for (auto* fx : {&bigConfettiFX, &smallConfettiFX, &smallSmokeFX, &sparklesFX}) Remap(*fx, map);
-    Remap(rays, map);
-    Remap(glow, map);
+void CardPackView::VisitRefs(engine::RefVisitor& visit) {
+    visit("cardPackOpeningScreen", cardPackOpeningScreen);
+    visit("packVisuel", packVisuel);
+    visit("packPlacePosition", packPlacePosition);
+    visit("countText", countText);
+    visit("bigConfettiFX", bigConfettiFX);
+    visit("smallConfettiFX", smallConfettiFX);
+    visit("smallSmokeFX", smallSmokeFX);
+    visit("sparklesFX", sparklesFX);
+    visit("rays", rays);
+    visit("glow", glow);
 }

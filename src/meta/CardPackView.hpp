@@ -50,7 +50,7 @@ public:
     static int ProductToSkinID(std::string_view id);
     void CounterVisibility(bool state);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 };
 
 class CardPackView : public engine::Component {
@@ -90,8 +90,7 @@ public:
     bool HasCards() const { return cardsCount > 0; }
     bool CanRevealCard() const { return packState == PackState::readyToReveal; }
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
 

@@ -5,7 +5,6 @@
 
 #include "engine/canvas/UiTweens.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "meta/RefRemap.hpp"
 
 namespace Pelmar::Features::Cards {
 
@@ -75,11 +74,13 @@ void CardStatsView::AnimateStatChange(StatView& view, int currentValue, int newV
     _sequences.push_back(sequence);
 }
 
-void CardStatsView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    for (StatView* v : {&_speed, &_strength, &_airtime}) {
-        Remap(v->Value, map);
-        Remap(v->Icon, map);
-    }
+void CardStatsView::VisitRefs(engine::RefVisitor& visit) {
+    visit("_speed.Value", _speed.Value);
+    visit("_speed.Icon", _speed.Icon);
+    visit("_strength.Value", _strength.Value);
+    visit("_strength.Icon", _strength.Icon);
+    visit("_airtime.Value", _airtime.Value);
+    visit("_airtime.Icon", _airtime.Icon);
 }
 
 }  // namespace Pelmar::Features::Cards

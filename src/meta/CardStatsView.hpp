@@ -46,8 +46,7 @@ public:
     void SetStatsCumulative(const CardStats* character, const CardStats* floatie, const CardStats* glider);
     void AnimateStatChange(StatView& view, int currentValue, int newValue);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void OnDestroy() override;
 

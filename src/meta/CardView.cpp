@@ -14,7 +14,6 @@
 #include "foundation/services/PlatformServices.hpp"
 #include "meta/CardManager.hpp"
 #include "meta/CardPortraits.hpp"
-#include "meta/RefRemap.hpp"
 #include "ui/Transitions.hpp"
 
 namespace Pelmar::Features::Cards {
@@ -368,17 +367,32 @@ void CardView::PlayUpgradeParticles() {
     GetEngine().Destroy(copy, 1.0f);
 }
 
-void CardView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    for (auto* r : {&_previewImage, &_progress, &_UpgradeIcon, &_revealOverlay, &_cardBgGlow}) Remap(*r, map);
-    Remap(_portrait, map);
-    for (auto* r : {&_nameText, &_levelText, &_cardCount, &_upgradeCost, &_cardRevealedCount}) Remap(*r, map);
-    Remap(_cardStats, map);
-    for (auto* r : {&_activeState, &_selectedState, &_lockedState, &_upgradableState, &_newNotification,
-                    &_cardCountParent, &_newTag, &_progressFull})
-        Remap(*r, map);
-    Remap(_cardGrayscale, map);
-    Remap(_upgradeGrayscale, map);
-    for (auto* r : {&_cardButton, &_upgradeButton, &_rvUpgradeButton}) Remap(*r, map);
+void CardView::VisitRefs(engine::RefVisitor& visit) {
+    visit("_previewImage", _previewImage);
+    visit("_progress", _progress);
+    visit("_UpgradeIcon", _UpgradeIcon);
+    visit("_revealOverlay", _revealOverlay);
+    visit("_cardBgGlow", _cardBgGlow);
+    visit("_portrait", _portrait);
+    visit("_nameText", _nameText);
+    visit("_levelText", _levelText);
+    visit("_cardCount", _cardCount);
+    visit("_upgradeCost", _upgradeCost);
+    visit("_cardRevealedCount", _cardRevealedCount);
+    visit("_cardStats", _cardStats);
+    visit("_activeState", _activeState);
+    visit("_selectedState", _selectedState);
+    visit("_lockedState", _lockedState);
+    visit("_upgradableState", _upgradableState);
+    visit("_newNotification", _newNotification);
+    visit("_cardCountParent", _cardCountParent);
+    visit("_newTag", _newTag);
+    visit("_progressFull", _progressFull);
+    visit("_cardGrayscale", _cardGrayscale);
+    visit("_upgradeGrayscale", _upgradeGrayscale);
+    visit("_cardButton", _cardButton);
+    visit("_upgradeButton", _upgradeButton);
+    visit("_rvUpgradeButton", _rvUpgradeButton);
 }
 
 }  // namespace Pelmar::Features::Cards

@@ -91,8 +91,7 @@ public:
     // count / needed, clamped to [0, 1]; a card needing nothing is full.
     static float Fill(int count, int needed);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -7,11 +7,6 @@
 
 namespace {
 
-template <class T>
-engine::Ref<T> Mapped(const engine::Ref<T>& ref, const std::function<engine::Object*(engine::Object*)>& map) {
-    return engine::Ref<T>(static_cast<T*>(map(ref.Get())));
-}
-
 engine::Routine PlaceRewardLater(engine::Ref<CupProgressView> dots, engine::Ref<engine::GameObject> reward) {
     // The dots' layout settles over the next two frames.
     co_await engine::NextFrame{};
@@ -110,10 +105,10 @@ void CupHUD::ForceSetCurrentDotToFailed() {
     if (CupProgressView* dots = _progressView.Get()) dots->SetFailedDot(CurrentRaceIndex(), true);
 }
 
-void CupHUD::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    _cupName = Mapped(_cupName, map);
-    _activeState = Mapped(_activeState, map);
-    _completedState = Mapped(_completedState, map);
-    _progressView = Mapped(_progressView, map);
-    _reward = Mapped(_reward, map);
+void CupHUD::VisitRefs(engine::RefVisitor& visit) {
+    visit("_cupName", _cupName);
+    visit("_activeState", _activeState);
+    visit("_completedState", _completedState);
+    visit("_progressView", _progressView);
+    visit("_reward", _reward);
 }

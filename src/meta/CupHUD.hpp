@@ -28,8 +28,7 @@ public:
     void ForceSetCurrentDotToCompleted();
     void ForceSetCurrentDotToFailed();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override;
     void OnEnable() override;

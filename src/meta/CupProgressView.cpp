@@ -78,11 +78,9 @@ int CupProgressView::LookOf(int raceIndex) const {
     return -1;
 }
 
-void CupProgressView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    // The template stays shared; dots made for the copied view are not the copy's.
-    dotTemplate = engine::Ref<engine::GameObject>(static_cast<engine::GameObject*>(map(dotTemplate.Get())));
-    for (auto& dot : _dots)
-        dot = engine::Ref<engine::GameObject>(static_cast<engine::GameObject*>(map(dot.Get())));
+void CupProgressView::VisitRefs(engine::RefVisitor& visit) {
+    visit("dotTemplate", dotTemplate);
+    visit("_dots", _dots);
 }
 
 std::string CupProgressView::DumpState() const {

@@ -32,7 +32,7 @@ public:
 
     static DotLook Rule(bool isUnlocked, int progress, int index);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
     std::string DumpState() const override;
 
 private:

@@ -8,11 +8,6 @@
 
 namespace {
 
-template <class T>
-engine::Ref<T> Mapped(const engine::Ref<T>& ref, const std::function<engine::Object*(engine::Object*)>& map) {
-    return engine::Ref<T>(static_cast<T*>(map(ref.Get())));
-}
-
 void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
     if (engine::GameObject* o = obj.Get()) o->SetActive(on);
 }
@@ -103,22 +98,19 @@ void CupView::Callback_OnCupButtonClicked() {
         engine::Log::Warning("CupView: no way to start a race from the cup screen");
 }
 
-void CupView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    _cupTitle = Mapped(_cupTitle, map);
-    // The title's own labels are not remapped by the multi-text itself.
-    if (MultiText* title = _cupTitle.Get())
-        for (auto& text : title->texts) text = Mapped(text, map);
-    _worldImage = Mapped(_worldImage, map);
-    _details = Mapped(_details, map);
-    _activeState = Mapped(_activeState, map);
-    _completedState = Mapped(_completedState, map);
-    _lockedState = Mapped(_lockedState, map);
-    _reward = Mapped(_reward, map);
-    _playersTop = Mapped(_playersTop, map);
-    _cupButton = Mapped(_cupButton, map);
-    _progressView = Mapped(_progressView, map);
-    _playerProfileAnchor = Mapped(_playerProfileAnchor, map);
-    _grayscale = Mapped(_grayscale, map);
+void CupView::VisitRefs(engine::RefVisitor& visit) {
+    visit("_cupTitle", _cupTitle);
+    visit("_worldImage", _worldImage);
+    visit("_details", _details);
+    visit("_activeState", _activeState);
+    visit("_completedState", _completedState);
+    visit("_lockedState", _lockedState);
+    visit("_reward", _reward);
+    visit("_playersTop", _playersTop);
+    visit("_cupButton", _cupButton);
+    visit("_progressView", _progressView);
+    visit("_playerProfileAnchor", _playerProfileAnchor);
+    visit("_grayscale", _grayscale);
 }
 
 std::string CupView::DumpState() const {

@@ -41,7 +41,7 @@ public:
     void Select(engine::GameObject* playerProfileView);
     void Callback_OnCupButtonClicked();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
     std::string DumpState() const override;
 
 private:

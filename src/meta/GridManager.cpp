@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "meta/RefRemap.hpp"
 
 using Pelmar::Features::Cards::CardView;
 
@@ -126,6 +125,7 @@ void GridManager::ScaleDown(engine::RectTransform& grid, float s, int paddingLef
         });
 }
 
-void GridManager::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    Pelmar::Features::Cards::Remap(gridLayout, map);
+void GridManager::VisitRefs(engine::RefVisitor& visit) {
+    SingletonMB<GridManager>::VisitRefs(visit);
+    visit("gridLayout", gridLayout);
 }

@@ -65,8 +65,7 @@ public:
     void ScaleDown(engine::RectTransform& grid, float scaleDownValue, int paddingLeft,
                    Pelmar::Features::Cards::CardView& card, OnAdded onAddingCardToGridComplete);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override;
 

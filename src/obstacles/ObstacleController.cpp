@@ -1,6 +1,5 @@
 #include "obstacles/ObstacleController.hpp"
 
-#include "race/track/TubeSceneController.hpp"  // RemapRef
 
 void ObstacleController::BreakObstacle(engine::Transform* body) {
     (void)body;
@@ -11,8 +10,8 @@ void ObstacleController::BreakObstacle(engine::Transform* body) {
     if (engine::GameObject* p = BreakParticles.Get()) p->SetActive(true);
 }
 
-void ObstacleController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(VisualContainer, map);
-    RemapRef(BreakParticles, map);
-    for (auto& c : boxColliders) RemapRef(c, map);
+void ObstacleController::VisitRefs(engine::RefVisitor& visit) {
+    visit("VisualContainer", VisualContainer);
+    visit("BreakParticles", BreakParticles);
+    visit("boxColliders", boxColliders);
 }

@@ -44,8 +44,7 @@ public:
     // Colliders off, visual hidden, break particles shown; the racer's body is not used.
     void BreakObstacle(engine::Transform* body);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 private:
     bool m_Broken = false;
 };

@@ -1,7 +1,6 @@
 #include "pickups/BoosterController.hpp"
 
 #include "engine/core/Engine.hpp"
-#include "race/track/TubeSceneController.hpp"  // RemapRef
 
 BoosterController::BoosterController(const BoosterController& other)
     : RidingPickup(other),
@@ -10,10 +9,10 @@ BoosterController::BoosterController(const BoosterController& other)
       BoosterMaxAngle(other.BoosterMaxAngle),
       animator(other.animator) {}
 
-void BoosterController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RidingPickup::OnCloned(map);
-    RemapRef(BoosterVisual, map);
-    RemapRef(animator, map);
+void BoosterController::VisitRefs(engine::RefVisitor& visit) {
+    RidingPickup::VisitRefs(visit);
+    visit("BoosterVisual", BoosterVisual);
+    visit("animator", animator);
 }
 
 void BoosterController::Init() {

@@ -23,8 +23,7 @@ public:
     // The pad's answer to a racer taking it: the "Boost" animation from its beginning.
     void Boost();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     engine::Transform* Surface() const override { return BoosterVisual.Get(); }
 };

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.hpp"
 #include "engine/render/Camera.hpp"
 #include "foundation/base/EventBus.hpp"
-#include "race/track/TubeSceneController.hpp"  // RemapRef
 
 MidAirCollectableController::MidAirCollectableController(const MidAirCollectableController& other)
     : Component(other),
@@ -11,10 +10,10 @@ MidAirCollectableController::MidAirCollectableController(const MidAirCollectable
       BackgroundSun(other.BackgroundSun),
       CollectEffects(other.CollectEffects) {}
 
-void MidAirCollectableController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(visualContainer, map);
-    RemapRef(BackgroundSun, map);
-    RemapRef(CollectEffects, map);
+void MidAirCollectableController::VisitRefs(engine::RefVisitor& visit) {
+    visit("visualContainer", visualContainer);
+    visit("BackgroundSun", BackgroundSun);
+    visit("CollectEffects", CollectEffects);
 }
 
 void MidAirCollectableController::Start() {

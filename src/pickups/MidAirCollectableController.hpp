@@ -23,8 +23,7 @@ public:
     void Collect(engine::Transform& body);
     bool IsCollected() const { return m_Collected; }
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override;
 

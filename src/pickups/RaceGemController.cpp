@@ -5,7 +5,6 @@
 #include "engine/core/Engine.hpp"
 #include "race/track/PathFollower.hpp"
 #include "race/track/RaceTrackLink.hpp"
-#include "race/track/TubeSceneController.hpp"  // RemapRef
 
 RaceGemController::RaceGemController(const RaceGemController& other)
     : RidingPickup(other),
@@ -16,11 +15,11 @@ RaceGemController::RaceGemController(const RaceGemController& other)
       visualObject(other.visualObject),
       collectFX(other.collectFX) {}
 
-void RaceGemController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RidingPickup::OnCloned(map);
-    RemapRef(PowerupContainer, map);
-    RemapRef(visualObject, map);
-    RemapRef(collectFX, map);
+void RaceGemController::VisitRefs(engine::RefVisitor& visit) {
+    RidingPickup::VisitRefs(visit);
+    visit("PowerupContainer", PowerupContainer);
+    visit("visualObject", visualObject);
+    visit("collectFX", collectFX);
 }
 
 float RaceGemController::StartDistance(float playerDistance) const {

@@ -26,8 +26,7 @@ public:
     void SetVisualActive();
     bool IsCollected() const { return m_Collected; }
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     engine::Transform* Surface() const override { return PowerupContainer.Get(); }
 

@@ -8,7 +8,6 @@
 #include "engine/core/Engine.hpp"
 #include "engine/physics/Physics.hpp"
 #include "race/track/PathFollower.hpp"
-#include "race/track/TubeSceneController.hpp"  // RemapRef
 
 RidingPickup::RidingPickup(const RidingPickup& other)
     : Component(other),
@@ -18,10 +17,10 @@ RidingPickup::RidingPickup(const RidingPickup& other)
       SpawnDistanceFromPlayer(other.SpawnDistanceFromPlayer),
       layerMask(other.layerMask) {}
 
-void RidingPickup::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(pathFollower, map);
-    RemapRef(SplineFollowerGO, map);
-    RemapRef(ControlGO, map);
+void RidingPickup::VisitRefs(engine::RefVisitor& visit) {
+    visit("pathFollower", pathFollower);
+    visit("SplineFollowerGO", SplineFollowerGO);
+    visit("ControlGO", ControlGO);
 }
 
 float RidingPickup::splinePos() const {

@@ -39,8 +39,7 @@ public:
     // One follow step's placement (also what the follower calls back).
     void FollowStep();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     // The visible part put on the wall.
     virtual engine::Transform* Surface() const = 0;

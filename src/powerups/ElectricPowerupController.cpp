@@ -25,8 +25,8 @@ ElectricPowerupController::ElectricPowerupController(const ElectricPowerupContro
     Settings.ElectricSparkPrefab = other.Settings.ElectricSparkPrefab;
 }
 
-void ElectricPowerupController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(Settings.ElectricSparkPrefab, map);
+void ElectricPowerupController::VisitRefs(engine::RefVisitor& visit) {
+    visit("Settings.ElectricSparkPrefab", Settings.ElectricSparkPrefab);
 }
 
 void ElectricPowerupController::StartElectric(CharController& charController) {

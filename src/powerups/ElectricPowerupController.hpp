@@ -40,8 +40,7 @@ public:
 
     ElectricPowerupController() = default;
     ElectricPowerupController(const ElectricPowerupController& other);
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void OnPowerupDisabled() override;
 

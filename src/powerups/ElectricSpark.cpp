@@ -20,9 +20,9 @@ float Distance(const CharController* cc) {
 }
 }  // namespace
 
-void ElectricSpark::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(pathFollower, map);
-    RemapRef(lineRenderer, map);
+void ElectricSpark::VisitRefs(engine::RefVisitor& visit) {
+    visit("pathFollower", pathFollower);
+    visit("lineRenderer", lineRenderer);
 }
 
 ElectricPowerupController::SettingsClass* ElectricSpark::Settings() const {

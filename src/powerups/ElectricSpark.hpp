@@ -34,8 +34,7 @@ public:
     // Bots this spark struck.
     int StruckBots() const { return static_cast<int>(m_Struck.size()); }
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void OnDisable() override;
     void OnDestroy() override;

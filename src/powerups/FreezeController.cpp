@@ -6,8 +6,8 @@
 #include "powerups/Sprint1Container.hpp"
 #include "race/track/TubeSceneController.hpp"
 
-void FreezeController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(freezeObj, map);
+void FreezeController::VisitRefs(engine::RefVisitor& visit) {
+    visit("freezeObj", freezeObj);
 }
 
 void FreezeController::StartFreeze() {

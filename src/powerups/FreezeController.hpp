@@ -13,8 +13,7 @@ public:
 
     void StartFreeze();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void OnPowerupDisabled() override;
 

@@ -13,13 +13,13 @@
 
 namespace Tweens = engine::Tweens;
 
-void PowerUpView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(_viewGroup, map);
-    RemapRef(_rankGroup, map);
-    RemapRef(_powerUpBg, map);
-    RemapRef(_lockObject, map);
-    RemapRef(_powerUpIcon, map);
-    RemapRef(_progressBar, map);
+void PowerUpView::VisitRefs(engine::RefVisitor& visit) {
+    visit("_viewGroup", _viewGroup);
+    visit("_rankGroup", _rankGroup);
+    visit("_powerUpBg", _powerUpBg);
+    visit("_lockObject", _lockObject);
+    visit("_powerUpIcon", _powerUpIcon);
+    visit("_progressBar", _progressBar);
 }
 
 void PowerUpView::Start() {

@@ -55,8 +55,7 @@ public:
     int ShownIcon() const { return m_Shown; }
     int IconChanges() const { return m_Changes; }
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override;
     void Update() override;

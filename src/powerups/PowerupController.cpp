@@ -15,11 +15,15 @@ namespace Quaternions = engine::Quaternions;
 using engine::Vec3;
 namespace V = engine::Vector3f;
 
+void PowerupController::VisitRefs(engine::RefVisitor& visit) {
+    visit("pathFollower", pathFollower);
+    visit("SplineFollowerGO", SplineFollowerGO);
+    visit("ControlGO", ControlGO);
+    visit("PowerupVisual", PowerupVisual);
+}
+
 void PowerupController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(pathFollower, map);
-    RemapRef(SplineFollowerGO, map);
-    RemapRef(ControlGO, map);
-    RemapRef(PowerupVisual, map);
+    engine::Component::OnCloned(map);
     m_Distance = std::make_shared<float>(0.0f);
 }
 

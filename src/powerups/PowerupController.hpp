@@ -48,6 +48,8 @@ public:
     // Where this box writes its distance after every follow step (shared with its handle).
     const std::shared_ptr<float>& DistanceCell() const { return m_Distance; }
 
+    void VisitRefs(engine::RefVisitor& visit) override;
+
     void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
 
 protected:

@@ -30,10 +30,10 @@ float Distance(const CharController* cc) {
 
 }  // namespace
 
-void RocketController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(GO, map);
-    RemapRef(pathFollower, map);
-    RemapRef(HitVFX, map);
+void RocketController::VisitRefs(engine::RefVisitor& visit) {
+    visit("GO", GO);
+    visit("pathFollower", pathFollower);
+    visit("HitVFX", HitVFX);
 }
 
 void RocketController::OnDestroy() {

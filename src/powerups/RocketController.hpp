@@ -60,8 +60,7 @@ public:
     bool targetIsWorking() const;
     void FollowerUpdate();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void FixedUpdate() override;
     void OnPowerupDisabled() override;

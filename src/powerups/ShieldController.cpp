@@ -10,8 +10,8 @@
 
 namespace Tweens = engine::Tweens;
 
-void ShieldController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(mr, map);
+void ShieldController::VisitRefs(engine::RefVisitor& visit) {
+    visit("mr", mr);
 }
 
 void ShieldController::SetTarget(CharController& cc) {

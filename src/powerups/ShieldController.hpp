@@ -24,8 +24,7 @@ public:
 
     void SetTarget(CharController& cc);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override;
     void OnPowerupDisabled() override;

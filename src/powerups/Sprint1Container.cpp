@@ -24,16 +24,16 @@
 #include "race/track/RaceTrackLink.hpp"
 #include "race/track/TubeSceneController.hpp"
 
-void Sprint1Container::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(leaderboard, map);
-    RemapRef(leaderboardColors, map);
-    RemapRef(m_EnvironmentSlider, map);
-    RemapRef(PowerupPrefab, map);
-    RemapRef(freezeController, map);
-    RemapRef(ElectricPowerupController, map);
-    RemapRef(WhirlpoolPowerupController, map);
-    RemapRef(rocket, map);
-    RemapRef(shield, map);
+void Sprint1Container::VisitRefs(engine::RefVisitor& visit) {
+    visit("leaderboard", leaderboard);
+    visit("leaderboardColors", leaderboardColors);
+    visit("m_EnvironmentSlider", m_EnvironmentSlider);
+    visit("PowerupPrefab", PowerupPrefab);
+    visit("freezeController", freezeController);
+    visit("ElectricPowerupController", ElectricPowerupController);
+    visit("WhirlpoolPowerupController", WhirlpoolPowerupController);
+    visit("rocket", rocket);
+    visit("shield", shield);
 }
 
 void Sprint1Container::Awake() {

@@ -147,8 +147,7 @@ public:
     // A box the spawner just placed: started ahead of the player and listed.
     void InitBox(engine::GameObject& box);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -6,8 +6,8 @@
 #include "powerups/Sprint1Container.hpp"
 #include "race/track/TubeSceneController.hpp"
 
-void WhirlpoolPowerupController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(Settings.WhirlpoolPrefab, map);
+void WhirlpoolPowerupController::VisitRefs(engine::RefVisitor& visit) {
+    visit("Settings.WhirlpoolPrefab", Settings.WhirlpoolPrefab);
 }
 
 void WhirlpoolPowerupController::StartWhirlpool() {

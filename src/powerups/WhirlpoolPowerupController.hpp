@@ -19,8 +19,7 @@ public:
 
     void StartWhirlpool();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void OnPowerupDisabled() override;
 

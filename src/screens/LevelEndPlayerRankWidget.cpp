@@ -9,11 +9,6 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
     if (engine::GameObject* o = obj.Get()) o->SetActive(on);
 }
 
-template <class T>
-engine::Ref<T> Mapped(const engine::Ref<T>& ref, const std::function<engine::Object*(engine::Object*)>& map) {
-    return engine::Ref<T>(static_cast<T*>(map(ref.Get())));
-}
-
 }  // namespace
 
 std::string LevelEndPlayerRankWidget::GetPositionText(int position) {
@@ -59,20 +54,20 @@ void LevelEndPlayerRankWidget::SetMedalActive(int position) {
         text->GetGameObject().SetActive(position < 1 || position > 3);
 }
 
-void LevelEndPlayerRankWidget::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    playerPosition = Mapped(playerPosition, map);
-    playerName = Mapped(playerName, map);
-    playerAvatar = Mapped(playerAvatar, map);
-    playerFlag = Mapped(playerFlag, map);
-    backgroundImage = Mapped(backgroundImage, map);
-    backgroundShadow = Mapped(backgroundShadow, map);
-    playerBorderImage = Mapped(playerBorderImage, map);
-    playerBorderGlowImage = Mapped(playerBorderGlowImage, map);
-    playerYouObject = Mapped(playerYouObject, map);
-    goldMedalObject = Mapped(goldMedalObject, map);
-    silverMedalObject = Mapped(silverMedalObject, map);
-    bronzeMedalObject = Mapped(bronzeMedalObject, map);
-    playerCharacterIcon = Mapped(playerCharacterIcon, map);
+void LevelEndPlayerRankWidget::VisitRefs(engine::RefVisitor& visit) {
+    visit("playerPosition", playerPosition);
+    visit("playerName", playerName);
+    visit("playerAvatar", playerAvatar);
+    visit("playerFlag", playerFlag);
+    visit("backgroundImage", backgroundImage);
+    visit("backgroundShadow", backgroundShadow);
+    visit("playerBorderImage", playerBorderImage);
+    visit("playerBorderGlowImage", playerBorderGlowImage);
+    visit("playerYouObject", playerYouObject);
+    visit("goldMedalObject", goldMedalObject);
+    visit("silverMedalObject", silverMedalObject);
+    visit("bronzeMedalObject", bronzeMedalObject);
+    visit("playerCharacterIcon", playerCharacterIcon);
 }
 
 std::string LevelEndPlayerRankWidget::DumpState() const {

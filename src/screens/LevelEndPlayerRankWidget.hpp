@@ -35,6 +35,6 @@ public:
     static std::string GetPositionText(int position);
     void SetMedalActive(int position);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
     std::string DumpState() const override;
 };

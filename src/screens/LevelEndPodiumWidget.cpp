@@ -84,7 +84,6 @@ void LevelEndPodiumWidget::SetCamera3dToUILayerRecursively(engine::GameObject& o
     }
 }
 
-void LevelEndPodiumWidget::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    for (auto& anchor : anchors)
-        anchor = engine::Ref<engine::Transform>(static_cast<engine::Transform*>(map(anchor.Get())));
+void LevelEndPodiumWidget::VisitRefs(engine::RefVisitor& visit) {
+    visit("anchors", anchors);
 }

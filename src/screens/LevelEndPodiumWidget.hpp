@@ -22,8 +22,7 @@ public:
                                                     engine::Transform& anchor, int position);
     static void SetCamera3dToUILayerRecursively(engine::GameObject& obj);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void OnEnable() override;
 };

@@ -17,9 +17,9 @@ void Notification::SetParts(engine::Text* text, engine::Image* icon) {
     m_Icon = icon;
 }
 
-void Notification::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    if (engine::Text* t = m_Text.Get()) m_Text = static_cast<engine::Text*>(map(t));
-    if (engine::Image* i = m_Icon.Get()) m_Icon = static_cast<engine::Image*>(map(i));
+void Notification::VisitRefs(engine::RefVisitor& visit) {
+    visit("m_Text", m_Text);
+    visit("m_Icon", m_Icon);
 }
 
 void Notification::FitToText() {

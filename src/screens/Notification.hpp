@@ -45,8 +45,7 @@ public:
     // The template's own label and icon, named instead of found.
     void SetParts(engine::Text* text, engine::Image* icon);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
     const NotifInfo* Info() const { return m_Info.get(); }
     engine::Text* Label() const { return m_Text.Get(); }
     engine::Image* Icon() const { return m_Icon.Get(); }

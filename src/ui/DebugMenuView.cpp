@@ -64,10 +64,10 @@ void DebugMenuView::ShowPage(std::string_view title) {
     if (IsOpen()) Rebuild();
 }
 
-void DebugMenuView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    window = static_cast<engine::GameObject*>(map(window.Get()));
-    panel = static_cast<engine::GameObject*>(map(panel.Get()));
-    body = static_cast<engine::GameObject*>(map(body.Get()));
+void DebugMenuView::VisitRefs(engine::RefVisitor& visit) {
+    visit("window", window);
+    visit("panel", panel);
+    visit("body", body);
 }
 
 void DebugMenuView::Update() {

@@ -42,8 +42,7 @@ public:
     void ShowPage(std::string_view title);
     const std::string& Page() const { return m_Page; }
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 private:
     void Update() override;
     void Rebuild();

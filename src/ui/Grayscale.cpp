@@ -86,16 +86,11 @@ void Grayscale::ShowObjects(bool grey) {
         if (o) o->SetActive(!grey);
 }
 
-void Grayscale::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    auto remap = [&map](auto& refs) {
-        for (auto& ref : refs)
-            if (auto* target = ref.Get())
-                ref = std::remove_reference_t<decltype(ref)>(static_cast<decltype(target)>(map(target)));
-    };
-    remap(roots);
-    remap(exceptions);
-    remap(objectsToEnable);
-    remap(objectsToDisable);
+void Grayscale::VisitRefs(engine::RefVisitor& visit) {
+    visit("roots", roots);
+    visit("exceptions", exceptions);
+    visit("objectsToEnable", objectsToEnable);
+    visit("objectsToDisable", objectsToDisable);
 }
 
 }  // namespace Pelmar::Common::Utils

@@ -47,8 +47,7 @@ public:
     const engine::Color* StoredColor(const engine::Text& text) const;
 
     // A copy (a row or tile made from a template) greys its own elements, not the template's.
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 private:
     std::vector<engine::Graphic*> TargetGraphics() const;
     void SetTextColor(engine::Text& text);

@@ -36,3 +36,5 @@ void MultiText::SetFontWeight(FontWeight weight) {
                             : (italic ? engine::FontStyle::Italic : engine::FontStyle::Normal));
     });
 }
+
+void MultiText::VisitRefs(engine::RefVisitor& visit) { visit("texts", texts); }

@@ -26,4 +26,6 @@ public:
     // Our labels know only regular and bold faces: 600 and above draws bold, below regular; the
     // italic flag is kept either way.
     void SetFontWeight(FontWeight weight);
+
+    void VisitRefs(engine::RefVisitor& visit) override;
 };

@@ -122,10 +122,10 @@ void InputField::OnDisable() {
     Selectable::OnDisable();
 }
 
-void InputField::OnCloned(const std::function<Object*(Object*)>& map) {
-    Selectable::OnCloned(map);
-    if (Text* t = m_TextComponent.Get()) m_TextComponent = dynamic_cast<Text*>(map(t));
-    if (Graphic* g = m_Placeholder.Get()) m_Placeholder = dynamic_cast<Graphic*>(map(g));
+void InputField::VisitRefs(RefVisitor& visit) {
+    Selectable::VisitRefs(visit);
+    visit("m_TextComponent", m_TextComponent);
+    visit("m_Placeholder", m_Placeholder);
 }
 
 }  // namespace engine

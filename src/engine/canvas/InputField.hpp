@@ -52,8 +52,7 @@ public:
     void OnPointerClick(PointerEventData& e) override;
     void OnSelect(BaseEventData& e) override;
     void OnDeselect(BaseEventData& e) override;
-    void OnCloned(const std::function<Object*(Object*)>& map) override;
-
+    void VisitRefs(RefVisitor& visit) override;
     // Number of UTF-8 characters.
     static int CharacterCount(std::string_view text);
 

@@ -217,9 +217,9 @@ void ScrollRect::LateUpdate() {
     }
 }
 
-void ScrollRect::OnCloned(const std::function<Object*(Object*)>& map) {
-    if (RectTransform* c = m_Content.Get()) m_Content = dynamic_cast<RectTransform*>(map(c));
-    if (RectTransform* v = m_Viewport.Get()) m_Viewport = dynamic_cast<RectTransform*>(map(v));
+void ScrollRect::VisitRefs(RefVisitor& visit) {
+    visit("m_Content", m_Content);
+    visit("m_Viewport", m_Viewport);
 }
 
 }  // namespace engine

@@ -69,8 +69,7 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
 
-    void OnCloned(const std::function<Object*(Object*)>& map) override;
-
+    void VisitRefs(RefVisitor& visit) override;
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -61,8 +61,8 @@ void Selectable::OnDeselect(BaseEventData&) {
     m_Selected = false;
 }
 
-void Selectable::OnCloned(const std::function<Object*(Object*)>& map) {
-    if (Graphic* g = m_TargetGraphic.Get()) m_TargetGraphic = dynamic_cast<Graphic*>(map(g));
+void Selectable::VisitRefs(RefVisitor& visit) {
+    visit("m_TargetGraphic", m_TargetGraphic);
 }
 
 }  // namespace engine

@@ -63,8 +63,7 @@ public:
     void OnSelect(BaseEventData& e) override;
     void OnDeselect(BaseEventData& e) override;
 
-    void OnCloned(const std::function<Object*(Object*)>& map) override;
-
+    void VisitRefs(RefVisitor& visit) override;
 protected:
     void Awake() override;
     void OnDisable() override;

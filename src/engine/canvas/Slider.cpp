@@ -123,10 +123,10 @@ void Slider::OnInitializePotentialDrag(PointerEventData& e) {
     e.useDragThreshold = false;
 }
 
-void Slider::OnCloned(const std::function<Object*(Object*)>& map) {
-    Selectable::OnCloned(map);
-    if (RectTransform* f = m_FillRect.Get()) m_FillRect = dynamic_cast<RectTransform*>(map(f));
-    if (RectTransform* h = m_HandleRect.Get()) m_HandleRect = dynamic_cast<RectTransform*>(map(h));
+void Slider::VisitRefs(RefVisitor& visit) {
+    Selectable::VisitRefs(visit);
+    visit("m_FillRect", m_FillRect);
+    visit("m_HandleRect", m_HandleRect);
 }
 
 }  // namespace engine

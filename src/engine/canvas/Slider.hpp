@@ -50,8 +50,7 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override;
-    void OnCloned(const std::function<Object*(Object*)>& map) override;
-
+    void VisitRefs(RefVisitor& visit) override;
 private:
     void Set(float v, bool notify);
     float ClampValue(float v) const;

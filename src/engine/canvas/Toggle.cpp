@@ -70,10 +70,10 @@ void Toggle::OnPointerClick(PointerEventData& e) {
     SetIsOn(!m_IsOn);
 }
 
-void Toggle::OnCloned(const std::function<Object*(Object*)>& map) {
-    Selectable::OnCloned(map);
-    if (ToggleGroup* g = m_Group.Get()) m_Group = dynamic_cast<ToggleGroup*>(map(g));
-    if (Graphic* gr = m_Graphic.Get()) m_Graphic = dynamic_cast<Graphic*>(map(gr));
+void Toggle::VisitRefs(RefVisitor& visit) {
+    Selectable::VisitRefs(visit);
+    visit("m_Group", m_Group);
+    visit("m_Graphic", m_Graphic);
 }
 
 // ---- ToggleGroup -------------------------------------------------------------------------------

@@ -30,8 +30,7 @@ public:
     void SetCheckGraphic(Graphic* g);
 
     void OnPointerClick(PointerEventData& e) override;
-    void OnCloned(const std::function<Object*(Object*)>& map) override;
-
+    void VisitRefs(RefVisitor& visit) override;
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -8,6 +8,25 @@ Transform& Component::GetTransform() const {
     return m_GameObject->GetTransform();
 }
 
+namespace {
+// Maps each listed reference through the copy's map.
+class CloneRemap final : public RefVisitor {
+public:
+    explicit CloneRemap(const std::function<Object*(Object*)>& map) : m_Map(map) {}
+
+protected:
+    Object* Visit(const char*, Object* target) override { return target ? m_Map(target) : nullptr; }
+
+private:
+    const std::function<Object*(Object*)>& m_Map;
+};
+}  // namespace
+
+void Component::OnCloned(const std::function<Object*(Object*)>& map) {
+    CloneRemap remap(map);
+    VisitRefs(remap);
+}
+
 const std::string& Component::Name() const {
     return m_GameObject->Name();
 }

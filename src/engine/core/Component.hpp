@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/Object.hpp"
+#include "engine/core/RefVisitor.hpp"
 #include "engine/core/Routine.hpp"
 
 namespace engine {
@@ -64,10 +65,14 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
-    // Called on the copy after Instantiate copied a whole hierarchy: map references to objects
-    // inside the template onto their copies. `map` returns the copy for an original, or the
-    // original itself when it lies outside the copied hierarchy.
-    virtual void OnCloned(const std::function<Object*(Object*)>& map) { (void)map; }
+    // Every object reference this component holds, each field listed once (see RefVisitor).
+    // A class with Ref fields lists all of them, after its base class's list.
+    virtual void VisitRefs(RefVisitor& visit) { (void)visit; }
+
+    // Called on the copy after Instantiate copied a whole hierarchy. `map` returns the copy for
+    // an original, or the original itself when it lies outside the copied hierarchy. This maps
+    // every reference VisitRefs lists; a class with more to do after a copy calls it first.
+    virtual void OnCloned(const std::function<Object*(Object*)>& map);
 
     // What the scene dump shows of this component after its type and enabled flag, as a person
     // or a test would read it ("fov 60, clip 0.3..1000, main camera"); empty adds nothing.

@@ -448,6 +448,13 @@ std::vector<GameObject*> Engine::AllObjects() const {
     return out;
 }
 
+std::vector<GameObject*> Engine::Templates() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : m_Objects)
+        if (o->IsAlive() && o->m_IsTemplate && !o->GetTransform().Parent()) out.push_back(o.get());
+    return out;
+}
+
 // ---- the loop --------------------------------------------------------------------------------
 
 template <class F>

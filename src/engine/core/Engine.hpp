@@ -50,7 +50,8 @@ public:
     // A template (see GameObject::IsTemplate); children created under it are templates too.
     GameObject& CreateTemplate(std::string name);
     // Copy a template and its children; the copy is named "<name>(Clone)". References inside
-    // the template are mapped onto the copy through Component::OnCloned.
+    // the template are mapped onto the copy through Component::OnCloned (by default every
+    // reference the components list in VisitRefs).
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
                             Transform* parent = nullptr);
@@ -69,6 +70,7 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;  // an active object by name or path
     std::vector<GameObject*> AllObjects() const;    // live objects, creation order
+    std::vector<GameObject*> Templates() const;     // live templates without a parent, creation order
 
     // ---- the loop ----
     void Step();  // one frame, in the order written above its definition

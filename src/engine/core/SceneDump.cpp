@@ -60,6 +60,28 @@ std::string DumpText(std::string_view text) {
 
 namespace {
 
+// Names what each listed reference points at: ", refs name=Object, name=Object:Type, name=none".
+class RefDump final : public RefVisitor {
+public:
+    std::string text;
+
+protected:
+    Object* Visit(const char* name, Object* target) override {
+        text += text.empty() ? ", refs " : ", ";
+        text += name;
+        text += '=';
+        if (!target)
+            text += "none";
+        else if (auto* go = dynamic_cast<GameObject*>(target))
+            text += go->Name();
+        else if (auto* c = dynamic_cast<Component*>(target))
+            text += c->Name() + ":" + ComponentTypeName(*c);
+        else
+            text += "?";
+        return target;
+    }
+};
+
 void DumpObject(std::ostringstream& out, const std::string& scene, const GameObject& go,
                 const std::string& parentPath) {
     std::string path = parentPath.empty() ? go.Name() : parentPath + "/" + go.Name();
@@ -69,7 +91,9 @@ void DumpObject(std::ostringstream& out, const std::string& scene, const GameObj
         if (!c->IsAlive() || c.get() == &go.GetTransform()) continue;
         out << "    " << ComponentTypeName(*c) << ": " << (c->IsEnabled() ? "enabled" : "disabled");
         if (std::string state = c->DumpState(); !state.empty()) out << ", " << state;
-        out << "\n";
+        RefDump refs;
+        c->VisitRefs(refs);
+        out << refs.text << "\n";
     }
     for (const Transform* child : go.GetTransform().Children())
         if (child->IsAlive()) DumpObject(out, scene, child->GetGameObject(), path);

@@ -5,7 +5,9 @@
 //       Camera: enabled, fov 60, clip 0.3..1000, main camera
 //       MeshRenderer: enabled, material "Water" colour (0.2, 0.4, 1, 1), mesh of 12 triangles
 //       Text: disabled, "Play"
-// A component adds what it shows through Component::DumpState. It is how a developer or a tester
+//       SplineFollower: enabled, refs m_Spline=Track:Spline
+// A component adds what it shows through Component::DumpState, and the targets of the references
+// it lists in Component::VisitRefs (an object's name, a component's object name and type). It is how a developer or a tester
 // sees what a headless run holds; keep it stable.
 #include <string>
 #include <string_view>

@@ -24,12 +24,10 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     m_BlendShapeWeights[i] = weight;
 }
 
-void SkinnedMeshRenderer::OnCloned(const std::function<Object*(Object*)>& map) {
-    auto remap = [&](Ref<Transform>& r) {
-        if (Transform* t = r.Get()) r = static_cast<Transform*>(map(t));
-    };
-    for (auto& bone : m_Bones) remap(bone);
-    remap(m_RootBone);
+void SkinnedMeshRenderer::VisitRefs(RefVisitor& visit) {
+    Renderer::VisitRefs(visit);
+    visit("m_Bones", m_Bones);
+    visit("m_RootBone", m_RootBone);
 }
 
 Bounds SkinnedMeshRenderer::ContentBounds() const {

@@ -31,8 +31,7 @@ public:
     void SetBlendShapeWeight(int index, float weight);
 
     // Bones and root bone inside a copied hierarchy point at their copies.
-    void OnCloned(const std::function<Object*(Object*)>& map) override;
-
+    void VisitRefs(RefVisitor& visit) override;
 protected:
     Bounds ContentBounds() const override;
 

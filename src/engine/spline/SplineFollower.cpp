@@ -19,8 +19,8 @@ SplineFollower::SplineFollower(const SplineFollower& other)
       m_ApplyRotation(other.m_ApplyRotation),
       m_MotionOffset(other.m_MotionOffset) {}
 
-void SplineFollower::OnCloned(const std::function<Object*(Object*)>& map) {
-    if (Spline* s = m_Spline.Get()) m_Spline = dynamic_cast<Spline*>(map(s));
+void SplineFollower::VisitRefs(RefVisitor& visit) {
+    visit("m_Spline", m_Spline);
 }
 
 void SplineFollower::SetSpline(Ref<Spline> spline) {

@@ -66,8 +66,7 @@ public:
     // Argument: the end reached, 0 or 1.
     Event<float> endReached;
 
-    void OnCloned(const std::function<Object*(Object*)>& map) override;
-
+    void VisitRefs(RefVisitor& visit) override;
 protected:
     void LateUpdate() override;
 

@@ -83,9 +83,9 @@ void TubeGenerator::Awake() {
     if (!m_Mesh) Rebuild();
 }
 
-void TubeGenerator::OnCloned(const std::function<Object*(Object*)>& map) {
-    if (Spline* s = m_Spline.Get()) m_Spline = dynamic_cast<Spline*>(map(s));
-    if (GameObject* c = m_ColliderObject.Get()) m_ColliderObject = dynamic_cast<GameObject*>(map(c));
+void TubeGenerator::VisitRefs(RefVisitor& visit) {
+    visit("m_Spline", m_Spline);
+    visit("m_ColliderObject", m_ColliderObject);
 }
 
 MeshCollider* TubeGenerator::GetCollider() const {

@@ -70,8 +70,7 @@ public:
     static Mesh BuildMesh(const Spline& spline, const TubeSettings& settings,
                           float ringSpacing = kDefaultRingSpacing, const Transform* space = nullptr);
 
-    void OnCloned(const std::function<Object*(Object*)>& map) override;
-
+    void VisitRefs(RefVisitor& visit) override;
 protected:
     void Awake() override;
 

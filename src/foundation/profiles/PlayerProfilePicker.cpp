@@ -59,8 +59,12 @@ void PlayerProfilePicker::OnDestroy() {
     StopListening();
 }
 
+void PlayerProfilePicker::VisitRefs(engine::RefVisitor& visit) {
+    visit("profilePicture", profilePicture);
+    visit("plus", plus);
+}
+
 void PlayerProfilePicker::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    if (engine::Image* i = profilePicture.Get()) profilePicture = static_cast<engine::Image*>(map(i));
-    if (engine::GameObject* b = plus.Get()) plus = static_cast<engine::GameObject*>(map(b));
+    engine::Component::OnCloned(map);
     m_CropFinished = 0;
 }

@@ -20,6 +20,8 @@ public:
     // The picture button. Nothing while the picker is off or the gallery is busy.
     void PickProfilePicture();
 
+    void VisitRefs(engine::RefVisitor& visit) override;
+
     void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
 
 protected:

@@ -75,8 +75,12 @@ void PlayerProfileView::OnDestroy() {
     if (PlayerProfileGenerator* g = PlayerProfileGenerator::Instance()) g->OnPictureChanged.Remove(m_Picture);
 }
 
+void PlayerProfileView::VisitRefs(engine::RefVisitor& visit) {
+    visit("_picture", _picture);
+}
+
 void PlayerProfileView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    if (engine::Image* i = _picture.Get()) _picture = static_cast<engine::Image*>(map(i));
+    engine::Component::OnCloned(map);
     // A copy shows its own profile once it starts.
     _profile.reset();
     m_Updated = m_Start = m_Picture = 0;

@@ -29,6 +29,8 @@ public:
     // Shows this profile from now on, following its updates.
     void Initialize(std::shared_ptr<Assets::PlayerProfiles::Source::PlayerProfile> profile);
 
+    void VisitRefs(engine::RefVisitor& visit) override;
+
     void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
 
 protected:

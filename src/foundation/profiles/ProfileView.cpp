@@ -4,13 +4,6 @@
 #include "foundation/profiles/PlayerProfile.hpp"
 #include "foundation/profiles/PlayerProfileGenerator.hpp"
 
-namespace {
-template <class T>
-void Remap(engine::Ref<T>& ref, const std::function<engine::Object*(engine::Object*)>& map) {
-    if (T* t = ref.Get()) ref = static_cast<T*>(map(t));
-}
-}  // namespace
-
 std::string ProfileView::DefaultFlag() {
     using Assets::PlayerProfiles::Source::PlayerProfileGenerator;
     if (PlayerProfileGenerator* g = PlayerProfileGenerator::Instance()) return g->DataStorage().DefaultFlag;
@@ -25,8 +18,8 @@ void ProfileView::SetProfile(const Assets::PlayerProfiles::Source::PlayerProfile
         f->SetSprite(profile->Country ? profile->Country->Flag : DefaultFlag());
 }
 
-void ProfileView::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    Remap(profileImage, map);
-    Remap(flagImage, map);
-    Remap(nameText, map);
+void ProfileView::VisitRefs(engine::RefVisitor& visit) {
+    visit("profileImage", profileImage);
+    visit("flagImage", flagImage);
+    visit("nameText", nameText);
 }

@@ -22,5 +22,5 @@ public:
     // The flag of a profile without a country: the profile generator's, else the built-in one.
     static std::string DefaultFlag();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 };

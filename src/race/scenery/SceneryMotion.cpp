@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tweens.hpp"
-#include "race/track/TubeSceneController.hpp"  // RemapRef
 
 namespace {
 float GameTime(engine::Engine& e) {
@@ -53,8 +52,8 @@ void ProjectorController::LateUpdate() {
     GetTransform().SetEulerAngles(angle);
 }
 
-void AudienceCharController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(animator, map);
+void AudienceCharController::VisitRefs(engine::RefVisitor& visit) {
+    visit("animator", animator);
 }
 
 void AudienceCharController::Start() {

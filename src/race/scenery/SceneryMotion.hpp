@@ -65,8 +65,7 @@ class AudienceCharController : public engine::Component {
 public:
     engine::Ref<engine::Animator> animator;
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Start() override;
 };

@@ -28,9 +28,9 @@ PathFollower::PathFollower(const PathFollower& other)
       m_LevelGenerator(other.m_LevelGenerator),
       m_PathFallowListener(other.m_PathFallowListener) {}
 
-void PathFollower::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(charController, map);
-    RemapRef(splineFollower, map);
+void PathFollower::VisitRefs(engine::RefVisitor& visit) {
+    visit("charController", charController);
+    visit("splineFollower", splineFollower);
 }
 
 void PathFollower::Awake() {

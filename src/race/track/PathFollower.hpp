@@ -87,8 +87,7 @@ public:
     bool IsFollowing() const { return m_IsFollowing; }
     float CurrentSplineLength() const { return m_CurrentSplineLength; }
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
     void Start() override;

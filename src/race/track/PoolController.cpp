@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.hpp"
 #include "race/track/RaceTrackLink.hpp"
-#include "race/track/TubeSceneController.hpp"  // RemapRef
 
 float PoolController::WaterHeight() const {
     if (const engine::GameObject* water = PoolWater.Get()) return water->GetTransform().Position().y;
@@ -13,6 +12,6 @@ void PoolController::Awake() {
     GetEngine().GetSystem<RaceTrackLink>().poolController = this;
 }
 
-void PoolController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(PoolWater, map);
+void PoolController::VisitRefs(engine::RefVisitor& visit) {
+    visit("PoolWater", PoolWater);
 }

@@ -16,8 +16,7 @@ public:
     // World height of the water's surface (the pool's own height without a surface object).
     float WaterHeight() const;
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
-
+    void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
 };

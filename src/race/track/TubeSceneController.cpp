@@ -130,8 +130,8 @@ bool TubeSceneController::IsStable() const {
     return GetTransform().Position().y == targetY;
 }
 
-void TubeSceneController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    RemapRef(splineComputer, map);
-    RemapRef(meshRenderer, map);
-    RemapRef(connectorTransform, map);
+void TubeSceneController::VisitRefs(engine::RefVisitor& visit) {
+    visit("splineComputer", splineComputer);
+    visit("meshRenderer", meshRenderer);
+    visit("connectorTransform", connectorTransform);
 }

@@ -87,11 +87,5 @@ public:
     // A rotation reduced to its heading (turn about world up only), as a unit quaternion.
     static engine::Quat HeadingOnly(engine::Quat q);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 };
-
-// Maps a handle held by a copied component onto the copy of its target.
-template <class T>
-void RemapRef(engine::Ref<T>& ref, const std::function<engine::Object*(engine::Object*)>& map) {
-    if (T* target = ref.Get()) ref = engine::Ref<T>(static_cast<T*>(map(target)));
-}
