@@ -57,6 +57,14 @@ def rss_kib(key="VmRSS"):
             return int(line.split()[1])
     return 0
 
+def say(r):
+    """One race's line as it ends, so a long run shows its curve while it goes."""
+    wall = max(r["wall_ms"] / 1000.0, 1e-6)
+    print(f"race {r['race']}: {r['track_length']:.0f} m, {r['bots']} bots, {r['sim_seconds']:.1f} s "
+          f"simulated in {r['wall_ms']} ms wall: {r['sim_seconds'] / wall:.0f}x real time, "
+          f"RSS {r['rss_kib'] / 1024:.1f} MiB (anonymous {r['anon_kib'] / 1024:.1f} MiB)", flush=True)
+
+
 rows, seen, peak, rss, anon = [], 0, 0, 0, 0
 usage = None
 while True:
@@ -77,6 +85,7 @@ while True:
         r["rss_kib"], r["anon_kib"] = rss, anon
         rows.append(r)
         seen += 1
+        say(r)
     time.sleep(0.02)
 returncode = os.waitstatus_to_exitcode(status)
 # The game's own account of its processor time and peak memory, taken as it ended.
@@ -87,14 +96,10 @@ for line in (open(report).read().splitlines() if os.path.exists(report) else [])
     r = json.loads(line)
     r["rss_kib"], r["anon_kib"] = rss, anon
     rows.append(r)
+    say(r)
 
 if not rows:
     sys.exit(f"floatrace exited {returncode} with no race played")
-for r in rows:
-    wall = max(r["wall_ms"] / 1000.0, 1e-6)
-    print(f"race {r['race']}: {r['track_length']:.0f} m, {r['bots']} bots, {r['sim_seconds']:.1f} s "
-          f"simulated in {r['wall_ms']} ms wall: {r['sim_seconds'] / wall:.0f}x real time, "
-          f"RSS {r['rss_kib'] / 1024:.1f} MiB (anonymous {r['anon_kib'] / 1024:.1f} MiB)")
 sim = sum(r["sim_seconds"] for r in rows)
 wall = sum(r["wall_ms"] for r in rows) / 1000.0
 print(f"{len(rows)} races: {sim:.0f} s simulated in {wall:.1f} s wall: {sim / wall:.0f}x real time")

@@ -56,6 +56,13 @@ void CupManager::Awake() {
     if (ABTestLoader* loader = ABTestLoader::Instance())
         cupConfiguration->ImportChecked(loader->CupRemoteConfiguration.Json);
     CreateCups(iteration.Value());
+    if (AllCupsCompleted()) {
+        // The last race of the list was won and its step saved, but the game stopped before the
+        // next round of cups was begun: begin it now, as that win would have.
+        engine::Log::Info("CupManager: every cup of round {} is completed; the next round begins",
+                          iteration.Value());
+        BeginNextIteration();
+    }
     currentCupIndex = GetCurrentCupIndex();
     for (std::size_t i = 0; i < _cups.size(); ++i) {
         const int index = static_cast<int>(i);
@@ -135,10 +142,21 @@ void CupManager::UnlockNextCup() {
         OnCupUnlocked.Invoke(CurrentCup());
         return;
     }
-    iteration.SetValue(SavedNumbers::Add(iteration.Value(), 1, iteration.Range()));
-    CreateCups(iteration.Value());
+    BeginNextIteration();
     currentCupIndex = GetCurrentCupIndex();
     OnInitialized.Invoke();
+}
+
+bool CupManager::AllCupsCompleted() const {
+    if (_cups.empty()) return false;
+    for (const auto& cup : _cups)
+        if (!cup->IsCompleted()) return false;
+    return true;
+}
+
+void CupManager::BeginNextIteration() {
+    iteration.SetValue(SavedNumbers::Add(iteration.Value(), 1, iteration.Range()));
+    CreateCups(iteration.Value());
 }
 
 void CupManager::ResetCurrentCupProgress() {

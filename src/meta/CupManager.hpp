@@ -6,7 +6,9 @@
 //
 // At start-up the saved state is made consistent: the first cup that is not completed is current
 // (opened if it was locked), every cup before it is completed and every opened cup after it is
-// locked again. With no cup configured there is no current cup (CurrentCup is null).
+// locked again; a list whose every cup is completed (the game stopped between the last win and the
+// next round) begins the next round. With no cup configured there is no current cup (CurrentCup
+// is null).
 //
 // A race won is saved as owed at the finish (MarkRaceWon, in the same flush as the race number)
 // and its step is taken when the player leaves the results screen (AddWonRaceProgress, the owed
@@ -56,6 +58,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool AllCupsCompleted() const;
+    // The next round of the whole list, with fresh progress keys and its first cup open.
+    void BeginNextIteration();
+
     std::vector<std::unique_ptr<CupData>> _cups;
     int currentCupIndex = 0;
 };

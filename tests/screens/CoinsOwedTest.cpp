@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "economy/CurrencyManager.hpp"
 #include "engine/data/Preferences.hpp"
@@ -44,14 +46,17 @@ protected:
         std::error_code ec;
         fs::remove_all(m_Dir, ec);
     }
-    // A start of the game on the player's store, up to the menu's first race.
-    void Start() {
+    // A start of the game on the player's store, up to the menu's first race; `onWritten` sees
+    // every flush of this run from its first.
+    void Start(std::function<void()> onWritten = {}) {
         if (m_Engine) m_Engine->Quit();
         m_Engine.reset();
         engine::EngineOptions options;
         options.seed = 12345;
         m_Engine = std::make_unique<engine::Engine>(options);
-        E().SetSystem(std::make_unique<engine::Preferences>(engine::Preferences::FileIn(m_Dir)));
+        auto prefs = std::make_unique<engine::Preferences>(engine::Preferences::FileIn(m_Dir));
+        prefs->SetOnWritten(std::move(onWritten));
+        E().SetSystem(std::move(prefs));
         testing_support::LoadGameScenes(E());
         ASSERT_TRUE(testing_support::RunUntilRaceReady(E()));
     }
@@ -134,6 +139,63 @@ TEST_F(CoinsOwed, ContinueAndADoubledRewardPayOnceAndClearTheDebtInTheSameFlush)
     EXPECT_EQ(Disk().owed, 0);
     Start();
     EXPECT_EQ(Disk().coins, 25 + 60);
+}
+
+// The cups as a start leaves them: the round, the current cup and every cup's progress.
+struct CupsState {
+    int iteration, current;
+    std::vector<int> progress;
+    friend bool operator==(const CupsState&, const CupsState&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const CupsState& s) {
+    out << "round " << s.iteration << ", cup " << s.current << ", progress";
+    for (int p : s.progress) out << ' ' << p;
+    return out;
+}
+CupsState Cups() {
+    const CupManager& cups = *CupManager::Instance();
+    CupsState s{cups.iteration.Value(), cups.CurrentCupIndex(), {}};
+    for (const auto& cup : cups.Cups()) s.progress.push_back(cup->GetProgress());
+    return s;
+}
+
+TEST_F(CoinsOwed, AKillAtAnyMomentOfTheListsLastWinLeavesTheCupsAsTheRaceWasOrAsItsStepLeavesThem) {
+    // On the last race of the last cup, won; the game stops on the results and the next start
+    // takes the step, which completes the list and begins the next round. Each flush of that way
+    // is a store a kill could leave; a start on any of them must carry the cups on from there.
+    Start();
+    CupManager* cups = CupManager::Instance();
+    while (cups->CurrentCupIndex() + 1 < static_cast<int>(cups->Cups().size())) cups->CompleteCurrentCup();
+    CupData& last = *cups->CurrentCup();
+    last.progress.SetValue(last.Settings._levels);
+    const CupsState before = Cups();
+    ASSERT_EQ(before.iteration, 1);
+
+    std::vector<fs::path> stores;  // kept inside the data folder, which the fixture removes
+    fs::create_directories(m_Dir / "kept");
+    auto keep = [this, &stores] {
+        stores.push_back(m_Dir / "kept" / std::to_string(stores.size()));
+        fs::copy_file(engine::Preferences::FileIn(m_Dir), stores.back(), fs::copy_options::overwrite_existing);
+    };
+    E().FindSystem<engine::Preferences>()->SetOnWritten(keep);
+    FinishAt(1, 30);
+    ResultsUpFor(5.0f);
+    Start(keep);
+    const CupsState stepped = Cups();
+    EXPECT_EQ(stepped, (CupsState{2, 0, {1, 0, 0}})) << "the next round, its first cup open";
+    Start();
+    ASSERT_EQ(Cups(), stepped);
+    ASSERT_GE(stores.size(), 3u) << "the finish, and the step's own flushes";
+
+    for (std::size_t i = 0; i < stores.size(); ++i) {
+        SCOPED_TRACE("killed after flush " + std::to_string(i));
+        fs::copy_file(stores[i], engine::Preferences::FileIn(m_Dir), fs::copy_options::overwrite_existing);
+        Start();
+        const CupsState after = Cups();
+        EXPECT_TRUE(after == before || after == stepped) << after;
+        Start();
+        EXPECT_EQ(Cups(), after) << "a second start moves nothing";
+    }
 }
 
 }  // namespace

@@ -345,6 +345,7 @@ bool Preferences::Flush() {
     }
     m_Changed.clear();
     m_Cleared = false;
+    if (m_OnWritten) m_OnWritten();
     return true;
 }
 

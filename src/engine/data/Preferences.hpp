@@ -20,10 +20,12 @@
 // One per engine: engine.SetSystem(std::make_unique<Preferences>(path)), found with
 // engine.FindSystem<Preferences>().
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "engine/data/DataDir.hpp"
@@ -63,6 +65,10 @@ public:
     // changes are then kept and tried again on the next flush.
     bool Flush();
 
+    // Called after each flush that wrote to the file, with the file as it now stands on disk: the
+    // store a run killed at that moment would leave (the soak tests start the game from each one).
+    void SetOnWritten(std::function<void()> onWritten) { m_OnWritten = std::move(onWritten); }
+
     bool HasUnsavedChanges() const { return m_Cleared || !m_Changed.empty(); }
     bool IsBacked() const { return m_Db != nullptr; }  // false in memory or when the file failed
     const std::filesystem::path& File() const { return m_File; }
@@ -83,6 +89,7 @@ private:
     bool m_Cleared = false;                        // DeleteAll since the last flush
     std::filesystem::path m_File;
     sqlite3* m_Db = nullptr;
+    std::function<void()> m_OnWritten;
 };
 
 }  // namespace engine
