@@ -1,6 +1,7 @@
 #include "engine/core/Routine.hpp"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -31,6 +32,50 @@ struct RoutineScheduler::Entry {
 
 namespace {
 RoutineScheduler* g_Awaiting = nullptr;  // the scheduler resuming a routine right now
+
+// Routine frames by size, in steps of 64 bytes up to 2 KiB, each size with its own free list on
+// the thread that runs the routines. A frame that ends goes back to its list, so a scene that
+// has once run as many routines at a time as it needs asks the heap for no more; the lists
+// keep at most that peak. The lists are plain data, left for the process to take back at exit.
+// Under the address sanitizer every frame is the heap's own, so a frame used after its end is
+// still caught.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameSizes = 32;
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local FreeFrame* t_FreeFrames[kFrameSizes] = {};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFrames = false;
+#else
+constexpr bool kKeepFrames = true;
+#endif
+
+std::size_t FrameSize(std::size_t size) {
+    return (size + kFrameGrain - 1) / kFrameGrain;  // 1-based size step
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t step = FrameSize(size);
+    if (!kKeepFrames || step == 0 || step > kFrameSizes) return ::operator new(size);
+    FreeFrame*& head = t_FreeFrames[step - 1];
+    if (FreeFrame* frame = head) {
+        head = frame->next;
+        return frame;
+    }
+    return ::operator new(step * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t step = FrameSize(size);
+    if (!kKeepFrames || step == 0 || step > kFrameSizes) {
+        ::operator delete(frame);
+        return;
+    }
+    FreeFrame*& head = t_FreeFrames[step - 1];
+    head = ::new (frame) FreeFrame{head};
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
@@ -75,16 +120,33 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
                      host.IsAlive() ? host.Name() : std::string("<destroyed>"));
         return {};
     }
-    auto e = std::make_unique<Entry>();
+    std::unique_ptr<Entry> e;
+    if (m_Spare.empty()) {
+        e = std::make_unique<Entry>();
+    } else {
+        e = std::move(m_Spare.back());
+        m_Spare.pop_back();
+        e->stack.clear();  // keeps its room
+        e->frameSet = e->fixedSet = 0;
+        e->running = e->stopRequested = e->finished = false;
+    }
     e->id = ++m_NextId;
     e->host = Ref<Component>(&host);
     e->hostPtr = &host;
     e->hostObject = &host.GetGameObject();
     e->stack.push_back(routine.Release());
     Entry& ref = *e;
-    m_ById.emplace(ref.id, &ref);
-    ++m_PerHost[ref.hostPtr];
-    ++m_PerHost[ref.hostObject];
+    if (m_SpareIds.empty()) {
+        m_ById.emplace(ref.id, &ref);
+    } else {
+        auto node = std::move(m_SpareIds.back());
+        m_SpareIds.pop_back();
+        node.key() = ref.id;
+        node.mapped() = &ref;
+        m_ById.insert(std::move(node));
+    }
+    CountHost(ref.hostPtr);
+    CountHost(ref.hostObject);
     m_Entries.push_back(std::move(e));
     RoutineHandle h(this, ref.id);
     Resume(ref);
@@ -194,7 +256,11 @@ void RoutineScheduler::RunFixedWaits() {
 }
 
 void RoutineScheduler::RunEndOfFrame() {
+    // Taken aside first: a resume may start or stop routines. Kept in a member, which keeps its
+    // room from frame to frame.
     std::vector<std::uint64_t> due;
+    due.swap(m_Due);
+    due.clear();
     for (auto& e : m_Entries)
         if (!e->finished && !e->stack.empty() && e->Top().wait == WaitKind::EndOfFrame) due.push_back(e->id);
     for (std::uint64_t id : due) {
@@ -207,6 +273,7 @@ void RoutineScheduler::RunEndOfFrame() {
         }
         Resume(e);
     }
+    if (due.capacity() >= m_Due.capacity()) due.swap(m_Due);
     Purge();
 }
 
@@ -268,16 +335,45 @@ std::size_t RoutineScheduler::RunningCount() const {
                                                   [](auto& e) { return !e->finished && !e->stopRequested; }));
 }
 
+void RoutineScheduler::CountHost(const Object* key) {
+    if (auto it = m_PerHost.find(key); it != m_PerHost.end()) {
+        ++it->second;
+        return;
+    }
+    if (m_SpareHosts.empty()) {
+        m_PerHost.emplace(key, 1);
+        return;
+    }
+    auto node = std::move(m_SpareHosts.back());
+    m_SpareHosts.pop_back();
+    node.key() = key;
+    node.mapped() = 1;
+    m_PerHost.insert(std::move(node));
+}
+
+void RoutineScheduler::UncountHost(const Object* key) {
+    if (auto it = m_PerHost.find(key); it != m_PerHost.end() && --it->second == 0)
+        m_SpareHosts.push_back(m_PerHost.extract(it));
+}
+
 void RoutineScheduler::Purge() {
     if (m_Running > 0) return;
-    std::erase_if(m_Entries, [this](const std::unique_ptr<Entry>& e) {
-        if (!e->finished) return false;
-        m_ById.erase(e->id);
-        for (const Object* key : {static_cast<const Object*>(e->hostPtr), e->hostObject})
-            if (auto it = m_PerHost.find(key); it != m_PerHost.end() && --it->second == 0)
-                m_PerHost.erase(it);
-        return true;
-    });
+    // Finished entries go to the spares in place, the others keep their start order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+        std::unique_ptr<Entry>& e = m_Entries[i];
+        if (!e->finished) {
+            if (kept != i) m_Entries[kept] = std::move(e);
+            ++kept;
+            continue;
+        }
+        if (auto node = m_ById.extract(e->id)) m_SpareIds.push_back(std::move(node));
+        UncountHost(e->hostPtr);
+        UncountHost(e->hostObject);
+        e->host.Reset();
+        m_Spare.push_back(std::move(e));
+    }
+    m_Entries.resize(kept);
 }
 
 }  // namespace engine

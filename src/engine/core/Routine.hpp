@@ -13,7 +13,10 @@
 // - A routine belongs to a host component. It ends, without resuming again, when the host is
 //   destroyed or its object is deactivated; disabling only the component does not stop it.
 // - A routine may stop itself or others and start new ones synchronously.
+// - Once as many routines have run at the same time as a scene needs, starting and ending them
+//   allocates nothing: frames, entries and the lookup nodes are kept and reused.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -103,6 +106,11 @@ public:
         std::coroutine_handle<promise_type> nested;  // a Routine awaited directly
         std::coroutine_handle<promise_type> parent;  // set when this runs nested in another
         std::exception_ptr error;
+
+        // Frames come from the routines' own free lists (see Routine.cpp): a race starts a
+        // routine for every boost, jump and landing, and those must not reach the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -202,12 +210,20 @@ private:
 
     Engine& m_Engine;
     Entry* Find(std::uint64_t id) const;
+    void CountHost(const Object* key);
+    void UncountHost(const Object* key);
+
     std::vector<std::unique_ptr<Entry>> m_Entries;     // start order: the order routines resume in
+    std::vector<std::unique_ptr<Entry>> m_Spare;       // purged entries, reused by the next starts
     std::unordered_map<std::uint64_t, Entry*> m_ById;  // handles look their routine up here
     // Entries per host component and per host object (finished ones count until purged), so
     // stopping the routines of something that hosts none costs nothing: a destroy or a
     // deactivation must not scan every routine.
     std::unordered_map<const Object*, std::uint32_t> m_PerHost;
+    // Nodes taken out of the two maps, put back with new keys instead of allocating new ones.
+    std::vector<std::unordered_map<std::uint64_t, Entry*>::node_type> m_SpareIds;
+    std::vector<std::unordered_map<const Object*, std::uint32_t>::node_type> m_SpareHosts;
+    std::vector<std::uint64_t> m_Due;  // the end-of-frame resumes of this frame
     std::uint64_t m_NextId = 0;
     long m_FixedCounter = 0;
     int m_Running = 0;  // depth of resumes in progress

@@ -25,13 +25,28 @@ std::vector<Keyframe> KeysAt(std::span<const Vec2> points) {
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_Keys(std::move(keys)) {
-    std::stable_sort(m_Keys.begin(), m_Keys.end(), ByTime);
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+    if (keys.empty()) return;
+    std::stable_sort(keys.begin(), keys.end(), ByTime);
+    m_Keys = std::make_shared<std::vector<Keyframe>>(std::move(keys));
+}
+
+const std::vector<Keyframe>& AnimationCurve::Keys() const {
+    static const std::vector<Keyframe> none;
+    return m_Keys ? *m_Keys : none;
+}
+
+std::vector<Keyframe>& AnimationCurve::OwnKeys() {
+    if (!m_Keys)
+        m_Keys = std::make_shared<std::vector<Keyframe>>();
+    else if (m_Keys.use_count() > 1)
+        m_Keys = std::make_shared<std::vector<Keyframe>>(*m_Keys);
+    return *m_Keys;
 }
 
 AnimationCurve AnimationCurve::Linear(std::span<const Vec2> points) {
     AnimationCurve curve(KeysAt(points));
-    auto& k = curve.m_Keys;
+    auto& k = curve.OwnKeys();
     for (std::size_t i = 0; i < k.size(); ++i) {
         // A Hermite segment whose end slopes both equal its chord slope is the straight chord.
         if (i > 0) k[i].inTangent = Slope({k[i - 1].time, k[i - 1].value}, {k[i].time, k[i].value});
@@ -43,7 +58,7 @@ AnimationCurve AnimationCurve::Linear(std::span<const Vec2> points) {
 
 AnimationCurve AnimationCurve::Smooth(std::span<const Vec2> points) {
     AnimationCurve curve(KeysAt(points));
-    auto& k = curve.m_Keys;
+    auto& k = curve.OwnKeys();
     for (std::size_t i = 1; i + 1 < k.size(); ++i) {
         const float m = Slope({k[i - 1].time, k[i - 1].value}, {k[i + 1].time, k[i + 1].value});
         k[i].inTangent = m;
@@ -57,18 +72,20 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
 }
 
 void AnimationCurve::AddKey(Keyframe key) {
-    auto it = std::lower_bound(m_Keys.begin(), m_Keys.end(), key, ByTime);
-    if (it != m_Keys.end() && it->time == key.time)
+    std::vector<Keyframe>& keys = OwnKeys();
+    auto it = std::lower_bound(keys.begin(), keys.end(), key, ByTime);
+    if (it != keys.end() && it->time == key.time)
         *it = key;
     else
-        m_Keys.insert(it, key);
+        keys.insert(it, key);
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    if (m_Keys.empty()) return 0.0f;
-    if (!(time > m_Keys.front().time)) return m_Keys.front().value;  // NaN reads as the start
-    if (time >= m_Keys.back().time) return m_Keys.back().value;
-    auto next = std::upper_bound(m_Keys.begin(), m_Keys.end(), time,
+    if (!m_Keys || m_Keys->empty()) return 0.0f;
+    const std::vector<Keyframe>& keys = *m_Keys;
+    if (!(time > keys.front().time)) return keys.front().value;  // NaN reads as the start
+    if (time >= keys.back().time) return keys.back().value;
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);

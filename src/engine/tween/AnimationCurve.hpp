@@ -5,6 +5,9 @@
 // control; an infinite tangent holds the segment's start value (a step). Outside its keys the
 // curve holds the first and last values. Used as a custom ease, it is read at the tween's
 // normalised time, so ease curves are drawn over 0..1.
+// Copies share their keys until one of them changes its own (AddKey), so a curve handed by
+// value to every boost or landing of a race costs no allocation.
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -33,14 +36,16 @@ public:
 
     // Keeps the keys ordered by time; a key at the time of an existing key replaces it.
     void AddKey(Keyframe key);
-    const std::vector<Keyframe>& Keys() const { return m_Keys; }
-    bool Empty() const { return m_Keys.empty(); }
+    const std::vector<Keyframe>& Keys() const;
+    bool Empty() const { return Keys().empty(); }
 
     // 0 for a curve without keys.
     float Evaluate(float time) const;
 
 private:
-    std::vector<Keyframe> m_Keys;
+    std::vector<Keyframe>& OwnKeys();  // this curve's own keys, copied first if shared
+
+    std::shared_ptr<std::vector<Keyframe>> m_Keys;  // null: no keys
 };
 
 }  // namespace engine

@@ -104,6 +104,8 @@ void PathFollower::CountPiecesBefore(int index) {
     ILevelGenerator* gen = GetLevelGenerator();
     if (!gen) return;
     auto& tubes = gen->Tubes();
+    // Room for every piece of the track at once: passing a piece mid-race must not allocate.
+    AlreadyPassedTubeScenes.reserve(tubes.size());
     const int n = std::min(index, static_cast<int>(tubes.size()));
     for (int i = 0; i < n; ++i)
         if (tubes[i]) AlreadyPassedTubeScenes.push_back(tubes[i]);
