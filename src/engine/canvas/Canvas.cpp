@@ -28,8 +28,19 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {
+    if (mode != m_RenderMode && IsAlive()) GetEngine().TouchScene();  // the draw order changes
     m_RenderMode = mode;
     if (IsAlive()) SyncToScreen();
+}
+
+void Canvas::SetSortingOrder(int order) {
+    if (order != m_SortingOrder && IsAlive()) GetEngine().TouchScene();
+    m_SortingOrder = order;
+}
+
+void Canvas::SetOverrideSorting(bool on) {
+    if (on != m_OverrideSorting && IsAlive()) GetEngine().TouchScene();
+    m_OverrideSorting = on;
 }
 
 float Canvas::ScaleFactor() const {

@@ -41,9 +41,9 @@ public:
     Vec2 ReferenceResolution() const;
 
     int SortingOrder() const { return m_SortingOrder; }
-    void SetSortingOrder(int order) { m_SortingOrder = order; }
+    void SetSortingOrder(int order);
     bool OverrideSorting() const { return m_OverrideSorting; }
-    void SetOverrideSorting(bool on) { m_OverrideSorting = on; }
+    void SetOverrideSorting(bool on);
     // The order this canvas sorts by: its own when it is a root or overrides sorting, else
     // its parent canvas's.
     int EffectiveSortingOrder() const;

@@ -29,10 +29,12 @@ CanvasSystem::CanvasSystem(Engine& engine) : m_Engine(engine) {
 // ---- registries ------------------------------------------------------------------------------
 
 void CanvasSystem::AddCanvas(Canvas& c) {
+    m_Engine.TouchScene();
     if (std::find(m_Canvases.begin(), m_Canvases.end(), &c) == m_Canvases.end()) m_Canvases.push_back(&c);
 }
 
 void CanvasSystem::RemoveCanvas(Canvas& c) {
+    m_Engine.TouchScene();
     std::erase(m_Canvases, &c);
 }
 
@@ -149,31 +151,19 @@ void CanvasSystem::CollectRootCanvases(std::vector<Canvas*>& roots) const {
     });
 }
 
-namespace {
-
-struct SortGroup {
-    int order = 0;
-    std::vector<CanvasSystem::DrawItem> items;
-};
-
-void Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sorting, int depth,
-          SortGroup& group, std::vector<SortGroup>& nested) {
+void CanvasSystem::Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sorting, int group,
+                        int depth) {
     GameObject& go = rt.GetGameObject();
     if (!go.ActiveInHierarchy()) return;
-    SortGroup* target = &group;
-    SortGroup own;
-    std::size_t slot = 0;
     if (Canvas* c = go.GetComponent<Canvas>(); c && c != root) {
         if (!c->IsEnabled()) return;  // a disabled canvas hides its tree
         nearest = c;
         if (c->OverrideSorting()) {
-            // Its own group, with its slot taken now so groups of equal order keep the order
-            // they were found in; filled apart because `nested` may grow while it is walked.
+            // Its own group, numbered as it is found, so groups of equal order keep the order
+            // they were found in.
             sorting = c;
-            nested.push_back(SortGroup{c->SortingOrder(), {}});
-            slot = nested.size() - 1;
-            own.order = c->SortingOrder();
-            target = &own;
+            m_Groups.push_back(Group{m_Groups[static_cast<std::size_t>(group)].segment, c->SortingOrder()});
+            group = static_cast<int>(m_Groups.size()) - 1;
         }
     }
     // Graphics by their kind flag, which every graphic has from its constructor.
@@ -183,39 +173,43 @@ void Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sortin
             graphic = static_cast<Graphic*>(c.get());
             break;
         }
-    target->items.push_back(CanvasSystem::DrawItem{&rt, nearest, sorting, root, graphic, depth});
-    const std::vector<Transform*> children = rt.Children();
-    for (Transform* child : children)
-        if (auto* crt = RectTransform::Of(child))
-            Walk(*crt, root, nearest, sorting, depth + 1, *target, nested);
-    if (target == &own) nested[slot].items = std::move(own.items);
+    m_Found.push_back(Found{group, static_cast<int>(m_Found.size()), DrawItem{&rt, nearest, sorting, root, graphic, depth}});
+    for (Transform* child : rt.Children())  // read only: the walk changes nothing
+        if (auto* crt = RectTransform::Of(child)) Walk(*crt, root, nearest, sorting, group, depth + 1);
 }
 
-}  // namespace
-
-std::vector<CanvasSystem::DrawItem> CanvasSystem::DrawOrder() {
+const std::vector<CanvasSystem::DrawItem>& CanvasSystem::DrawOrder() {
     ForceUpdateCanvases();
-    std::vector<DrawItem> out;
-    const std::vector<Canvas*> roots = RootCanvases();
+    if (!m_HasDrawOrder || m_DrawOrderVersion != m_Engine.SceneVersion()) {
+        BuildDrawOrder();
+        m_DrawOrderVersion = m_Engine.SceneVersion();
+        m_HasDrawOrder = true;
+    }
+    return m_DrawOrder;
+}
+
+void CanvasSystem::BuildDrawOrder() {
+    CollectRootCanvases(m_DrawRoots);
+    m_Found.clear();
+    m_Groups.clear();
     // Canvases of one render mode share one sort-order space; nested canvases that override
     // sorting join it with their own order.
-    std::size_t i = 0;
-    while (i < roots.size()) {
-        const RenderMode mode = roots[i]->GetRenderMode();
-        std::vector<SortGroup> groups;
-        for (; i < roots.size() && roots[i]->GetRenderMode() == mode; ++i) {
-            Canvas* root = roots[i];
-            SortGroup g{root->SortingOrder(), {}};
-            std::vector<SortGroup> nested;
-            Walk(root->GetRectTransform(), root, root, root, 0, g, nested);
-            groups.push_back(std::move(g));
-            for (auto& n : nested) groups.push_back(std::move(n));
-        }
-        std::stable_sort(groups.begin(), groups.end(),
-                         [](const SortGroup& a, const SortGroup& b) { return a.order < b.order; });
-        for (auto& g : groups) out.insert(out.end(), g.items.begin(), g.items.end());
+    int segment = -1;
+    for (std::size_t i = 0; i < m_DrawRoots.size(); ++i) {
+        Canvas* root = m_DrawRoots[i];
+        if (i == 0 || root->GetRenderMode() != m_DrawRoots[i - 1]->GetRenderMode()) ++segment;
+        m_Groups.push_back(Group{segment, root->SortingOrder()});
+        Walk(root->GetRectTransform(), root, root, root, static_cast<int>(m_Groups.size()) - 1, 0);
     }
-    return out;
+    // Groups by order within their mode, equal orders as found; each group's elements as found.
+    // The found index makes the order total, so a plain sort needs no scratch from the heap.
+    std::sort(m_Found.begin(), m_Found.end(), [this](const Found& a, const Found& b) {
+        const Group& ga = m_Groups[static_cast<std::size_t>(a.group)];
+        const Group& gb = m_Groups[static_cast<std::size_t>(b.group)];
+        return std::tie(ga.segment, ga.order, a.group, a.seq) < std::tie(gb.segment, gb.order, b.group, b.seq);
+    });
+    m_DrawOrder.clear();
+    for (const Found& f : m_Found) m_DrawOrder.push_back(f.item);
 }
 
 void CanvasSystem::ForceUpdateCanvases() {

@@ -66,7 +66,10 @@ public:
         int depth = 0;               // below its root canvas's object
     };
     // Every active element of every enabled canvas, first drawn first (so last is topmost).
-    std::vector<DrawItem> DrawOrder();
+    // Built again only when the scene's shape has changed since (Engine::SceneVersion): a
+    // hit test on every frame a finger is down, and every drawn frame, reuse the same list,
+    // and a rebuild reuses its storage. Valid until the next call.
+    const std::vector<DrawItem>& DrawOrder();
     // Enabled root canvases on active objects, in draw order.
     std::vector<Canvas*> RootCanvases() const;
 
@@ -99,6 +102,20 @@ public:
 
 private:
     void CollectRootCanvases(std::vector<Canvas*>& out) const;
+    void BuildDrawOrder();
+    void Walk(RectTransform& rt, Canvas* root, Canvas* nearest, const Canvas* sorting, int group, int depth);
+
+    // One element as the build finds it: its group (the root canvas or a nested canvas that
+    // sorts on its own), and the order it was found in within the build.
+    struct Found {
+        int group;
+        int seq;
+        DrawItem item;
+    };
+    struct Group {
+        int segment;  // the render mode's run among the roots: groups sort within it
+        int order;
+    };
 
     Engine& m_Engine;
     std::optional<UiRect> m_SafeArea;
@@ -109,6 +126,12 @@ private:
     std::vector<RectTransform*> m_Placing;  // the update's share of m_Moved, kept for its storage
     std::unordered_map<const Component*, ILayoutController*> m_Controllers;
     std::vector<Canvas*> m_RootScratch;  // the frame's root canvases, kept to reuse its storage
+    std::vector<Canvas*> m_DrawRoots;    // the draw order's root canvases
+    std::vector<Found> m_Found;
+    std::vector<Group> m_Groups;
+    std::vector<DrawItem> m_DrawOrder;
+    std::uint64_t m_DrawOrderVersion = 0;
+    bool m_HasDrawOrder = false;
 };
 
 }  // namespace engine

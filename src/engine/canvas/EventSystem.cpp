@@ -40,10 +40,10 @@ GameObject* FindCommonRoot(GameObject* a, GameObject* b) {
 
 // ---- hits ------------------------------------------------------------------------------------
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
+template <class Visit>
+void EventSystem::VisitHits(Vec2 screen, Visit&& visit) {
     CanvasSystem& canvases = m_Engine.GetSystem<CanvasSystem>();
-    const std::vector<CanvasSystem::DrawItem> items = canvases.DrawOrder();
-    std::vector<RaycastResult> hits;
+    const std::vector<CanvasSystem::DrawItem>& items = canvases.DrawOrder();
     for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
         const CanvasSystem::DrawItem& item = items[static_cast<std::size_t>(i)];
         Graphic* g = item.graphic;
@@ -60,14 +60,27 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
         r.screenPosition = screen;
         Vec2 local;
         if (rt.ScreenPointToLocalPoint(screen, local)) r.worldPosition = rt.TransformPoint(Vec3(local, 0));
-        hits.push_back(r);
+        if (!visit(static_cast<const RaycastResult&>(r))) return;
     }
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
+    std::vector<RaycastResult> hits;
+    VisitHits(screen, [&](const RaycastResult& r) {
+        hits.push_back(r);
+        return true;
+    });
     return hits;
 }
 
+// The first hit alone, found without gathering the others: every frame a finger is down asks.
 RaycastResult EventSystem::Raycast(Vec2 screen) {
-    std::vector<RaycastResult> hits = RaycastAll(screen);
-    return hits.empty() ? RaycastResult{} : hits.front();
+    RaycastResult first;
+    VisitHits(screen, [&](const RaycastResult& r) {
+        first = r;
+        return false;
+    });
+    return first;
 }
 
 bool EventSystem::IsPointerOverGameObject() const {

@@ -74,6 +74,9 @@ public:
     int Order() const override { return -100; }
 
 private:
+    // Each hit at the point, topmost first, until `visit` returns false.
+    template <class Visit>
+    void VisitHits(Vec2 screen, Visit&& visit);
     static constexpr int kInjectedBase = 1 << 20;
 
     PointerEventData& Data(int key);

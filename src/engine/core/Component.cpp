@@ -38,6 +38,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) return;
     m_Enabled = enabled;
+    if (IsAlive()) GetEngine().TouchScene();
     if (!IsAlive() || !m_GameObject->ActiveInHierarchy() || !m_Awoken) return;
     if (enabled)
         GetEngine().ActivateComponent(*this);

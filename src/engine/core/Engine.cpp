@@ -104,6 +104,7 @@ void Engine::EndBatch() {
 }
 
 void Engine::ActivateComponent(Component& c) {
+    TouchScene();
     if (!c.m_Awoken) {
         c.m_Awoken = true;
         c.Awake();
@@ -122,6 +123,7 @@ void Engine::ActivateComponent(Component& c) {
 }
 
 void Engine::DeactivateComponent(Component& c) {
+    TouchScene();
     if (c.m_EnabledCalled) {
         c.m_EnabledCalled = false;
         LeaveHookLists(c);
@@ -283,6 +285,7 @@ GameObject& Engine::Instantiate(const GameObject& original, Vec3 position, Quat 
 
 void Engine::MarkDestroyed(GameObject& obj) {
     if (!obj.IsAlive()) return;
+    TouchScene();
     for (Transform* child : obj.m_Transform->Children()) MarkDestroyed(child->GetGameObject());
     for (auto& c : obj.m_Components)
         if (c->IsAlive()) {
@@ -314,6 +317,7 @@ void Engine::Destroy(Component& c, float delay) {
         m_Delayed.push_back(Delayed{Ref<Object>(&c), m_Time.GameTimePrecise() + delay, false});
         return;
     }
+    TouchScene();
     LeaveHookLists(c);
     m_Registry.Unregister(c);
     for (auto& s : m_Systems)
@@ -359,6 +363,7 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& obj) {
+    TouchScene();
     // Children first, so a parent's OnDestroy still sees a consistent (emptying) hierarchy.
     std::vector<Transform*> children = obj.m_Transform->Children();
     for (Transform* child : children) DestroyNow(child->GetGameObject());

@@ -3,6 +3,7 @@
 // and the engine systems (physics, tweens, ...). One Engine is one game process; tests build a
 // fresh one each, so nothing global outlives it. Engine::Current() is the engine being run, for
 // the few static-style lookups the game's design makes (single instances by type, the event hub).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,12 @@ public:
 
     Time& GetTime() { return m_Time; }
     const Time& GetTime() const { return m_Time; }
+    // Moves on whenever the shape of the scene changes: an object activated or deactivated, a
+    // component enabled, disabled, added or destroyed, a parent or a sibling order changed, a
+    // canvas's sorting changed. What is built from the shape alone (the canvases' draw order) is
+    // kept until it moves; poses and contents do not move it.
+    std::uint64_t SceneVersion() const { return m_SceneVersion; }
+    void TouchScene() { ++m_SceneVersion; }
     Input& GetInput() { return m_Input; }
     SceneManager& Scenes() { return *m_Scenes; }
     RoutineScheduler& Routines() { return *m_Routines; }
@@ -145,6 +152,7 @@ private:
     Engine* m_Previous = nullptr;
     EngineOptions m_Options;
     Time m_Time;
+    std::uint64_t m_SceneVersion = 0;
     Input m_Input;
     Random m_Random;
     ObjectRegistry m_Registry;

@@ -16,6 +16,7 @@ void GameObject::RecomputeActive() {
 
 void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active) return;
+    if (IsAlive()) GetEngine().TouchScene();
     bool was = m_ActiveInHierarchy;
     m_ActiveSelf = active;
     RecomputeActive();

@@ -50,7 +50,9 @@ void Input::SetScreen(int w, int h, float dpi) {
 void Input::Snapshot() {
     // Touches: those still held carry over as Stationary unless an event this frame moves or
     // lifts them; a lifted touch shows as Ended for exactly one frame.
-    std::vector<Touch> next;
+    // Built in place from the held ones, so a held finger reuses the storage every frame.
+    std::vector<Touch>& next = m_Touches;
+    next.clear();
     for (const Touch& t : m_Held) {
         Touch s = t;
         s.phase = TouchPhase::Stationary;
@@ -73,7 +75,6 @@ void Input::Snapshot() {
             it->phase = TouchPhase::Moved;
     }
     m_PendingTouches.clear();
-    m_Touches = next;
     m_Held.clear();
     for (const Touch& t : m_Touches)
         if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) m_Held.push_back(t);

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
@@ -133,6 +134,7 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_Parent || parent == this) return;
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    if (IsAlive()) GetEngine().TouchScene();
     Vec3 wp = Position();
     Quat wr = Rotation();
     Vec3 ws = LossyScale();
@@ -168,6 +170,7 @@ int Transform::SiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!m_Parent) return;
+    if (IsAlive()) GetEngine().TouchScene();
     auto& s = m_Parent->m_Children;
     std::erase(s, this);
     index = std::clamp(index, 0, static_cast<int>(s.size()));

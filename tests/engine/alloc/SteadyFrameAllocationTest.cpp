@@ -9,6 +9,9 @@
 #include <new>
 
 #include "engine/canvas/Canvas.hpp"
+#include "engine/canvas/EventHandlers.hpp"
+#include "engine/canvas/EventSystem.hpp"
+#include "engine/canvas/Image.hpp"
 #include "engine/canvas/HorizontalLayoutGroup.hpp"
 #include "engine/canvas/LayoutElement.hpp"
 #include "engine/canvas/RectTransform.hpp"
@@ -127,6 +130,52 @@ TEST_F(SteadyFrameAllocationTest, LayoutGroupsAllocateNothingOnceWarm) {
     EXPECT_EQ(g_Allocations.load(), 0);
     EXPECT_NE(static_cast<RectTransform&>(breathing->GetTransform()).SizeDelta(), before)
         << "the row was laid out";
+}
+
+// A lamp on the HUD that blinks every ten frames and a needle that turns every frame, like the
+// race's indicators.
+struct Blinker : Component {
+    GameObject* lamp = nullptr;
+    Transform* needle = nullptr;
+    int frame = 0;
+    void Update() override {
+        if (++frame % 10 == 0) lamp->SetActive(!lamp->ActiveSelf());
+        needle->SetLocalEulerAngles({0, 0, static_cast<float>(frame)});
+    }
+};
+// Counts the times it comes up under the finger.
+struct Lamp : Component, IPointerEnterHandler {
+    int entered = 0;
+    void OnPointerEnter(PointerEventData&) override { ++entered; }
+};
+
+TEST_F(SteadyFrameAllocationTest, AFingerHeldOnABlinkingHudAllocatesNothingOnceWarm) {
+    E().GetInput().SetScreen(1080, 1920);
+    GameObject& canvasObject = CreateUiObject(E(), "Canvas");
+    canvasObject.AddComponent<Canvas>();
+    auto element = [&](const char* name, Vec2 size) -> GameObject& {
+        GameObject& go = CreateUiObject(E(), name, &canvasObject.GetTransform());
+        static_cast<RectTransform&>(go.GetTransform()).SetSizeDelta(size);
+        go.AddComponent<Image>();
+        return go;
+    };
+    element("Backdrop", {1080, 1920});
+    for (int i = 0; i < 12; ++i) element("Icon", {60, 60});
+    Blinker& blinker = element("Needle", {20, 200}).AddComponent<Blinker>();
+    blinker.needle = &blinker.GetTransform();
+    blinker.lamp = &element("Lamp", {200, 200});
+    Lamp& lamp = blinker.lamp->AddComponent<Lamp>();
+    E().GetSystem<EventSystem>();
+    E().GetInput().TouchDown(0, {540, 960});  // held from here on
+    E().RunFrames(60);
+
+    const int before = lamp.entered;
+    g_Allocations = 0;
+    g_Counting = true;
+    E().RunFrames(100);
+    g_Counting = false;
+    EXPECT_EQ(g_Allocations.load(), 0);
+    EXPECT_GE(lamp.entered - before, 4) << "the lamp came up under the finger as it blinked";
 }
 
 }  // namespace
