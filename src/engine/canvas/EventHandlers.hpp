@@ -4,6 +4,8 @@
 // event meant for an object goes to its nearest handler, searching from the object
 // up through its parents; on that object every active and enabled component that implements
 // the interface gets the call, in component order.
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/canvas/PointerEventData.hpp"
@@ -79,13 +81,26 @@ bool CanHandle(const GameObject& obj) {
 template <class I, class F>
 bool Execute(GameObject* obj, F&& f) {
     if (!obj || !obj->IsAlive()) return false;
-    std::vector<Ref<Component>> targets;
+    // Taken aside first (a handler may add or remove components); the usual few on the stack, so
+    // an enter or exit under a held finger does not allocate.
+    constexpr std::size_t kOnStack = 8;
+    std::array<Ref<Component>, kOnStack> near;
+    std::vector<Ref<Component>> more;
+    std::size_t count = 0;
     for (const auto& c : obj->Components())
-        if (c->IsAlive() && c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get()))
-            targets.emplace_back(c.get());
-    for (auto& r : targets)
+        if (c->IsAlive() && c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get())) {
+            if (count < kOnStack)
+                near[count] = c.get();
+            else
+                more.emplace_back(c.get());
+            ++count;
+        }
+    auto call = [&](const Ref<Component>& r) {
         if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) f(*dynamic_cast<I*>(c));
-    return !targets.empty();
+    };
+    for (std::size_t i = 0; i < std::min(count, kOnStack); ++i) call(near[i]);
+    for (const auto& r : more) call(r);
+    return count > 0;
 }
 
 // The nearest object from `obj` upwards that handles I.

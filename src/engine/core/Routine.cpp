@@ -123,6 +123,12 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     std::unique_ptr<Entry> e;
     if (m_Spare.empty()) {
         e = std::make_unique<Entry>();
+        // A new peak of routines at a time: the spares get room for all of them now, while the
+        // heap is asked anyway, so their purge never grows a list.
+        const std::size_t peak = m_Entries.size() + 1;
+        if (m_Spare.capacity() < peak) m_Spare.reserve(2 * peak);
+        if (m_SpareIds.capacity() < peak) m_SpareIds.reserve(2 * peak);
+        if (m_SpareHosts.capacity() < 2 * peak) m_SpareHosts.reserve(4 * peak);
     } else {
         e = std::move(m_Spare.back());
         m_Spare.pop_back();
