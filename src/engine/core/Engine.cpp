@@ -230,12 +230,14 @@ GameObject& Engine::CopyHierarchy(const GameObject& original, Transform* parent,
                 if (s == copy.m_Transform) s = ft;
         Transform* old = copy.m_Transform;
         old->m_Parent = nullptr;
+        old->DropWorldCache();
         copy.m_Transform = ft;
         copy.ReplaceTransformComponent(std::move(fresh), ot.m_Cloner, old);
     } else {
         copy.m_Transform->m_LocalPosition = ot.m_LocalPosition;
         copy.m_Transform->m_LocalRotation = ot.m_LocalRotation;
         copy.m_Transform->m_LocalScale = ot.m_LocalScale;
+        copy.m_Transform->DropWorldCache();
     }
     map.emplace_back(const_cast<Transform*>(&ot), copy.m_Transform);
     for (const auto& c : original.m_Components) {
@@ -372,6 +374,7 @@ void Engine::DestroyNow(GameObject& obj) {
         if (s.system) s.system->OnObjectDestroyed(obj);
     if (Transform* p = obj.m_Transform->m_Parent) std::erase(p->m_Children, obj.m_Transform);
     obj.m_Transform->m_Parent = nullptr;
+    obj.m_Transform->DropWorldCache();
 }
 
 void Engine::FlushDestroys() {

@@ -187,6 +187,8 @@ T& GameObject::UseTransform() requires std::is_base_of_v<Transform, T> {
             if (sibling == m_Transform) sibling = &t;
     Transform* old = m_Transform;
     old->m_Parent = nullptr;
+    old->DropWorldCache();
+    t.DropWorldCache();
     m_Transform = &t;
     Component::Cloner cloner = [](const Component& c) -> std::unique_ptr<Component> {
         return std::make_unique<T>(static_cast<const T&>(c));

@@ -18,15 +18,25 @@ Transform::Transform(const Transform& other)
 }
 
 void Transform::Touch(TransformWatcher::Change change, bool own) {
+    m_Cached = 0;
     ++m_Version;
     if (m_Watcher) m_Watcher->TransformChanged(*this, change);
     if (m_IsRect && (own || change == TransformWatcher::Change::Parent)) OnRectMoved();
     for (Transform* child : m_Children) child->Touch(change, false);
 }
 
+void Transform::DropWorldCache() {
+    m_Cached = 0;
+    for (Transform* child : m_Children) child->DropWorldCache();
+}
+
 Vec3 Transform::Position() const {
     if (!m_Parent) return m_LocalPosition;
-    return m_Parent->TransformPoint(m_LocalPosition);
+    if (!(m_Cached & kCachedPosition)) {
+        m_WorldPosition = m_Parent->TransformPoint(m_LocalPosition);
+        m_Cached |= kCachedPosition;
+    }
+    return m_WorldPosition;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -36,7 +46,11 @@ void Transform::SetPosition(Vec3 p) {
 
 Quat Transform::Rotation() const {
     if (!m_Parent) return m_LocalRotation;
-    return m_Parent->Rotation() * m_LocalRotation;
+    if (!(m_Cached & kCachedRotation)) {
+        m_WorldRotation = m_Parent->Rotation() * m_LocalRotation;
+        m_Cached |= kCachedRotation;
+    }
+    return m_WorldRotation;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -64,9 +78,13 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                 glm::scale(Mat4(1.0f), m_LocalScale);
-    return m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
+    if (!(m_Cached & kCachedMatrix)) {
+        Mat4 local = glm::translate(Mat4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                     glm::scale(Mat4(1.0f), m_LocalScale);
+        m_WorldMatrix = m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
+        m_Cached |= kCachedMatrix;
+    }
+    return m_WorldMatrix;
 }
 
 Mat4 Transform::WorldToLocalMatrix() const {
@@ -142,6 +160,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (m_Parent) std::erase(m_Parent->m_Children, this);
     m_Parent = parent;
     if (parent) parent->m_Children.push_back(this);
+    DropWorldCache();  // the hooks below may read the pose under the new parent
     GetGameObject().OnParentChanged();
     if (worldPositionStays) {
         SetPosition(wp);

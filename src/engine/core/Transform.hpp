@@ -1,7 +1,15 @@
 #pragma once
 // Position, rotation and scale of a GameObject, local to its parent, with ordered children.
-// World values are computed from the parent chain on demand. Rotations are quaternions; Euler
-// angles in degrees follow engine::Quaternions (z, then x, then y; read back in [0, 360)).
+// Rotations are quaternions; Euler angles in degrees follow engine::Quaternions (z, then x, then
+// y; read back in [0, 360)).
+//
+// World pose cache: the world position, rotation and matrix are worked out from the parent chain
+// the first time they are read after a change and kept until the next one, since a race reads
+// every racer's and every piece's pose many times a step and moves few of them. Every write goes
+// through Touch, which already visits the subtree, and drops the kept values there; the few places
+// that rewire a parent pointer directly (object creation, copies, a replaced transform, destroy)
+// drop them too. The kept values are exactly what the walk gives (the position is the walk up the
+// chain, not a product of cached matrices), so reading a pose never depends on when it was read.
 // A Transform is always the first component of its object and cannot be removed.
 //
 // Change tracking: every write to a pose (own or through SetParent) bumps the version of this
@@ -128,6 +136,9 @@ private:
     void NotifyParentChanged();
     // The world pose of this transform and its subtree changed.
     void Touch(TransformWatcher::Change change = TransformWatcher::Change::Pose, bool own = true);
+    // Forgets the kept world values of this transform and its subtree.
+    void DropWorldCache();
+    enum : std::uint8_t { kCachedPosition = 1, kCachedRotation = 2, kCachedMatrix = 4 };
     Vec3 m_LocalPosition{0, 0, 0};
     Quat m_LocalRotation{1, 0, 0, 0};
     Vec3 m_LocalScale{1, 1, 1};
@@ -135,6 +146,10 @@ private:
     std::vector<Transform*> m_Children;
     TransformWatcher* m_Watcher = nullptr;
     std::uint32_t m_Version = 0;
+    mutable std::uint8_t m_Cached = 0;  // which of the kept world values below are current
+    mutable Vec3 m_WorldPosition{0, 0, 0};
+    mutable Quat m_WorldRotation{1, 0, 0, 0};
+    mutable Mat4 m_WorldMatrix{1.0f};
 };
 
 }  // namespace engine

@@ -229,12 +229,22 @@ void Spline::Awake() {
 
 void Spline::Update() {
     if (m_Space != SplineSpace::Local || !Attached()) return;
-    if (CurrentMatrix() != m_BuiltMatrix) Rebuild();
+    const Transform& t = GetTransform();
+    if (&t == m_BuiltTransform && t.Version() == m_BuiltVersion) return;
+    // A write that left the pose where it was (the same value set again) needs no rebuild.
+    if (CurrentMatrix() != m_BuiltMatrix) {
+        Rebuild();
+        return;
+    }
+    m_BuiltTransform = &t;
+    m_BuiltVersion = t.Version();
 }
 
 void Spline::Rebuild() {
     const bool local = m_Space == SplineSpace::Local && Attached();
     m_BuiltMatrix = local ? CurrentMatrix() : Mat4(1.0f);
+    m_BuiltTransform = local ? &GetTransform() : nullptr;
+    m_BuiltVersion = local ? GetTransform().Version() : 0;
     m_WorldPoints = m_Points;
     m_WorldUps = m_PointUps;
     if (local) {

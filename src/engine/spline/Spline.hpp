@@ -29,6 +29,7 @@
 // Every edit rebuilds at once. Evaluation, length, distance and nearest-point queries never
 // allocate.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -144,6 +145,11 @@ private:
 
     // Built state, world space.
     Mat4 m_BuiltMatrix{1.0f};
+    // The transform and its version the built shape was checked against: while neither moved the
+    // shape is current, so a spline that stays put costs no matrix compare per frame. (A replaced
+    // transform starts its versions again, hence the pointer.)
+    const Transform* m_BuiltTransform = nullptr;
+    std::uint32_t m_BuiltVersion = 0;
     std::vector<Vec3> m_WorldPoints;
     std::vector<Vec3> m_WorldUps;
     std::vector<Segment> m_Segments;

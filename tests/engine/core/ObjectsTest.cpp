@@ -1,6 +1,12 @@
 // Objects, handles, hierarchy, lookups, Instantiate and deferred Destroy.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "support/EngineFixture.hpp"
 
 using namespace engine;
@@ -16,6 +22,7 @@ struct Counter : Component {
 };
 
 struct Other : Component {};
+struct WideTransform : engine::Transform {};
 
 class Objects : public testing_support::EngineTest {};
 
@@ -70,6 +77,64 @@ TEST_F(Objects, TransformHierarchyKeepsWorldPoseByDefault) {
     EXPECT_EQ(parent.GetTransform().GetChild(0), &kept.GetTransform());
 }
 
+// The world pose of every level, composed from the locals up the chain: what a kept world value
+// must equal after any change.
+Mat4 ChainMatrix(const Transform& t) {
+    Mat4 local = glm::translate(Mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                 glm::scale(Mat4(1.0f), t.LocalScale());
+    return t.Parent() ? ChainMatrix(*t.Parent()) * local : local;
+}
+
+void ExpectPoseOfChain(const Transform& t, const std::string& after) {
+    const Mat4 m = ChainMatrix(t);
+    const Vec3 p = Vec3(m[3]);
+    EXPECT_NEAR(glm::distance(t.Position(), p), 0.0f, 1e-3f) << t.GetGameObject().Name() << " after " << after;
+    const Vec3 forward = glm::normalize(Vec3(m * glm::vec4(0, 0, 1, 0)));
+    EXPECT_NEAR(glm::distance(t.Forward(), forward), 0.0f, 1e-3f) << t.GetGameObject().Name() << " after " << after;
+    const Mat4 kept = t.LocalToWorldMatrix();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(glm::distance(kept[i], m[i]), 0.0f, 1e-3f) << t.GetGameObject().Name() << " after " << after;
+    for (const Transform* child : t.Children()) ExpectPoseOfChain(*child, after);
+}
+
+TEST_F(Objects, WorldPosesReadBeforeAChangeAreNotServedAfterIt) {
+    GameObject& root = E().CreateObject("root");
+    GameObject& mid = E().CreateObject("mid", &root.GetTransform());
+    GameObject& leaf = E().CreateObject("leaf", &mid.GetTransform());
+    GameObject& other = E().CreateObject("other");
+    root.GetTransform().SetPosition({1, 2, 3});
+    mid.GetTransform().SetLocalPosition({0, 0, 4});
+    mid.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    leaf.GetTransform().SetLocalPosition({2, 0, 0});
+    other.GetTransform().SetPositionAndRotation({-5, 0, 0}, Quaternions::Euler(0, 0, 45));
+    Transform* midT = &mid.GetTransform();
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the root moved", [&] { root.GetTransform().SetPosition({7, 0, 0}); }},
+        {"the root turned", [&] { root.GetTransform().Rotate({0, 30, 0}); }},
+        {"the middle scaled", [&] { midT->SetLocalScale({2, 2, 2}); }},
+        {"the leaf moved in world space", [&] { leaf.GetTransform().SetPosition({0, 10, 0}); }},
+        {"the middle reparented keeping its world pose", [&] { midT->SetParent(&other.GetTransform()); }},
+        {"the middle reparented keeping its locals", [&] { midT->SetParent(&root.GetTransform(), false); }},
+        {"the middle's transform replaced", [&] { midT = &mid.UseTransform<WideTransform>(); }},
+        {"the middle moved after its replacement", [&] { midT->SetLocalPosition({3, 3, 3}); }},
+        {"the leaf moved up under the root keeping its locals",
+         [&] { leaf.GetTransform().SetParent(&root.GetTransform(), false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        ExpectPoseOfChain(root.GetTransform(), "the reads before");
+        ExpectPoseOfChain(other.GetTransform(), "the reads before");
+        change();
+        ExpectPoseOfChain(root.GetTransform(), what);
+        ExpectPoseOfChain(other.GetTransform(), what);
+    }
+
+    // A copy of a hierarchy read before the copy: the copy's poses are its own.
+    GameObject& copy = E().Instantiate(root, Vec3(0, 0, 100), Quaternions::Identity);
+    ExpectPoseOfChain(copy.GetTransform(), "the copy");
+    EXPECT_NEAR(copy.GetTransform().Position().z, 100.0f, 1e-4f);
+}
+
 TEST_F(Objects, LookupsHonourActivityTagsAndTemplates) {
     GameObject& a = E().CreateObject("a");
     a.SetTag("tube");
@@ -120,7 +185,6 @@ TEST_F(Objects, InstantiateCopiesHierarchyAndMapsInnerReferences) {
 
 namespace {
 
-struct WideTransform : engine::Transform {};
 struct Waker : engine::Component {
     int awakes = 0;
     void Awake() override { ++awakes; }

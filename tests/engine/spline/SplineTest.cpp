@@ -218,11 +218,22 @@ TEST_F(SplineTest, LocalSpaceFollowsItsObjectWhileEnabled) {
     Frames(1);
     ExpectNear(s.EvaluatePosition(0.0f), {5, 2, 0}, 1e-4f);
 
-    // A disabled spline keeps its shape and still evaluates.
+    // Moved through its parent: the piece's own transform was not written, yet it moved.
+    GameObject& holder = E().CreateObject("Holder");
+    piece.GetTransform().SetParent(&holder.GetTransform());
+    Frames(1);
+    holder.GetTransform().SetPosition({0, 0, 3});
+    Frames(1);
+    ExpectNear(s.EvaluatePosition(0.0f), {5, 2, 3}, 1e-4f);
+
+    // A disabled spline keeps its shape and still evaluates; enabled again, it catches up.
     s.SetEnabled(false);
     piece.GetTransform().SetPosition({0, -50, 0});
     Frames(1);
-    ExpectNear(s.EvaluatePosition(0.0f), {5, 2, 0}, 1e-4f);
+    ExpectNear(s.EvaluatePosition(0.0f), {5, 2, 3}, 1e-4f);
+    s.SetEnabled(true);
+    Frames(1);
+    ExpectNear(s.EvaluatePosition(0.0f), {0, -50, 0}, 1e-4f);
 }
 
 TEST_F(SplineTest, BadInputIsLoggedAndGetsSafeValues) {
