@@ -24,12 +24,17 @@ TEST_F(RoutineManagerTest, TheHostIsMadeOnceOnItsOwnObject) {
     EXPECT_EQ(manager->GetGameObject().Name(), "[RoutineManager]");
     EXPECT_EQ(RoutineManager::Instance(), manager);
 
+    // The new host may be put where the old one's memory was, so a handle, not the address,
+    // tells the two apart.
+    engine::Ref<RoutineManager> old(manager);
     E().Destroy(manager->GetGameObject());
     Frames(1);
     EXPECT_EQ(RoutineManager::instance(), nullptr);
     RoutineManager* again = RoutineManager::Instance();
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, manager);
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(engine::Ref<RoutineManager>(again));
+    EXPECT_EQ(again->GetGameObject().Name(), "[RoutineManager]");
 }
 
 TEST_F(RoutineManagerTest, RoutinesStartAtOnceByNameOrLaterInRealTime) {
