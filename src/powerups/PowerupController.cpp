@@ -25,6 +25,7 @@ void PowerupController::VisitRefs(engine::RefVisitor& visit) {
 void PowerupController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
     engine::Component::OnCloned(map);
     m_Distance = std::make_shared<float>(0.0f);
+    m_Ray = TubeRay{};  // the copy rides pieces of its own
 }
 
 void PowerupController::Awake() {
@@ -106,7 +107,14 @@ void PowerupController::RaycastVisualPos() {
     engine::GameObject* control = ControlGO.Get();
     if (!control) return;
     const engine::Transform& c = control->GetTransform();
-    if (!engine::Physics::Raycast(c.Position(), -c.Up(), hit, RayLength, layerMask)) return;
+    const Vec3 origin = c.Position();
+    const Vec3 down = -c.Up();
+    bool found = m_Ray.Cast(pathFollower.Get(), origin, down, layerMask, hit) && hit.distance <= RayLength;
+    if (!found) {
+        hit = engine::RaycastHit{};
+        found = engine::Physics::Raycast(origin, down, hit, RayLength, layerMask);
+    }
+    if (!found) return;
     if (engine::GameObject* go = hit.gameObject.Get(); go && go->CompareTag("tube"))
         UpdateCharVisualPosRaycasted();
 }

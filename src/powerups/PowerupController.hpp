@@ -1,7 +1,9 @@
 #pragma once
 // An item box. It rides its own track follower a little slower than the player, rolled by a
 // random angle around the tube's axis, and its visible box sits on the tube wall under that
-// angle: a ray from the tube's centre line finds the wall after every follow step. The box is
+// angle: a ray from the tube's centre line finds the wall after every follow step, answered by
+// the ridden piece's own wall as the riding pickups' ray is (the physics world only where the
+// piece cannot answer), since a box casts every step of its ride. The box is
 // placed on the wall from the track query as soon as it is started, so it never shows at the
 // spawner's origin.
 //
@@ -14,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "characters/TubeRay.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/RaycastHit.hpp"
@@ -59,4 +62,5 @@ private:
     // The pose from the track query at the follower's distance (wall point by geometry).
     void PlaceFromTrack(float distance);
     std::shared_ptr<float> m_Distance = std::make_shared<float>(0.0f);
+    TubeRay m_Ray;
 };
