@@ -31,6 +31,7 @@
 #include "engine/core/SceneDump.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
+#include "engine/render/UndrawnPresentation.hpp"
 #include "foundation/remote/ABTestLoader.hpp"
 #include "foundation/base/SettingsAssets.hpp"
 #include "platform/CommandLine.hpp"
@@ -107,7 +108,11 @@ int Run(const Options& options, app::WindowRunner* window) {
                                   : options.assetsDir);
 
     // A headless run opens no audio device: its sounds go to the journal of the recording backend.
-    if (!window) engine::Log::Info("Headless run: no sound is played");
+    // Nor does it advance what only the picture shows (animators, particles, trails).
+    if (!window) {
+        engine::Log::Info("Headless run: no sound is played");
+        engine.SetSystem<engine::PresentationSystem>(std::make_unique<engine::UndrawnPresentation>(engine));
+    }
     content::RegisterGameScenes(engine);
     if (!options.debugEntries.empty()) CheatsMenu::RunWhenReady(engine, options.debugEntries);
     if (!options.characterIcons.empty()) {

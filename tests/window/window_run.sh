@@ -54,11 +54,13 @@ heard = sum(1 for b in blocks[2:] if b > 0.01) / len(blocks[2:])
 assert heard > 0.9, f"sound in {heard:.0%} of the run"
 PY
 
-# A window on the fixed clock plays like a headless run with the same seed and input.
+# A window on the fixed clock plays like a headless run with the same seed and input (what only the
+# picture shows, animators, particle systems and trails, is not advanced headless).
 "${xvfb[@]}" "$bin" --window --fixed-clock --window-size 1080x1920 --frames 200 --seed 5 --data-dir "$dir/w" \
     --dump-scene >"$dir/window.txt" 2>/dev/null
 "$bin" --headless --frames 200 --seed 5 --data-dir "$dir/h" --dump-scene >"$dir/headless.txt" 2>/dev/null
-diff "$dir/window.txt" "$dir/headless.txt" >/dev/null
+shown_only() { grep -v -e '^ *Animator: ' -e '^ *ParticleSystem: ' -e '^ *TrailRenderer: ' "$1"; }
+diff <(shown_only "$dir/window.txt") <(shown_only "$dir/headless.txt") >/dev/null
 
 # No display: --window says so in one line and exits 2; with neither flag the game plays headless.
 set +e
