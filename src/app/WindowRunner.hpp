@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameWindow.hpp"
 #include "render_gl/GlRenderer.hpp"
 #include "render_gl/GlWindow.hpp"
 
@@ -20,36 +21,28 @@ class Engine;
 
 namespace app {
 
-struct WindowRunOptions {
-    int width = 540;
-    int height = 960;
-    bool fixedClock = false;
-    bool vsync = true;
-    std::string screenshot;  // PNG of the last frame drawn, when set
-};
-
-class WindowRunner {
+class WindowRunner : public GameWindow {
 public:
     // Opens the window, the GL context and the renderer; null with one sentence in `error`.
     static std::unique_ptr<WindowRunner> Open(const WindowRunOptions& options, std::string& error);
-    ~WindowRunner();
+    ~WindowRunner() override;
 
     // Hooks the engine to the window: screen size, the presentation step's drawing, the
     // engine's screen capture.
-    void Attach(engine::Engine& engine);
+    void Attach(engine::Engine& engine) override;
     // Plays frames until `frames` have run, the window is closed or the game quits; calls
     // `afterFrame` after each step. Returns the exit code (2 when the screenshot fails).
-    int Run(engine::Engine& engine, long frames, const std::function<void()>& afterFrame);
+    int Run(engine::Engine& engine, long frames, const std::function<void()>& afterFrame) override;
     // The end of a run that played its frames through Frame: the screenshot when one is asked.
     // Returns the exit code (2 when the screenshot fails).
-    int Finish(engine::Engine& engine);
+    int Finish(engine::Engine& engine) override;
 
     render_gl::GlWindow& Window() { return *m_Window; }
     render_gl::GlRenderer& Renderer() { return *m_Renderer; }
     // Pixels of the frame as the renderer would draw it now (rows from the bottom up).
     std::vector<std::uint8_t> CaptureFrame(engine::Engine& engine, int& width, int& height);
     // One frame of the loop; false once the window was closed.
-    bool Frame(engine::Engine& engine);
+    bool Frame(engine::Engine& engine) override;
 
 private:
     WindowRunner() = default;
@@ -60,11 +53,5 @@ private:
     std::unique_ptr<render_gl::GlRenderer> m_Renderer;
     double m_LastTime = -1;
 };
-
-// Parses exactly "WxH": digits, a lower-case x, digits, each side from kMinWindowSide to
-// kMaxWindowSide; false for anything else (signs, blanks, "X", trailing text).
-inline constexpr int kMinWindowSide = 1;
-inline constexpr int kMaxWindowSide = 16384;
-bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 }  // namespace app

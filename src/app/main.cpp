@@ -1,6 +1,7 @@
 // floatrace: the game's runner. Headless runs boot the engine on its fixed clock, play the given
 // number of frames and exit; they are what tests, CI and scripted races use. Window runs
-// (WindowRunner) boot the same game and play it in a desktop window on the real clock.
+// (WindowRunner) boot the same game and play it in a desktop window on the real clock; they run in
+// the window program, floatrace-window, which this program hands a window run to (GameWindow.hpp).
 //
 // Every way a run ends goes through the game's quit (OnApplicationQuit, then the saved progress
 // flushed): the frames or races done, the window closed, SIGTERM / SIGINT / SIGHUP (exit 0), a
@@ -19,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "app/GameWindow.hpp"
 #include "app/OutputFiles.hpp"
 #include "app/QuitSignals.hpp"
 #include "app/RaceRunner.hpp"
-#include "app/WindowRunner.hpp"
 #include "content/GameScenes.hpp"
 #include "engine/canvas/TextMetrics.hpp"
 #include "engine/canvas/UiDump.hpp"
@@ -79,7 +80,7 @@ struct LiveStoreScope {
     ~LiveStoreScope() { app::LiveStore(nullptr); }
 };
 
-int Run(const Options& options, app::WindowRunner* window) {
+int Run(const Options& options, app::GameWindow* window) {
     engine::EngineOptions eo;
     eo.seed = options.seed;
     engine::Engine engine(eo);
@@ -291,11 +292,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "floatrace: --headless and --window exclude each other (see --help)\n");
         return 2;
     }
-    std::unique_ptr<app::WindowRunner> window;
+    std::unique_ptr<app::GameWindow> window;
     if (!options.headless) {
         std::string error;
-        if (options.window || render_gl::GlWindow::DisplayAvailable())
-            window = app::WindowRunner::Open(options.windowRun, error);
+        if (options.window || app::WindowDisplayAvailable())
+            window = app::OpenGameWindow(options.windowRun, error);
         if (!window && options.window) {
             std::fprintf(stderr, "floatrace: %s\n", error.c_str());
             return 2;

@@ -1,6 +1,6 @@
 #include "platform/DesktopHttp.hpp"
 
-#include <mutex>
+#include <dlfcn.h>
 
 #include <curl/curl.h>
 
@@ -11,9 +11,47 @@ namespace platform {
 
 namespace {
 
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The network library's calls, opened with the first request. Most runs never fetch anything, and
+// a program linked with it would load it, its TLS, Kerberos and LDAP libraries at every start
+// (start-up time and memory for nothing). Null when it cannot be opened: the request then fails
+// with a reason, as a network fault would.
+struct CurlCalls {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+};
+
+template <class F>
+bool Resolve(void* library, const char* name, F& out) {
+    out = reinterpret_cast<F>(dlsym(library, name));
+    return out != nullptr;
+}
+
+const CurlCalls* Curl() {
+    static const CurlCalls* const calls = []() -> const CurlCalls* {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            engine::Log::Warning("The network library (libcurl.so.4) cannot be opened: {}", dlerror());
+            return nullptr;
+        }
+        static CurlCalls c;
+        if (!Resolve(library, "curl_global_init", c.globalInit) || !Resolve(library, "curl_easy_init", c.easyInit) ||
+            !Resolve(library, "curl_easy_setopt", c.easySetopt) ||
+            !Resolve(library, "curl_easy_perform", c.easyPerform) ||
+            !Resolve(library, "curl_easy_getinfo", c.easyGetinfo) ||
+            !Resolve(library, "curl_easy_cleanup", c.easyCleanup) ||
+            !Resolve(library, "curl_easy_strerror", c.easyStrerror)) {
+            engine::Log::Warning("The network library (libcurl.so.4) lacks the calls the game makes");
+            return nullptr;
+        }
+        c.globalInit(CURL_GLOBAL_DEFAULT);
+        return &c;
+    }();
+    return calls;
 }
 
 struct Transfer {
@@ -46,9 +84,7 @@ void to_json(nlohmann::ordered_json& j, const HttpResponse& r) {
         {"ok", r.ok}, {"status", r.status}, {"bytes", r.body.size()}, {"error", r.error}};
 }
 
-DesktopHttp::DesktopHttp(std::shared_ptr<PlatformSettings> settings) : m_Settings(std::move(settings)) {
-    InitialiseCurlOnce();
-}
+DesktopHttp::DesktopHttp(std::shared_ptr<PlatformSettings> settings) : m_Settings(std::move(settings)) {}
 
 DesktopHttp::~DesktopHttp() {
     Shutdown();
@@ -61,8 +97,12 @@ HttpResponse DesktopHttp::Fetch(const std::string& url, int timeoutMs, std::size
         response.error = "refused: only http and https addresses are fetched";
         return response;
     }
-    InitialiseCurlOnce();
-    CURL* curl = curl_easy_init();
+    const CurlCalls* api = Curl();
+    if (!api) {
+        response.error = "the network library cannot be opened";
+        return response;
+    }
+    CURL* curl = api->easyInit();
     if (!curl) {
         response.error = "could not start a transfer";
         return response;
@@ -72,29 +112,29 @@ HttpResponse DesktopHttp::Fetch(const std::string& url, int timeoutMs, std::size
     transfer.cancel = cancel;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    api->easySetopt(curl, CURLOPT_URL, url.c_str());
     // Never another scheme, not even through a redirect.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for name lookups
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyLimit));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "floatrace");
+    api->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api->easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api->easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+    api->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+    api->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for name lookups
+    api->easySetopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    api->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyLimit));
+    api->easySetopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    api->easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    api->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api->easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    api->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api->easySetopt(curl, CURLOPT_USERAGENT, "floatrace");
 
-    CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = api->easyPerform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    api->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api->easyCleanup(curl);
 
     response.status = status;
     if (transfer.overLimit || rc == CURLE_FILESIZE_EXCEEDED) {
@@ -114,7 +154,7 @@ HttpResponse DesktopHttp::Fetch(const std::string& url, int timeoutMs, std::size
         return response;
     }
     if (rc != CURLE_OK) {
-        response.error = errorText[0] ? errorText : curl_easy_strerror(rc);
+        response.error = errorText[0] ? errorText : api->easyStrerror(rc);
         return response;
     }
     response.body = std::move(transfer.body);
@@ -162,6 +202,9 @@ void DesktopHttp::Get(std::string_view url, HttpDone done) {
         if (done) DeferredCalls::Run([&] { done(HttpResponse{false, 0, {}, "shut down"}); });
         return;
     }
+    // The library is opened (and set up, which is not safe alongside other threads' transfers)
+    // here on the game's thread, by the first request that goes out.
+    Curl();
     InFlight request;
     request.url = std::string(url);
     request.done = std::move(done);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A headless run exits 0 and leaves a valid preferences store; bad options exit 2.
+# A headless run exits 0 and leaves a valid preferences store; bad options exit 2; it loads no
+# window, audio, display or network library.
 set -euo pipefail
 bin="$1"
 dir="$(mktemp -d)"
@@ -45,4 +46,20 @@ db = sqlite3.connect(f"{sys.argv[1]}/prefs.sqlite3")
 assert db.execute("SELECT value FROM prefs WHERE key = 'Currency_Balance_Coins'").fetchone()[0] == 250
 PY
 "$bin" --help | grep -q -- "--debug-entry"
+# A headless run loads no window, audio, display or network library: while it plays, its memory
+# map holds none of them (the window program and libcurl are opened only when needed).
+"$bin" --headless --frames 100000000 --data-dir "$dir/maps" >/dev/null 2>"$dir/maps.log" &
+pid=$!
+for _ in $(seq 1 200); do
+    grep -q 'loaded at frame' "$dir/maps.log" && break
+    sleep 0.05
+done
+maps="$(cat "/proc/$pid/maps")"
+kill -TERM "$pid"
+wait "$pid"
+grep -q 'loaded at frame' "$dir/maps.log"
+if grep -E 'lib(SDL2|X11|xcb|Xext|GL|GLX|EGL|epoxy|asound|pulse|wayland|curl)[-.]' <<<"$maps"; then
+    echo "a headless run mapped the libraries above" >&2
+    exit 1
+fi
 echo "headless run ok"
