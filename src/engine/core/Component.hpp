@@ -69,9 +69,10 @@ public:
     // A class with Ref fields lists all of them, after its base class's list.
     virtual void VisitRefs(RefVisitor& visit) { (void)visit; }
 
-    // Called on the copy after Instantiate copied a whole hierarchy. `map` returns the copy for
-    // an original, or the original itself when it lies outside the copied hierarchy. This maps
-    // every reference VisitRefs lists; a class with more to do after a copy calls it first.
+    // Called on the copy after Instantiate copied a whole hierarchy. `map` turns an object of the
+    // template into its copy and leaves an object outside the template as it is, so a copied racer
+    // points at its own parts but still at the shared track. This maps every reference VisitRefs
+    // lists; a class with more to do after a copy calls it first.
     virtual void OnCloned(const std::function<Object*(Object*)>& map);
 
     // What the scene dump shows of this component after its type and enabled flag, as a person
