@@ -8,8 +8,9 @@
 set -euo pipefail
 bin="$1"
 work="$(mktemp -d)"
-xvfb=""
-trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+# shellcheck source=../support/xvfb.sh
+source "$(dirname "$0")/../support/xvfb.sh"
+trap 'stop_xvfb; rm -rf "$work"' EXIT
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 
 fail() { echo "quit run: $*" >&2; exit 1; }
@@ -59,19 +60,13 @@ python3 -c "import json, sys; [json.loads(l) for l in open(sys.argv[1])]" "$work
 
 # A display that goes away under a window run: the run exits non-zero after saving.
 if command -v Xvfb >/dev/null; then
-    # The server picks a free display and says which.
-    Xvfb -displayfd 3 -screen 0 800x1000x24 3>"$work/displayfd" >/dev/null 2>&1 &
-    xvfb=$!
-    disown "$xvfb"
-    for _ in $(seq 500); do [ -s "$work/displayfd" ] && break; sleep 0.01; done
-    display=":$(head -1 "$work/displayfd")"
+    start_xvfb 800x1000x24
     d="$work/display"
     mkdir "$d"
-    DISPLAY="$display" "$bin" --window --data-dir "$d" >/dev/null 2>"$d.err" &
+    "$bin" --window --data-dir "$d" >/dev/null 2>"$d.err" &
     game=$!
     until_ready "$d.err"
-    kill -9 "$xvfb"
-    xvfb=""
+    stop_xvfb KILL
     rc=0
     wait "$game" || rc=$?
     [ "$rc" -ne 0 ] || fail "a lost display ended the run with exit 0"

@@ -2,23 +2,20 @@
 // and the first track lies from the starting piece to the finish.
 #include <gtest/gtest.h>
 
-#include "content/GameScenes.hpp"
 #include "foundation/remote/ABTestLoader.hpp"
-#include "foundation/base/SettingsAssets.hpp"
 #include "race/track/ColorManager.hpp"
 #include "race/track/LevelManager.hpp"
 #include "race/track/TubeSceneController.hpp"
 #include "support/EngineFixture.hpp"
 #include "ui/UIManager.hpp"
+#include "support/GameScenes.hpp"
 
 namespace {
 
 class GameScenes : public testing_support::EngineTest {};
 
 TEST_F(GameScenes, StartUpLoadsTheGameAndLaysTheFirstTrack) {
-    E().GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);  // as the runner finds it
-    content::RegisterGameScenes(E());
-    E().Scenes().LoadScene("Preload");
+    testing_support::LoadGameScenes(E());
     Frames(60);
 
     auto* loader = ABTestLoader::Instance();

@@ -2,9 +2,7 @@
 // tabs and currency bar, the cups come from their asset and the first cup's world is in place.
 #include <gtest/gtest.h>
 
-#include "content/GameScenes.hpp"
 #include "engine/canvas/UiDump.hpp"
-#include "foundation/base/SettingsAssets.hpp"
 #include "meta/CupManager.hpp"
 #include "meta/WorldManager.hpp"
 #include "race/track/LevelManager.hpp"
@@ -12,15 +10,14 @@
 #include "support/EngineFixture.hpp"
 #include "ui/UIManager.hpp"
 #include "menu/MainMenuScreen.hpp"
+#include "support/GameScenes.hpp"
 
 namespace {
 
 class MenuStartUp : public testing_support::EngineTest {};
 
 TEST_F(MenuStartUp, TheMainMenuOpensWithItsTabsAndBarOnTheFirstCupsWorld) {
-    E().GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
-    content::RegisterGameScenes(E());
-    E().Scenes().LoadScene("Preload");
+    testing_support::LoadGameScenes(E());
     Frames(60);
 
     auto* manager = Pelmar::UISystem::UIManager::Instance();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TrackObjectsFixture.hpp"
+#include "support/TrackFixture.hpp"
 #include "characters/CharController.hpp"
 #include "characters/RacerFactory.hpp"
 #include "characters/RacerLink.hpp"

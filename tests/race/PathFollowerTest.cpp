@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TrackFixture.hpp"
+#include "support/TrackFixture.hpp"
 #include "engine/spline/SplineFollower.hpp"
 #include "race/track/PathFollower.hpp"
 

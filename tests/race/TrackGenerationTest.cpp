@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TrackFixture.hpp"
+#include "support/TrackFixture.hpp"
 #include "engine/spline/TubeGenerator.hpp"
 #include "foundation/base/EventBus.hpp"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "TrackFixture.hpp"
+#include "support/TrackFixture.hpp"
 #include "engine/spline/Spline.hpp"
 
 using engine::Vec3;

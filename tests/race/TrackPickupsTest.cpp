@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TrackObjectsFixture.hpp"
+#include "support/TrackFixture.hpp"
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
 #include "characters/PlayerLink.hpp"

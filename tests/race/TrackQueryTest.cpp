@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TrackFixture.hpp"
+#include "support/TrackFixture.hpp"
 #include "engine/spline/SplineFollower.hpp"
 #include "race/track/PathFollower.hpp"
 #include "race/track/TrackQuery.hpp"

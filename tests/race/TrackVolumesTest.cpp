@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "TrackFixture.hpp"
+#include "support/TrackFixture.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "race/track/PoolController.hpp"
 #include "race/track/TrackQuery.hpp"

@@ -18,12 +18,13 @@ protected:
         rig = content::CreateTrackRig(e, templates);
     }
 
-    // Lays a new track as the race flow does at a race's set-up; runs no frame.
-    void GenerateTrack(int raceNum, float length) {
+    // Lays a track as the race flow does at a race's set-up (a new layout, or the saved one
+    // again when newScene is false); runs no frame.
+    void GenerateTrack(int raceNum, float length, bool newScene = true) {
         RaceTrackLink& l = m_TrackEngine->GetSystem<RaceTrackLink>();
         l.raceNum = raceNum;
         l.SceneLength = length;
-        l.m_GenerateNewScene = true;
+        l.m_GenerateNewScene = newScene;
         rig.generator->Clear();
         rig.colors->Init();
         rig.generator->Generate();

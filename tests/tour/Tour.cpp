@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/RaceRunner.hpp"
-#include "content/GameScenes.hpp"
 #include "engine/canvas/Button.hpp"
 #include "engine/canvas/EventSystem.hpp"
 #include "engine/core/Engine.hpp"
@@ -19,7 +18,6 @@
 #include "foundation/remote/Features.hpp"
 #include "foundation/save/PrefsStore.hpp"
 #include "foundation/save/SaveKeys.hpp"
-#include "foundation/base/SettingsAssets.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
 #include "meta/ChestRoomPopup.hpp"
 #include "meta/ChestroomPanel.hpp"
@@ -40,6 +38,7 @@
 #include "ui/LoadingView.hpp"
 #include "ui/UIManager.hpp"
 #include "menu/MainMenuScreen.hpp"
+#include "support/GameScenes.hpp"
 
 namespace tour {
 
@@ -85,10 +84,8 @@ Tour::Tour(int raceNum, std::uint32_t seed, const std::string& served) {
         for (const auto& [item, value] : items.items()) settings.gameServices.remoteConfig[item] = value;
     }
     platform::PlatformSystem::Install(e, platform::MakeHeadlessPlatform(settings));
-    e.GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
     e.GetInput().SetScreen(1080, 1920, e.GetInput().Dpi());
-    content::RegisterGameScenes(e);
-    e.Scenes().LoadScene("Preload");
+    testing_support::LoadGameScenes(e);
 }
 
 Tour::~Tour() {

@@ -17,12 +17,10 @@
 #include "characters/CharVisualController.hpp"
 #include "characters/HumanoidController.hpp"
 #include "characters/PlayerController.hpp"
-#include "content/GameScenes.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
 #include "engine/render/Camera.hpp"
-#include "foundation/base/SettingsAssets.hpp"
 #include "meta/CardManager.hpp"
 #include "meta/CardPackOpeningScreen.hpp"
 #include "meta/CardPackView.hpp"
@@ -35,6 +33,7 @@
 #include "render_gl/PngFile.hpp"
 #include "ui/NavigationBar.hpp"
 #include "ui/UIManager.hpp"
+#include "support/GameScenes.hpp"
 
 namespace {
 
@@ -79,16 +78,10 @@ protected:
         platform::PlatformSettings settings;
         settings.dataDir = dir.string();
         platform::PlatformSystem::Install(*game, platform::MakeHeadlessPlatform(settings));
-        game->GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
-        content::RegisterGameScenes(*game);
         // The window's size from the start; the window itself draws only the frames looked at.
         game->GetInput().SetScreen(kWidth, kHeight, game->GetInput().Dpi());
-        game->Scenes().LoadScene("Preload");
-        for (int i = 0; i < 900; ++i) {
-            game->Step();
-            if (GameManager* g = GameManager::Instance(); g && g->State() == RaceFlowState::Ready) break;
-        }
-        ASSERT_EQ(GameManager::Instance()->State(), RaceFlowState::Ready);
+        testing_support::LoadGameScenes(*game);
+        ASSERT_TRUE(testing_support::RunUntilRaceReady(*game));
     }
     void TearDown() override {
         if (game) game->Quit();

@@ -19,9 +19,9 @@
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
 #include "engine/render/Animator.hpp"
-#include "foundation/base/SettingsAssets.hpp"
 #include "platform/Image.hpp"
 #include "platform/PlatformSystem.hpp"
+#include "support/GameScenes.hpp"
 
 namespace {
 
@@ -43,9 +43,7 @@ TEST(CharacterIcons, EveryModelOfTheRaceGetsAnIconOfTheGivenSize) {
     platform::PlatformSettings settings;
     settings.dataDir = dir.string();
     platform::PlatformSystem::Install(*game, platform::MakeHeadlessPlatform(settings));
-    game->GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
-    content::RegisterGameScenes(*game);
-    game->Scenes().LoadScene("Preload");
+    testing_support::LoadGameScenes(*game);
     window->Attach(*game);
     // A wide, short icon: a swapped width and height shows.
     constexpr int kW = 120, kH = 90;

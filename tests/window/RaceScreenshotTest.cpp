@@ -16,7 +16,6 @@
 #include "app/WindowRunner.hpp"
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
-#include "content/GameScenes.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -25,11 +24,11 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/TextMesh.hpp"
-#include "foundation/base/SettingsAssets.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "race/track/ColorManager.hpp"
 #include "flow/GameManager.hpp"
 #include "render_gl/PngFile.hpp"
+#include "support/GameScenes.hpp"
 
 namespace {
 
@@ -91,9 +90,7 @@ protected:
         platform::PlatformSettings settings;
         settings.dataDir = dir.string();
         platform::PlatformSystem::Install(*game, platform::MakeHeadlessPlatform(settings));
-        game->GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
-        content::RegisterGameScenes(*game);
-        game->Scenes().LoadScene("Preload");
+        testing_support::LoadGameScenes(*game);
         window->Attach(*game);
     }
     void TearDown() override {

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "app/WindowRunner.hpp"
-#include "content/GameScenes.hpp"
 #include "economy/CurrencyManager.hpp"
 #include "economy/IAPShopItemWidget.hpp"
 #include "economy/IAPShopScreen.hpp"
@@ -29,11 +28,11 @@
 #include "engine/core/Engine.hpp"
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
-#include "foundation/base/SettingsAssets.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "render_gl/PngFile.hpp"
 #include "ui/LoadingView.hpp"
 #include "ui/UIManager.hpp"
+#include "support/GameScenes.hpp"
 
 namespace {
 
@@ -74,9 +73,7 @@ protected:
         // Skip-its on, so every section of the shop shows.
         settings.gameServices.remoteConfig = {{"SkipItsRemoteConfiguration", {{"IsEnabled", true}}}};
         platform::PlatformSystem::Install(*game, platform::MakeHeadlessPlatform(settings));
-        game->GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);
-        content::RegisterGameScenes(*game);
-        game->Scenes().LoadScene("Preload");
+        testing_support::LoadGameScenes(*game);
         window->Attach(*game);
     }
     void TearDown() override {

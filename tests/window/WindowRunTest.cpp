@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/WindowRunner.hpp"
-#include "content/GameScenes.hpp"
 #include "engine/canvas/Button.hpp"
 #include "engine/canvas/Canvas.hpp"
 #include "engine/canvas/Image.hpp"
@@ -23,9 +22,9 @@
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
 #include "engine/render/ScreenCapture.hpp"
-#include "foundation/base/SettingsAssets.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "render_gl/PngFile.hpp"
+#include "support/GameScenes.hpp"
 
 namespace {
 
@@ -52,9 +51,7 @@ std::unique_ptr<engine::Engine> BootGame(const std::filesystem::path& dir, std::
     settings.dataDir = dir.string();
     settings.headless = true;
     platform::PlatformSystem::Install(*e, platform::MakeHeadlessPlatform(settings));
-    e->GetSystem<foundation::SettingsAssets>().SetFolder(FLOATRACE_ASSETS_DIR);  // as the runner finds it
-    content::RegisterGameScenes(*e);
-    e->Scenes().LoadScene("Preload");
+    testing_support::LoadGameScenes(*e);
     return e;
 }
 
