@@ -3,15 +3,15 @@
 // states a rule (destroy in linear time) fails when it breaks, and the program exits non-zero.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/tween/Tweens.hpp"
+
+#include "BenchRules.hpp"
 
 using namespace engine;
 
@@ -167,12 +167,6 @@ struct Hooked : Component {
     void FixedUpdate() override { ++n; }
 };
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 double DestroyCpuSeconds(long count) {
     Engine engine;
     std::vector<GameObject*> all;
@@ -184,10 +178,10 @@ double DestroyCpuSeconds(long count) {
         all.push_back(&go);
     }
     engine.Step();
-    const double start = ThreadCpuSeconds();
+    const double start = bench::ThreadCpuSeconds();
     for (GameObject* go : all) engine.Destroy(*go);
     engine.Step();
-    return ThreadCpuSeconds() - start;
+    return bench::ThreadCpuSeconds() - start;
 }
 
 void BM_DestroyIsLinear(benchmark::State& state) {
@@ -202,10 +196,9 @@ void BM_DestroyIsLinear(benchmark::State& state) {
     state.counters["cpu_ms_30k"] = large * 1e3;
     state.counters["ratio_30k_to_10k"] = ratio;
     state.counters["limit"] = kDestroyRatioLimit;
-    if (ratio > kDestroyRatioLimit)
-        state.SkipWithError(("30,000 take " + std::to_string(large * 1e3) + " ms, " + std::to_string(ratio) +
-                             "x the " + std::to_string(small * 1e3) + " ms of 10,000")
-                                .c_str());
+    bench::CheckRule(state, ratio <= kDestroyRatioLimit,
+                     "30,000 take " + std::to_string(large * 1e3) + " ms, " + std::to_string(ratio) + "x the " +
+                         std::to_string(small * 1e3) + " ms of 10,000");
 }
 BENCHMARK(BM_DestroyIsLinear)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -235,25 +228,6 @@ BENCHMARK(BM_RaiseOwnerKeyed1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-namespace {
-
-// Whether any benchmark failed its rule, for the exit status.
-class RuleReporter : public benchmark::ConsoleReporter {
-public:
-    bool failed = false;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) failed = failed || run.error_occurred;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RuleReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (reporter.failed) std::fprintf(stderr, "engine frame bench: a rule is broken\n");
-    return reporter.failed ? 1 : 0;
+    return bench::RunBenchmarks(argc, argv, "engine frame bench: a rule is broken");
 }

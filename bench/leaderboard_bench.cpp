@@ -6,9 +6,7 @@
 // core. A figure over its limit fails the benchmark and the program exits non-zero.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
-#include <cstdio>
 #include <string>
 
 #include "content/GameScenes.hpp"
@@ -22,16 +20,12 @@
 #include "screens/WorldwideLeaderboardScreen.hpp"
 #include "ui/UIManager.hpp"
 
+#include "BenchRules.hpp"
+
 namespace {
 
 constexpr double kShowLimitUs = 1000;
 constexpr double kClimbFrameLimitUs = 100;
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // The game's scenes up to the first race, with the board found.
 struct Game {
@@ -59,7 +53,7 @@ struct Game {
 void Check(benchmark::State& state, double cpuUs, double limitUs) {
     state.counters["cpu_us"] = cpuUs;
     state.counters["limit_us"] = limitUs;
-    if (cpuUs > limitUs) state.SkipWithError(("over the limit: " + std::to_string(cpuUs) + " us").c_str());
+    bench::CheckRule(state, cpuUs <= limitUs, "over the limit: " + std::to_string(cpuUs) + " us");
 }
 
 void BM_RankModelShow(benchmark::State& state) {
@@ -72,11 +66,11 @@ void BM_RankModelShow(benchmark::State& state) {
     for (auto _ : state) {
         // A player with no rank yet: the rank is drawn near the bottom at every show.
         foundation::PrefsStore().DeleteKey(SaveKeys::Sprint1PlayerRank.name);
-        const double c0 = ThreadCpuSeconds();
+        const double c0 = bench::ThreadCpuSeconds();
         board.StopClimb();
         board.SetPlayerCoins(1250, 40, false);
         board.AnimateAll();
-        cpu += ThreadCpuSeconds() - c0;
+        cpu += bench::ThreadCpuSeconds() - c0;
         ++shows;
         benchmark::DoNotOptimize(board.firstRank);
         game.engine.RunFrames(1);  // at most one show a frame: the frame (untimed) settles the last one
@@ -103,10 +97,10 @@ void BM_ClimbFrame(benchmark::State& state) {
             ++climbs;
             state.ResumeTiming();
         }
-        const double c0 = ThreadCpuSeconds();
+        const double c0 = bench::ThreadCpuSeconds();
         board.ClimbFrame(dt);
         canvas.ForceUpdateCanvases();
-        cpu += ThreadCpuSeconds() - c0;
+        cpu += bench::ThreadCpuSeconds() - c0;
         ++frames;
     }
     state.counters["climbs"] = static_cast<double>(climbs);
@@ -114,23 +108,8 @@ void BM_ClimbFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ClimbFrame)->Unit(benchmark::kMicrosecond);
 
-// Whether any benchmark failed its rule, for the exit status.
-class RuleReporter : public benchmark::ConsoleReporter {
-public:
-    bool failed = false;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) failed = failed || run.error_occurred;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RuleReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (reporter.failed) std::fprintf(stderr, "leaderboard bench: a figure is over its limit\n");
-    return reporter.failed ? 1 : 0;
+    return bench::RunBenchmarks(argc, argv, "leaderboard bench: a figure is over its limit");
 }

@@ -9,10 +9,8 @@
 // rubber-banding routines over the same racers, and time one standings step of 21 racers alone.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -38,6 +36,7 @@
 #include "race/rules/RaceManager.hpp"
 #include "race/track/RaceTrackLink.hpp"
 
+#include "BenchRules.hpp"
 #include "support/CountingNew.hpp"
 
 namespace {
@@ -176,12 +175,6 @@ RideFigures Ride(Race& race, long frames) {
     return f;
 }
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Wall time and this thread's processor time: on a busy machine the second is the steadier one.
 void Report(benchmark::State& state, const RideFigures& f, double seconds, double cpuSeconds, int racers) {
     const double steps = static_cast<double>(f.fixedSteps);
@@ -196,9 +189,8 @@ void Report(benchmark::State& state, const RideFigures& f, double seconds, doubl
     state.counters["steady_allocs"] = static_cast<double>(f.steadyAllocations);
     state.counters["in_pool"] = static_cast<double>(f.inPool);
     // The rule: a steady step (no racer changed its state) allocates nothing.
-    if (f.steadyAllocations > 0)
-        state.SkipWithError(
-            (std::to_string(f.steadyAllocations) + " heap allocations in steps where no racer changed").c_str());
+    bench::CheckRule(state, f.steadyAllocations == 0,
+                     std::to_string(f.steadyAllocations) + " heap allocations in steps where no racer changed");
 }
 
 void RideBench(benchmark::State& state, int racers, bool pieceRays, bool standings = false) {
@@ -209,9 +201,9 @@ void RideBench(benchmark::State& state, int racers, bool pieceRays, bool standin
         Race race(racers, pieceRays);
         if (standings) AddStandings(race.engine, race.racers, race.rig.generator.Get());
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = ThreadCpuSeconds();
+        const double c0 = bench::ThreadCpuSeconds();
         f = Ride(race, racers ? kMaxFrames : 60L * 150);
-        cpuSeconds = ThreadCpuSeconds() - c0;
+        cpuSeconds = bench::ThreadCpuSeconds() - c0;
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(seconds);
     }
@@ -250,8 +242,8 @@ void BM_StandingsStep21Racers(benchmark::State& state) {
     }
     g_Counting = false;
     state.counters["allocs_per_step"] = steps ? static_cast<double>(g_Allocations.load()) / steps : 0.0;
-    if (g_Allocations.load() > 0)
-        state.SkipWithError((std::to_string(g_Allocations.load()) + " heap allocations in the standings steps").c_str());
+    bench::CheckRule(state, g_Allocations.load() == 0,
+                     std::to_string(g_Allocations.load()) + " heap allocations in the standings steps");
 }
 BENCHMARK(BM_StandingsStep21Racers);
 
@@ -310,12 +302,12 @@ void BM_20BotsRaceWithBehaviour(benchmark::State& state) {
         const float dt = engine.GetTime().FixedDeltaTime();
         const float start = engine.GetTime().FixedTime();
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = ThreadCpuSeconds();
+        const double c0 = bench::ThreadCpuSeconds();
         for (long frame = 0; frame < kMaxFrames; ++frame) {
             if (std::all_of(bots.botControllers.begin(), bots.botControllers.end(), settled)) break;
             engine.Step();
         }
-        cpuSeconds = ThreadCpuSeconds() - c0;
+        cpuSeconds = bench::ThreadCpuSeconds() - c0;
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(seconds);
         fixedSteps = static_cast<long>((engine.GetTime().FixedTime() - start) / dt + 0.5f);
@@ -331,25 +323,6 @@ BENCHMARK(BM_20BotsRaceWithBehaviour)->Unit(benchmark::kMillisecond)->UseManualT
 
 }  // namespace
 
-namespace {
-
-// Whether any benchmark failed its rule, for the exit status.
-class RuleReporter : public benchmark::ConsoleReporter {
-public:
-    bool failed = false;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) failed = failed || run.error_occurred;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RuleReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (reporter.failed) std::fprintf(stderr, "racers bench: a rule is broken\n");
-    return reporter.failed ? 1 : 0;
+    return bench::RunBenchmarks(argc, argv, "racers bench: a rule is broken");
 }

@@ -1,5 +1,7 @@
 #include "platform/DesktopGameServices.hpp"
 
+#include <time.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <exception>
@@ -138,7 +140,11 @@ std::string DesktopGameServices::DeviceCountryCode() {
 void DesktopGameServices::ReportGameInteractive() {
     if (m_Interactive) return;
     m_Interactive = true;
-    engine::Log::Info("Game interactive after {} frames", m_Frame);
+    // With the processor time the start took, so a start-up measure reads it from the log.
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    engine::Log::Info("Game interactive after {} frames, {:.1f} ms of processor time", m_Frame,
+                      static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6);
 }
 
 // ---- developer menu ----
