@@ -11,6 +11,7 @@
 #include "characters/RacerFactory.hpp"
 #include "race/track/ColorManager.hpp"
 #include "race/track/FullPolishBuildManager.hpp"
+#include "race/track/LevelGenerator.hpp"
 #include "race/track/LevelManager.hpp"
 #include "race/track/LirrowSceneManager.hpp"
 #include "race/track/PoolController.hpp"
@@ -411,6 +412,30 @@ void Configure(ColorManager& colors, const TrackTemplates& t) {
     colors.TubeMaterials = t.tubeMaterials;
 }
 
+LevelDesign DodgeWallDesign(const TrackTemplates& t) {
+    using namespace Piece;
+    LevelDesign design;
+    // Pieces that all take obstacles, with room between the bends to see a wall coming.
+    for (int index : {Straight, Left45, Straight, Right45, Down, Straight, DownLeft45, Straight, Right90, Down,
+                      Straight, Left90, DownRight45, Straight, Down, Straight})
+        design.Tubes.push_back(t.middle[static_cast<std::size_t>(index)]);
+    design.FinishTube = t.finish;
+    design.Mode = LevelMode::DodgeWall;
+    design.EnvironmentIndex = 5;
+    GameModeSetting& s = design.Setting;
+    s.HasWalls = s.HasSprinklers = true;
+    s.BotsCount = 5;
+    s.HasAggressiveBots = true;
+    s.HasKillReward = s.HasPerfectLandingReward = true;
+    s.HasGlideReward = false;
+    // Half the positions draw a sprinkler, a quarter a wall, a quarter are drawn again.
+    s.ObstacleSpawnProbability = 2;
+    s.ObstacleStartFrom = 60;
+    s.MinObstacleSpawnDistance = 30;
+    s.MaxObstacleSpawnDistance = 50;
+    return design;
+}
+
 TrackRig CreateTrackRig(engine::Engine& e, const TrackTemplates& t) {
     TrackRig rig;
     // One batch, so the polish swap at wake-up sees the colour manager already filled.
@@ -424,10 +449,18 @@ TrackRig CreateTrackRig(engine::Engine& e, const TrackTemplates& t) {
     polish._tubeMaterials = t.polishedTubeMaterials;
     auto& levels = go.AddComponent<LevelManager>();
     levels.DefaultController = &generator;
+    engine::GameObject& customGo = e.CreateObject("CustomTrack", &go.GetTransform());
+    auto& custom = customGo.AddComponent<LevelGenerator>();
+    custom.AccelerationCurve = generator.AccelerationCurve;
+    custom.MaxAcceleration = generator.MaxAcceleration;
+    custom.AccelerationDuration = generator.AccelerationDuration;
+    levels.CustomLevelGenerator = &custom;
+    levels.CustomLevels = {DodgeWallDesign(t)};
     e.EndBatch();
     rig.object = &go;
     rig.generator = &generator;
     rig.levels = &levels;
+    rig.custom = &custom;
     rig.colors = &colors;
     return rig;
 }

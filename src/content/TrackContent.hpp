@@ -15,7 +15,9 @@
 #include "engine/render/Material.hpp"
 
 class ColorManager;
+class LevelGenerator;
 class LevelManager;
+struct LevelDesign;
 namespace Lirrow {
 class SceneManager;
 }
@@ -64,7 +66,12 @@ struct TrackRig {
     engine::Ref<Lirrow::SceneManager> generator;
     engine::Ref<LevelManager> levels;
     engine::Ref<ColorManager> colors;
+    engine::Ref<LevelGenerator> custom;  // the custom modes' generator, idle until switched to
 };
+
+// The "Dodge Wall" custom mode: a fixed run of the middle pieces that take obstacles, lined with
+// walls and sprinklers, against five aggressive bots.
+LevelDesign DodgeWallDesign(const TrackTemplates& templates);
 TrackRig CreateTrackRig(engine::Engine& engine, const TrackTemplates& templates);
 
 }  // namespace content

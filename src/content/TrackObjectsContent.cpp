@@ -14,6 +14,7 @@
 #include "race/track/LirrowSceneManager.hpp"
 #include "race/track/PathFollower.hpp"
 #include "obstacles/ObstacleController.hpp"
+#include "obstacles/CustomObstacleManager.hpp"
 #include "obstacles/ObstacleTrampManager.hpp"
 #include "pickups/BoosterController.hpp"
 #include "pickups/HighlightFinish.hpp"
@@ -203,6 +204,11 @@ engine::GameObject& CreateTrackObjects(engine::Engine& e, const TrackObjectTempl
     // wall again (CharController::LandOnWallInsideTube).
     obstacles.JetstreamGO = t.jetStream;
     obstacles.ObstaclesDeltaDistance = {40, 80};
+    auto& custom = go.AddComponent<CustomObstacleManager>();
+    custom.LeftObstacles = {t.leftWall};
+    custom.CenterObstacles = {t.centreWall};
+    custom.RightObstacles = {t.rightWall};
+    custom.JetStreamGO = t.jetStream;
     auto& gems = go.AddComponent<RaceGemManager>();
     gems.raceGemPrefab = t.raceGem;
     gems.spawnTimeMinMax = {20, 40};

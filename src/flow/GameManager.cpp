@@ -10,6 +10,7 @@
 #include "characters/PlayerLink.hpp"
 #include "characters/RacerLink.hpp"
 #include "engine/core/Log.hpp"
+#include "foundation/remote/Features.hpp"
 #include "foundation/services/AnalyticsController.hpp"
 #include "foundation/base/EventBus.hpp"
 #include "foundation/services/PlaneModeController.hpp"
@@ -20,6 +21,7 @@
 #include "opponents/CharsIteractionManager.hpp"
 #include "race/track/ColorManager.hpp"
 #include "race/track/LevelManager.hpp"
+#include "race/track/LevelModeLink.hpp"
 #include "race/track/PathFollower.hpp"
 #include "race/rules/RaceFlags.hpp"
 #include "race/rules/RaceManager.hpp"
@@ -70,6 +72,9 @@ void GameManager::OnDestroy() {
     racer.RaceFinished = nullptr;
     racer.EnteredPool = racer.ExitedPool = nullptr;
     GetEngine().GetSystem<RaceTrackLink>().GameStarted = nullptr;
+    LevelModeLink& modes = GetEngine().GetSystem<LevelModeLink>();
+    modes.DeleteBots = modes.RemoveExistingLevel = modes.GenerateAndPlay = modes.OpenMenu = nullptr;
+    modes.InitScore = nullptr;
     UnbindSkins();
     GetEngine().GetSystem<SoundEffectHooks>().gameStarted = nullptr;
 }
@@ -92,6 +97,16 @@ void GameManager::BindLinks() {
     racer.ExitedPool = [this] { exitedPool(); };
     e.GetSystem<RaceTrackLink>().GameStarted = [] { return GameStarted(); };
     e.GetSystem<SoundEffectHooks>().gameStarted = [] { return GameStarted(); };  // the power-ups' sounds
+    LevelModeLink& modes = e.GetSystem<LevelModeLink>();
+    modes.DeleteBots = [] {
+        if (BotManager* bots = BotManager::Instance()) bots->DeleteBots();
+    };
+    modes.InitScore = [](bool resetCoins) {
+        if (ScoreManager* score = ScoreManager::Instance()) score->InitScore(resetCoins);
+    };
+    modes.RemoveExistingLevel = [this] { RemoveExistingLevel(); };
+    modes.GenerateAndPlay = [this] { GenerateAndPlay(); };
+    modes.OpenMenu = [this] { OpenMenu(); };
     if (RaceManager* race = RaceManager::Instance())
         race->RaceCoins = [] {
             ScoreManager* score = ScoreManager::Instance();
@@ -113,6 +128,23 @@ engine::Routine GameManager::FirstFrame() {
     else
         engine::Log::Warning("GameManager: no world manager; races start without scenery");
     OpenMenu();
+    if (CustomModeServed()) {
+        // The custom generator starts from the normal starting piece: the first race is built
+        // before the switch hands it over.
+        co_await engine::WaitUntil{[this] { return m_State == RaceFlowState::Ready; }};
+        LevelManager* levels = LevelManager::Instance();
+        if (levels && levels->Mode == LevelMode::Normal && !levels->CustomLevels.empty())
+            levels->SwitchToCustom(levels->CustomLevels.front());
+        else
+            engine::Log::Warning("GameManager: custom modes are served but the game has no custom design");
+    }
+}
+
+bool GameManager::CustomModeServed() {
+    using Pelmar::Features::FeatureManager;
+    if (!FeatureManager::Instance()) return false;
+    const auto* features = FeatureManager::Configuration();
+    return features && features->CustomGameModes();
 }
 
 void GameManager::OpenMenu() {

@@ -30,6 +30,10 @@
 //   RaceEnded like a death without revive, and the menu opens.
 // - The race gem's timer is stopped with the race (death, leaving, finish) and the built track's
 //   gem removed at each build.
+// - In a custom mode a race given up or left goes back to the normal race
+//   (LevelManager::SwitchToNormal) instead of opening the menu; a finished custom race is followed
+//   by another on the same design. With the custom modes served, the first built race hands over
+//   to the first custom design.
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -124,6 +128,10 @@ public:
     // The older leaderboard's way on: OnNextLevel, then as OnExitFromFailureClick (the menu).
     void OnNextLevelBtnClick();
     void RaceFinished(bool isRaceFinishedWithTrigger);
+    // The end of a custom race the player loses: the race stops where the player is.
+    void CustomGameOver();
+    // The served "FeatureConfiguration" switch that opens the game in its first custom mode.
+    static bool CustomModeServed();
     void enteredPool();
     void exitedPool();
     void GameCompleted();

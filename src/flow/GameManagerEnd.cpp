@@ -3,6 +3,7 @@
 
 #include "characters/CameraController.hpp"
 #include "characters/CharController.hpp"
+#include "characters/CharRigidController.hpp"
 #include "characters/PlayerController.hpp"
 #include "characters/RacerFeedback.hpp"
 #include "economy/CurrencyManager.hpp"
@@ -95,10 +96,20 @@ void GameManager::DoRevive() {
     if (RaceManager* race = RaceManager::Instance()) race->ReviveScene();
 }
 
+namespace {
+// True (and the normal race is on its way back) in a custom mode.
+bool LeaveCustomMode() {
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels || levels->Mode == LevelMode::Normal) return false;
+    levels->SwitchToNormal();
+    return true;
+}
+}  // namespace
+
 void GameManager::DontRevive() {
     if (m_State != RaceFlowState::KnockedOut) return;
     SettleLevelEnd(0, -1);
-    OpenMenu();
+    if (!LeaveCustomMode()) OpenMenu();
 }
 
 void GameManager::OnExitFromFailureClick() {
@@ -115,7 +126,7 @@ void GameManager::OnExitFromFailureClick() {
     // A race left unfinished is reported as given up.
     if (!m_LevelEndSettled && (m_State == RaceFlowState::KnockedOut || m_State == RaceFlowState::Racing))
         SettleLevelEnd(0, -1);
-    OpenMenu();
+    if (!LeaveCustomMode()) OpenMenu();
 }
 
 void GameManager::OnNextLevelBtnClick() {
@@ -145,6 +156,26 @@ void GameManager::RaceFinished(bool isRaceFinishedWithTrigger) {
     RaceTrackLink& track = GetEngine().GetSystem<RaceTrackLink>();
     if (track.DestroyCurrentGem) track.DestroyCurrentGem();
     SharkUsed = false;
+}
+
+void GameManager::CustomGameOver() {
+    if (m_State != RaceFlowState::Racing) return;
+    DisableTouch();
+    PreGameOver();
+    if (RaceManager* race = RaceManager::Instance()) {
+        race->UpdateLast10Plays(false, true);
+        race->StopRaceManager();
+    }
+    if (PlayerController* player = PlayerController::Instance())
+        if (CharController* racer = player->characterController.Get()) {
+            racer->pathFollower->StopFollow();
+            if (CharRigidController* body = racer->charRigidController.Get()) body->Stop();
+        }
+    if (Haptic::HapticManager* haptics = HapticManager()) haptics->ApplyHaptic(Haptic::HapticEvent::GameOver);
+    SharkUsed = false;
+    m_State = RaceFlowState::Finished;
+    m_RaceSettled = true;
+    EventBus::OnGameCompleted().Invoke();
 }
 
 void GameManager::enteredPool() {

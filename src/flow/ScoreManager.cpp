@@ -131,6 +131,14 @@ double ScoreManager::GetRaceCoins(int order) const {
     return DefaultPlaceCoins;
 }
 
+namespace {
+// A custom mode pays only the bonuses its setting names; the normal race pays them all.
+bool BonusOff(bool GameModeSetting::*reward) {
+    const LevelManager* levels = LevelManager::Instance();
+    return levels && levels->Mode != LevelMode::Normal && !(levels->ModeSetting.*reward);
+}
+}  // namespace
+
 double ScoreManager::PlayerRacePositionBonusCoins(bool reviving) {
     if (PlayerPlace() < 0) return 0;
     const double place = reviving ? 0 : GetRaceCoins();
@@ -139,7 +147,7 @@ double ScoreManager::PlayerRacePositionBonusCoins(bool reviving) {
 }
 
 void ScoreManager::BonusAirCoins(float airTime, bool showNotification, bool landedOnTube) {
-    if (!landedOnTube) return;
+    if (!landedOnTube || BonusOff(&GameModeSetting::HasGlideReward)) return;
     const int amount = static_cast<int>(std::floor(static_cast<float>(m_AirTimeCoin) * airTime));
     engine::Log::Info("coins {}", amount);
     m_CurrentGameBonusCoins += amount;
@@ -152,6 +160,7 @@ void ScoreManager::BonusAirCoins(float airTime, bool showNotification, bool land
 }
 
 void ScoreManager::BonusPerfectLandCoin() {
+    if (BonusOff(&GameModeSetting::HasPerfectLandingReward)) return;
     m_CurrentGameBonusCoins += m_PerfectLandValue;
     m_CurrentGameBonusCoins_PerfectLand += m_PerfectLandValue;
     OnCoinNotice.Invoke(
@@ -183,6 +192,7 @@ void ScoreManager::AddBonusCoinAndNotify(int amount, const std::string& textId) 
 
 void ScoreManager::PlayerKilledSomeone() {
     m_KillsToSave = SavedNumbers::Add(m_KillsToSave, 1);
+    if (BonusOff(&GameModeSetting::HasKillReward)) return;
     m_CurrentGameBonusCoins += m_KillCoin;
     m_CurrentGameBonusCoins_KillCoin += m_KillCoin;
     OnCoinNotice.Invoke(m_KillCoin, Nimbari::Distribution::Localization::GetTranslation("notification_kill"),

@@ -73,6 +73,12 @@ void BotManager::InitBotManager() {
 }
 
 void BotManager::SpawnBots() {
+    // A custom mode rides with its own number of bots, whatever the standings worked out.
+    const LevelManager* levels = LevelManager::Instance();
+    if (levels && levels->Mode != LevelMode::Normal) {
+        SpawnBots(levels->ModeSetting.BotsCount);
+        return;
+    }
     RaceManager* race = RaceManager::Instance();
     SpawnBots(race ? race->BotsAmount : 0);
 }
@@ -114,10 +120,14 @@ void BotManager::SpawnBots(int count) {
     engine::Random& rnd = e.GetRandom();
     for (int i = count - 1; i > 0; --i)
         std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(rnd.Range(0, i + 1))]);
+    const LevelManager* levels = LevelManager::Instance();
+    const bool allAggressive =
+        levels && levels->Mode != LevelMode::Normal && levels->ModeSetting.HasAggressiveBots;
     for (int k = 0; k < count; ++k) {
         auto* bot = dynamic_cast<BotControllerV1*>(
             botControllers[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])]);
-        const float aggressiveness = k < aggressive ? rnd.Range(0.5f, 1.0f) : rnd.Range(0.0f, 0.5f);
+        const float aggressiveness =
+            allAggressive ? 1.0f : k < aggressive ? rnd.Range(0.5f, 1.0f) : rnd.Range(0.0f, 0.5f);
         if (bot) bot->SetAggressiveness(aggressiveness);
     }
     PublishToRace();

@@ -92,6 +92,7 @@ void ABTestLoader::InitializeFeatures() {
     ServedSwitches switches;
     Fetch(*services, "FeatureConfiguration", switches);
     features->realisticAI = switches.RealisticAI;
+    features->customGameModes = switches.CustomGameModes;
 }
 
 void ABTestLoader::Start() {

@@ -98,6 +98,9 @@ public:
     // Off unless the served "FeatureConfiguration" item turns it on (second-generation bots).
     bool RealisticAI() const { return realisticAI; }
     bool realisticAI = false;
+    // Off unless the served "FeatureConfiguration" item turns it on (the custom game modes).
+    bool CustomGameModes() const { return customGameModes; }
+    bool customGameModes = false;
     bool ImprovedRubberbanding() const { return false; }
 };
 

@@ -117,6 +117,8 @@ struct PowerUpV2 {
 // The build switches a served configuration may turn on ("FeatureConfiguration").
 struct ServedSwitches {
     bool RealisticAI = false;
+    // The game opens in its first custom mode ("Dodge Wall") once the first race is built.
+    bool CustomGameModes = false;
 };
 
 struct BotV2Feature {
@@ -358,7 +360,7 @@ FOUNDATION_JSON_RECORD(RemoteConfigs::OptimizationS3Config, F(RemoteConfigs::Opt
                        F(RemoteConfigs::OptimizationS3Config, TransportShop_GliderIcon),
                        F(RemoteConfigs::OptimizationS3Config, TransportShop_BuoyIcon))
 FOUNDATION_JSON_RECORD(PowerUpV2, F(PowerUpV2, IsEnabled), F(PowerUpV2, FirstTimeAppearance))
-FOUNDATION_JSON_RECORD(ServedSwitches, F(ServedSwitches, RealisticAI))
+FOUNDATION_JSON_RECORD(ServedSwitches, F(ServedSwitches, RealisticAI), F(ServedSwitches, CustomGameModes))
 FOUNDATION_JSON_RECORD(BotV2Feature, F(BotV2Feature, IsEnabled), F(BotV2Feature, FirstTimeAppearance))
 FOUNDATION_JSON_RECORD(
     IAPShopRemoteConfig, F(IAPShopRemoteConfig, SmallCardPacksQuantity),

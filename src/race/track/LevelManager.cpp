@@ -1,6 +1,9 @@
 #include "race/track/LevelManager.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "race/track/LevelGenerator.hpp"
+#include "race/track/LevelModeLink.hpp"
 #include "race/track/LirrowSceneManager.hpp"
 
 void LevelManager::Awake() {
@@ -15,6 +18,7 @@ Lirrow::SceneManager* LevelManager::Default() {
 
 void LevelManager::SetNormal() {
     Mode = LevelMode::Normal;
+    ModeSetting = GameModeSetting::GetNormalMode();
     Lirrow::SceneManager* d = Default();
     m_LevelGenerator = engine::Ref<engine::Component>(d);
     m_LevelSettingProvider = engine::Ref<engine::Component>(d);
@@ -50,4 +54,41 @@ ILevelSettingProvider* LevelManager::LevelSettingProvider() const {
 IPathFallowListener* LevelManager::PathFallowListener() const {
     if (m_PathFallowListener.IsEmpty()) const_cast<LevelManager*>(this)->SetNormal();
     return dynamic_cast<IPathFallowListener*>(m_PathFallowListener.Get());
+}
+
+bool LevelManager::SwitchToCustom(const LevelDesign& levelDesign) {
+    ::LevelGenerator* custom = CustomLevelGenerator.Get();
+    if (!custom) {
+        engine::Log::Error("LevelManager: no custom generator; the custom mode cannot start");
+        return false;
+    }
+    LevelModeLink& link = GetEngine().GetSystem<LevelModeLink>();
+    if (link.DeleteBots) link.DeleteBots();
+    if (link.InitScore) link.InitScore(true);
+    custom->SetLevel(levelDesign);
+    Lirrow::SceneManager* d = Default();
+    if (d) d->StopAllRoutines();
+    startingTube = d ? d->StartingTube() : nullptr;
+    if (link.RemoveExistingLevel) link.RemoveExistingLevel();
+    custom->SetStartingTube(startingTube.Get());
+    // Every custom design is raced as the wall-dodging mode, whatever mode it names.
+    Mode = LevelMode::DodgeWall;
+    ModeSetting = levelDesign.Setting;
+    m_LevelGenerator = engine::Ref<engine::Component>(custom);
+    m_LevelSettingProvider = engine::Ref<engine::Component>(custom);
+    m_PathFallowListener = engine::Ref<engine::Component>(custom);
+    BindManagers();
+    EnvironmentIndex = levelDesign.EnvironmentIndex;
+    engine::Log::Info("Custom mode \"{}\": {} pieces", levelDesign.Setting.Title, levelDesign.Tubes.size());
+    if (link.GenerateAndPlay) link.GenerateAndPlay();
+    return true;
+}
+
+void LevelManager::SwitchToNormal() {
+    LevelModeLink& link = GetEngine().GetSystem<LevelModeLink>();
+    if (link.InitScore) link.InitScore(true);
+    if (link.RemoveExistingLevel) link.RemoveExistingLevel();
+    SetNormal();
+    BindManagers();
+    if (link.OpenMenu) link.OpenMenu();
 }
