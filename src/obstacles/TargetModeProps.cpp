@@ -29,7 +29,7 @@ void ConcentricTarget::Awake() {
                      [](const ScoreRing& a, const ScoreRing& b) { return a.Priority > b.Priority; });
     // The top of the target's surface: the highest corner of its mesh collider's box in the world.
     topPositionY = GetTransform().Position().y;
-    if (const auto* mesh = GetGameObject().GetComponentInChildren<engine::MeshCollider>()) {
+    if (const auto* mesh = GetGameObject().GetComponentInChildren<engine::MeshCollider>(true)) {
         if (const auto& shape = mesh->GetMesh()) {
             const engine::Bounds& b = shape->GetBounds();
             float top = -std::numeric_limits<float>::infinity();
