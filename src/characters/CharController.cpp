@@ -97,7 +97,7 @@ void CharController::Awake() {
     if (charRigidController && !rb) rb = charRigidController->rb;
     // A racer keeps at most a handful of tube volumes; reserving keeps the step allocation-free.
     TubesThatCharacterIsOn.reserve(8);
-    m_Touching.reserve(20);  // every other racer of a full race
+    m_Spacing.Reserve();
 }
 
 void CharController::OnEnable() {
@@ -163,8 +163,7 @@ void CharController::InitCharacter(CharType ct) {
     SetCharacterIteractionStatus(CharIteractionStatus::Normal);
     charRidingStatus = CharRidingStatus::Normal;
     TubesThatCharacterIsOn.clear();
-    m_Touching.clear();
-    m_Separation = 0;
+    m_Spacing.Clear();
 
     if (charVisualController) charVisualController->SetVisual(IsPlayer(), true);
     rotationUnlocked = IsPlayer();

@@ -13,6 +13,7 @@
 // and the visual under the body. The racer is a facade over owned parts, each with its own
 // state behind a narrow interface:
 //   RacerSpeed                  the speed terms and the only writer of the follower's speed
+//   RacerSpacing                the racers touching this one and the roll that parts them
 // and the facade's own code is split by concern:
 //   CharController.cpp          life cycle, states and steering
 //   CharControllerRiding.cpp    the per-step placement on the tube wall
@@ -41,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/RacerSpacing.hpp"
 #include "characters/RacerSpeed.hpp"
 #include "characters/TubeRay.hpp"
 #include "engine/core/Component.hpp"
@@ -263,7 +265,7 @@ public:
     // The other racer's body trigger no longer touches this one's.
     void CharactersParted(engine::GameObject& other);
     // The racers whose body triggers touch this one's.
-    const std::vector<engine::Ref<CharController>>& TouchingRacers() const { return m_Touching; }
+    const std::vector<engine::Ref<CharController>>& TouchingRacers() const { return m_Spacing.Touching(); }
     void BoosterTriggered(engine::GameObject& volume);
     void Boost(engine::GameObject* boosterPad, float duration);
     void ObstacleTriggered(engine::GameObject& volume);
@@ -291,6 +293,14 @@ public:
     // Whether this racer's finish was already reported in this race.
     bool RaceSettled() const { return m_FinishReported; }
 
+    // ---- the racer's hierarchy (null until the racer is built) ----
+    engine::Transform* Pivot() const;
+    engine::Transform* Body() const;
+    engine::Transform* Visual() const;
+    engine::Transform* Follower() const;
+    // The centre of the body's trigger sphere, in world space.
+    engine::Vec3 TriggerCentre() const;
+
     void VisitRefs(engine::RefVisitor& visit) override;
 protected:
     void Awake() override;
@@ -302,10 +312,6 @@ private:
     void ValidateEditorValues();
     void BindFollowStep(bool is360);
     bool Refuse(float value, const char* what) const;
-    engine::Transform* Pivot() const;
-    engine::Transform* Body() const;
-    engine::Transform* Visual() const;
-    engine::Transform* Follower() const;
     void HideBubble();
     void ReportFinishLine();
     void StopRoutineIfRunning(engine::RoutineHandle& h);
@@ -319,9 +325,7 @@ private:
     void PushApart(CharController& bumper);
     void StartSideBump(float force, float direction, CharController* bumper);
     void ControlInAir(float totalDeltaTouch, float tilt);
-    // The centre of the body's trigger sphere, in world space.
-    engine::Vec3 TriggerCentre() const;
-    // Racers do not pass through one another: see the riding step.
+    // Racers do not pass through one another: see RacerSpacing.
     void KeepApart();
 
     engine::Routine SpeedChangingRoutine(float duration, float maxAcc, engine::AnimationCurve curve,
@@ -348,10 +352,7 @@ private:
     int m_KillsWhileShark = 0;
     engine::EventToken m_NextLevelToken = 0;
     TubeRay m_TubeRay;
-    // Racers whose body triggers touch this one's (from the contacts), and the roll this step
-    // moves the racer by to part from those it overlaps.
-    std::vector<engine::Ref<CharController>> m_Touching;
-    float m_Separation = 0;
+    RacerSpacing m_Spacing{*this};
     mutable RacerLink* m_Link = nullptr;
 
     // The pivot's world pose as the riding step reads it once, for the ray and the placement.

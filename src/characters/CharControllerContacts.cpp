@@ -293,10 +293,7 @@ void CharController::CharactersTriggered(engine::GameObject& other) {
     CharRigidController* theirs = other.GetComponent<CharRigidController>();
     if (!theirs || !charRigidController || !theirs->charController) return;
     CharController& them = *theirs->charController;
-    if (&them != this &&
-        std::none_of(m_Touching.begin(), m_Touching.end(),
-                     [&](const engine::Ref<CharController>& r) { return r.Get() == &them; }))
-        m_Touching.emplace_back(&them);
+    m_Spacing.Touched(them);
     if (_characterStatus == CharacterStatus::OnTube && them.characterStatus() == CharacterStatus::OnTube &&
         them.ActiveCharacter && Link().CharsCollided)
         Link().CharsCollided(*charRigidController, *theirs);
@@ -304,8 +301,7 @@ void CharController::CharactersTriggered(engine::GameObject& other) {
 
 void CharController::CharactersParted(engine::GameObject& other) {
     const CharRigidController* theirs = other.GetComponent<CharRigidController>();
-    const CharController* them = theirs ? theirs->charController.Get() : nullptr;
-    std::erase_if(m_Touching, [&](const engine::Ref<CharController>& r) { return !r || r.Get() == them; });
+    m_Spacing.Parted(theirs ? theirs->charController.Get() : nullptr);
 }
 
 engine::Vec3 CharController::TriggerCentre() const {
@@ -317,50 +313,8 @@ engine::Vec3 CharController::TriggerCentre() const {
 }
 
 void CharController::KeepApart() {
-    m_Separation = 0;
-    if (m_Touching.empty() || !ActiveCharacter || !charRigidController) return;
-    engine::Transform* pivot = Pivot();
-    if (!pivot) return;
-    // Which way the body goes round the tube as the roll grows, at the body.
-    const Vec3 e = pivot->EulerAngles();
-    const Vec3 down = engine::Quaternions::Rotate(engine::Quaternions::Euler(e.x, e.y, e.z), -engine::Vectors::Up);
-    const Vec3 turned =
-        engine::Quaternions::Rotate(engine::Quaternions::Euler(e.x, e.y, e.z + 1), -engine::Vectors::Up);
-    const Vec3 along = turned - down;
-    const float alongLength = engine::Vector3f::Magnitude(along);
-    if (alongLength < 1e-6f) return;
-    const Vec3 roundTube = along / alongLength;
-    const Vec3 own = TriggerCentre();
-    const float ownReach = charRigidController->GetCharRadius();
-    float push = 0;  // metres round the tube
-    for (const engine::Ref<CharController>& ref : m_Touching) {
-        const CharController* them = ref.Get();
-        if (!them || them->_characterStatus != CharacterStatus::OnTube || !them->ActiveCharacter ||
-            !them->charRigidController)
-            continue;
-        const Vec3 d = them->TriggerCentre() - own;
-        const float reach = ownReach + them->charRigidController->GetCharRadius();
-        const float apart = engine::Vector3f::Magnitude(d);
-        if (apart >= reach) continue;
-        // The separation round the tube that clears the two, whatever else parts them (one
-        // behind the other keeps its distance along the track); each racer takes half.
-        const float side = engine::Vector3f::Dot(d, roundTube);
-        const float rest = apart * apart - side * side;
-        const float need = std::sqrt(std::max(reach * reach - rest, 0.0f)) - std::fabs(side);
-        if (need <= 0) continue;
-        // Away from the other; level with each other, the racers' slots choose opposite ways.
-        const float away = std::fabs(side) > 1e-3f ? (side > 0 ? -1.0f : 1.0f)
-                                                   : (GetGameObject().Slot() < them->GetGameObject().Slot() ? 1.0f : -1.0f);
-        push += away * need * 0.5f;
-    }
-    if (push == 0) return;
-    const float fromAxis = engine::Vector3f::Distance(own, pivot->Position());
-    // A few degrees a step: a racer parted up the wall leaves the slide's tube volumes (they end
-    // a little below the rim) in the physics step before its ray can pass the rim, as a steered
-    // one does, so it is never carried on where no wall is.
-    constexpr float kMostPerStep = 3.0f;
-    m_Separation = std::clamp(push / std::max(fromAxis, 0.5f) * Mathf::Rad2Deg, -kMostPerStep, kMostPerStep);
-    SetCurrentRot(currRot + m_Separation, false);
+    const float roll = m_Spacing.Part();
+    if (roll != 0) SetCurrentRot(currRot + roll, false);
 }
 
 // ---- track objects ----

@@ -80,9 +80,8 @@ void CharController::CharControlUpdatePos() {
     const float dt = GetEngine().GetTime().FixedDeltaTime();
     // The steering angle is reached gradually, over the shorter way round; parting from a racer
     // it overlaps moves the racer at once (KeepApart).
-    const float r = engine::Mathf::LerpAngle(p->LocalEulerAngles().z + m_Separation, currRot,
+    const float r = engine::Mathf::LerpAngle(p->LocalEulerAngles().z + m_Spacing.TakeRoll(), currRot,
                                              engine::Mathf::Clamp01(ControlDelay * dt));
-    m_Separation = 0;
     p->SetPositionAndRotation(f->Position(), Euler(fe.x, fe.y, r));
 }
 
