@@ -1,8 +1,8 @@
 // The custom game modes in the game's own scenes, served on: the first race hands over to the
 // "Dodge Wall" design, whose races the scripted runner plays to their finish one after the other
 // (each laid anew from the design, lined with its walls and sprinklers, against its own bots);
-// giving a custom race up brings the normal race back. A design without walls or sprinklers
-// gets no obstacles.
+// a revive goes on with the custom race, giving it up brings the normal race back. A design without walls or sprinklers
+// gets no obstacles, and one without a spacing none either.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +23,7 @@
 #include "race/track/LevelManager.hpp"
 #include "race/track/LirrowSceneManager.hpp"
 #include "race/track/TubeSceneController.hpp"
+#include "screens/InGameScreen.hpp"
 #include "screens/ReviveScreen.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/GameScenes.hpp"
@@ -54,6 +55,30 @@ protected:
         float sum = 0;
         for (const auto& t : generator.Tubes()) sum += t ? t->m_Length : 0;
         return sum;
+    }
+    // A finger dragged to the right until the player has left the tube and is offered the revive.
+    bool SteerOverTheRim() {
+        const GameManager& game = *GameManager::Instance();
+        engine::Input& input = E().GetInput();
+        engine::Vec2 at{input.ScreenWidth() * 0.5f, input.ScreenHeight() * 0.3f};
+        input.TouchDown(0, at);
+        for (int f = 0; f < 900 && game.State() != RaceFlowState::KnockedOut; ++f) {
+            at.x += 14;
+            input.TouchMove(0, at);
+            Frames(1);
+        }
+        input.TouchUp(0, at);
+        return game.State() == RaceFlowState::KnockedOut;
+    }
+    // A button of the revive screen, tapped once the screen is open.
+    bool TapWhenOpen(const char* button) {
+        for (int i = 0; i < 600; ++i) {
+            Frames(1);
+            auto* ui = Pelmar::UISystem::UIManager::Instance();
+            auto* revive = ui ? dynamic_cast<ReviveScreen*>(ui->CurrentScreen()) : nullptr;
+            if (revive && revive->IsOpen() && E().GetSystem<engine::EventSystem>().ClickObject(button)) return true;
+        }
+        return false;
     }
     // Obstacles standing in the race, found as the race flow finds them to clear them.
     int ObstaclesOnTrack() { return static_cast<int>(E().FindGameObjectsWithTag("obstacleContainer").size()); }
@@ -110,25 +135,17 @@ TEST_F(CustomModeFlow, ServedOnItsRacesAreLaidFromTheDesignAndAGiveUpBringsTheNo
     ASSERT_EQ(levels.Mode, LevelMode::DodgeWall);
     game.GameStartBtn();
     for (int i = 0; i < 600 && game.State() != RaceFlowState::Racing; ++i) Frames(1);
-    CharController* player = PlayerController::Instance()->characterController.Get();
     for (int i = 0; i < 300; ++i) Frames(1);
-    // Steered over the rim.
-    engine::Input& input = E().GetInput();
-    engine::Vec2 at{input.ScreenWidth() * 0.5f, input.ScreenHeight() * 0.3f};
-    input.TouchDown(0, at);
-    for (int f = 0; f < 900 && game.State() != RaceFlowState::KnockedOut; ++f) {
-        at.x += 14;
-        input.TouchMove(0, at);
-        Frames(1);
-    }
-    input.TouchUp(0, at);
-    ASSERT_EQ(game.State(), RaceFlowState::KnockedOut) << player->pathFollower->FollowerDistancePassed;
-    bool tapped = false;
-    for (int i = 0; i < 600 && !tapped; ++i) {
-        Frames(1);
-        tapped = E().GetSystem<engine::EventSystem>().ClickObject("RestartButton");
-    }
-    ASSERT_TRUE(tapped);
+    // Revived once, the custom race rides on under the in-race screen.
+    ASSERT_TRUE(SteerOverTheRim());
+    ASSERT_TRUE(TapWhenOpen("ReviveButton"));
+    for (int i = 0; i < 600 && game.State() != RaceFlowState::Racing; ++i) Frames(1);
+    ASSERT_EQ(game.State(), RaceFlowState::Racing);
+    EXPECT_NE(dynamic_cast<InGameScreen*>(Pelmar::UISystem::UIManager::Instance()->CurrentScreen()), nullptr);
+    EXPECT_EQ(levels.Mode, LevelMode::DodgeWall);
+    Frames(120);
+    ASSERT_TRUE(SteerOverTheRim());
+    ASSERT_TRUE(TapWhenOpen("RestartButton"));
     ASSERT_TRUE(testing_support::RunUntilRaceReady(E()));
     EXPECT_EQ(levels.Mode, LevelMode::Normal);
     EXPECT_EQ(levels.LevelGenerator(), static_cast<ILevelGenerator*>(levels.DefaultController.Get()));
@@ -147,6 +164,19 @@ TEST_F(CustomModeFlow, ADesignWithoutWallsOrSprinklersGetsNoObstacles) {
     ASSERT_TRUE(UntilCustomRaceRuns());
     EXPECT_EQ(ObstaclesOnTrack(), 0);
     EXPECT_TRUE(CustomObstacleManager::Instance()->Placed().empty());
+}
+
+// A mode with walls but a new setting's spacing (0 to 0 m) would place walls at one spot forever:
+// it gets none, says why, and its race is built and runs.
+TEST_F(CustomModeFlow, AModeWithoutASpacingPlacesNothingInsteadOfHanging) {
+    for (int i = 0; i < 60 && !LevelManager::Instance(); ++i) Frames(1);
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    GameModeSetting& s = LevelManager::Instance()->CustomLevels.front().Setting;
+    s.MinObstacleSpawnDistance = GameModeSetting{}.MinObstacleSpawnDistance;
+    s.MaxObstacleSpawnDistance = GameModeSetting{}.MaxObstacleSpawnDistance;
+    ASSERT_TRUE(UntilCustomRaceRuns());
+    EXPECT_EQ(ObstaclesOnTrack(), 0);
+    EXPECT_EQ(CountLines("Custom obstacle spacing (0, 0) is not a positive range"), 1u);
 }
 
 }  // namespace
