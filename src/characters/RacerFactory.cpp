@@ -16,6 +16,7 @@
 #include "characters/TransportBuoy.hpp"
 #include "characters/TransportGlider.hpp"
 #include "engine/core/ChildObject.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 
@@ -30,6 +31,7 @@
 #include "engine/render/TextMesh.hpp"
 #include "engine/spline/SplineFollower.hpp"
 #include "race/track/PathFollower.hpp"
+#include "race/track/TrackSpace.hpp"
 
 namespace characters {
 
@@ -152,7 +154,6 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
 
     engine::GameObject& body = Child(e, "Body", root);
     body.SetTag("character");
-    body.SetLayer(racer_layers::Racer);
     auto& rb = body.AddComponent<engine::Rigidbody>();
     rb.SetIsKinematic(true);
     rb.SetUseGravity(false);  // the racer supplies its own gravity in flight
@@ -167,6 +168,22 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     rigid.charController = &controller;
     rigid.rb = &rb;
     rigid.sphereCollider = &sphere;
+    // While the tube carries the racer, the tube volumes along its stretch of track are found
+    // from its follower's distance (TrackSpace), not by the physics world; in the air the
+    // physics world finds them. No racer meets the walls: its sphere is a trigger, and the walls
+    // are there for its rays.
+    auto& space = body.AddComponent<TrackSpaceRider>();
+    space.follower = &follower;
+    space.trigger = &sphere;
+    space.body = &rb;
+    space.ridingLayer = racer_layers::Racer;
+    space.airLayer = racer_layers::RacerInAir;
+    body.SetLayer(racer_layers::RacerInAir);
+    engine::PhysicsWorld& physics = e.GetSystem<engine::PhysicsWorld>();
+    physics.IgnoreLayerCollision(racer_layers::Racer, racer_layers::TubeVolume);
+    physics.IgnoreLayerCollision(racer_layers::Racer, racer_layers::TubeWall);
+    physics.IgnoreLayerCollision(racer_layers::RacerInAir, racer_layers::TubeWall);
+    e.GetSystem<TrackSpace>();
     // The effects wait for their moments: the bump trail emits by distance only while a bump
     // runs, the sparks play while the electric power-up holds the racer.
     auto& bumpTrail = Child(e, "BumpTrail", body).AddComponent<engine::ParticleSystem>();

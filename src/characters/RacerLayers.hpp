@@ -1,13 +1,20 @@
 #pragma once
-// Physics layers that keep the bots' proximity sensors cheap: racers' bodies, sensor volumes and
-// obstacle volumes (obstacles and jet streams) each have a layer, and the sensor layer meets only
-// the other two. Everything else (tube walls, tube volumes, pickups) stays on the default layer,
-// which sensors never touch.
+// Physics layers that keep the bots' proximity sensors and the racers' riding cheap: racers'
+// bodies, sensor volumes and obstacle volumes (obstacles and jet streams) each have a layer, and
+// the sensor layer meets only racers and obstacles. A racer's body is on `Racer` while the tube
+// carries it and on `RacerInAir` otherwise (TrackSpace switches it): the tube volumes have a layer
+// of their own, which a carried racer does not meet in the physics world (TrackSpace finds them
+// along the track instead), and the tube walls one that no racer meets (a racer's sphere is a
+// trigger, and the walls are for its rays). Everything else (pickups, the pool) stays on the
+// default layer, which sensors never touch.
 namespace racer_layers {
 
 inline constexpr int Default = 0;
 inline constexpr int Racer = 8;
 inline constexpr int Sensor = 9;
 inline constexpr int Obstacle = 10;
+inline constexpr int RacerInAir = 11;
+inline constexpr int TubeVolume = 12;
+inline constexpr int TubeWall = 13;
 
 }  // namespace racer_layers

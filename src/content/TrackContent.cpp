@@ -9,6 +9,7 @@
 #include "engine/spline/Spline.hpp"
 #include "engine/spline/TubeGenerator.hpp"
 #include "characters/RacerFactory.hpp"
+#include "characters/RacerLayers.hpp"
 #include "race/track/ColorManager.hpp"
 #include "race/track/FullPolishBuildManager.hpp"
 #include "race/track/LevelGenerator.hpp"
@@ -129,6 +130,7 @@ void AddTubeVolumes(engine::Engine& e, engine::GameObject& go, const engine::Spl
         if (chord <= 1e-4f) continue;
         engine::GameObject& v = e.CreateObject("TubeVolume", &go.GetTransform());
         v.SetTag("tube");
+        v.SetLayer(racer_layers::TubeVolume);
         // Centred between the chord's middle and the curve's, so a bend's box keeps both in.
         const Vec3 up = spline.EvaluateUp(a);
         const engine::Quat rotation = engine::Quaternions::LookRotation(along / chord, up);
@@ -207,6 +209,7 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
     settings.arcDegrees = arc;
     gen.SetSettings(settings);
     gen.SetColliderTag("tube");
+    gen.SetColliderLayer(racer_layers::TubeWall);
     gen.Rebuild();
 
     auto& renderer = go.AddComponent<engine::MeshRenderer>();
@@ -251,6 +254,7 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
         // over the gap. Ordinary joints have none; their tube volumes overlap instead.
         engine::GameObject& exitObj = e.CreateObject("TubeExit", &go.GetTransform());
         exitObj.SetTag("tubeExit");
+        exitObj.SetLayer(racer_layers::TubeVolume);
         exitObj.GetTransform().SetLocalPosition(exitLocal +
                                                 engine::Quaternions::Rotate(exitHeading, Vec3{0, 0, 1.5f}));
         exitObj.GetTransform().SetLocalRotation(exitHeading);
@@ -263,6 +267,7 @@ engine::GameObject& BuildPiece(engine::Engine& e, PieceSpec spec,
         // metres, wider and higher than its channel; the landing puts the racer on the wall.
         engine::GameObject& catchObj = e.CreateObject("GapLanding", &go.GetTransform());
         catchObj.SetTag("tube");
+        catchObj.SetLayer(racer_layers::TubeVolume);
         constexpr float kCatchLength = 3, kCatchHalfWidth = kTubeRadius + 1.5f;
         const float bottom = -kTubeRadius - 0.25f, top = kTubeRadius;
         catchObj.GetTransform().SetLocalPosition(

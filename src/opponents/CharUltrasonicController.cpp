@@ -69,7 +69,8 @@ void SensorLayerMeetsOnlyRacersAndObstacles(engine::Engine& e) {
     engine::PhysicsWorld& physics = e.GetSystem<engine::PhysicsWorld>();
     for (int layer = 0; layer < 32; ++layer)
         physics.IgnoreLayerCollision(racer_layers::Sensor, layer,
-                                     layer != racer_layers::Racer && layer != racer_layers::Obstacle);
+                                     layer != racer_layers::Racer && layer != racer_layers::RacerInAir &&
+                                         layer != racer_layers::Obstacle);
 }
 
 }  // namespace

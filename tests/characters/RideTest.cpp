@@ -6,11 +6,53 @@
 #include <string>
 
 #include "RacerFixture.hpp"
+#include "characters/RacerLayers.hpp"
+#include "engine/core/EngineSystem.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/SphereCollider.hpp"
 #include "race/track/ColorManager.hpp"
 #include "support/GeneratedTrack.hpp"
 
 using engine::Vec3;
+
+namespace {
+
+// Right after every physics step (and its callbacks): the tube volumes a carried racer holds
+// must be the ones its sphere overlaps, measured here from the poses alone. Only volumes clearly
+// in or clearly out count, so the comparison does not hang on rounding at a face.
+struct TubeVolumeCheck : engine::EngineSystem {
+    explicit TubeVolumeCheck(engine::Engine&) {}
+    int Order() const override { return -50; }
+    void FixedStep(float) override {
+        if (!racer || racer->characterStatus() != CharacterStatus::OnTube) return;
+        const engine::GameObject& body = *racer->charRigidContainer;
+        if (body.Layer() != racer_layers::Racer) return;
+        ++carriedSteps;
+        const auto* sphere = body.GetComponent<engine::SphereCollider>();
+        const engine::Vec3 centre = body.GetTransform().TransformPoint(sphere->Center());
+        const float radius = sphere->Radius() * body.GetTransform().LossyScale().x;
+        std::set<const engine::GameObject*> held;
+        for (const auto& t : racer->TubesThatCharacterIsOn)
+            if (t) held.insert(t.Get());
+        for (const engine::BoxCollider* box : boxes) {
+            const engine::Transform& t = box->GetTransform();
+            const Vec3 half = box->Size() * 0.5f;
+            const Vec3 local = t.InverseTransformPoint(centre) - box->Center();
+            const float gap = glm::length(local - glm::clamp(local, -half, half)) - radius;
+            if (std::fabs(gap) < 0.01f) continue;
+            const bool inside = held.count(&box->GetGameObject()) > 0;
+            if (inside != (gap < 0)) ++wrong;
+            if (gap < 0) ++touches;
+        }
+    }
+    CharController* racer = nullptr;
+    std::vector<const engine::BoxCollider*> boxes;  // the track's "tube" volumes
+    int carriedSteps = 0, touches = 0, wrong = 0;
+};
+
+}  // namespace
 
 class RideTest : public RacerTest,
                  public testing_support::GeneratedTrack,
@@ -34,6 +76,17 @@ TEST_P(RideTest, ARacerWithNoInputRidesFromTheStartToThePool) {
         const int i = c.pathFollower->CurrentSplineIndex - 1;  // the follower has moved on to the next piece
         departures.push_back(i >= 0 && tubes[i]->isCutTube ? "cut tube" : "elsewhere");
     });
+    // The physics world pairs no carried racer with the tube volumes or walls: the volumes come
+    // from the track (the check above holds them to the poses), the walls only answer rays.
+    auto& physics = E().GetSystem<engine::PhysicsWorld>();
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(racer_layers::Racer, racer_layers::TubeVolume));
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(racer_layers::Racer, racer_layers::TubeWall));
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(racer_layers::RacerInAir, racer_layers::TubeWall));
+    auto& check = E().GetSystem<TubeVolumeCheck>();
+    check.racer = &c;
+    for (auto& piece : tubes)
+        for (engine::BoxCollider* box : piece->GetGameObject().GetComponentsInChildren<engine::BoxCollider>())
+            if (box->IsTrigger() && box->GetGameObject().CompareTag("tube")) check.boxes.push_back(box);
     c.RaceStarted();
 
     float lastDistance = 0, worstOffWall = 0, worstRay = 0;
@@ -65,6 +118,8 @@ TEST_P(RideTest, ARacerWithNoInputRidesFromTheStartToThePool) {
     EXPECT_LT(worstOffWall, 0.2f);  // a sixteen-sided wall: 2 % inside its circle at most
     EXPECT_LT(worstRay, 0.001f);
     EXPECT_GT(answered, asked * 9 / 10);
+    EXPECT_EQ(check.wrong, 0) << "of " << check.touches << " touches in " << check.carriedSteps << " carried steps";
+    EXPECT_GT(check.carriedSteps, asked / 2);
     RecordProperty("ray_answered_by_piece", answered);
     RecordProperty("ray_asked", asked);
 }

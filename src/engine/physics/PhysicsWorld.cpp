@@ -346,7 +346,7 @@ void PhysicsWorld::FixedStep(float dt) {
     w.pullingBack = true;
     for (auto& b : w.bodies) w.PullDynamics(*b);
     w.pullingBack = false;
-    w.CollectPairs();
+    w.CollectPairs(*this);
     w.Dispatch();
     --w.busy;
     w.FreeDead();
@@ -428,6 +428,26 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     std::vector<RaycastHit> hits;
     m_Impl->Ray(origin, direction, maxDistance, layerMask, hitTriggers, true, hits);
     return hits;
+}
+
+void PhysicsWorld::AddTouchSource(TouchSource& source) {
+    auto& list = m_Impl->touchSources;
+    if (std::find(list.begin(), list.end(), &source) == list.end()) list.push_back(&source);
+}
+
+void PhysicsWorld::RemoveTouchSource(TouchSource& source) {
+    std::erase(m_Impl->touchSources, &source);
+}
+
+void PhysicsWorld::ReportTouch(const Collider& a, const Collider& b) {
+    if (!m_Impl->findingTouches) return;
+    m_Impl->ReportTouch(m_Impl->Find(a), m_Impl->Find(b));
+}
+
+bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const {
+    const ColliderState* sa = m_Impl->Find(a);
+    const ColliderState* sb = m_Impl->Find(b);
+    return sa && sb && m_Impl->Touching(*sa, *sb);
 }
 
 void PhysicsWorld::SyncTransforms() {

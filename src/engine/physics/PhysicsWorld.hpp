@@ -6,8 +6,9 @@
 //      the forces queued on them;
 //   2. steps the Bullet world once by the fixed step;
 //   3. writes dynamic bodies' poses and velocities back to their Transforms and components;
-//   4. collects the touching pairs from Bullet's contact manifolds, one record per collider pair
-//      however many manifolds report it, and compares them with the previous step's;
+//   4. collects the touching pairs from Bullet's contact manifolds and from the touch sources
+//      (below), one record per collider pair however many report it, and compares them with the
+//      previous step's;
 //   5. calls the contact hooks: trigger enters, trigger exits, then collision enters, stays and
 //      exits, each in a stable pair order.
 // Hooks may destroy or disable anything; handles are checked before every call, and Bullet
@@ -39,6 +40,21 @@ class Rigidbody;
 namespace physics_detail {
 struct WorldImpl;
 }
+
+class PhysicsWorld;
+
+// Trigger overlaps a game finds without Bullet, for colliders it knows the whereabouts of (a
+// racer riding a track meets only the volumes along its stretch of it). The pairs it reports
+// are taken as if Bullet had found them: they enter, stay and exit in the same order and at the
+// same step, and a pair reported and found by Bullet counts once. Bullet still tests the pair
+// unless the two layers are told to ignore each other; a source usually covers such a pair.
+class TouchSource {
+public:
+    virtual ~TouchSource() = default;
+    // Called once per fixed step, after the simulation and before the pairs are compared;
+    // report this step's overlaps with world.ReportTouch. Nothing may be destroyed here.
+    virtual void FindTouches(PhysicsWorld& world) = 0;
+};
 
 class PhysicsWorld : public EngineSystem {
 public:
@@ -75,6 +91,18 @@ public:
     // Every collider the ray crosses, nearest first, one hit per collider.
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = Infinity,
                                        std::uint32_t layerMask = AllLayers, bool hitTriggers = false);
+
+    // Touch sources, asked in the order they were added; a source removes itself before it goes.
+    void AddTouchSource(TouchSource& source);
+    void RemoveTouchSource(TouchSource& source);
+    // Inside FindTouches: a and b overlap in this step. At least one must be a trigger and one
+    // must move with a body (as for Bullet's pairs); pairs that are not, and colliders not
+    // registered, are ignored. The layer matrix is not consulted: the source decides.
+    void ReportTouch(const Collider& a, const Collider& b);
+    // Whether two registered colliders overlap at the poses the step being collected was tested
+    // at, the way that step tests them (touching counts). Spheres against boxes and spheres;
+    // any other pair of shapes answers false.
+    bool Touching(const Collider& a, const Collider& b) const;
 
     // Pushes Transform changes into the simulation now (queries and steps do this themselves).
     void SyncTransforms();

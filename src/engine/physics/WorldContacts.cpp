@@ -109,7 +109,55 @@ ColliderState* WorldImpl::Resolve(const btCollisionObject* obj, int index) const
     return b->solids[static_cast<std::size_t>(index)];
 }
 
-void WorldImpl::CollectPairs() {
+void WorldImpl::ReportTouch(ColliderState* a, ColliderState* b) {
+    if (!a || !b || a == b || a->dead || b->dead || !a->built || !b->built) return;
+    if (!a->trigger && !b->trigger) return;
+    if (!a->body && !b->body) return;  // two static colliders never report
+    if (a->body && a->body == b->body) return;
+    if (a->id > b->id) std::swap(a, b);
+    raw.push_back({a, b, ContactRecord{}, 0, true, static_cast<std::uint32_t>(raw.size())});
+}
+
+namespace {
+
+// Bullet's sphere-box test (btSphereBoxCollisionAlgorithm): the sphere's centre in the box's
+// frame, clamped to the box inside its margin; touching when the gap to it is within the radius
+// and the margin.
+bool SphereTouchesBox(const btCollisionObject& sphereObj, const btCollisionObject& boxObj) {
+    const auto& sphere = static_cast<const btSphereShape&>(*sphereObj.getCollisionShape());
+    const auto& box = static_cast<const btBoxShape&>(*boxObj.getCollisionShape());
+    const btVector3& half = box.getHalfExtentsWithoutMargin();
+    const btVector3 rel = boxObj.getWorldTransform().invXform(sphereObj.getWorldTransform().getOrigin());
+    btVector3 closest = rel;
+    for (int axis = 0; axis < 3; ++axis) {
+        closest[axis] = std::min(closest[axis], half[axis]);
+        closest[axis] = std::max(closest[axis], -half[axis]);
+    }
+    const btScalar dist2 = (rel - closest).length2();
+    if (dist2 <= SIMD_EPSILON) return true;  // the centre is inside
+    return btSqrt(dist2) - (sphere.getRadius() + box.getMargin()) <= 0;
+}
+
+bool SpheresTouch(const btCollisionObject& a, const btCollisionObject& b) {
+    const auto& ra = static_cast<const btSphereShape&>(*a.getCollisionShape());
+    const auto& rb = static_cast<const btSphereShape&>(*b.getCollisionShape());
+    const btScalar len = (a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin()).length();
+    return len - (ra.getRadius() + rb.getRadius()) <= 0;
+}
+
+}  // namespace
+
+bool WorldImpl::Touching(const ColliderState& a, const ColliderState& b) const {
+    if (!a.object || !b.object || a.dead || b.dead) return false;
+    const int ta = a.object->getCollisionShape()->getShapeType();
+    const int tb = b.object->getCollisionShape()->getShapeType();
+    if (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return SphereTouchesBox(*a.object, *b.object);
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) return SphereTouchesBox(*b.object, *a.object);
+    if (ta == SPHERE_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) return SpheresTouch(*a.object, *b.object);
+    return false;
+}
+
+void WorldImpl::CollectPairs(PhysicsWorld& owner) {
     raw.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -138,6 +186,13 @@ void WorldImpl::CollectPairs() {
             raw.push_back({a, b, c, static_cast<float>(pt.getAppliedImpulse()), trigger,
                            static_cast<std::uint32_t>(raw.size())});
         }
+    }
+    // The touches the game finds itself join Bullet's before the pairs are formed, so a pair
+    // found both ways is one record and the order of the events does not depend on the finder.
+    if (!touchSources.empty()) {
+        findingTouches = true;
+        for (std::size_t i = 0; i < touchSources.size(); ++i) touchSources[i]->FindTouches(owner);
+        findingTouches = false;
     }
     // Sorted in place (a stable sort would ask the heap for scratch every step).
     std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {

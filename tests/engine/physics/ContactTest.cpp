@@ -281,3 +281,60 @@ TEST_F(ContactTest, BallRollingDownATubeStaysOnTheWall) {
         Take();
     }
 }
+
+namespace {
+
+// Reports the ball and the box whenever the world says they touch, while its ball is on the
+// layer the box's ignores (the source's turn); on any other layer the world finds the pair.
+class BallSource : public engine::TouchSource {
+public:
+    void FindTouches(engine::PhysicsWorld& world) override {
+        if (!ball || !box || ball->GetGameObject().Layer() != kSourceLayer) return;
+        if (world.Touching(*ball, *box)) world.ReportTouch(*ball, *box);
+    }
+    static constexpr int kSourceLayer = 1, kWorldLayer = 2, kBoxLayer = 3;
+    engine::Collider* ball = nullptr;
+    engine::Collider* box = nullptr;
+};
+
+}  // namespace
+
+// A pair found outside Bullet enters and exits as Bullet's would, once, and handing it between
+// the source and the world while it overlaps raises nothing. The overlap test is the world's:
+// touching counts, a gap does not.
+TEST_F(ContactTest, TouchesFromASourceEnterAndExitAsTheWorldsOwn) {
+    World().IgnoreLayerCollision(BallSource::kSourceLayer, BallSource::kBoxLayer);
+    BallSource source;
+    World().AddTouchSource(source);
+    GameObject& ball = Ball("Ball", {-3, 0, 0}, Body::Kinematic, true, 0.5f);
+    GameObject& box = Box("Box", {0, 0, 0}, {2, 2, 2}, Body::None, true);
+    ball.SetLayer(BallSource::kSourceLayer);
+    box.SetLayer(BallSource::kBoxLayer);
+    source.ball = ball.GetComponent<engine::SphereCollider>();
+    source.box = box.GetComponent<engine::BoxCollider>();
+    struct Step {
+        const char* what;
+        float x;
+        int layer;
+        Events expected;
+    };
+    const Step steps[] = {
+        {"apart", -3, BallSource::kSourceLayer, {}},
+        {"a gap of 1 cm", -1.51f, BallSource::kSourceLayer, {}},
+        {"touching", -1.49f, BallSource::kSourceLayer, {"Ball>Box", "Box>Ball"}},
+        {"inside, the world's turn", 0, BallSource::kWorldLayer, {}},
+        {"inside, the source's again", 0.5f, BallSource::kSourceLayer, {}},
+        {"on the far face", 1.45f, BallSource::kSourceLayer, {}},
+        {"out", 1.6f, BallSource::kSourceLayer, {"Ball<Box", "Box<Ball"}},
+        {"back in with the world", 1.2f, BallSource::kWorldLayer, {"Ball>Box", "Box>Ball"}},
+        {"out with the source", 3, BallSource::kSourceLayer, {"Ball<Box", "Box<Ball"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ball.SetLayer(s.layer);
+        ball.GetTransform().SetPosition({s.x, 0, 0});
+        Frames(1);
+        EXPECT_EQ(Take(), s.expected);
+    }
+    World().RemoveTouchSource(source);
+}

@@ -21,6 +21,7 @@
 #include "engine/mesh/Mesh.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Collision.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/RaycastHit.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
@@ -191,7 +192,7 @@ struct WorldImpl {
     bool LayersCollide(int a, int b) const { return (layerMatrix[static_cast<std::size_t>(a)] >> b) & 1u; }
 
     // ---- Bullet to callbacks (WorldContacts.cpp) ----
-    void CollectPairs();
+    void CollectPairs(PhysicsWorld& owner);
     void Dispatch();
     ColliderState* Resolve(const btCollisionObject* obj, int index) const;
 
@@ -272,6 +273,10 @@ struct WorldImpl {
         std::uint32_t order;  // as Bullet reported it, to keep it among equal pairs
     };
     std::vector<RawContact> raw;
+    std::vector<TouchSource*> touchSources;
+    bool findingTouches = false;  // inside the sources' FindTouches
+    void ReportTouch(ColliderState* a, ColliderState* b);
+    bool Touching(const ColliderState& a, const ColliderState& b) const;
     std::vector<Ref<Component>> receivers;  // a dispatch's callback targets, reused
     Collision collision;                    // the record handed to collision callbacks, reused
     struct Event {

@@ -1,0 +1,171 @@
+#include "race/track/TrackSpace.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/spline/Spline.hpp"
+#include "engine/spline/SplineFollower.hpp"
+#include "race/track/TrackQuery.hpp"
+#include "race/track/ILevelGenerator.hpp"
+#include "race/track/PathFollower.hpp"
+#include "race/track/TubeSceneController.hpp"
+
+namespace {
+
+// How far a volume's interval reaches past its own half diagonal: a racer's sphere sits within
+// the tube's radius of the centre line, plus room for its own size; doubled, because on a tight
+// bend the distance along the centre line between two cross-sections is up to half as long
+// again as the straight line between their points.
+constexpr float kRiderRoom = 1.5f;
+constexpr float kBendAllowance = 2.0f;
+// A carried body sits on the wall, a tube's radius from the centre line.
+constexpr float kOnTubeReach = 1.5f;
+
+// Half the diagonal of a collider's bounds, in world metres.
+float HalfDiagonal(const engine::Collider& c) {
+    const engine::Vec3 scale = glm::abs(c.GetTransform().LossyScale());
+    switch (c.ShapeKind()) {
+        case engine::Collider::Shape::Box:
+            return 0.5f * glm::length(static_cast<const engine::BoxCollider&>(c).Size() * scale) +
+                   glm::length(c.Center() * scale);
+        case engine::Collider::Shape::Sphere:
+            return static_cast<const engine::SphereCollider&>(c).Radius() * std::max({scale.x, scale.y, scale.z}) +
+                   glm::length(c.Center() * scale);
+        default:
+            return -1;  // not indexed: the physics world's test answers only spheres and boxes
+    }
+}
+
+}  // namespace
+
+// ---- the rider ----
+
+void TrackSpaceRider::VisitRefs(engine::RefVisitor& visit) {
+    visit("follower", follower);
+    visit("trigger", trigger);
+    visit("body", body);
+}
+
+void TrackSpaceRider::OnEnable() {
+    GetEngine().GetSystem<TrackSpace>().Add(*this);
+}
+
+void TrackSpaceRider::OnDisable() {
+    if (TrackSpace* space = GetEngine().FindSystem<TrackSpace>()) space->Remove(*this);
+}
+
+// ---- the index ----
+
+TrackSpace::TrackSpace(engine::Engine& engine)
+    : m_Physics(engine.GetSystem<engine::PhysicsWorld>()) {
+    // The physics world may outlive this system at the engine's end; it asks its sources only
+    // inside a step, and there are none then.
+    m_Physics.AddTouchSource(*this);
+}
+
+void TrackSpace::Add(TrackSpaceRider& rider) {
+    if (std::find(m_Riders.begin(), m_Riders.end(), &rider) == m_Riders.end()) m_Riders.push_back(&rider);
+}
+
+void TrackSpace::Remove(TrackSpaceRider& rider) {
+    std::erase(m_Riders, &rider);
+}
+
+// The follower's piece and its percent on it, not its running distance: a follower placed
+// anew (a landing, a revive) counts its distance at its next step, while the racer is already
+// where the piece and percent say.
+bool TrackSpace::Locate(TrackSpaceRider& rider) {
+    const engine::Rigidbody* body = rider.body.Get();
+    const PathFollower* follower = rider.follower.Get();
+    if (!body || !follower || !rider.trigger || !body->IsKinematic()) return false;
+    ILevelGenerator* track = follower->GetLevelGenerator();
+    if (!track || !Refresh(*track, rider.ridingLayer)) return false;
+    const auto& pieces = track->Tubes();
+    const int index = follower->CurrentSplineIndex;
+    if (index < 0 || index >= m_Pieces || index >= static_cast<int>(pieces.size())) return false;
+    const TubeSceneController* piece = pieces[static_cast<std::size_t>(index)].Get();
+    const engine::SplineFollower* on = follower->splineFollower.Get();
+    if (!piece || !on || on->GetSpline().Get() != piece->splineComputer.Get()) return false;
+    if (!track->Track().DistanceOf(index, on->Percent(), rider.m_Distance)) return false;
+    // A body away from its follower's point (not yet placed on the tube, or put somewhere by
+    // hand) could touch volumes anywhere: the physics world finds them.
+    TrackPoint point;
+    if (!track->Track().Locate(rider.m_Distance, point)) return false;
+    const float reach = kOnTubeReach * point.tubeRadius;
+    const engine::Vec3 off = body->GetTransform().Position() - point.position;
+    return glm::dot(off, off) <= reach * reach;
+}
+
+void TrackSpace::FixedStep(float) {
+    for (TrackSpaceRider* rider : m_Riders) {
+        rider->m_Covered = Locate(*rider);
+        engine::Rigidbody* body = rider->body.Get();
+        if (!body) continue;
+        engine::GameObject& go = body->GetGameObject();
+        const int layer = rider->m_Covered ? rider->ridingLayer : rider->airLayer;
+        if (go.Layer() != layer) go.SetLayer(layer);
+    }
+}
+
+void TrackSpace::FindTouches(engine::PhysicsWorld& world) {
+    for (TrackSpaceRider* rider : m_Riders) {
+        // The layer the physics step ran with: a rider in the air was the physics world's.
+        const engine::Rigidbody* body = rider->body.Get();
+        const engine::Collider* trigger = rider->trigger.Get();
+        if (!rider->m_Covered || !body || !trigger || body->GetGameObject().Layer() != rider->ridingLayer) continue;
+        VolumesAt(rider->m_Distance, [&](engine::Collider& volume) {
+            if (world.Touching(*trigger, volume)) world.ReportTouch(*trigger, volume);
+        });
+    }
+}
+
+bool TrackSpace::Refresh(ILevelGenerator& track, int ridingLayer) {
+    const auto& pieces = track.Tubes();
+    const int count = track.Track().PieceCount();
+    TubeSceneController* first = pieces.empty() ? nullptr : pieces.front().Get();
+    if (&track != m_Track || count < m_Pieces || first != m_FirstPiece.Get() ||
+        (m_Pieces > 0 && !m_FirstPiece)) {
+        m_Volumes.clear();
+        m_LongestVolume = 0;
+        m_Pieces = 0;
+        m_Track = &track;
+        m_FirstPiece = first;
+    }
+    if (count == m_Pieces) return m_Pieces > 0;
+    const std::size_t before = m_Volumes.size();
+    for (int i = m_Pieces; i < count && i < static_cast<int>(pieces.size()); ++i)
+        if (TubeSceneController* piece = pieces[static_cast<std::size_t>(i)].Get())
+            IndexPiece(track, i, *piece, ridingLayer);
+    m_Pieces = count;
+    if (m_Volumes.size() != before)
+        std::sort(m_Volumes.begin(), m_Volumes.end(),
+                  [](const Volume& a, const Volume& b) { return a.start < b.start; });
+    return m_Pieces > 0;
+}
+
+void TrackSpace::IndexPiece(ILevelGenerator& track, int index, TubeSceneController& piece, int ridingLayer) {
+    const engine::Spline* spline = piece.splineComputer.Get();
+    if (!spline) return;
+    for (engine::Collider* c : piece.GetGameObject().GetComponentsInChildren<engine::Collider>(true)) {
+        if (!c->IsTrigger() || !m_Physics.GetIgnoreLayerCollision(ridingLayer, c->GetGameObject().Layer()))
+            continue;
+        const float half = HalfDiagonal(*c);
+        if (half < 0) continue;
+        const engine::Transform& t = c->GetTransform();
+        const engine::Vec3 centre = t.TransformPoint(c->Center());
+        float distance = 0;
+        if (!track.Track().DistanceOf(index, spline->NearestPercent(centre), distance)) continue;
+        const float reach = kBendAllowance * (half + piece.tubeRadius + kRiderRoom);
+        m_Volumes.push_back({distance - reach, distance + reach, engine::Ref<engine::Collider>(c)});
+        m_LongestVolume = std::max(m_LongestVolume, 2 * reach);
+    }
+}
