@@ -1,17 +1,21 @@
 // The custom game modes in the game's own scenes, served on: the first race hands over to the
 // "Dodge Wall" design, whose races the scripted runner plays to their finish one after the other
-// (each laid anew from the design, lined with its walls and sprinklers, against its own bots);
-// a revive goes on with the custom race, giving it up brings the normal race back. A design without walls or sprinklers
-// gets no obstacles, and one without a spacing none either.
+// (each laid anew from the design, lined with its walls and sprinklers, against its own bots,
+// paying only its own bonuses); a revive goes on with the custom race, giving it up brings the
+// normal race back. A design without walls or sprinklers gets no obstacles, and one without a
+// spacing none either.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "app/RaceRunner.hpp"
 #include "characters/CharController.hpp"
+#include "characters/PlayerLink.hpp"
 #include "characters/PlayerController.hpp"
 #include "engine/canvas/EventSystem.hpp"
 #include "flow/GameManager.hpp"
+#include "flow/ScoreManager.hpp"
 #include "foundation/base/EventBus.hpp"
 #include "obstacles/CustomObstacleManager.hpp"
 #include "obstacles/ObstacleTrampManager.hpp"
@@ -109,6 +113,23 @@ TEST_F(CustomModeFlow, ServedOnItsRacesAreLaidFromTheDesignAndAGiveUpBringsTheNo
     ASSERT_EQ(static_cast<int>(bots.size()), design.Setting.BotsCount);
     for (BotController* bot : bots) EXPECT_EQ(static_cast<BotControllerV1*>(bot)->aggressiveness, 1.0f);
 
+    // The bonuses the racer earns: this mode pays for kills and perfect landings, not for glides.
+    ScoreManager& score = *ScoreManager::Instance();
+    PlayerLink& link = PlayerLink::Of(E());
+    struct Bonus {
+        const char* name;
+        std::function<void()> earn;
+        bool paid;
+    };
+    const Bonus bonuses[] = {{"glide", [&] { link.BonusAirCoins(3, false, true); }, false},
+                             {"perfect landing", [&] { link.BonusPerfectLandCoin(); }, true},
+                             {"kill", [&] { link.PlayerKilledSomeone(); }, true}};
+    for (const Bonus& b : bonuses) {
+        const double before = score.CurrentGameBonusCoins();
+        b.earn();
+        EXPECT_EQ(score.CurrentGameBonusCoins() > before, b.paid) << b.name;
+    }
+
     // Two custom races run to their finish one after the other: each one's length is its own
     // pieces' only.
     std::vector<float> lengths, pieceSums;
@@ -149,7 +170,9 @@ TEST_F(CustomModeFlow, ServedOnItsRacesAreLaidFromTheDesignAndAGiveUpBringsTheNo
     ASSERT_TRUE(testing_support::RunUntilRaceReady(E()));
     EXPECT_EQ(levels.Mode, LevelMode::Normal);
     EXPECT_EQ(levels.LevelGenerator(), static_cast<ILevelGenerator*>(levels.DefaultController.Get()));
-    EXPECT_TRUE(levels.ModeSetting.HasGlideReward) << "the normal race pays every bonus";
+    const double before = score.CurrentGameBonusCoins();
+    link.BonusAirCoins(3, false, true);
+    EXPECT_GT(score.CurrentGameBonusCoins(), before) << "the normal race pays for glides";
     EXPECT_EQ(custom->Tubes().size(), 0u);
     EXPECT_NEAR(levels.DefaultController->SpawnedSceneLength(), PieceSum(*levels.DefaultController), 0.01f);
     // The custom lining went with its race: what stands now is the normal lining's.
