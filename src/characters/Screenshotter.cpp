@@ -56,14 +56,14 @@ void Screenshotter::MountWhenReady(engine::Engine& engine, int w, int h, std::fu
     pending.ready = std::move(ready);
 }
 
-void Screenshotter::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    getComponent = static_cast<engine::Camera*>(map(getComponent.Get()));
-    left = static_cast<engine::RectTransform*>(map(left.Get()));
-    right = static_cast<engine::RectTransform*>(map(right.Get()));
-    up = static_cast<engine::RectTransform*>(map(up.Get()));
-    down = static_cast<engine::RectTransform*>(map(down.Get()));
-    canvas = static_cast<engine::GameObject*>(map(canvas.Get()));
-    for (auto& target : targets) target = static_cast<engine::GameObject*>(map(target.Get()));
+void Screenshotter::VisitRefs(engine::RefVisitor& visit) {
+    visit("getComponent", getComponent);
+    visit("left", left);
+    visit("right", right);
+    visit("up", up);
+    visit("down", down);
+    visit("canvas", canvas);
+    visit("targets", targets);
 }
 
 void Screenshotter::Awake() {

@@ -60,7 +60,7 @@ public:
     // every racer of the race is built).
     static void MountWhenReady(engine::Engine& engine, int width, int height, std::function<bool()> ready);
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 
 protected:
     void Awake() override;

@@ -14,8 +14,8 @@ CoinAnimator::CoinAnimator(const CoinAnimator& other)
       SpreadDistance(other.SpreadDistance),
       Curve(other.Curve) {}
 
-void CoinAnimator::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    coinTemplate = static_cast<engine::GameObject*>(map(coinTemplate.Get()));
+void CoinAnimator::VisitRefs(engine::RefVisitor& visit) {
+    visit("coinTemplate", coinTemplate);
 }
 
 void CoinAnimator::Awake() {

@@ -33,7 +33,7 @@ public:
     void OnAnimationComplete();
     void OnAnimationCompleteDestroy();
 
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 
 protected:
     void Awake() override;

@@ -28,8 +28,8 @@ void MoneyControl::CheckMoneyChanges() {
     EventBus::OnMoneyEarned().Invoke();
 }
 
-void LegacyCoinLabel::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    if (engine::Text* t = label.Get()) label = engine::Ref<engine::Text>(static_cast<engine::Text*>(map(t)));
+void LegacyCoinLabel::VisitRefs(engine::RefVisitor& visit) {
+    visit("label", label);
 }
 
 void LegacyCoinLabel::Show(int coins) {

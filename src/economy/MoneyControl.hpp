@@ -35,7 +35,7 @@ class LegacyCoinLabel : public engine::Component {
 public:
     LegacyCoinLabel() = default;
     LegacyCoinLabel(const LegacyCoinLabel& other) : Component(other), label(other.label) {}
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 
     engine::Ref<engine::Text> label;
 

@@ -45,11 +45,6 @@ void ButtonHaptic(engine::Engine& e) {
     if (auto* haptics = e.FindObjectOfType<Haptic::HapticManager>()) haptics->ApplyHaptic(Haptic::HapticEvent::ButtonUI);
 }
 
-template <class T>
-void Remap(engine::Ref<T>& ref, const std::function<engine::Object*(engine::Object*)>& map) {
-    if (T* target = ref.Get()) ref = engine::Ref<T>(static_cast<T*>(map(target)));
-}
-
 }  // namespace
 
 // ---- level lists ----
@@ -98,18 +93,18 @@ UpgradeManager::UpgradeManager(const UpgradeManager& other)
       coinAnimationDivide(other.coinAnimationDivide),
       coinAnimationSpeed(other.coinAnimationSpeed) {}
 
-void UpgradeManager::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    Remap(popup, map);
-    Remap(popupButton, map);
-    Remap(upgradeCanvasGroup, map);
-    Remap(gliderButton, map);
-    Remap(damageButton, map);
-    Remap(passiveIncomeButton, map);
-    Remap(tutorialMask, map);
-    Remap(coinAnimator, map);
-    Remap(coinFrom, map);
-    Remap(coinTo, map);
-    Remap(coinLabel, map);
+void UpgradeManager::VisitRefs(engine::RefVisitor& visit) {
+    visit("popup", popup);
+    visit("popupButton", popupButton);
+    visit("upgradeCanvasGroup", upgradeCanvasGroup);
+    visit("gliderButton", gliderButton);
+    visit("damageButton", damageButton);
+    visit("passiveIncomeButton", passiveIncomeButton);
+    visit("tutorialMask", tutorialMask);
+    visit("coinAnimator", coinAnimator);
+    visit("coinFrom", coinFrom);
+    visit("coinTo", coinTo);
+    visit("coinLabel", coinLabel);
 }
 
 bool UpgradeManager::GetUpgradeFeatureStatus() {
@@ -306,12 +301,22 @@ UpgradeButton::UpgradeButton(const UpgradeButton& other)
       maxNameText(other.maxNameText),
       maxValueText(other.maxValueText) {}
 
-void UpgradeButton::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    for (auto* r : {&popup, &statsBKG, &statsBKGMax, &maxImage, &greenArrow, &standartFree, &goldenFree, &trueFree})
-        Remap(*r, map);
-    Remap(button, map);
-    for (auto* r : {&levelText, &currentInfoText, &afterInfoText, &priceText, &maxNameText, &maxValueText})
-        Remap(*r, map);
+void UpgradeButton::VisitRefs(engine::RefVisitor& visit) {
+    visit("popup", popup);
+    visit("statsBKG", statsBKG);
+    visit("statsBKGMax", statsBKGMax);
+    visit("maxImage", maxImage);
+    visit("greenArrow", greenArrow);
+    visit("standartFree", standartFree);
+    visit("goldenFree", goldenFree);
+    visit("trueFree", trueFree);
+    visit("button", button);
+    visit("levelText", levelText);
+    visit("currentInfoText", currentInfoText);
+    visit("afterInfoText", afterInfoText);
+    visit("priceText", priceText);
+    visit("maxNameText", maxNameText);
+    visit("maxValueText", maxValueText);
 }
 
 int UpgradeButton::TotalUpgrades() const {

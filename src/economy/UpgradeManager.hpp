@@ -74,7 +74,7 @@ public:
 
     UpgradeManager() = default;
     UpgradeManager(const UpgradeManager& other);
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 
     int glideLevel = 1, damageLevel = 1, passiveIncomeLevel = 1;
     float killHelperValue = 100;
@@ -142,7 +142,7 @@ public:
 
     UpgradeButton() = default;
     UpgradeButton(const UpgradeButton& other);
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 
     UpgradeManager::UpgradeType upgradeType = UpgradeManager::UpgradeType::Glide;
     engine::Ref<engine::GameObject> popup, statsBKG, statsBKGMax, maxImage, greenArrow, standartFree, goldenFree,

@@ -37,11 +37,6 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
     if (engine::GameObject* o = obj.Get()) o->SetActive(on);
 }
 
-template <class T>
-void Remap(engine::Ref<T>& ref, const std::function<engine::Object*(engine::Object*)>& map) {
-    if (T* target = ref.Get()) ref = engine::Ref<T>(static_cast<T*>(map(target)));
-}
-
 int Stored(const char* key) {
     return foundation::PrefsStore().GetInt(key, 0);
 }
@@ -241,14 +236,14 @@ UpgradeSpecButtonController::UpgradeSpecButtonController(const UpgradeSpecButton
       videoImage_NotEnoughMoney(other.videoImage_NotEnoughMoney),
       videoImage_IsSameIndex(other.videoImage_IsSameIndex) {}
 
-void UpgradeSpecButtonController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    Remap(popup, map);
-    Remap(coinText, map);
-    Remap(lvlText, map);
-    Remap(btn, map);
-    Remap(coinImage, map);
-    Remap(videoImage_NotEnoughMoney, map);
-    Remap(videoImage_IsSameIndex, map);
+void UpgradeSpecButtonController::VisitRefs(engine::RefVisitor& visit) {
+    visit("popup", popup);
+    visit("coinText", coinText);
+    visit("lvlText", lvlText);
+    visit("btn", btn);
+    visit("coinImage", coinImage);
+    visit("videoImage_NotEnoughMoney", videoImage_NotEnoughMoney);
+    visit("videoImage_IsSameIndex", videoImage_IsSameIndex);
 }
 
 void UpgradeSpecButtonController::OnEnable() {
@@ -339,12 +334,12 @@ UpgradeUIHandler::UpgradeUIHandler(const UpgradeUIHandler& other)
       passiveIncomeButton(other.passiveIncomeButton),
       tutorialMask(other.tutorialMask) {}
 
-void UpgradeUIHandler::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    Remap(UpgradeCanvas, map);
-    Remap(gliderButton, map);
-    Remap(damageButton, map);
-    Remap(passiveIncomeButton, map);
-    Remap(tutorialMask, map);
+void UpgradeUIHandler::VisitRefs(engine::RefVisitor& visit) {
+    visit("UpgradeCanvas", UpgradeCanvas);
+    visit("gliderButton", gliderButton);
+    visit("damageButton", damageButton);
+    visit("passiveIncomeButton", passiveIncomeButton);
+    visit("tutorialMask", tutorialMask);
 }
 
 bool UpgradeUIHandler::IsServedOn() {
@@ -398,13 +393,13 @@ ClaimButton::ClaimButton(const ClaimButton& other)
       objects(other.objects),
       coinParticles(other.coinParticles) {}
 
-void ClaimButton::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    Remap(goldAmountText, map);
-    Remap(claimAmountText, map);
-    Remap(claimMultiplierAmountText, map);
-    Remap(rewardedClaimButton, map);
-    for (auto& o : objects) Remap(o, map);
-    Remap(coinParticles, map);
+void ClaimButton::VisitRefs(engine::RefVisitor& visit) {
+    visit("goldAmountText", goldAmountText);
+    visit("claimAmountText", claimAmountText);
+    visit("claimMultiplierAmountText", claimMultiplierAmountText);
+    visit("rewardedClaimButton", rewardedClaimButton);
+    visit("objects", objects);
+    visit("coinParticles", coinParticles);
 }
 
 void ClaimButton::Update() {
@@ -431,8 +426,8 @@ void ClaimButton::SetCoinImageActive(int pct) {
     if (pct >= 100 && !objects.empty()) Show(objects.back(), true);
 }
 
-void ClaimRewardedButton::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    Remap(upgradeSpecAPI, map);
+void ClaimRewardedButton::VisitRefs(engine::RefVisitor& visit) {
+    visit("upgradeSpecAPI", upgradeSpecAPI);
 }
 
 void ClaimRewardedButton::OnEnable() {
@@ -484,11 +479,11 @@ UpgradeSpecAPI::UpgradeSpecAPI(const UpgradeSpecAPI& other)
       multiplierText(other.multiplierText),
       coinParticles(other.coinParticles) {}
 
-void UpgradeSpecAPI::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    Remap(claimPopup, map);
-    Remap(claimButton, map);
-    Remap(multiplierText, map);
-    Remap(coinParticles, map);
+void UpgradeSpecAPI::VisitRefs(engine::RefVisitor& visit) {
+    visit("claimPopup", claimPopup);
+    visit("claimButton", claimButton);
+    visit("multiplierText", multiplierText);
+    visit("coinParticles", coinParticles);
 }
 
 float UpgradeSpecAPI::GetDamageSpecProgress() {

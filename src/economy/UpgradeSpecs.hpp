@@ -133,7 +133,7 @@ public:
     using ButtonType = UpgradeSpecEvents::ButtonType;
     UpgradeSpecButtonController() = default;
     UpgradeSpecButtonController(const UpgradeSpecButtonController& other);
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 
     ButtonType upgradeType = ButtonType::Glide;
     UpgradeSpecPricesList priceList;
@@ -168,7 +168,7 @@ class UpgradeUIHandler : public engine::Component {
 public:
     UpgradeUIHandler() = default;
     UpgradeUIHandler(const UpgradeUIHandler& other);
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 
     engine::Ref<engine::GameObject> UpgradeCanvas;
     engine::Ref<UpgradeSpecButtonController> gliderButton, damageButton, passiveIncomeButton;
@@ -196,7 +196,7 @@ class ClaimButton : public engine::Component {
 public:
     ClaimButton() = default;
     ClaimButton(const ClaimButton& other);
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 
     engine::Ref<engine::Text> goldAmountText, claimAmountText, claimMultiplierAmountText;
     engine::Ref<engine::GameObject> rewardedClaimButton;
@@ -218,7 +218,7 @@ class ClaimRewardedButton : public engine::Component {
 public:
     ClaimRewardedButton() = default;
     ClaimRewardedButton(const ClaimRewardedButton& other) : Component(other), upgradeSpecAPI(other.upgradeSpecAPI) {}
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 
     engine::Ref<UpgradeSpecAPI> upgradeSpecAPI;
     engine::Event<bool> onReward;
@@ -238,7 +238,7 @@ class UpgradeSpecAPI : public engine::Component {
 public:
     UpgradeSpecAPI() = default;
     UpgradeSpecAPI(const UpgradeSpecAPI& other);
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 
     // The values handed to the race, kept per engine.
     static int& glideSpecValue();

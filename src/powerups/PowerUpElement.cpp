@@ -16,11 +16,6 @@
 
 namespace {
 
-template <class T>
-void Remap(engine::Ref<T>& ref, const std::function<engine::Object*(engine::Object*)>& map) {
-    if (T* target = ref.Get()) ref = engine::Ref<T>(static_cast<T*>(map(target)));
-}
-
 bool RewardedAvailable() {
     platform::IGameServices* services = foundation::CurrentGameServices();
     return services && services->IsRewardedVideoAvailable();
@@ -50,16 +45,16 @@ PowerUpElement::PowerUpElement(const PowerUpElement& other)
       _upgradeClip(other._upgradeClip),
       OnActivatingVFX(other.OnActivatingVFX) {}
 
-void PowerUpElement::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
-    Remap(_notificaitonPopup, map);
-    Remap(_levelupButton, map);
-    Remap(_rvButton, map);
-    Remap(_priceText, map);
-    Remap(_infoText, map);
-    Remap(_currentValueText, map);
-    Remap(_progressBar, map);
-    Remap(_maxPanel, map);
-    Remap(OnActivatingVFX, map);
+void PowerUpElement::VisitRefs(engine::RefVisitor& visit) {
+    visit("_notificaitonPopup", _notificaitonPopup);
+    visit("_levelupButton", _levelupButton);
+    visit("_rvButton", _rvButton);
+    visit("_priceText", _priceText);
+    visit("_infoText", _infoText);
+    visit("_currentValueText", _currentValueText);
+    visit("_progressBar", _progressBar);
+    visit("_maxPanel", _maxPanel);
+    visit("OnActivatingVFX", OnActivatingVFX);
 }
 
 bool PowerUpElement::IsServedOn() {

@@ -31,7 +31,7 @@ class PowerUpElement : public engine::Component {
 public:
     PowerUpElement() = default;
     PowerUpElement(const PowerUpElement& other);
-    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    void VisitRefs(engine::RefVisitor& visit) override;
 
     std::vector<ElementLevelValues> elementLevelValues;
     PowerUpType powerUpType = PowerUpType::Freezer;
