@@ -11,6 +11,7 @@
 #include "economy/CoinAnimator.hpp"
 #include "economy/MoneyControl.hpp"
 #include "economy/TransportShop.hpp"
+#include "economy/TransportShopPanel.hpp"
 #include "engine/canvas/Button.hpp"
 #include "engine/canvas/Image.hpp"
 #include "engine/canvas/RawImage.hpp"

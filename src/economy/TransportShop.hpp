@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/TransportShopItem.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Routine.hpp"
@@ -38,63 +39,9 @@
 
 namespace engine {
 class Button;
-class ParticleSystem;
-class RectTransform;
 class Text;
-class Toggle;
 }  // namespace engine
-class CoinAnimator;
-class LegacyCoinLabel;
 class TransportBuoy;
-
-namespace TransportShopKeys {
-inline constexpr const char* BuoyNone = "Buoys_None";
-inline constexpr const char* GliderNone = "Glider_None";
-inline constexpr const char* CurrentBuoys = "CurrentBuoys";
-inline constexpr const char* CurrentGlider = "CurrentGlider";
-inline constexpr const char* FirstBuoyBuy = "first_Buoy_buy";
-inline constexpr const char* FirstGliderBuy = "first_Glider_buy";
-}  // namespace TransportShopKeys
-
-// One item of a tab: its toggle, lock picture, highlight outline and unlock effect, and the model
-// template it puts on the preview and the racer (none for riding without one).
-class TransportShopItem : public engine::Component {
-public:
-    enum class ItemType { Buoy = 0, Glider = 1 };
-
-    ItemType itemType = ItemType::Buoy;
-    std::string itemName;  // also the key its unlock is saved under
-    bool isBuyed = false;
-    // The instance of the model made when the item is selected (a world object, unparented).
-    engine::Ref<engine::GameObject> transport;
-    engine::Ref<engine::GameObject> connectedTransportTemplate;
-    engine::Ref<engine::GameObject> lockedImage, outline;
-    engine::Ref<engine::ParticleSystem> unlockParticle;
-    engine::Ref<engine::Toggle> _toggle;
-    engine::Color normalColor{1, 1, 1, 1};
-    // The toggle's tint while the item is the chosen one.
-    engine::Color selectedColor{1, 1, 1, 1};
-
-    // Whether the item is owned without being bought (riding without one).
-    bool IsOwnedFromStart() const;
-    bool IsUnlocked() const;
-
-    void Init();
-    void Unlock();
-    void SelectItem();
-    void DeselectItem();
-    // Shows the item as the chosen one (its toggle on, its outline shown).
-    void ShowAsChosen();
-    void OutlineSignal(bool isOn);
-    // Bound to the toggle: on selects the item (and the shop puts it on the preview).
-    void OnToggleValueChanged(engine::Toggle& toggle);
-    engine::GameObject* GetActiveTransport() const { return transport.Get(); }
-    void DisableItem();
-
-protected:
-    void Start() override;
-    void OnDestroy() override;
-};
 
 class TransportShopManager : public SingletonMB<TransportShopManager> {
 public:
@@ -209,45 +156,4 @@ private:
     bool m_Muted = false;
     bool m_RouletteRunning = false;
     engine::EventToken m_RvToken = 0;
-};
-
-// The shop's video bonus: a rewarded video pays 200 legacy coins, flown in as 20 coins.
-class TransportshopRV : public engine::Component {
-public:
-    static constexpr const char* Placement = "transportshop_rv";
-    static constexpr int RewardCoins = 200;
-    static constexpr int RewardIcons = 20;
-
-    engine::Ref<CoinAnimator> coinAnimator;
-    engine::Ref<engine::RectTransform> coinFrom, coinTo;
-    engine::Ref<engine::GameObject> buoyRV, gliderRV;
-
-    void CallRewarded();
-    void VideoCallback(bool success);
-    void AnimateCoin(int coinAmount);
-
-protected:
-    void OnEnable() override;
-};
-
-// The transport shop's window on the main menu: the menu's button that opens it (shown while the
-// shop is served on and its first tab is open), the window itself, and the preview's camera, which
-// draws only while the window is open. Opening and closing are announced on the event bus.
-class TransportShopPanel : public engine::Component {
-public:
-    engine::Ref<engine::GameObject> openButton, window, previewCamera;
-
-    void Open();
-    void Close();
-    bool IsOpen() const;
-    // The menu's button follows the switch and the level.
-    void Refresh();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Start() override { Refresh(); }
-
-private:
-    bool m_Subscribed = false;
 };

@@ -14,6 +14,7 @@
 #include "characters/TransportBuoy.hpp"
 #include "characters/TransportGlider.hpp"
 #include "economy/TransportShop.hpp"
+#include "economy/TransportShopPanel.hpp"
 #include "engine/canvas/Button.hpp"
 #include "engine/canvas/Text.hpp"
 #include "engine/canvas/Toggle.hpp"

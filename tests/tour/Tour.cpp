@@ -26,6 +26,7 @@
 #include "meta/RewardBubble.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "economy/TransportShop.hpp"
+#include "economy/TransportShopPanel.hpp"
 #include "flow/GameManager.hpp"
 #include "screens/InGameNotificationManager.hpp"
 #include "screens/InGameScreen.hpp"
