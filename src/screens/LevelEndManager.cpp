@@ -124,6 +124,12 @@ void LevelEndManager::PayRaceCoins(int amount, bool doubled, engine::Transform* 
     // Cleared in memory first: the wallet's own flush writes the payment and the cleared debt in
     // one transaction, so a kill never finds one without the other.
     foundation::PrefsStore().SetInt(SaveKeys::LevelEndCoinsOwed.name, 0);
+    AddRaceCoinsToWallet(amount, doubled, origin, "LevelEndManager");
+    foundation::PrefsStore().Flush();  // nothing paid: the cleared debt still goes to disk
+    ReportPayment(amount);
+}
+
+void LevelEndManager::AddRaceCoinsToWallet(int amount, bool doubled, engine::Transform* origin, const char* payer) {
     CurrencyManager* wallet = CurrencyManager::Instance();
     if (wallet && amount > 0)
         wallet->AddBalance(CurrencyType::Coins, amount,
@@ -131,9 +137,7 @@ void LevelEndManager::PayRaceCoins(int amount, bool doubled, engine::Transform* 
                                    : Tracking::TransactionPlacement::level_end,
                            origin);
     else if (!wallet)
-        engine::Log::Error("LevelEndManager: no wallet to pay {} coins into", amount);
-    foundation::PrefsStore().Flush();  // nothing paid: the cleared debt still goes to disk
-    ReportPayment(amount);
+        engine::Log::Error("{}: no wallet to pay {} coins into", payer, amount);
 }
 
 void LevelEndManager::SettleOwedCoins() {

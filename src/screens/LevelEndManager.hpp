@@ -54,6 +54,10 @@ public:
     // Pays the race's coins (doubled: the rewarded-video placement), clearing what the finish owed
     // in the same flush, and tells the race flow.
     void PayRaceCoins(int amount, bool doubled, engine::Transform* origin);
+    // The wallet's side of a race payment, for a payer with or without a race flow behind it: the
+    // coins go in under the results placement (doubled: the rewarded-video one), flown from
+    // `origin`; a missing wallet is logged under the payer's name.
+    static void AddRaceCoinsToWallet(int amount, bool doubled, engine::Transform* origin, const char* payer);
     // The race's tally after the finish: while its coins are owed, the debt follows it.
     void OnTallyChanged(int total);
     // The coins saved as owed (0 when none).

@@ -5,7 +5,6 @@
 
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
-#include "economy/CurrencyManager.hpp"
 #include "economy/SkipItsManager.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -176,14 +175,7 @@ void LevelEndScreen::Pay(int amount, bool doubled, bool withOrigin) {
         manager->PayRaceCoins(amount, doubled, origin);
         return;
     }
-    CurrencyManager* wallet = CurrencyManager::Instance();
-    if (wallet && amount > 0)
-        wallet->AddBalance(CurrencyType::Coins, amount,
-                           doubled ? Tracking::TransactionPlacement::level_end_rv
-                                   : Tracking::TransactionPlacement::level_end,
-                           origin);
-    else if (!wallet)
-        engine::Log::Error("LevelEndScreen: no wallet to pay {} coins into", amount);
+    LevelEndManager::AddRaceCoinsToWallet(amount, doubled, origin, "LevelEndScreen");
 }
 
 // ---- the buttons ----
