@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 #include "engine/core/Log.hpp"
 #include "foundation/base/BackgroundLoadingPriorityScope.hpp"
@@ -24,13 +25,18 @@ std::string_view ABTestLoader::SceneName(SceneType type) {
     return "";
 }
 
-template <class T>
-void ABTestLoader::Fetch(platform::IGameServices& services, std::string_view name, T& item) {
-    // The reason travels in the exception so the refusal is one log line naming the item.
-    item = platform::FetchRemoteConfig<T>(services, name, [](const nlohmann::json& served, T& record) {
-        std::string problem = foundation::TryOverrideFromJsonValue(served, record);
-        if (!problem.empty()) throw std::runtime_error(problem);
-    });
+template <class... T>
+void ABTestLoader::Fetch(platform::IGameServices& services, T&... items) {
+    auto fetch = [&services](auto& item) {
+        using Record = std::remove_reference_t<decltype(item)>;
+        // The reason travels in the exception so the refusal is one log line naming the item.
+        item = platform::FetchRemoteConfig<Record>(
+            services, foundation::ServedName<Record>::value, [](const nlohmann::json& served, Record& record) {
+                std::string problem = foundation::TryOverrideFromJsonValue(served, record);
+                if (!problem.empty()) throw std::runtime_error(problem);
+            });
+    };
+    (fetch(items), ...);
 }
 
 bool GeneralConfig::CanTriggerFSBeforeGame() const {
@@ -51,24 +57,13 @@ void ABTestLoader::LoadRemoteConfigs() {
         engine::Log::Error("No game services: remote configuration keeps its defaults");
         return;
     }
-    Fetch(*services, "StartBoostRVConfig", startBoostRVConfig);
-    Fetch(*services, "MiscImprovementsConfig", miscImprovementsConfig);
-    Fetch(*services, "GeneralConfig", generalConfig);
-    Fetch(*services, "FeatureConfig", featureConfig);
-    Fetch(*services, "OptimizationS2Config", S2Config);
-    Fetch(*services, "PowerupsV1", PowerupsV1);
-    Fetch(*services, "PowerUpV2", PowerUpV2);
-    Fetch(*services, "BotV2Feature", BotV2);
+    Fetch(*services, startBoostRVConfig, miscImprovementsConfig, generalConfig, featureConfig, S2Config, PowerupsV1,
+          PowerUpV2, BotV2);
     services->SetAudioAdvertPosition(platform::ScreenAnchor::CentreRight, 0, -200);
-    Fetch(*services, "IAPShopRemoteConfig", IAPShopRemoteConfig);
-    Fetch(*services, "CupRemoteConfiguration", CupRemoteConfiguration);
-    Fetch(*services, "PowerUpsRemoteConfiguration", PowerUpsRemoteConfiguration);
-    Fetch(*services, "CardRemoteConfiguration", CardRemoteConfiguration);
-    Fetch(*services, "ChestRoomRemoteConfig", ChestRoomRemoteConfig);
-    Fetch(*services, "FlowRemoteConfiguration", FlowConfiguration);
+    Fetch(*services, IAPShopRemoteConfig, CupRemoteConfiguration, PowerUpsRemoteConfiguration, CardRemoteConfiguration,
+          ChestRoomRemoteConfig, FlowConfiguration);
     // Last, the switches of the older power-up panel and transport shop (LegacySwitches).
-    Fetch(*services, "OptimizationS1Config", S1Config);
-    Fetch(*services, "OptimizationS3Config", S3Config);
+    Fetch(*services, S1Config, S3Config);
 }
 
 void ABTestLoader::InitializeFeatures() {
@@ -77,20 +72,18 @@ void ABTestLoader::InitializeFeatures() {
     platform::IGameServices* services = foundation::CurrentGameServices();
     Pelmar::Features::FeatureConfiguration* features = FeatureManager::Configuration();
     if (!services || !features) return;
-    auto fetchInto = [&](auto& feature, std::string_view name) {
-        using Item = std::remove_pointer_t<decltype(feature.Config())>;
-        Item item;
-        Fetch(*services, name, item);
-        feature.Initialize(item);
+    auto fetchInto = [&](auto&... feature) {
+        auto one = [&](auto& f) {
+            std::remove_pointer_t<decltype(f.Config())> item;
+            Fetch(*services, item);
+            f.Initialize(item);
+        };
+        (one(feature), ...);
     };
-    fetchInto(features->HybridMeta, "HybridMetaRemoteConfiguration");
-    fetchInto(features->SpecialOffer, "SpecialOffer");
-    fetchInto(features->RewardBubble, "RewardBubbleConfig");
-    fetchInto(features->LocalNotification, "LocalNotificationConfig");
-    fetchInto(features->RemoveLevelGlider, "RemoveLevelGliderConfig");
-    fetchInto(features->SkipIts, "SkipItsRemoteConfiguration");
+    fetchInto(features->HybridMeta, features->SpecialOffer, features->RewardBubble, features->LocalNotification,
+              features->RemoveLevelGlider, features->SkipIts);
     ServedSwitches switches;
-    Fetch(*services, "FeatureConfiguration", switches);
+    Fetch(*services, switches);
     features->realisticAI = switches.RealisticAI;
     features->customGameModes = switches.CustomGameModes;
 }

@@ -60,8 +60,9 @@ protected:
 
 private:
     engine::Routine LoadGame();
-    template <class T>
-    void Fetch(platform::IGameServices& services, std::string_view name, T& item);
+    // Lays each served item over its record, under the record's served name, in the order given.
+    template <class... T>
+    void Fetch(platform::IGameServices& services, T&... items);
 
     float m_MinimumProgress = 0.2f;
     float m_LastProgress = 0;

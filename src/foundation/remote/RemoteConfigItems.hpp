@@ -10,8 +10,6 @@
 #include "foundation/remote/FeatureConfig.hpp"
 #include "foundation/remote/JsonOverride.hpp"
 
-#define FOUNDATION_FIELD(C, m) engine::Field(#m, &C::m)
-
 // ---- general tuning and switches ----
 
 struct GeneralConfig {
@@ -307,206 +305,155 @@ struct ImprovedFTUEConfig : Pelmar::Features::FeatureConfig {
     int GetFirstTimeAppearanceValue() const override { return FirstTimeAppearance; }
 };
 
-// ---- JSON members, in field order ----
+// ---- the served records: each one's name and JSON members (in field order), written once ----
 
-#define FOUNDATION_JSON_RECORD(C, ...)                               \
-    template <>                                                      \
-    struct engine::JsonFields<C> {                                   \
-        static constexpr auto fields = std::make_tuple(__VA_ARGS__); \
+namespace foundation {
+// The name a record is served under (the item's key), declared with each served record below.
+template <class T>
+struct ServedName;
+}  // namespace foundation
+
+// engine::Field("m", &C::m) for each member m of the record C.
+#define FOUNDATION_PARENS ()
+#define FOUNDATION_EXPAND(...) FOUNDATION_EXPAND3(FOUNDATION_EXPAND3(FOUNDATION_EXPAND3(__VA_ARGS__)))
+#define FOUNDATION_EXPAND3(...) FOUNDATION_EXPAND2(FOUNDATION_EXPAND2(FOUNDATION_EXPAND2(__VA_ARGS__)))
+#define FOUNDATION_EXPAND2(...) FOUNDATION_EXPAND1(FOUNDATION_EXPAND1(FOUNDATION_EXPAND1(__VA_ARGS__)))
+#define FOUNDATION_EXPAND1(...) __VA_ARGS__
+#define FOUNDATION_FIELDS(C, ...) __VA_OPT__(FOUNDATION_EXPAND(FOUNDATION_FIELDS_NEXT(C, __VA_ARGS__)))
+#define FOUNDATION_FIELDS_NEXT(C, m, ...) \
+    engine::Field(#m, &C::m) __VA_OPT__(, FOUNDATION_FIELDS_AGAIN FOUNDATION_PARENS(C, __VA_ARGS__))
+#define FOUNDATION_FIELDS_AGAIN() FOUNDATION_FIELDS_NEXT
+
+// The JSON members of a record (one served on its own, or a part of one).
+#define FOUNDATION_JSON_RECORD(C, ...)                                                      \
+    template <>                                                                             \
+    struct engine::JsonFields<C> {                                                          \
+        static constexpr auto fields = std::make_tuple(FOUNDATION_FIELDS(C, __VA_ARGS__)); \
     };
+// A record served on its own: the name it is served under, then its JSON members.
+#define FOUNDATION_SERVED_RECORD(C, served, ...)     \
+    template <>                                      \
+    struct foundation::ServedName<C> {               \
+        static constexpr const char* value = served; \
+    };                                               \
+    FOUNDATION_JSON_RECORD(C, __VA_ARGS__)
 
-#define F(C, m) FOUNDATION_FIELD(C, m)
-FOUNDATION_JSON_RECORD(GeneralConfig, F(GeneralConfig, SharkModeEnabled), F(GeneralConfig, SharkModeDuration),
-                       F(GeneralConfig, FixGaps), F(GeneralConfig, FSBeforeGame),
-                       F(GeneralConfig, FSBeforeLeaderboard), F(GeneralConfig, KillHelper),
-                       F(GeneralConfig, SharkBaseSpeed), F(GeneralConfig, FSBeforeGameMinSessions),
-                       F(GeneralConfig, FSBeforeGameMinGames), F(GeneralConfig, UseShorterLevels),
-                       F(GeneralConfig, ShorterLevelsStartLength),
-                       F(GeneralConfig, ShorterLevelsStartBotsCount),
-                       F(GeneralConfig, ShorterLevelsAmountOfLevelsToLerp),
-                       F(GeneralConfig, UseFinishMagnetism), F(GeneralConfig, HighlightFinish),
-                       F(GeneralConfig, UseSoundFX), F(GeneralConfig, JumpAheadDistance),
-                       F(GeneralConfig, JumpAheadDuration), F(GeneralConfig, ShowFSAfterGlider),
-                       F(GeneralConfig, UseMusicFX1), F(GeneralConfig, UseMusicFX2))
-FOUNDATION_JSON_RECORD(StartBoostRVConfig, F(StartBoostRVConfig, ActivateFromMinRaceNum),
-                       F(StartBoostRVConfig, Shark_Enabled), F(StartBoostRVConfig, MinRank_TopRankingStart),
-                       F(StartBoostRVConfig, MaxRank_TopRankingStart))
-FOUNDATION_JSON_RECORD(MiscImprovementsConfig, F(MiscImprovementsConfig, ActivateBigNotifications),
-                       F(MiscImprovementsConfig, RVCoinsMultiplier),
-                       F(MiscImprovementsConfig, ActivateNoRVCoinsRewardButtonDelay),
-                       F(MiscImprovementsConfig, ActivateAlternateFlight),
-                       F(MiscImprovementsConfig, AlternateFlightGasTime),
-                       F(MiscImprovementsConfig, AlternateFlightRotation),
-                       F(MiscImprovementsConfig, NbRevives))
-FOUNDATION_JSON_RECORD(FeatureConfig, F(FeatureConfig, NewFlyControl))
-FOUNDATION_JSON_RECORD(RemoteConfigs::OptimizationS2Config,
-                       F(RemoteConfigs::OptimizationS2Config, SingularMission),
-                       F(RemoteConfigs::OptimizationS2Config, Chestroom),
-                       F(RemoteConfigs::OptimizationS2Config, Upgrade),
-                       F(RemoteConfigs::OptimizationS2Config, UpgradeV2),
-                       F(RemoteConfigs::OptimizationS2Config, PassiveIncome),
-                       F(RemoteConfigs::OptimizationS2Config, FirstTimeAppearanceChestRoom),
-                       F(RemoteConfigs::OptimizationS2Config, FirstTimeAppearancePassiveIncome))
-FOUNDATION_JSON_RECORD(RemoteConfigs::PowerupsV1, F(RemoteConfigs::PowerupsV1, ShowingAfterRace))
-FOUNDATION_JSON_RECORD(RemoteConfigs::OptimizationS1Config, F(RemoteConfigs::OptimizationS1Config, Powerups),
-                       F(RemoteConfigs::OptimizationS1Config, ShowcaseCharacter),
-                       F(RemoteConfigs::OptimizationS1Config, WWLeaderboard),
-                       F(RemoteConfigs::OptimizationS1Config, SoundEffects))
-FOUNDATION_JSON_RECORD(RemoteConfigs::TransportShopConfig, F(RemoteConfigs::TransportShopConfig, Enabled),
-                       F(RemoteConfigs::TransportShopConfig, FirstTimeAppearance))
-FOUNDATION_JSON_RECORD(RemoteConfigs::OptimizationS3Config, F(RemoteConfigs::OptimizationS3Config, TransportShop),
-                       F(RemoteConfigs::OptimizationS3Config, TransportShop_OnlyBuoys),
-                       F(RemoteConfigs::OptimizationS3Config, TransportShop_OnlyGliders),
-                       F(RemoteConfigs::OptimizationS3Config, TransportShop_GliderIcon),
-                       F(RemoteConfigs::OptimizationS3Config, TransportShop_BuoyIcon))
-FOUNDATION_JSON_RECORD(PowerUpV2, F(PowerUpV2, IsEnabled), F(PowerUpV2, FirstTimeAppearance))
-FOUNDATION_JSON_RECORD(ServedSwitches, F(ServedSwitches, RealisticAI), F(ServedSwitches, CustomGameModes))
-FOUNDATION_JSON_RECORD(BotV2Feature, F(BotV2Feature, IsEnabled), F(BotV2Feature, FirstTimeAppearance))
-FOUNDATION_JSON_RECORD(
-    IAPShopRemoteConfig, F(IAPShopRemoteConfig, SmallCardPacksQuantity),
-    F(IAPShopRemoteConfig, MediumCardPacksQuantity), F(IAPShopRemoteConfig, LargeCardPacksQuantity),
-    F(IAPShopRemoteConfig, SmallCardPacksPrice), F(IAPShopRemoteConfig, MediumCardPacksPrice),
-    F(IAPShopRemoteConfig, LargeCardPacksPrice), F(IAPShopRemoteConfig, DealGemsQuantity),
-    F(IAPShopRemoteConfig, DealGemsCooldown), F(IAPShopRemoteConfig, SmallGemsQuantity),
-    F(IAPShopRemoteConfig, MediumGemsQuantity), F(IAPShopRemoteConfig, LargeGemsQuantity),
-    F(IAPShopRemoteConfig, ExtraLargeGemsQuantity), F(IAPShopRemoteConfig, SmallSkipItsQuantity),
-    F(IAPShopRemoteConfig, MediumSkipItsQuantity), F(IAPShopRemoteConfig, LargeSkipItsQuantity),
-    F(IAPShopRemoteConfig, ExtraLargeSkipItsQuantity), F(IAPShopRemoteConfig, DealCoinsQuantity),
-    F(IAPShopRemoteConfig, DealCoinsCooldown), F(IAPShopRemoteConfig, SmallCoinsQuantity),
-    F(IAPShopRemoteConfig, MediumCoinsQuantity), F(IAPShopRemoteConfig, LargeCoinsQuantity),
-    F(IAPShopRemoteConfig, ExtraLargeCoinsQuantity), F(IAPShopRemoteConfig, SmallCoinsPrice),
-    F(IAPShopRemoteConfig, MediumCoinsPrice), F(IAPShopRemoteConfig, LargeCoinsPrice),
-    F(IAPShopRemoteConfig, ExtraLargeCoinsPrice))
-FOUNDATION_JSON_RECORD(CupRemoteConfiguration, F(CupRemoteConfiguration, Json))
-FOUNDATION_JSON_RECORD(PowerUpsRemoteConfiguration, F(PowerUpsRemoteConfiguration, FreezeConfigurationJson),
-                       F(PowerUpsRemoteConfiguration, GiantConfigurationJson),
-                       F(PowerUpsRemoteConfiguration, RubberDuckConfigurationJson),
-                       F(PowerUpsRemoteConfiguration, ShockConfigurationJson))
-FOUNDATION_JSON_RECORD(CardRemoteConfiguration, F(CardRemoteConfiguration, CardMaxLevel),
-                       F(CardRemoteConfiguration, BaseCardCountRequirement),
-                       F(CardRemoteConfiguration, CardCountRequirementMultiplier),
-                       F(CardRemoteConfiguration, BaseCardUpgradePrice),
-                       F(CardRemoteConfiguration, CardUpgradePriceMultiplier),
-                       F(CardRemoteConfiguration, RarytyDropChances), F(CardRemoteConfiguration, Json))
-FOUNDATION_JSON_RECORD(ChestRoomRemoteConfig, F(ChestRoomRemoteConfig, ChestsConfigurationJson),
-                       F(ChestRoomRemoteConfig, FirstTimeAppearance),
-                       F(ChestRoomRemoteConfig, KeyInRaceInterval))
-FOUNDATION_JSON_RECORD(Pelmar::Features::FTUE::FlowRemoteConfiguration,
-                       F(Pelmar::Features::FTUE::FlowRemoteConfiguration, Json))
-FOUNDATION_JSON_RECORD(HybridMetaRemoteConfiguration, F(HybridMetaRemoteConfiguration, IsEnabled),
-                       F(HybridMetaRemoteConfiguration, FirstTimeAppearance),
-                       F(HybridMetaRemoteConfiguration, KillCountEnabled),
-                       F(HybridMetaRemoteConfiguration, ReviveCountDownDuration),
-                       F(HybridMetaRemoteConfiguration, RvCardPackCapCount),
-                       F(HybridMetaRemoteConfiguration, RvCardCount),
-                       F(HybridMetaRemoteConfiguration, ChestRoomEnabled),
-                       F(HybridMetaRemoteConfiguration, WorldwideLeaderboardEnabled),
-                       F(HybridMetaRemoteConfiguration, WorldwideLeaderboardFirstTimeAppearance),
-                       F(HybridMetaRemoteConfiguration, ChatInviteLink))
-FOUNDATION_JSON_RECORD(SpecialOffer, F(SpecialOffer, IsEnabled), F(SpecialOffer, FirstTimeAppearance),
-                       F(SpecialOffer, DiscountPercent), F(SpecialOffer, CoinsQuantity),
-                       F(SpecialOffer, GemsQuantity), F(SpecialOffer, CardPackID),
-                       F(SpecialOffer, CardsQuantity))
-FOUNDATION_JSON_RECORD(Pelmar::RandomRewardBubble::RewardBubbleConfig,
-                       F(Pelmar::RandomRewardBubble::RewardBubbleConfig, IsEnabled),
-                       F(Pelmar::RandomRewardBubble::RewardBubbleConfig, FirstTimeAppearance),
-                       F(Pelmar::RandomRewardBubble::RewardBubbleConfig, AppearanceInterval),
-                       F(Pelmar::RandomRewardBubble::RewardBubbleConfig, RewardGems))
-FOUNDATION_JSON_RECORD(LocalNotificationConfig, F(LocalNotificationConfig, IsEnabled),
-                       F(LocalNotificationConfig, FirstTimeAppearance), F(LocalNotificationConfig, Titles),
-                       F(LocalNotificationConfig, Bodies), F(LocalNotificationConfig, DelaysInMinutes))
-FOUNDATION_JSON_RECORD(Pelmar::Features::RemoveLevelGlider::RemoveLevelGliderConfig,
-                       F(Pelmar::Features::RemoveLevelGlider::RemoveLevelGliderConfig, IsEnabled),
-                       F(Pelmar::Features::RemoveLevelGlider::RemoveLevelGliderConfig, FirstTimeAppearance))
-FOUNDATION_JSON_RECORD(SkipItsRemoteConfiguration, F(SkipItsRemoteConfiguration, IsEnabled),
-                       F(SkipItsRemoteConfiguration, FirstTimeAppearance),
-                       F(SkipItsRemoteConfiguration, IntroFirstTimeAppearance),
-                       F(SkipItsRemoteConfiguration, IntroFreeQuantity))
-#undef F
+FOUNDATION_SERVED_RECORD(GeneralConfig, "GeneralConfig",
+    SharkModeEnabled, SharkModeDuration, FixGaps, FSBeforeGame, FSBeforeLeaderboard, KillHelper,
+    SharkBaseSpeed, FSBeforeGameMinSessions, FSBeforeGameMinGames, UseShorterLevels, ShorterLevelsStartLength,
+    ShorterLevelsStartBotsCount, ShorterLevelsAmountOfLevelsToLerp, UseFinishMagnetism, HighlightFinish,
+    UseSoundFX, JumpAheadDistance, JumpAheadDuration, ShowFSAfterGlider, UseMusicFX1, UseMusicFX2)
+FOUNDATION_SERVED_RECORD(StartBoostRVConfig, "StartBoostRVConfig",
+    ActivateFromMinRaceNum, Shark_Enabled, MinRank_TopRankingStart, MaxRank_TopRankingStart)
+FOUNDATION_SERVED_RECORD(MiscImprovementsConfig, "MiscImprovementsConfig",
+    ActivateBigNotifications, RVCoinsMultiplier, ActivateNoRVCoinsRewardButtonDelay, ActivateAlternateFlight,
+    AlternateFlightGasTime, AlternateFlightRotation, NbRevives)
+FOUNDATION_SERVED_RECORD(FeatureConfig, "FeatureConfig", NewFlyControl)
+FOUNDATION_SERVED_RECORD(RemoteConfigs::OptimizationS2Config, "OptimizationS2Config",
+    SingularMission, Chestroom, Upgrade, UpgradeV2, PassiveIncome, FirstTimeAppearanceChestRoom,
+    FirstTimeAppearancePassiveIncome)
+FOUNDATION_SERVED_RECORD(RemoteConfigs::PowerupsV1, "PowerupsV1", ShowingAfterRace)
+FOUNDATION_SERVED_RECORD(RemoteConfigs::OptimizationS1Config, "OptimizationS1Config",
+    Powerups, ShowcaseCharacter, WWLeaderboard, SoundEffects)
+FOUNDATION_JSON_RECORD(RemoteConfigs::TransportShopConfig, Enabled, FirstTimeAppearance)
+FOUNDATION_SERVED_RECORD(RemoteConfigs::OptimizationS3Config, "OptimizationS3Config",
+    TransportShop, TransportShop_OnlyBuoys, TransportShop_OnlyGliders, TransportShop_GliderIcon,
+    TransportShop_BuoyIcon)
+FOUNDATION_SERVED_RECORD(PowerUpV2, "PowerUpV2", IsEnabled, FirstTimeAppearance)
+FOUNDATION_SERVED_RECORD(ServedSwitches, "FeatureConfiguration", RealisticAI, CustomGameModes)
+FOUNDATION_SERVED_RECORD(BotV2Feature, "BotV2Feature", IsEnabled, FirstTimeAppearance)
+FOUNDATION_SERVED_RECORD(IAPShopRemoteConfig, "IAPShopRemoteConfig",
+    SmallCardPacksQuantity, MediumCardPacksQuantity, LargeCardPacksQuantity, SmallCardPacksPrice,
+    MediumCardPacksPrice, LargeCardPacksPrice, DealGemsQuantity, DealGemsCooldown, SmallGemsQuantity,
+    MediumGemsQuantity, LargeGemsQuantity, ExtraLargeGemsQuantity, SmallSkipItsQuantity,
+    MediumSkipItsQuantity, LargeSkipItsQuantity, ExtraLargeSkipItsQuantity, DealCoinsQuantity,
+    DealCoinsCooldown, SmallCoinsQuantity, MediumCoinsQuantity, LargeCoinsQuantity, ExtraLargeCoinsQuantity,
+    SmallCoinsPrice, MediumCoinsPrice, LargeCoinsPrice, ExtraLargeCoinsPrice)
+FOUNDATION_SERVED_RECORD(CupRemoteConfiguration, "CupRemoteConfiguration", Json)
+FOUNDATION_SERVED_RECORD(PowerUpsRemoteConfiguration, "PowerUpsRemoteConfiguration",
+    FreezeConfigurationJson, GiantConfigurationJson, RubberDuckConfigurationJson, ShockConfigurationJson)
+FOUNDATION_SERVED_RECORD(CardRemoteConfiguration, "CardRemoteConfiguration",
+    CardMaxLevel, BaseCardCountRequirement, CardCountRequirementMultiplier, BaseCardUpgradePrice,
+    CardUpgradePriceMultiplier, RarytyDropChances, Json)
+FOUNDATION_SERVED_RECORD(ChestRoomRemoteConfig, "ChestRoomRemoteConfig",
+    ChestsConfigurationJson, FirstTimeAppearance, KeyInRaceInterval)
+FOUNDATION_SERVED_RECORD(Pelmar::Features::FTUE::FlowRemoteConfiguration, "FlowRemoteConfiguration", Json)
+FOUNDATION_SERVED_RECORD(HybridMetaRemoteConfiguration, "HybridMetaRemoteConfiguration",
+    IsEnabled, FirstTimeAppearance, KillCountEnabled, ReviveCountDownDuration, RvCardPackCapCount,
+    RvCardCount, ChestRoomEnabled, WorldwideLeaderboardEnabled, WorldwideLeaderboardFirstTimeAppearance,
+    ChatInviteLink)
+FOUNDATION_SERVED_RECORD(SpecialOffer, "SpecialOffer",
+    IsEnabled, FirstTimeAppearance, DiscountPercent, CoinsQuantity, GemsQuantity, CardPackID, CardsQuantity)
+FOUNDATION_SERVED_RECORD(Pelmar::RandomRewardBubble::RewardBubbleConfig, "RewardBubbleConfig",
+    IsEnabled, FirstTimeAppearance, AppearanceInterval, RewardGems)
+FOUNDATION_SERVED_RECORD(LocalNotificationConfig, "LocalNotificationConfig",
+    IsEnabled, FirstTimeAppearance, Titles, Bodies, DelaysInMinutes)
+FOUNDATION_SERVED_RECORD(Pelmar::Features::RemoveLevelGlider::RemoveLevelGliderConfig, "RemoveLevelGliderConfig",
+    IsEnabled, FirstTimeAppearance)
+FOUNDATION_SERVED_RECORD(SkipItsRemoteConfiguration, "SkipItsRemoteConfiguration",
+    IsEnabled, FirstTimeAppearance, IntroFirstTimeAppearance, IntroFreeQuantity)
 
 // ---- the values the game can use, beyond each member's type ----
 // Durations, distances, counts, quantities, prices, cooldowns, multipliers and chances are never
 // negative; a level list starts at level 1; a discount is a percentage. Race gates (the first
 // appearances) take any race number: one below 1 is simply always reached.
 
-template <>
-struct foundation::ServedRanges<GeneralConfig> {
-    static void Check(const GeneralConfig& c, RangeCheck& r) {
-        r.AtLeast("SharkModeDuration", c.SharkModeDuration, 0.0f);
-        r.AtLeast("SharkBaseSpeed", c.SharkBaseSpeed, 0.0f);
-        r.AtLeast("ShorterLevelsStartLength", c.ShorterLevelsStartLength, 0.0f);
-        r.AtLeast("ShorterLevelsStartBotsCount", c.ShorterLevelsStartBotsCount, 0);
-        r.AtLeast("ShorterLevelsAmountOfLevelsToLerp", c.ShorterLevelsAmountOfLevelsToLerp, 0);
-        r.AtLeast("JumpAheadDistance", c.JumpAheadDistance, 0.0f);
-        r.AtLeast("JumpAheadDuration", c.JumpAheadDuration, 0.0f);
-    }
-};
-template <>
-struct foundation::ServedRanges<MiscImprovementsConfig> {
-    static void Check(const MiscImprovementsConfig& c, RangeCheck& r) {
-        r.AtLeast("RVCoinsMultiplier", c.RVCoinsMultiplier, 0.0f);
-        r.AtLeast("ActivateNoRVCoinsRewardButtonDelay", c.ActivateNoRVCoinsRewardButtonDelay, 0.0f);
-        r.AtLeast("AlternateFlightGasTime", c.AlternateFlightGasTime, 0.0f);
-    }
-};
-template <>
-struct foundation::ServedRanges<IAPShopRemoteConfig> {
-    // Every member is a quantity, a price or a cooldown in hours.
-    static void Check(const IAPShopRemoteConfig& c, RangeCheck& r) {
-        std::apply([&](const auto&... f) { (r.AtLeast(f.name, c.*(f.member), 0), ...); },
-                   engine::JsonFields<IAPShopRemoteConfig>::fields);
-    }
-};
-template <>
-struct foundation::ServedRanges<CardRemoteConfiguration> {
-    static void Check(const CardRemoteConfiguration& c, RangeCheck& r) {
-        r.AtLeast("CardMaxLevel", c.CardMaxLevel, 1);
-        r.AtLeast("BaseCardCountRequirement", c.BaseCardCountRequirement, 0);
-        r.AtLeast("CardCountRequirementMultiplier", c.CardCountRequirementMultiplier, 0.0f);
-        r.AtLeast("BaseCardUpgradePrice", c.BaseCardUpgradePrice, 0);
-        r.AtLeast("CardUpgradePriceMultiplier", c.CardUpgradePriceMultiplier, 0.0f);
-        r.EachAtLeast("RarytyDropChances", c.RarytyDropChances, 0.0f);
-    }
-};
-template <>
-struct foundation::ServedRanges<ChestRoomRemoteConfig> {
-    static void Check(const ChestRoomRemoteConfig& c, RangeCheck& r) {
-        r.AtLeast("KeyInRaceInterval", c.KeyInRaceInterval, 0);
-    }
-};
-template <>
-struct foundation::ServedRanges<HybridMetaRemoteConfiguration> {
-    // A revive countdown of 0 or less is the reader's to replace (5 s), as the revive screen does.
-    static void Check(const HybridMetaRemoteConfiguration& c, RangeCheck& r) {
-        r.AtLeast("RvCardPackCapCount", c.RvCardPackCapCount, 0);
-        r.AtLeast("RvCardCount", c.RvCardCount, 0);
-    }
-};
-template <>
-struct foundation::ServedRanges<SpecialOffer> {
-    static void Check(const SpecialOffer& c, RangeCheck& r) {
-        r.Within("DiscountPercent", c.DiscountPercent, 0, 100);
-        r.AtLeast("CoinsQuantity", c.CoinsQuantity, 0);
-        r.AtLeast("GemsQuantity", c.GemsQuantity, 0);
-        r.AtLeast("CardsQuantity", c.CardsQuantity, 0);
-    }
-};
-template <>
-struct foundation::ServedRanges<Pelmar::RandomRewardBubble::RewardBubbleConfig> {
-    static void Check(const Pelmar::RandomRewardBubble::RewardBubbleConfig& c, RangeCheck& r) {
-        r.AtLeast("AppearanceInterval", c.AppearanceInterval, 0);
-        r.AtLeast("RewardGems", c.RewardGems, 0);
-    }
-};
-template <>
-struct foundation::ServedRanges<LocalNotificationConfig> {
-    static void Check(const LocalNotificationConfig& c, RangeCheck& r) {
-        r.EachAtLeast("DelaysInMinutes", c.DelaysInMinutes, 0);
-    }
-};
-template <>
-struct foundation::ServedRanges<SkipItsRemoteConfiguration> {
-    static void Check(const SkipItsRemoteConfiguration& c, RangeCheck& r) {
-        r.AtLeast("IntroFreeQuantity", c.IntroFreeQuantity, 0);
-    }
-};
+// The check of a record's values: FOUNDATION_SERVED_RANGES(C) { r.AtLeast("member", c.member, 0); }
+#define FOUNDATION_SERVED_RANGES(C)                                   \
+    template <>                                                      \
+    struct foundation::ServedRanges<C> {                             \
+        static void Check(const C& c, foundation::RangeCheck& r);    \
+    };                                                               \
+    inline void foundation::ServedRanges<C>::Check(const C& c, foundation::RangeCheck& r)
+
+FOUNDATION_SERVED_RANGES(GeneralConfig) {
+    r.AtLeast("SharkModeDuration", c.SharkModeDuration, 0.0f);
+    r.AtLeast("SharkBaseSpeed", c.SharkBaseSpeed, 0.0f);
+    r.AtLeast("ShorterLevelsStartLength", c.ShorterLevelsStartLength, 0.0f);
+    r.AtLeast("ShorterLevelsStartBotsCount", c.ShorterLevelsStartBotsCount, 0);
+    r.AtLeast("ShorterLevelsAmountOfLevelsToLerp", c.ShorterLevelsAmountOfLevelsToLerp, 0);
+    r.AtLeast("JumpAheadDistance", c.JumpAheadDistance, 0.0f);
+    r.AtLeast("JumpAheadDuration", c.JumpAheadDuration, 0.0f);
+}
+FOUNDATION_SERVED_RANGES(MiscImprovementsConfig) {
+    r.AtLeast("RVCoinsMultiplier", c.RVCoinsMultiplier, 0.0f);
+    r.AtLeast("ActivateNoRVCoinsRewardButtonDelay", c.ActivateNoRVCoinsRewardButtonDelay, 0.0f);
+    r.AtLeast("AlternateFlightGasTime", c.AlternateFlightGasTime, 0.0f);
+}
+// Every member is a quantity, a price or a cooldown in hours.
+FOUNDATION_SERVED_RANGES(IAPShopRemoteConfig) {
+    std::apply([&](const auto&... f) { (r.AtLeast(f.name, c.*(f.member), 0), ...); },
+               engine::JsonFields<IAPShopRemoteConfig>::fields);
+}
+FOUNDATION_SERVED_RANGES(CardRemoteConfiguration) {
+    r.AtLeast("CardMaxLevel", c.CardMaxLevel, 1);
+    r.AtLeast("BaseCardCountRequirement", c.BaseCardCountRequirement, 0);
+    r.AtLeast("CardCountRequirementMultiplier", c.CardCountRequirementMultiplier, 0.0f);
+    r.AtLeast("BaseCardUpgradePrice", c.BaseCardUpgradePrice, 0);
+    r.AtLeast("CardUpgradePriceMultiplier", c.CardUpgradePriceMultiplier, 0.0f);
+    r.EachAtLeast("RarytyDropChances", c.RarytyDropChances, 0.0f);
+}
+FOUNDATION_SERVED_RANGES(ChestRoomRemoteConfig) {
+    r.AtLeast("KeyInRaceInterval", c.KeyInRaceInterval, 0);
+}
+// A revive countdown of 0 or less is the reader's to replace (5 s), as the revive screen does.
+FOUNDATION_SERVED_RANGES(HybridMetaRemoteConfiguration) {
+    r.AtLeast("RvCardPackCapCount", c.RvCardPackCapCount, 0);
+    r.AtLeast("RvCardCount", c.RvCardCount, 0);
+}
+FOUNDATION_SERVED_RANGES(SpecialOffer) {
+    r.Within("DiscountPercent", c.DiscountPercent, 0, 100);
+    r.AtLeast("CoinsQuantity", c.CoinsQuantity, 0);
+    r.AtLeast("GemsQuantity", c.GemsQuantity, 0);
+    r.AtLeast("CardsQuantity", c.CardsQuantity, 0);
+}
+FOUNDATION_SERVED_RANGES(Pelmar::RandomRewardBubble::RewardBubbleConfig) {
+    r.AtLeast("AppearanceInterval", c.AppearanceInterval, 0);
+    r.AtLeast("RewardGems", c.RewardGems, 0);
+}
+FOUNDATION_SERVED_RANGES(LocalNotificationConfig) {
+    r.EachAtLeast("DelaysInMinutes", c.DelaysInMinutes, 0);
+}
+FOUNDATION_SERVED_RANGES(SkipItsRemoteConfiguration) {
+    r.AtLeast("IntroFreeQuantity", c.IntroFreeQuantity, 0);
+}
