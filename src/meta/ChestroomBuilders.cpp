@@ -82,15 +82,16 @@ ChestRoomPopup& BuildChestRoom(engine::Engine& e, engine::Transform* parent) {
     RectOf(dim.GetGameObject()).SetAnchors({0, 0}, {1, 1});
     RectOf(dim.GetGameObject()).SetSizeDelta({0, 0});
 
-    engine::Image& panelImage = Style::Panel(e, "Panel", root, {1000, 1500}, {0, 40});
+    // Between the currency bar and the menu's news band, clear of both.
+    engine::Image& panelImage = Style::Panel(e, "Panel", root, {1000, 1440}, {0, 62});
     engine::Transform* panelRoot = &panelImage.GetTransform();
     auto& panel = panelImage.GetGameObject().AddComponent<ChestroomPanel>();
-    engine::GameObject& content = B::CreateElement(e, "Content", panelRoot, {1000, 1500});
+    engine::GameObject& content = B::CreateElement(e, "Content", panelRoot, {1000, 1440});
     engine::Transform* c = &content.GetTransform();
     panel._content = &content;
-    Style::Label(e, "Title", c, "CHEST ROOM", Type::Title, Palette::Ink, {0, 660}, 900);
+    Style::Label(e, "Title", c, "CHEST ROOM", Type::Title, Palette::Ink, {0, 644}, 900);
 
-    engine::Image& best = Style::Panel(e, "BestReward", c, {640, 110}, {0, 540}, Style::Sprites::PanelDark);
+    engine::Image& best = Style::Panel(e, "BestReward", c, {640, 110}, {0, 530}, Style::Sprites::PanelDark);
     Style::Label(e, "Caption", &best.GetTransform(), "BEST REWARD", Type::Caption, Palette::White, {-110, 0}, 320);
     Style::Icon(e, "Pack", &best.GetTransform(), "icon_card_pack", {80, 80}, {110, 0});
     Style::Label(e, "X", &best.GetTransform(), "x", Type::Body, Palette::Gold, {170, 0}, 30);
@@ -99,9 +100,9 @@ ChestRoomPopup& BuildChestRoom(engine::Engine& e, engine::Transform* parent) {
 
     // The older room's top prize in the same place: the grand tier's coins over turning rays,
     // bobbing between its two sockets.
-    engine::GameObject& topIn = B::CreateElement(e, "TopPrizeIn", c, {640, 110}, {0, 552});
-    engine::GameObject& topOut = B::CreateElement(e, "TopPrizeOut", c, {640, 110}, {0, 538});
-    engine::Image& top = Style::Panel(e, "TopPrize", c, {640, 110}, {0, 538}, Style::Sprites::PanelDark);
+    engine::GameObject& topIn = B::CreateElement(e, "TopPrizeIn", c, {640, 110}, {0, 542});
+    engine::GameObject& topOut = B::CreateElement(e, "TopPrizeOut", c, {640, 110}, {0, 528});
+    engine::Image& top = Style::Panel(e, "TopPrize", c, {640, 110}, {0, 528}, Style::Sprites::PanelDark);
     engine::Image& rays = Style::Icon(e, "Rays", &top.GetTransform(), "ui_glow", {150, 150}, {110, 0});
     rays.SetColor(Style::Hex(0xFFC933, 0.8f));
     Style::Label(e, "Caption", &top.GetTransform(), "TOP PRIZE", Type::Caption, Palette::White, {-130, 0}, 300);
@@ -114,7 +115,7 @@ ChestRoomPopup& BuildChestRoom(engine::Engine& e, engine::Transform* parent) {
     panel._topPrizeOutSocket = &topOut.GetTransform();
     top.GetGameObject().SetActive(false);
 
-    engine::GameObject& grid = B::CreateElement(e, "Grid", c, {900, 900}, {0, 30});
+    engine::GameObject& grid = B::CreateElement(e, "Grid", c, {900, 900}, {0, 20});
     panel._gridBody = &grid.GetTransform();
     for (int i = 0; i < kChests; ++i) panel._chestroomSlots.emplace_back(&Chest(e, i, &grid.GetTransform()));
 

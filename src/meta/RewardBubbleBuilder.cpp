@@ -16,12 +16,15 @@ Pelmar::RandomRewardBubble::RewardBubbleController& BuildRewardBubble(engine::En
     namespace B = Pelmar::UISystem::Builders;
     namespace Style = Pelmar::UISystem::Style;
     using namespace Pelmar::RandomRewardBubble;
-    // Between the cup widget and the play button, over the showcase.
-    engine::GameObject& area = B::CreateElement(e, "RewardBubbleArea", menuContent, {900, 560}, {0, 40});
+    // Between the cup widget and the play button, over the showcase's right half: the player's
+    // name floats over the racer left of the middle, and the bubble drifting across it would
+    // hide the name (and the name its +10).
+    const engine::Vec2 areaAt{210, 40};
+    engine::GameObject& area = B::CreateElement(e, "RewardBubbleArea", menuContent, {500, 560}, areaAt);
     engine::GameObject& holder = B::CreateElement(e, "RewardBubbleHolder", menuContent, {0, 0});
     holder.SetActive(false);
 
-    engine::Button& button = Style::Button(e, "RewardBubble", menuContent, {180, 180}, {0, 40}, "",
+    engine::Button& button = Style::Button(e, "RewardBubble", menuContent, {180, 180}, areaAt, "",
                                            Style::ButtonKind::Light);
     engine::Transform* t = &button.GetTransform();
     if (auto* disc = button.GetGameObject().GetComponent<engine::Image>()) {

@@ -15,6 +15,7 @@
 #include "characters/PlayerController.hpp"
 #include "economy/CurrencyManager.hpp"
 #include "engine/canvas/EventSystem.hpp"
+#include "engine/canvas/RectTransform.hpp"
 #include "foundation/save/DataManager.hpp"
 #include "foundation/base/EventBus.hpp"
 #include "foundation/save/PrefsStore.hpp"
@@ -213,6 +214,15 @@ TEST_F(Chestroom, ThreeKeysOpenTheRoomWhoseChestsPayAndWhosePacksGoToThePackScre
     ASSERT_EQ(panel._chestroomSlots.size(), prizes.size());
     const int coins = Balance(CurrencyType::Coins), gems = Balance(CurrencyType::Gems);
     Frames(90);  // the chests pop in
+    // The room lies between the currency bar and the menu's news band, covering neither.
+    const engine::UiRect room = static_cast<engine::RectTransform&>(panel.GetTransform()).ScreenRect();
+    for (const char* above : {"CurrencyBar", "NewsTicker"}) {
+        const engine::GameObject* band = E().Find(above);
+        ASSERT_NE(band, nullptr) << above;
+        const engine::UiRect r = static_cast<const engine::RectTransform&>(band->GetTransform()).ScreenRect();
+        EXPECT_TRUE(r.YMin() >= room.YMax() || r.YMax() <= room.YMin())
+            << above << " " << r.YMin() << ".." << r.YMax() << ", the room " << room.YMin() << ".." << room.YMax();
+    }
 
     // Three taps on any chests open them with the next prizes of the shuffled list.
     auto openChest = [&](int index) {
