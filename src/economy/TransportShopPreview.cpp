@@ -30,6 +30,16 @@ HumanoidController* PlayerSkin() {
     return skin;
 }
 
+// The transport mount of the player's skin (added on its first use) that takes `model`; null
+// while the shop is off, or with no model or no skin to mount it on.
+PlayerTransportView* PlayerMountFor(const engine::GameObject* model) {
+    if (!TransportShopManager::IsEnabled() || !model) return nullptr;
+    HumanoidController* skin = PlayerSkin();
+    if (!skin) return nullptr;
+    auto* view = skin->GetComponent<PlayerTransportView>();
+    return view ? view : &skin->GetGameObject().AddComponent<PlayerTransportView>();
+}
+
 enum class SkinKind { Character = 0, Humanoid = 1, NonHumanoid = 2 };
 
 // A model named "character" is kind Character whatever its animator; then an animator with an
@@ -159,14 +169,11 @@ void TransportShopManager::MountOnPlayer(bool glider) {
 }
 
 void TransportShopManager::SetSelectedBouyInActivePlayerModel() {
-    if (!IsEnabled()) return;
     engine::GameObject* model = currentBouyTemplate.Get();
-    HumanoidController* skin = PlayerSkin();
-    if (!model || !skin) return;
-    auto* view = skin->GetComponent<PlayerTransportView>();
-    if (!view) view = &skin->GetGameObject().AddComponent<PlayerTransportView>();
+    PlayerTransportView* view = PlayerMountFor(model);
+    if (!view) return;
     // The mount lifts the skin holder for a racer; in the menu the holder keeps its showcase pose.
-    engine::Transform* holder = skin->GetTransform().Parent();
+    engine::Transform* holder = view->GetTransform().Parent();
     const engine::Vec3 pose = holder ? holder->LocalPosition() : engine::Vec3{0, 0, 0};
     view->SetBuoy(model);
     if (holder) holder->SetLocalPosition(pose);
@@ -182,12 +189,9 @@ void TransportShopManager::SetSelectedBouyInActivePlayerModel() {
 }
 
 void TransportShopManager::SetSelectedGliderInActivePlayerModel() {
-    if (!IsEnabled()) return;
     engine::GameObject* model = currentGliderTemplate.Get();
-    HumanoidController* skin = PlayerSkin();
-    if (!model || !skin) return;
-    auto* view = skin->GetComponent<PlayerTransportView>();
-    if (!view) view = &skin->GetGameObject().AddComponent<PlayerTransportView>();
+    PlayerTransportView* view = PlayerMountFor(model);
+    if (!view) return;
     view->SetGlider(model);
     TransportGlider* glider = view->currentGlider.Get();
     if (!glider) return;
