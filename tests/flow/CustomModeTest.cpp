@@ -16,6 +16,7 @@
 #include "engine/canvas/EventSystem.hpp"
 #include "flow/GameManager.hpp"
 #include "flow/ScoreManager.hpp"
+#include "foundation/services/AnalyticsController.hpp"
 #include "foundation/base/EventBus.hpp"
 #include "obstacles/CustomObstacleManager.hpp"
 #include "obstacles/ObstacleTrampManager.hpp"
@@ -133,9 +134,12 @@ TEST_F(CustomModeFlow, ServedOnItsRacesAreLaidFromTheDesignAndAGiveUpBringsTheNo
     // Two custom races run to their finish one after the other: each one's length is its own
     // pieces' only.
     std::vector<float> lengths, pieceSums;
+    int obstaclesMet = 0;
     game.RaceEnded.Add([&](const RaceOutcome& o) {
         lengths.push_back(o.trackLength);
         pieceSums.push_back(PieceSum(*custom));
+        const RaceEndReading race = E().GetSystem<AnalyticsContext>().raceEnd();
+        obstaclesMet += race.obstaclesHit + race.jetstreamUsed;
     });
     app::RaceRunOptions options;
     options.races = 2;
@@ -145,6 +149,7 @@ TEST_F(CustomModeFlow, ServedOnItsRacesAreLaidFromTheDesignAndAGiveUpBringsTheNo
         EXPECT_NEAR(lengths[i], pieceSums[i], 0.01f);
         EXPECT_NEAR(lengths[i], lengths[0], 0.01f);
     }
+    EXPECT_GT(obstaclesMet, 0) << "the player rides into the mode's walls and sprinklers";
     EXPECT_EQ(levels.Mode, LevelMode::DodgeWall) << "a finished custom race is followed by another";
 
     // The next custom race given up at the revive offer: the normal race is built again.
