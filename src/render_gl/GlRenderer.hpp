@@ -26,6 +26,8 @@ struct FrameStats {
     double sceneMs = 0;
     double canvasMs = 0;
     int drawCalls = 0;
+    // Renderers a camera left out for lying past its reach along the track (Camera::Reach).
+    int outOfReach = 0;
 };
 
 class GlRenderer {

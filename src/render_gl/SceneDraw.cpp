@@ -331,6 +331,12 @@ void GlRenderer::Impl::GatherDraws(const CameraView& v, engine::PresentationSyst
     transparent.clear();
     for (engine::Renderer* r : presentation.Renderers().Live()) {
         if (!r->IsVisible() || !camera.Renders(r->GetGameObject().Layer())) continue;
+        // Past the camera's reach along the track: hidden behind the tube walls between, and the
+        // cheapest test, so it goes before the bounds are computed.
+        if (!camera.Reaches(r->Span())) {
+            ++stats.outOfReach;
+            continue;
+        }
         const GlMeshCache::Entry* entry = nullptr;
         switch (r->Kind()) {
             case engine::RendererKind::Mesh:

@@ -49,6 +49,15 @@ void Camera::SetFieldOfView(float degrees) {
     m_FieldOfView = std::clamp(degrees, 0.00001f, 179.0f);
 }
 
+void Camera::SetReach(DrawSpan reach) {
+    if (!reach.IsValid()) {
+        Log::Warning("Camera '{}': reach {}..{} refused; kept {}..{}", Name(), reach.from, reach.to, m_Reach.from,
+                     m_Reach.to);
+        return;
+    }
+    m_Reach = reach;
+}
+
 void Camera::SetNearClipPlane(float distance) {
     if (!(distance > 0) || !std::isfinite(distance)) {
         Log::Warning("Camera '{}': near clip plane {} must be positive; kept {}", Name(), distance, m_Near);

@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/math/Math.hpp"
+#include "engine/render/DrawSpan.hpp"
 #include "engine/render/Ray.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -72,6 +73,12 @@ public:
     bool Renders(int layer) const { return layer >= 0 && layer < 32 && (m_CullingMask & (1 << layer)) != 0; }
     ViewportRect Rect() const { return m_Rect; }
     void SetRect(ViewportRect r) { m_Rect = r; }
+    // How far along the game's line this camera sees (DrawSpan.hpp): renderers whose span misses
+    // it are not drawn. The whole line unless set; a reach with a NaN end or its ends the wrong
+    // way round is refused with a warning.
+    const DrawSpan& Reach() const { return m_Reach; }
+    void SetReach(DrawSpan reach);
+    bool Reaches(const DrawSpan& span) const { return m_Reach.Overlaps(span); }
     const std::shared_ptr<Texture>& TargetTexture() const { return m_Target; }
     void SetTargetTexture(std::shared_ptr<Texture> t) { m_Target = std::move(t); }
 
@@ -123,6 +130,7 @@ private:
     CameraClearFlags m_ClearFlags = CameraClearFlags::Skybox;
     int m_CullingMask = -1;
     ViewportRect m_Rect;
+    DrawSpan m_Reach;
     std::shared_ptr<Texture> m_Target;
 };
 

@@ -17,7 +17,8 @@ Renderer::Renderer(const Renderer& other)
       m_HasLocalBounds(other.m_HasLocalBounds),
       m_ShadowCasting(other.m_ShadowCasting),
       m_ReceiveShadows(other.m_ReceiveShadows),
-      m_SortingOrder(other.m_SortingOrder) {}
+      m_SortingOrder(other.m_SortingOrder),
+      m_Span(other.m_Span) {}
 
 std::shared_ptr<Material> Renderer::SharedMaterial() const {
     return m_Materials.empty() ? nullptr : m_Materials.front();
@@ -64,6 +65,15 @@ void Renderer::SetMaterial(std::shared_ptr<Material> material) {
     const bool own = material != nullptr;
     SetSharedMaterial(std::move(material));
     m_Owned.front() = own;
+}
+
+void Renderer::SetSpan(DrawSpan span) {
+    if (!span.IsValid()) {
+        Log::Warning("Renderer on '{}': span {}..{} refused; kept {}..{}", IsAlive() ? Name() : std::string("?"),
+                     span.from, span.to, m_Span.from, m_Span.to);
+        return;
+    }
+    m_Span = span;
 }
 
 bool Renderer::IsMaterialInstanced(std::size_t slot) const {

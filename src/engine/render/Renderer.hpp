@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/mesh/Mesh.hpp"
+#include "engine/render/DrawSpan.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MaterialPropertyBlock.hpp"
 
@@ -75,6 +76,12 @@ public:
     // Drawn when enabled and its object is active.
     bool IsVisible() const { return IsActiveAndEnabled(); }
 
+    // ---- where it lies along the game's line (DrawSpan.hpp) ----
+    // The whole line unless placed; cameras whose reach misses it do not draw it. A span with a
+    // NaN end or its ends the wrong way round is refused with a warning.
+    const DrawSpan& Span() const { return m_Span; }
+    void SetSpan(DrawSpan span);
+
 protected:
     // Enrol with the presentation system while drawn; kinds that override call these.
     void OnEnable() override;
@@ -91,6 +98,7 @@ private:
     ShadowCastingMode m_ShadowCasting = ShadowCastingMode::On;
     bool m_ReceiveShadows = true;
     int m_SortingOrder = 0;
+    DrawSpan m_Span;
 };
 
 }  // namespace engine

@@ -130,6 +130,14 @@ TEST_F(CameraTest, BadSettingsAreRefusedWithALogLine) {
     EXPECT_FLOAT_EQ(cam.FieldOfView(), 179);
     EXPECT_TRUE(LogLines().Contains(LogLevel::Warning, "near clip plane -1"));
 
+    // A reach along the track with a NaN end or its ends the wrong way round would hide
+    // everything from the camera: it keeps the reach it had.
+    cam.SetReach({10, 50});
+    cam.SetReach({std::nanf(""), 50});
+    cam.SetReach({60, 20});
+    EXPECT_EQ(cam.Reach(), (DrawSpan{10, 50}));
+    EXPECT_TRUE(LogLines().Contains(LogLevel::Warning, "reach 60..20 refused"));
+
     // An empty screen size does not divide by zero.
     const Vec3 p = cam.WorldToScreenPoint({0, 0, 1}, {0, 0});
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
