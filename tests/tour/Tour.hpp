@@ -60,7 +60,7 @@ struct Stop {
     // and skips the stop instead of failing. Set it once the screen passes.
     bool finished = true;
     // Items of the served configuration (a JSON object) for a screen that a served switch opens.
-    std::string served;
+    std::string served = {};
 };
 
 // Test output names a stop by its name.
