@@ -1,6 +1,7 @@
 // Whole rides on generated tracks: one racer with no input from the start piece to the pool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -50,6 +51,41 @@ struct TubeVolumeCheck : engine::EngineSystem {
     CharController* racer = nullptr;
     std::vector<const engine::BoxCollider*> boxes;  // the track's "tube" volumes
     int carriedSteps = 0, touches = 0, wrong = 0;
+};
+
+// Right after every physics step: two carried racers list each other as touching exactly when
+// their spheres overlap, measured here from the poses alone (clearly in or clearly out).
+struct RacerContactCheck : engine::EngineSystem {
+    explicit RacerContactCheck(engine::Engine&) {}
+    int Order() const override { return -50; }
+    void FixedStep(float) override {
+        for (std::size_t i = 0; i < racers.size(); ++i)
+            for (std::size_t j = i + 1; j < racers.size(); ++j) {
+                CharController& a = *racers[i];
+                CharController& b = *racers[j];
+                if (!Carried(a) || !Carried(b)) continue;
+                const float gap = engine::Vector3f::Distance(Centre(a), Centre(b)) - Radius(a) - Radius(b);
+                if (std::fabs(gap) < 0.01f) continue;
+                const auto& listed = a.TouchingRacers();
+                const bool touching = std::any_of(listed.begin(), listed.end(), [&](const auto& r) { return r.Get() == &b; });
+                if (touching != (gap < 0)) ++wrong;
+                if (gap < 0) ++touches;
+            }
+    }
+    static bool Carried(const CharController& c) {
+        return c.characterStatus() == CharacterStatus::OnTube && c.charRigidContainer->Layer() == racer_layers::Racer;
+    }
+    static const engine::SphereCollider& Sphere(const CharController& c) {
+        return *c.charRigidContainer->GetComponent<engine::SphereCollider>();
+    }
+    static Vec3 Centre(const CharController& c) {
+        return c.charRigidContainer->GetTransform().TransformPoint(Sphere(c).Center());
+    }
+    static float Radius(const CharController& c) {
+        return Sphere(c).Radius() * c.charRigidContainer->GetTransform().LossyScale().x;
+    }
+    std::vector<CharController*> racers;
+    int touches = 0, wrong = 0;
 };
 
 }  // namespace
@@ -122,6 +158,24 @@ TEST_P(RideTest, ARacerWithNoInputRidesFromTheStartToThePool) {
     EXPECT_GT(check.carriedSteps, asked / 2);
     RecordProperty("ray_answered_by_piece", answered);
     RecordProperty("ray_asked", asked);
+}
+
+// A pack started a metre apart rides into each other: the contacts between carried racers come
+// from their distances along the track and still begin and end as their spheres meet and part.
+TEST_F(RideTest, APackOfRacersTouchesAndPartsAsTheirSpheresDo) {
+    GenerateTrack(3, 600);
+    E().Step();
+    auto& check = E().GetSystem<RacerContactCheck>();
+    for (int i = 0; i < 6; ++i) {
+        CharController& c = Spawn(CharController::CharType::Bot, "Bot");
+        c.SetFollowOffset(10 + 0.8f * static_cast<float>(i));
+        c.wrot = static_cast<float>(i % 3) * 8 - 8;
+        check.racers.push_back(&c);
+    }
+    for (CharController* c : check.racers) c->RaceStarted();
+    for (int frame = 0; frame < 60 * 20; ++frame) E().Step();
+    EXPECT_EQ(check.wrong, 0) << "of " << check.touches << " touching pairs";
+    EXPECT_GT(check.touches, 20);
 }
 
 // Race number and track length, as the race's hardness would give them.

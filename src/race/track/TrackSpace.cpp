@@ -106,14 +106,25 @@ bool TrackSpace::Locate(TrackSpaceRider& rider) {
 }
 
 void TrackSpace::FixedStep(float) {
+    m_Carried.clear();
+    m_LongestReach = 0;
     for (TrackSpaceRider* rider : m_Riders) {
         rider->m_Covered = Locate(*rider);
+        if (rider->m_Covered) {
+            rider->m_Reach = std::max(0.0f, HalfDiagonal(*rider->trigger.Get()));
+            m_LongestReach = std::max(m_LongestReach, rider->m_Reach);
+            m_Carried.push_back(rider);
+        }
         engine::Rigidbody* body = rider->body.Get();
         if (!body) continue;
         engine::GameObject& go = body->GetGameObject();
         const int layer = rider->m_Covered ? rider->ridingLayer : rider->airLayer;
         if (go.Layer() != layer) go.SetLayer(layer);
     }
+    // Insertion sort: the order changes by a swap or two between steps.
+    for (std::size_t i = 1; i < m_Carried.size(); ++i)
+        for (std::size_t j = i; j > 0 && m_Carried[j]->m_Distance < m_Carried[j - 1]->m_Distance; --j)
+            std::swap(m_Carried[j], m_Carried[j - 1]);
 }
 
 void TrackSpace::FindTouches(engine::PhysicsWorld& world) {
@@ -125,6 +136,22 @@ void TrackSpace::FindTouches(engine::PhysicsWorld& world) {
         VolumesAt(rider->m_Distance, [&](engine::Collider& volume) {
             if (world.Touching(*trigger, volume)) world.ReportTouch(*trigger, volume);
         });
+    }
+    // Carried racers among themselves: only those whose distances are within reach.
+    const float longest = kBendAllowance * 2 * m_LongestReach + kRiderRoom;
+    for (std::size_t i = 0; i < m_Carried.size(); ++i) {
+        const TrackSpaceRider& a = *m_Carried[i];
+        const engine::Collider* ta = a.trigger.Get();
+        const engine::Rigidbody* ba = a.body.Get();
+        if (!ta || !ba || ba->GetGameObject().Layer() != a.ridingLayer) continue;
+        for (std::size_t j = i + 1; j < m_Carried.size() && m_Carried[j]->m_Distance - a.m_Distance <= longest; ++j) {
+            const TrackSpaceRider& b = *m_Carried[j];
+            const engine::Collider* tb = b.trigger.Get();
+            const engine::Rigidbody* bb = b.body.Get();
+            if (!tb || !bb || bb->GetGameObject().Layer() != b.ridingLayer) continue;
+            if (b.m_Distance - a.m_Distance > kBendAllowance * (a.m_Reach + b.m_Reach) + kRiderRoom) continue;
+            if (world.Touching(*ta, *tb)) world.ReportTouch(*ta, *tb);
+        }
     }
 }
 

@@ -15,6 +15,11 @@
 // pair is the same record, so enters and exits keep their order and their step when a racer
 // takes off or lands.
 //
+// Racers meet each other the same way: two carried racers are on the riding layer, which does not
+// meet itself in the physics world; TrackSpace sorts the carried racers by their distance each
+// step and tests only the pairs close enough along the track to touch, with the same overlap
+// test. A racer in the air meets the others in the physics world.
+//
 // Rules kept here:
 // - A volume is a trigger collider under a piece whose layer the riding layer ignores; its
 //   interval is the distance of its centre's nearest point on the piece's centre line, widened
@@ -50,7 +55,8 @@ public:
     engine::Ref<PathFollower> follower;
     engine::Ref<engine::Collider> trigger;
     engine::Ref<engine::Rigidbody> body;
-    int ridingLayer = 0;  // the body's layer while it is carried; it ignores the volumes' layers
+    // The body's layer while it is carried: it ignores the volumes' layers and itself.
+    int ridingLayer = 0;
     int airLayer = 0;     // the body's layer otherwise
 
     // Where TrackSpace found the racer this step: metres along the track of its follower's
@@ -68,6 +74,7 @@ private:
     friend class TrackSpace;
     bool m_Covered = false;
     float m_Distance = 0;
+    float m_Reach = 0;  // the trigger's radius and offset, world metres
 };
 
 class TrackSpace : public engine::EngineSystem, public engine::TouchSource {
@@ -102,6 +109,8 @@ private:
 
     engine::PhysicsWorld& m_Physics;
     std::vector<TrackSpaceRider*> m_Riders;
+    std::vector<TrackSpaceRider*> m_Carried;  // this step's carried riders, by distance
+    float m_LongestReach = 0;                 // the largest m_Reach among them
     std::vector<Volume> m_Volumes;  // by start
     float m_LongestVolume = 0;      // the widest interval, for the search
     const ILevelGenerator* m_Track = nullptr;
