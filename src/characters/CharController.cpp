@@ -24,7 +24,6 @@ CharController::CharController(const CharController& other)
       charType(other.charType),
       pathFollower(other.pathFollower),
       charPositionIndicatorController(other.charPositionIndicatorController),
-      ControlDelay(other.ControlDelay),
       SplineFollowerGO(other.SplineFollowerGO),
       CharControlGO(other.CharControlGO),
       charRigidContainer(other.charRigidContainer),
@@ -36,11 +35,11 @@ CharController::CharController(const CharController& other)
       m_MaxGliderRotation(other.m_MaxGliderRotation),
       m_MaxGliderFallSpeed(other.m_MaxGliderFallSpeed),
       bubble_GO(other.bubble_GO),
-      MaxControlRotation(other.MaxControlRotation),
       layerMask(other.layerMask),
       CharNormalReaction(other.CharNormalReaction),
       CollectGliderEffects(other.CollectGliderEffects),
-      m_Speed(other.m_Speed, *this, pathFollower) {}
+      m_Speed(other.m_Speed, *this, pathFollower),
+      m_Steering(other.m_Steering, *this) {}
 
 void CharController::VisitRefs(engine::RefVisitor& visit) {
     visit("pathFollower", pathFollower);
@@ -83,17 +82,8 @@ bool CharController::Refuse(float value, const char* what) const {
     return true;
 }
 
-void CharController::ValidateEditorValues() {
-    // The water term divides by it for every racer in every steering call.
-    if (!std::isfinite(MaxControlRotation) || MaxControlRotation == 0) {
-        engine::Log::Error("Racer {}: MaxControlRotation {} cannot be used; {} instead", Name(),
-                           MaxControlRotation, kDefaultMaxControlRotation);
-        MaxControlRotation = kDefaultMaxControlRotation;
-    }
-}
-
 void CharController::Awake() {
-    ValidateEditorValues();
+    m_Steering.Validate();
     if (charRigidController && !rb) rb = charRigidController->rb;
     // A racer keeps at most a handful of tube volumes; reserving keeps the step allocation-free.
     TubesThatCharacterIsOn.reserve(8);
@@ -138,7 +128,7 @@ void CharController::SetCharacterIteractionStatus(CharIteractionStatus status) {
 // ---- life cycle ----
 
 void CharController::InitCharacter(CharType ct) {
-    ValidateEditorValues();
+    m_Steering.Validate();
     if (isGliderOpened && gliderController) gliderController->CloseGlider();
 
     characterStarted = false;
@@ -159,14 +149,14 @@ void CharController::InitCharacter(CharType ct) {
 
     if (engine::Transform* p = Pivot()) p->SetPositionAndRotation({0, 0, 0}, engine::Quaternions::Identity);
     if (engine::Transform* b = Body()) b->SetPositionAndRotation({0, 0, 0}, engine::Quaternions::Identity);
-    currRot = 0;
+    m_Steering.ResetRoll();
     SetCharacterIteractionStatus(CharIteractionStatus::Normal);
     charRidingStatus = CharRidingStatus::Normal;
     TubesThatCharacterIsOn.clear();
     m_Spacing.Clear();
 
     if (charVisualController) charVisualController->SetVisual(IsPlayer(), true);
-    rotationUnlocked = IsPlayer();
+    m_Steering.SetUnlocked(IsPlayer());
 
     SetCharacterStatus(CharacterStatus::OnTube);
     if (charRigidController) charRigidController->StickToTube();
@@ -201,7 +191,7 @@ void CharController::RaceStarted() {
     engine::Tweens::DelayedCall(
         GetEngine(), 0,
         [self] {
-            if (CharController* c = self.Get()) c->rotationUnlocked = true;
+            if (CharController* c = self.Get()) c->Steering().SetUnlocked(true);
         },
         true);
 }
@@ -262,7 +252,7 @@ void CharController::RacePositionUpdated(int NewPos) {
 // ---- steering ----
 
 void CharController::ControlCharacter(float rot, float totalDeltaTouch, bool selfJump, float tilt) {
-    if (!rotationUnlocked) return;
+    if (!m_Steering.Unlocked()) return;
     if (Refuse(rot, "steering angle") || Refuse(totalDeltaTouch, "steering drag") || Refuse(tilt, "tilt"))
         return;
     if (charRigidController) charRigidController->doGlider = false;
@@ -284,10 +274,5 @@ void CharController::ControlCharacter(float rot, float totalDeltaTouch, bool sel
 
 void CharController::SetCurrentRot(float rot, bool selfJump) {
     (void)selfJump;
-    if (Refuse(rot, "roll")) return;
-    currRot = rot;
-    wrot = std::fabs(rot);
-    // Riding the bottom of the tube is fastest; the term is pushed with the next total.
-    if (IsPlayer()) m_Speed.SetWaterFromRoll(1 - wrot / MaxControlRotation);
-    if (charVisualController) charVisualController->UpdateSpeedParticles(1 - wrot / MaxControlRotation);
+    m_Steering.SetRoll(rot);
 }

@@ -14,6 +14,7 @@
 // state behind a narrow interface:
 //   RacerSpeed                  the speed terms and the only writer of the follower's speed
 //   RacerSpacing                the racers touching this one and the roll that parts them
+//   RacerSteering               the steered roll, its water term and when steering is accepted
 // and the facade's own code is split by concern:
 //   CharController.cpp          life cycle, states and steering
 //   CharControllerRiding.cpp    the per-step placement on the tube wall
@@ -44,6 +45,7 @@
 
 #include "characters/RacerSpacing.hpp"
 #include "characters/RacerSpeed.hpp"
+#include "characters/RacerSteering.hpp"
 #include "characters/TubeRay.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
@@ -89,7 +91,6 @@ public:
     using AccelerationCallback = void (CharController::*)();
 
     static constexpr const char* TubeTag = "tube";
-    static constexpr float kDefaultMaxControlRotation = 90;
 
     CharController() = default;
     CharController(const CharController& other);
@@ -105,7 +106,6 @@ public:
     CharType charType = CharType::Bot;
     engine::Ref<PathFollower> pathFollower;
     engine::Ref<CharPositionIndicatorController> charPositionIndicatorController;
-    float ControlDelay = 10;  // E
     engine::Ref<engine::GameObject> SplineFollowerGO, CharControlGO, charRigidContainer;
     engine::Ref<CharRigidController> charRigidController;
     engine::Ref<GliderController> gliderController;
@@ -123,7 +123,6 @@ public:
     float playerPosVale = 0;
     engine::Ref<engine::GameObject> bubble_GO;  // E
     PowerupTracker powerupTracker;
-    bool rotationUnlocked = false;
     bool characterStarted = false;
     engine::Ref<CharController> BumperChar;
     engine::RoutineHandle SpeedChangingRoutineC, BumpingRoutineC, LandAheadMovementC, JumpAnimationsC,
@@ -131,9 +130,6 @@ public:
     engine::RaycastHit hit;
     std::vector<engine::Ref<engine::GameObject>> TubesThatCharacterIsOn;
     bool TubeCollisionCheckingEnabled = true;
-    float wrot = 0;
-    float MaxControlRotation = kDefaultMaxControlRotation;  // E, never 0
-    float currRot = 0;
     float currentTilt = 0;
     bool isDoingSelfJump = false;
     std::uint32_t layerMask = 0xFFFFFFFFu;  // E
@@ -178,7 +174,7 @@ public:
     CharIteractionStatus charIteractionStatus() const { return _charIteractionStatus; }
     void SetCharacterIteractionStatus(CharIteractionStatus status);
     bool IsPlayer() const { return charType == CharType::Player; }
-    bool IsOnWater() const { return wrot < 45 && _characterStatus == CharacterStatus::OnTube; }
+    bool IsOnWater() const { return m_Steering.NearBottom() && _characterStatus == CharacterStatus::OnTube; }
     bool IsFinishJump() const { return isFinishJump; }
     int KillsWhileShark() const { return m_KillsWhileShark; }
 
@@ -209,11 +205,13 @@ public:
     bool SharkModeEnabled() const { return m_Speed.SharkMode(); }
 
     // ---- steering ----
+    RacerSteering& Steering() { return m_Steering; }
+    const RacerSteering& Steering() const { return m_Steering; }
     void ControlCharacter(float rot, float totalDeltaTouch, bool selfJump, float tilt);
     // Takes the roll and the water term it gives. Nothing limits the roll: past an open
     // channel's rim the racer finds no wall and leaves the tube.
     void SetCurrentRot(float rot, bool selfJump);
-    float GetCurrentRot() const { return currRot > 180 ? currRot - 360 : currRot; }
+    float GetCurrentRot() const { return m_Steering.SignedRoll(); }
     void startDoingSelfJump() { isDoingSelfJump = true; }
 
     // ---- riding the tube wall (every physics step while the follower runs) ----
@@ -309,7 +307,6 @@ protected:
 
 private:
     RacerLink& Link() const;
-    void ValidateEditorValues();
     void BindFollowStep(bool is360);
     bool Refuse(float value, const char* what) const;
     void HideBubble();
@@ -352,6 +349,7 @@ private:
     int m_KillsWhileShark = 0;
     engine::EventToken m_NextLevelToken = 0;
     TubeRay m_TubeRay;
+    RacerSteering m_Steering{*this};
     RacerSpacing m_Spacing{*this};
     mutable RacerLink* m_Link = nullptr;
 

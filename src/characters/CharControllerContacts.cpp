@@ -250,9 +250,9 @@ void CharController::PushApart(CharController& bumper) {
         if (engine::Vector3f::Distance(p, other) > 1.5f * r) break;
     }
     const float roll = pivot->LocalEulerAngles().z;
-    currRot = roll > 180 ? roll - 360 : roll;
+    m_Steering.PushTo(roll > 180 ? roll - 360 : roll);
     pivot->SetLocalRotation(saved);
-    if (controlFeedbackCallback) controlFeedbackCallback(currRot);
+    if (controlFeedbackCallback) controlFeedbackCallback(m_Steering.Roll());
 }
 
 engine::Routine CharController::BumpingRoutine(float force, float direction, bool sparkOfPlayer) {
@@ -270,8 +270,7 @@ engine::Routine CharController::BumpingRoutine(float force, float direction, boo
     // A decrement of 0 or less would never use the force up: such a bump ends at once.
     while (k > 0 && force > 0) {
         force -= k * dt;
-        const float a = currRot > 180 ? currRot - 360 : currRot;
-        SetCurrentRot(a + force * direction, false);
+        SetCurrentRot(m_Steering.SignedRoll() + force * direction, false);
         co_await engine::NextFixedStep{};
     }
     StopBumpTrail();
@@ -314,7 +313,7 @@ engine::Vec3 CharController::TriggerCentre() const {
 
 void CharController::KeepApart() {
     const float roll = m_Spacing.Part();
-    if (roll != 0) SetCurrentRot(currRot + roll, false);
+    if (roll != 0) SetCurrentRot(m_Steering.Roll() + roll, false);
 }
 
 // ---- track objects ----

@@ -80,8 +80,7 @@ void CharController::CharControlUpdatePos() {
     const float dt = GetEngine().GetTime().FixedDeltaTime();
     // The steering angle is reached gradually, over the shorter way round; parting from a racer
     // it overlaps moves the racer at once (KeepApart).
-    const float r = engine::Mathf::LerpAngle(p->LocalEulerAngles().z + m_Spacing.TakeRoll(), currRot,
-                                             engine::Mathf::Clamp01(ControlDelay * dt));
+    const float r = m_Steering.PivotRoll(p->LocalEulerAngles().z + m_Spacing.TakeRoll(), dt);
     p->SetPositionAndRotation(f->Position(), Euler(fe.x, fe.y, r));
 }
 
@@ -90,7 +89,7 @@ void CharController::CharControlUpdatePos360() {
     engine::Transform* f = Follower();
     if (!p || !f) return;
     const Vec3 fe = f->LocalEulerAngles();
-    p->SetPositionAndRotation(f->Position(), Euler(fe.x, fe.y, fe.z + currRot));
+    p->SetPositionAndRotation(f->Position(), Euler(fe.x, fe.y, fe.z + m_Steering.Roll()));
 }
 
 bool CharController::PivotPoseNow(PivotPose& out) const {

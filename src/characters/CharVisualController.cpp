@@ -78,7 +78,7 @@ void CharVisualController::CharacterAnimationStandUp(bool stars) {
 void CharVisualController::RollAnimation() {
     HumanoidController* h = Skin();
     const CharController* c = charController.Get();
-    if (h && c) h->RollAnimation(c->currRot);
+    if (h && c) h->RollAnimation(c->Steering().Roll());
 }
 
 void CharVisualController::BoostAnimation() {

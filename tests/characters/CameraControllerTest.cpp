@@ -76,7 +76,7 @@ TEST_F(CameraTest, OnAStraightTheRigSitsOnTheFollowerAndSlidesWithTheRoll) {
     anchor->SetPosition({5, 1, 20});
     anchor->SetLocalEulerAngles({0, 30, 0});
     camera->CharacterLandedStartFollow();
-    racer->currRot = 120;
+    racer->Steering().PushTo(120);
     Follow(200, &CameraController::CameraFollow);
     ExpectNear(Rig().Position(), {5, 1, 20}, 1e-3f);
     EXPECT_NEAR(Wrap(Rig().LocalEulerAngles().y), 30, 0.05f);
@@ -91,7 +91,7 @@ TEST_F(CameraTest, InALoopTheRigTurnsExactlyWithTheTrack) {
     racer->pathFollower->isFollowing360Tube = true;
     anchor->SetPosition({0, -4, 12});
     anchor->SetLocalEulerAngles({-40, 15, 10});
-    racer->currRot = 120;
+    racer->Steering().PushTo(120);
     Follow(200, &CameraController::CameraFollow360);
     ExpectNear(Rig().Position(), {0, -4, 12}, 1e-3f);
     const Vec3 rig = Rig().LocalEulerAngles();

@@ -73,7 +73,7 @@ TEST_F(CharControllerTest, EverySpeedTermReachesTheFollowerAsItIsSet) {
 
 TEST_F(CharControllerTest, WaterTermFollowsThePlayersRollOnly) {
     CharController& player = Spawn(Type::Player);
-    player.MaxControlRotation = 60;
+    player.Steering().SetMaxControlRotation(60);
     player.SetCurrentRot(0, false);
     EXPECT_FLOAT_EQ(player.Speed().WaterSpeed(), 5);
     player.SetCurrentRot(-60, false);
@@ -130,7 +130,7 @@ TEST_F(CharControllerTest, NonFiniteValuesAreRefusedAtTheSetter) {
     c.SetFollowOffset(nan);
     c.ReviveCharacter(inf);
     EXPECT_FLOAT_EQ(c.GetCurrentTotalSpeed(), total);
-    EXPECT_FLOAT_EQ(c.currRot, 10);
+    EXPECT_FLOAT_EQ(c.Steering().Roll(), 10);
     EXPECT_TRUE(std::isfinite(c.pathFollower->splineFollower->Speed()));
     EXPECT_EQ(c.pathFollower->CurrentSplineIndex, 0);
     EXPECT_GE(CountLines("is not a number"), 7u);
@@ -139,9 +139,9 @@ TEST_F(CharControllerTest, NonFiniteValuesAreRefusedAtTheSetter) {
 TEST_F(CharControllerTest, ZeroMaxControlRotationIsRefusedWithADefault) {
     CharController& c = characters::SpawnRacer(E(), racers, Type::Player, "Racer");
     c.pathFollower->SetLevelGenerator(track);
-    c.MaxControlRotation = 0;
+    c.Steering().SetMaxControlRotation(0);
     c.InitCharacter(Type::Player);
-    EXPECT_FLOAT_EQ(c.MaxControlRotation, CharController::kDefaultMaxControlRotation);
+    EXPECT_FLOAT_EQ(c.Steering().MaxControlRotation(), RacerSteering::kDefaultMaxControlRotation);
     EXPECT_EQ(CountLines("MaxControlRotation"), 1u);
     c.SetCurrentRot(30, false);
     EXPECT_TRUE(std::isfinite(c.Speed().WaterSpeed()));
@@ -152,11 +152,11 @@ TEST_F(CharControllerTest, BotSteersOnlyAfterTheRaceStarts) {
     CharController& bot = Spawn(Type::Bot, "Bot");
     player.ControlCharacter(30, 0, false, 0);
     bot.ControlCharacter(30, 0, false, 0);
-    EXPECT_FLOAT_EQ(player.currRot, 30);
-    EXPECT_FLOAT_EQ(bot.currRot, 0);
+    EXPECT_FLOAT_EQ(player.Steering().Roll(), 30);
+    EXPECT_FLOAT_EQ(bot.Steering().Roll(), 0);
     bot.RaceStarted();
     bot.ControlCharacter(30, 0, false, 0);
-    EXPECT_FLOAT_EQ(bot.currRot, 0);  // from the tween library's next update
+    EXPECT_FLOAT_EQ(bot.Steering().Roll(), 0);  // from the tween library's next update
     Frames(1);
     bot.ControlCharacter(270, 0, false, 0);
     EXPECT_FLOAT_EQ(bot.GetCurrentRot(), -90);

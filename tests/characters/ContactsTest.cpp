@@ -153,5 +153,5 @@ TEST_F(ContactsTest, SideBumpPushesTheRollAwayFromTheBumper) {
     Seconds(2);
     EXPECT_EQ(enabled, 1);
     EXPECT_EQ(a.characterIteractionStatus(), CharIteractionStatus::Normal);
-    EXPECT_GT(a.currRot, feedback);
+    EXPECT_GT(a.Steering().Roll(), feedback);
 }

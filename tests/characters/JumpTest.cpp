@@ -106,7 +106,7 @@ TEST_F(JumpTest, PerfectLandingBelowTwentyDegreesOfRoll) {
         BodyOf(c).SetPosition(c.hit.point);
         c.SetCharacterStatus(CharacterStatus::ControlJumped);
         c.CharacterLanded();
-        EXPECT_FLOAT_EQ(c.currRot, roll);
+        EXPECT_FLOAT_EQ(c.Steering().Roll(), roll);
         EXPECT_EQ(perfect, std::fabs(roll) < 20 ? 1 : 0);
         E().Destroy(c.GetGameObject());
     }

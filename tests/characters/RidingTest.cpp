@@ -33,11 +33,11 @@ TEST_F(RidingTest, PivotRollFollowsTheSteeringAngleAtTheControlRate) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        c.ControlDelay = 1 / dt;
+        c.Steering().SetControlDelay(1 / dt);
         c.SetCurrentRot(k.from, false);
         c.CharControlUpdatePos();
         ASSERT_NEAR(std::fabs(PivotRoll(c)), std::fabs(k.from), 1e-3f);
-        c.ControlDelay = k.delayTimesStep / dt;
+        c.Steering().SetControlDelay(k.delayTimesStep / dt);
         c.SetCurrentRot(k.to, false);
         c.CharControlUpdatePos();
         EXPECT_NEAR(std::fabs(PivotRoll(c)), std::fabs(k.afterOneStep), 1e-2f);
@@ -46,7 +46,7 @@ TEST_F(RidingTest, PivotRollFollowsTheSteeringAngleAtTheControlRate) {
 
 TEST_F(RidingTest, BodyRidesTheWallUnderThePivotAndLeansToIt) {
     CharController& c = Spawn(Type::Player);
-    c.ControlDelay = 1 / E().GetTime().FixedDeltaTime();
+    c.Steering().SetControlDelay(1 / E().GetTime().FixedDeltaTime());
     c.RaceStarted();
     // The middle of a face of the sixteen-sided wall, up the right-hand side: the wall's normal
     // points straight back at the axis there.
@@ -68,7 +68,7 @@ TEST_F(RidingTest, TheWallsOwnRayMeetsTheTriangleTheWorldDoesWhateverTheTurn) {
     // larger ones leave it, and the top of the closed tube is where its first and last columns
     // meet. Each must give the world's hit.
     CharController& c = Spawn(Type::Player);
-    c.ControlDelay = 1 / E().GetTime().FixedDeltaTime();
+    c.Steering().SetControlDelay(1 / E().GetTime().FixedDeltaTime());
     c.RaceStarted();
     const engine::Transform& pivot = c.CharControlGO->GetTransform();
     // None on a column's edge (every 22.5 degrees from the bottom), where two triangles tie.

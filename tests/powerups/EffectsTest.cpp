@@ -133,7 +133,7 @@ TEST_F(EffectsTest, DucksGoToTheNearestBotsAheadAndLeaveInTurn) {
 TEST_F(EffectsTest, SparksStrikeBotsOnTheWaterWithinReachOfThePlayer) {
     // 5 m ahead on the water; 12 m ahead (beyond the 10 m reach); 5 m ahead but up the wall.
     SpawnBotsAt({45, 52, 46});
-    Bot(2).characterController->wrot = 60;
+    Bot(2).characterController->SetCurrentRot(60, false);
     Take(PowerUpEnum::Electric);
     Seconds(3.5f);
     EXPECT_TRUE(Electrified(Bot(0)));
