@@ -169,7 +169,7 @@ TEST_F(RideTest, APackOfRacersTouchesAndPartsAsTheirSpheresDo) {
     for (int i = 0; i < 6; ++i) {
         CharController& c = Spawn(CharController::CharType::Bot, "Bot");
         c.SetFollowOffset(10 + 0.8f * static_cast<float>(i));
-        c.wrot = static_cast<float>(i % 3) * 8 - 8;
+        c.SetCurrentRot(static_cast<float>(i % 3) * 8 - 8, false);
         check.racers.push_back(&c);
     }
     for (CharController* c : check.racers) c->RaceStarted();
