@@ -3,9 +3,9 @@
 // ray in every physics step, jumping the cut tubes and landing. The figures are per fixed step
 // of the whole engine (physics, followers, racers, the frames between), per racer, and the same
 // track ridden by nobody, so the racers' own share shows. Heap allocations are counted over the
-// whole ride and over the steady steps (no racer changed its state in them): the steady ones
-// must allocate nothing, and a ride whose steady steps allocate fails (the program exits
-// non-zero). The standings variants add the race manager's standings and
+// whole ride and over the steady steps (no racer changed its state or fell off the track in
+// them): the steady ones must allocate nothing, and a ride whose steady steps allocate fails
+// (the program exits non-zero). The standings variants add the race manager's standings and
 // rubber-banding routines over the same racers, and time one standings step of 21 racers alone.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,7 @@
 #include "content/TrackContent.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "foundation/audio/AudioLibrary.hpp"
 #include "foundation/save/DataManager.hpp"
 #include "foundation/base/EventBus.hpp"
 #include "opponents/BotController.hpp"
@@ -134,7 +135,12 @@ struct Race {
         }
         EventBus::OnCharacterStatusChange().Add(
             [this](CharController*, CharacterStatus, CharacterStatus) { stateChanged = true; });
+        // A racer lost off the track is out of the race (and says so in the log).
+        engine.GetSystem<RacerLink>().RacerFellOffTrack.Add([this](CharController&) { stateChanged = true; });
         for (CharController* c : racers) c->RaceStarted();
+        // The racers ask for the race manager as they reach the finish. In the game its slot is
+        // made as the race manager wakes; this ride has none, so the first ask is made here.
+        RaceManager::Instance();
         engine.Step();
     }
 
@@ -257,12 +263,14 @@ BENCHMARK(BM_EmptyTrackSteps)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 // A race of 20 bots with their behaviour and contacts on and the player's racer riding with no
 // input: the bot manager spawns and starts them as the race flow does, and the ride runs until every bot
-// is in the pool, knocked out or past the finish. Cost per fixed step of the whole engine.
+// is in the pool, knocked out or past the finish. Cost per fixed step of the whole engine, and
+// the heap allocations of the steps after the race's first second: there must be none (the
+// benchmark fails and the program exits non-zero when there are).
 namespace {
 
 void BM_20BotsRaceWithBehaviour(benchmark::State& state) {
     double seconds = 0, cpuSeconds = 0;
-    long fixedSteps = 0, settledBots = 0;
+    long fixedSteps = 0, settledBots = 0, lateAllocations = 0;
     for (auto _ : state) {
         engine::Engine engine;
         engine::Log::SetConsoleEnabled(false);
@@ -295,6 +303,10 @@ void BM_20BotsRaceWithBehaviour(benchmark::State& state) {
         playerRacer.RaceStarted();
         for (BotController* b : bots.botControllers) b->characterController->RaceStarted();
         EventBus::OnStartButton().Invoke();
+        // The player's racer asks for the sound library at its first change of state. In the
+        // game its slot is made as the library wakes at start-up; this race has none, so the
+        // first ask is made here.
+        AudioLibrary::Instance();
         auto settled = [](const BotController* b) {
             const CharController& c = *b->characterController;
             return c.enteredPool || !c.CharacterAlive || b->FinishedRace;
@@ -303,10 +315,15 @@ void BM_20BotsRaceWithBehaviour(benchmark::State& state) {
         const float start = engine.GetTime().FixedTime();
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = bench::ThreadCpuSeconds();
+        g_Allocations = 0;
         for (long frame = 0; frame < kMaxFrames; ++frame) {
             if (std::all_of(bots.botControllers.begin(), bots.botControllers.end(), settled)) break;
+            // Counted from the first simulated second of the race on.
+            g_Counting = engine.GetTime().FixedTime() - start >= 1.0f;
             engine.Step();
         }
+        g_Counting = false;
+        lateAllocations = g_Allocations.load();
         cpuSeconds = bench::ThreadCpuSeconds() - c0;
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(seconds);
@@ -318,6 +335,10 @@ void BM_20BotsRaceWithBehaviour(benchmark::State& state) {
     state.counters["cpu_us_per_fixed_step"] = cpuSeconds / steps * 1e6;
     state.counters["fixed_steps"] = static_cast<double>(fixedSteps);
     state.counters["settled_bots"] = static_cast<double>(settledBots);
+    state.counters["allocs_after_1s"] = static_cast<double>(lateAllocations);
+    // The rule: after the race's first second its steps allocate nothing.
+    bench::CheckRule(state, lateAllocations == 0,
+                     std::to_string(lateAllocations) + " heap allocations after the race's first second");
 }
 BENCHMARK(BM_20BotsRaceWithBehaviour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 

@@ -8,6 +8,7 @@
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/RoutineRoom.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -50,11 +51,21 @@ void CharRigidController::StickToTube() {
     _StopFlyingRoutineC();
 }
 
+namespace {
+constexpr float kTrailSpeed = 40;  // m/s: about the fastest a boosted racer rides
+}  // namespace
+
 void CharRigidController::Init() {
     if (PoolWaterEffects) PoolWaterEffects->SetActive(false);
     if (m_Pool.IsRunning()) StopRoutine(m_Pool);
     m_Pool = {};
     _StopFlyingRoutineC();
+    // Every racer flies after each jump, and late in a race all of them may be in the air at
+    // once: the room for that is taken now, as the race is made ready.
+    engine::KeepRoutineRoom(*this, FlightRoutine());
+    // The bump trail emits by distance while racers rub: room for its trail at racing speed.
+    if (engine::ParticleSystem* p = bumpParticle.Get())
+        p->ReserveParticles(static_cast<int>(std::ceil(kBumpTrailRate * kTrailSpeed * p->Main().startLifetime)) + 1);
 }
 
 void CharRigidController::_StopFlyingRoutineC() {

@@ -23,6 +23,7 @@ class HeldVolumes : public engine::EngineSystem {
 public:
     explicit HeldVolumes(engine::Engine&) {}
     std::vector<engine::Ref<UltrasonicVolume>> volumes;
+    std::size_t made = 0;  // volumes alive: the list has room for all of them
 
     void FixedStep(float) override {
         // Index walk: a placement's reports may start or end another volume's holding.
@@ -188,6 +189,20 @@ void UltrasonicVolume::OnTriggerExit(engine::Collider& other) {
     }
 }
 
+// A bot's volumes meet the racers and obstacles round it all race long, and most in the pool
+// at its end: the room for what they hold is taken as they are made.
+constexpr std::size_t kHeldRoom = 32;
+
+void UltrasonicVolume::Awake() {
+    m_Held.reserve(kHeldRoom);
+    HeldVolumes& held = GetEngine().GetSystem<HeldVolumes>();
+    if (held.volumes.capacity() < ++held.made) held.volumes.reserve(2 * held.made);
+}
+
 void UltrasonicVolume::OnDisable() {
     m_Held.clear();
+}
+
+void UltrasonicVolume::OnDestroy() {
+    if (HeldVolumes* held = GetEngine().FindSystem<HeldVolumes>(); held && held->made > 0) --held->made;
 }

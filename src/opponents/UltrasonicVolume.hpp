@@ -51,7 +51,9 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
 protected:
+    void Awake() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     struct Sensor {

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.hpp"
 
 #include <algorithm>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -133,9 +134,23 @@ void Engine::DeactivateComponent(Component& c) {
 
 // ---- hook lists ------------------------------------------------------------------------------
 
+namespace {
+
+// The hooks each class of component leaves as the defaults, learnt from the first of its kind
+// whose default ran. A component of a known class joins only the lists of the hooks it has: a
+// renderer shown mid-race (a racer's floatie at its first status change) neither joins three
+// lists it would leave at its first call nor grows them. Per thread, as each engine runs on one.
+thread_local std::unordered_map<std::type_index, std::uint8_t> t_DefaultHooksOfClass;
+
+}  // namespace
+
 void Engine::JoinHookLists(Component& c) {
     // Transforms (no order) have no frame hooks.
     if (c.m_Order == 0 || !c.IsAlive()) return;
+    constexpr std::uint8_t kAllHooks = Component::FixedUpdateHook | Component::UpdateHook | Component::LateUpdateHook;
+    if (c.m_DefaultHooks != kAllHooks)
+        if (auto it = t_DefaultHooksOfClass.find(typeid(c)); it != t_DefaultHooksOfClass.end())
+            c.m_DefaultHooks |= it->second;
     for (int hook = 0; hook < 3; ++hook) {
         const auto bit = static_cast<std::uint8_t>(1u << hook);
         if ((c.m_DefaultHooks & bit) || (c.m_InHookLists & bit)) continue;
@@ -209,6 +224,9 @@ void Engine::TidyHookList(HookList& list) {
         list.items.swap(list.scratch);
     }
     list.joined.clear();
+    // The list and its merge buffer take turns: both keep the peak's room, taken when the list
+    // grows, so the next merge of as many does not grow the other one.
+    if (list.scratch.capacity() < list.items.capacity()) list.scratch.reserve(list.items.capacity());
 }
 
 GameObject& Engine::CopyHierarchy(const GameObject& original, Transform* parent,
@@ -521,8 +539,11 @@ void Engine::ForEachWithHook(int hook, F&& f) {
         last = order;
         if (!c->m_Started) continue;
         f(*c);
-        // Its class has no such hook: it never needs calling again.
-        if ((c->m_DefaultHooks & bit) && (c->m_InHookLists & bit)) LeaveHookList(hook, *c);
+        // Its class has no such hook: it never needs calling again, nor do others of its class.
+        if ((c->m_DefaultHooks & bit) && (c->m_InHookLists & bit)) {
+            t_DefaultHooksOfClass[typeid(*c)] |= bit;
+            LeaveHookList(hook, *c);
+        }
     }
     --list.walks;
 }
@@ -537,6 +558,12 @@ void Engine::RunStarts() {
             if (c->m_Started || !c->IsActiveAndEnabled()) continue;  // re-queued by its next OnEnable
             c->m_Started = true;
             c->Start();
+        }
+        // The list's room comes back when no Start queued more, so a component enabled for the
+        // first time mid-race (a racer's floatie shown) is queued without the heap.
+        if (m_PendingStart.empty()) {
+            due.clear();
+            m_PendingStart.swap(due);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/RoutineRoom.hpp"
 
 namespace engine {
 
@@ -129,6 +130,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
         if (m_Spare.capacity() < peak) m_Spare.reserve(2 * peak);
         if (m_SpareIds.capacity() < peak) m_SpareIds.reserve(2 * peak);
         if (m_SpareHosts.capacity() < 2 * peak) m_SpareHosts.reserve(4 * peak);
+        if (m_Due.capacity() < peak) m_Due.reserve(2 * peak);  // all of them may wait for the frame's end
     } else {
         e = std::move(m_Spare.back());
         m_Spare.pop_back();
@@ -380,6 +382,20 @@ void RoutineScheduler::Purge() {
         m_Spare.push_back(std::move(e));
     }
     m_Entries.resize(kept);
+}
+
+namespace {
+
+Routine HoldUntilNextFixedStep(Routine sample) {
+    co_await NextFixedStep{};
+    sample = Routine();  // dropped unstarted: nothing of its body ran
+}
+
+}  // namespace
+
+void KeepRoutineRoom(Component& host, Routine sample) {
+    if (!host.IsAlive() || !host.GetGameObject().ActiveInHierarchy()) return;
+    host.StartRoutine(HoldUntilNextFixedStep(std::move(sample)));
 }
 
 }  // namespace engine

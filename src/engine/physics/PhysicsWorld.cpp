@@ -168,6 +168,9 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     // Bullet's hook is global; every world sets the same function.
     gContactAddedCallback = &AdjustMeshEdgeContact;
+    // A single ray keeps one hit; the room is there before the first ray of a race finds one.
+    rayRecords.reserve(4);
+    rayHits.reserve(4);
 }
 
 WorldImpl::~WorldImpl() {

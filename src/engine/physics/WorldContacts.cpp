@@ -157,9 +157,28 @@ bool WorldImpl::Touching(const ColliderState& a, const ColliderState& b) const {
     return false;
 }
 
+void WorldImpl::ReserveStepLists(std::size_t manifolds) {
+    // Every body may touch kTouchesPerBody colliders at once (a racer: the tube under it, the
+    // volumes and pickups it passes, its neighbours in the pool), and no step has more pairs
+    // than Bullet has manifolds. The room is taken when bodies join (a race's racers at its
+    // build), with as much again to spare, so a late peak (the racers bunched in the pool) does
+    // not grow a list mid-race.
+    const std::size_t pairs = std::max(kTouchesPerBody * bodies.size(), manifolds);
+    if (pairs <= stepRoom) return;
+    stepRoom = 2 * pairs;
+    const std::size_t points = stepRoom * kPointsPerPair;
+    for (auto* list : {&triggerPairs, &collisionPairs, &newTriggers, &newCollisions}) list->reserve(stepRoom);
+    contacts.reserve(points);
+    newContacts.reserve(points);
+    raw.reserve(points);
+    events.reserve(2 * stepRoom);  // the enters of this step and the exits of the last one
+    eventScratch.reserve(2 * stepRoom);
+}
+
 void WorldImpl::CollectPairs(PhysicsWorld& owner) {
     raw.clear();
     const int manifolds = dispatcher.getNumManifolds();
+    ReserveStepLists(static_cast<std::size_t>(manifolds));
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();

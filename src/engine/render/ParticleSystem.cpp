@@ -56,6 +56,13 @@ void ParticleSystem::PlaySelf() {
     m_DelayLeft = std::max(0.0f, m_Main.startDelay);
     m_RateCarry = 0;
     m_LastPosition = GetTransform().Position();
+    // Room for what a cycle keeps alive at once (the steady stream and the bursts), taken as it
+    // starts playing, so an effect that runs through a race does not grow its list as it fills.
+    float alive = std::max(0.0f, m_Emission.rateOverTime) * std::max(0.0f, m_Main.startLifetime);
+    for (const ParticleBurst& b : m_Emission.bursts) alive += static_cast<float>(std::max(0, b.count));
+    const auto room = static_cast<std::size_t>(std::min(static_cast<float>(std::max(0, m_Main.maxParticles)),
+                                                         std::ceil(alive) + 1.0f));
+    if (m_Particles.capacity() < room) m_Particles.reserve(room);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -78,6 +85,11 @@ void ParticleSystem::Pause(bool withChildren) {
 
 void ParticleSystem::Clear(bool withChildren) {
     for (ParticleSystem* p : Family(withChildren, true)) p->m_Particles.clear();
+}
+
+void ParticleSystem::ReserveParticles(int count) {
+    const int room = std::min(count, m_Main.maxParticles);
+    if (room > 0 && m_Particles.capacity() < static_cast<std::size_t>(room)) m_Particles.reserve(static_cast<std::size_t>(room));
 }
 
 void ParticleSystem::Emit(int count) {

@@ -74,6 +74,10 @@ public:
     void Pause(bool withChildren = true);
     void Clear(bool withChildren = true);
     void Emit(int count);
+    // Room for `count` particles at once (at most the system's maximum), taken now: a system whose
+    // emission is turned up mid-run (a trail that emits while racers rub) then fills it without
+    // the heap.
+    void ReserveParticles(int count);
 
     // Whether the effect still emits or has particles ("alive" as effects say it). Not named
     // IsAlive: that is Object's "not destroyed", which handles rely on.

@@ -259,6 +259,10 @@ struct WorldImpl {
     std::shared_ptr<btCollisionShape> MeshShape(const std::shared_ptr<const Mesh>& mesh, Vec3 scale);
 
     // Touching pairs after the last step, sorted; contacts of the collision pairs.
+    static constexpr std::size_t kTouchesPerBody = 16;
+    static constexpr std::size_t kPointsPerPair = 4;  // a manifold's most points
+    std::size_t stepRoom = 0;                         // the pairs the step's lists have room for
+    void ReserveStepLists(std::size_t manifolds);
     std::vector<PairRecord> triggerPairs, collisionPairs;
     std::vector<ContactRecord> contacts;
     // Scratch of the step being collected.
