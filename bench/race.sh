@@ -6,7 +6,9 @@
 # how far the memory moved after the tenth race, and its trend per race from there. The save is
 # prepared with the race number to start at (default 3, the first race on the full 2,000 m track
 # with 20 bots), so the game is run exactly as a player's would be.
-# -m KIB makes the memory rule a check: the run fails when the anonymous memory's trend after the
+# The game counts its heap allocations from each race's first second of racing to its end
+# (--count-allocations): a race's frames must allocate nothing then, and the run fails when one
+# did. -m KIB makes the memory rule a check: the run fails when the anonymous memory's trend after the
 # tenth race is above KIB per race (a long run, such as -n 1000 -m 1, shows it is flat).
 # -c FILE serves a remote configuration (as --remote-config does), e.g. one turning on the
 # second-generation bots: {"FeatureConfiguration": {"RealisticAI": true}}.
@@ -48,7 +50,7 @@ db.close()
 
 report = os.path.join(top, "report.jsonl")
 game = subprocess.Popen([bin_, "--headless", "--autoplay", "--races", str(races), "--seed", seed,
-                         "--data-dir", d, "--report", report, *served], stdout=subprocess.DEVNULL,
+                         "--data-dir", d, "--report", report, "--count-allocations", *served], stdout=subprocess.DEVNULL,
                         stderr=subprocess.DEVNULL)
 
 def rss_kib(key="VmRSS"):
@@ -62,7 +64,9 @@ def say(r):
     wall = max(r["wall_ms"] / 1000.0, 1e-6)
     print(f"race {r['race']}: {r['track_length']:.0f} m, {r['bots']} bots, {r['sim_seconds']:.1f} s "
           f"simulated in {r['wall_ms']} ms wall: {r['sim_seconds'] / wall:.0f}x real time, "
-          f"RSS {r['rss_kib'] / 1024:.1f} MiB (anonymous {r['anon_kib'] / 1024:.1f} MiB)", flush=True)
+          f"RSS {r['rss_kib'] / 1024:.1f} MiB (anonymous {r['anon_kib'] / 1024:.1f} MiB), "
+          f"{r.get('allocations_after_first_second', 'uncounted')} heap allocations after its first second",
+          flush=True)
 
 
 rows, seen, peak, rss, anon = [], 0, 0, 0, 0
@@ -123,6 +127,12 @@ if len(rows) > 20:
     print(f"anonymous memory trend after race 10: {trend:+.2f} KiB per race over {len(pts)} races")
 if returncode != 0:
     sys.exit(f"floatrace exited {returncode} after {len(rows)} races")
+counted = [r["allocations_after_first_second"] for r in rows if "allocations_after_first_second" in r]
+if len(counted) < len(rows):
+    sys.exit("the game did not count its heap allocations (a sanitized build cannot)")
+if sum(counted):
+    sys.exit(f"{sum(counted)} heap allocations after the first second of the races "
+             f"({', '.join(str(n) for n in counted)}): a race's frames must allocate nothing then")
 if limit is not None:
     if trend is None:
         sys.exit("the memory rule needs more than 20 races")

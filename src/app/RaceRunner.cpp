@@ -428,7 +428,7 @@ std::string ChestSummary(const ChestVisit& v) {
 std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, double simSeconds,
                  long frames, long wallMs, const Sprint1Container::Tally& powerups,
                  const KnockoutLog::Counts& knockouts, int cardsCredited, const BoardVisit& board,
-                 const std::string& fov, const ChestVisit& chest) {
+                 const std::string& fov, const ChestVisit& chest, long lateAllocations) {
     std::string standings = "[";
     for (std::size_t i = 0; i < o.standings.size(); ++i)
         standings += (i ? "," : "") + std::to_string(o.standings[i]);
@@ -460,8 +460,10 @@ std::string Json(const RaceOutcome& o, const std::vector<std::string>& screens, 
                       ? "null"
                       : ("\"" + knockouts.playerDeaths.back() + "\"").c_str(),
                   knockouts.botFalls, cardsCredited);
+    const std::string late =
+        lateAllocations < 0 ? std::string() : ",\"allocations_after_first_second\":" + std::to_string(lateAllocations);
     return buf + shown + tail + fov + ",\"leaderboard\":" + BoardJson(board) + ",\"chest_room\":" + ChestJson(chest) +
-           "}";
+           late + "}";
 }
 
 // The screens and popups opened while a race runs (from the start tap to its settlement), by
@@ -550,6 +552,8 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
     auto wallStart = std::chrono::steady_clock::now();
     bool reviveAsked = false;
     long readyFrames = 0;
+    double racingSince = -1;     // game time the race proper began (the racers set off); -1: not yet
+    long allocationsFrom = -1;   // the count a second after that; -1: not reached
     // A settled race whose line is not written yet: it waits until the player has left the results
     // (for the menu, the cup's card pack or the worldwide leaderboard, and left those too).
     struct PendingLine {
@@ -563,6 +567,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         BoardVisit board;         // the worldwide leaderboard after the results, when it showed
         std::string fov;          // the race camera's view by speed
         ChestVisit chest;         // the chest room before the race, when it opened
+        long lateAllocations = -1;  // after the first second of racing; -1: not counted
     };
     ChestVisit chestVisit, raceChest;
     long roomFrames = 0;
@@ -609,6 +614,8 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                 readyFrames = 0;
                 raceChest = std::exchange(chestVisit, {});
                 raceStart = engine.GetTime().GameTime();
+                racingSince = -1;
+                allocationsFrom = -1;
                 raceFrames = 0;
                 wallStart = std::chrono::steady_clock::now();
                 reviveAsked = false;
@@ -617,6 +624,10 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                 fovLog.Take();
                 break;
             case RaceFlowState::Racing:
+                if (racingSince < 0) racingSince = engine.GetTime().GameTime();
+                if (options.heapAllocations && allocationsFrom < 0 &&
+                    engine.GetTime().GameTime() - racingSince >= 1.0)
+                    allocationsFrom = options.heapAllocations();
                 reviveAsked = false;  // a later fall gets its own answer
                 steering.Step(engine);
                 powerupUse.Step(engine);
@@ -655,7 +666,8 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                                   -1,
                                   {},
                                   fovLog.Take(),
-                                  std::exchange(raceChest, {})};
+                                  std::exchange(raceChest, {}),
+                                  allocationsFrom < 0 ? -1 : options.heapAllocations() - allocationsFrom};
             // The cup's card pack is claimed with the race's pay: the race's line waits for the
             // pack to be opened, and counts the cards it credited.
             if (const CardPackOpeningScreen* pack = OpeningPack()) pending->creditedBefore = pack->CardsCredited();
@@ -678,7 +690,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         std::vector<std::string> shown = line.screens;
         for (std::string& s : screens.Take()) shown.push_back(std::move(s));  // the board after the results
         out << Json(line.outcome, shown, line.sim, line.frames, line.wallMs, line.powerups, line.knockouts,
-                    cardsCredited, line.board, line.fov, line.chest)
+                    cardsCredited, line.board, line.fov, line.chest, line.lateAllocations)
             << "\n";
         out.flush();
         if (file && !out) {

@@ -10,7 +10,8 @@
 // seconds, frames, wall milliseconds, power-ups used and bots they hit, the racers the player
 // knocked out, bots knocked out by bots, the player's deaths by cause, the cause of the death the
 // race ended with, bots that fell off the track, cards credited, and the leaderboard: the rank it
-// opened at, the rank its climbs reached and the rank stored on leaving, or null); it uses each
+// opened at, the rank its climbs reached and the rank stored on leaving, or null; with a count of
+// heap allocations, those after its first second of racing); it uses each
 // power-up it receives after a short random delay. A summary line goes to standard error. A
 // race's line is written once the player is on the way out of its results (and of the pack or
 // the leaderboard after them): the curtain comes down or the menu opens; the run stops there after
@@ -38,6 +39,9 @@ struct RaceRunOptions {
     long frameLimit = 60 * 60 * 30;  // frames one race (its build included) may take before the run gives up
     long plannedFrames =
         0;  // > 0: the run ends, as planned, after this many frames (a window run's --frames)
+    // When set, the heap allocations counted so far: each race's line then gives those made
+    // from its first second of racing to its end ("allocations_after_first_second").
+    std::function<long()> heapAllocations;
 };
 
 // Parses "never", "skipit" or "advert"; false for anything else.

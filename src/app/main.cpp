@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AllocationCount.hpp"
 #include "app/GameWindow.hpp"
 #include "app/OutputFiles.hpp"
 #include "app/QuitSignals.hpp"
@@ -55,6 +56,7 @@ struct Options {
     bool dumpUi = false;
     bool autoplay = false;
     bool framesAsked = false;  // --frames was given
+    bool countAllocations = false;
     std::string revive = "never";
     std::vector<std::string> debugEntries;  // developer-menu entries to run once the race is ready
     std::string characterIcons;             // WxH: the icon tool on the race camera
@@ -160,9 +162,14 @@ int Run(const Options& options, app::GameWindow* window) {
         app::RaceRunOptions races = options.races;
         races.seed = options.seed;
         if (options.framesAsked) races.plannedFrames = options.frames;
+        // Only the game's frames are counted, not the runner's own work between them.
+        const bool counting = options.countAllocations && app::HeapAllocations() >= 0;
+        if (counting) races.heapAllocations = [] { return app::HeapAllocations(); };
         rc = app::RunRaces(engine, races, [&] {
             if (stopAsked()) return false;
+            app::CountHeapAllocations(counting);
             engine.Step();
+            app::CountHeapAllocations(false);
             return true;
         });
     } else {
@@ -216,6 +223,8 @@ int main(int argc, char** argv) {
     app.add_option("--character-icons", options.characterIcons,
                    "Put the character-icon tool on the race camera: in the window, S writes every racer's "
                    "model as a WxH PNG into the data folder's Img/CharacterIcons");
+    app.add_flag("--count-allocations", options.countAllocations,
+                 "Give each headless scripted race's heap allocations after its first second of racing in its report");
     app.add_flag("--dump-ui", options.dumpUi, "Print every active canvas element when the run ends");
     app.add_flag("--dump-scene", options.dumpScene, "Print every live object when the run ends");
     platform::AddPlatformOptions(app, options.platform);
@@ -257,6 +266,8 @@ int main(int argc, char** argv) {
                      options.characterIcons.c_str());
         return 2;
     }
+    if (options.countAllocations && app::HeapAllocations() < 0)
+        std::fprintf(stderr, "floatrace: this build cannot count heap allocations; the reports leave them out\n");
     if (!app::ParseReviveRule(options.revive, options.races.revive)) {
         std::fprintf(stderr, "floatrace: --revive wants never, skipit or advert (see --help)\n");
         return 2;
