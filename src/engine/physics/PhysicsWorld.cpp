@@ -31,7 +31,11 @@ const BodyState* BodyOf(const Proxy& p) {
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const Proxy* a = ProxyOf(pair.m_pProxy0);
     const Proxy* b = ProxyOf(pair.m_pProxy1);
-    if (a && b && NeedsContacts(*a, *b)) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (!a || !b || !NeedsContacts(*a, *b)) return;
+    // A wall mesh gets its triangle tree when something first comes near it.
+    for (const btBroadphaseProxy* p : {pair.m_pProxy0, pair.m_pProxy1})
+        EnsureMeshTree(*static_cast<const btCollisionObject*>(p->m_clientObject)->getCollisionShape());
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 }  // namespace

@@ -100,9 +100,9 @@ public:
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!m_Result.needsCollision(obj->getBroadphaseHandle())) return true;
         const btCollisionShape* shape = obj->getCollisionShape();
-        if (!HitSpheres(*obj, *shape))
-            btCollisionWorld::rayTestSingle(m_FromPose, m_ToPose, obj, shape, obj->getWorldTransform(),
-                                            m_Result);
+        if (HitSpheres(*obj, *shape)) return true;
+        EnsureMeshTree(*shape);  // a wall mesh a ray reaches before anything came near it
+        btCollisionWorld::rayTestSingle(m_FromPose, m_ToPose, obj, shape, obj->getWorldTransform(), m_Result);
         return true;
     }
 

@@ -133,7 +133,11 @@ std::shared_ptr<btCollisionShape> WorldImpl::MeshShape(const std::shared_ptr<con
         part.m_indexType = PHY_INTEGER;
         part.m_vertexType = PHY_FLOAT;
         tree->arrays.addIndexedMesh(part, PHY_INTEGER);
-        tree->shape = std::make_unique<btBvhTriangleMeshShape>(&tree->arrays, true, true);
+        // The tree itself waits until something first comes near the mesh (EnsureMeshTree): a
+        // track's tubes are laid before the menu is shown, and building every tube's tree then
+        // was a third of the start-up; a tube far down the track is not needed until a racer
+        // nears it. The tree is the same whenever it is built.
+        tree->shape = std::make_unique<btBvhTriangleMeshShape>(&tree->arrays, true, false);
         // Filled at the first contact on the mesh (see AdjustMeshEdgeContact): most meshes of a
         // track are only ever touched by carried racers, which make no contacts.
         tree->edges = std::make_unique<btTriangleInfoMap>();
@@ -155,6 +159,15 @@ std::shared_ptr<btCollisionShape> WorldImpl::MeshShape(const std::shared_ptr<con
     }
     meshShapes[key] = shape;
     return shape;
+}
+
+void EnsureMeshTree(const btCollisionShape& shape) {
+    const btCollisionShape* mesh = &shape;
+    if (mesh->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        mesh = static_cast<const btScaledBvhTriangleMeshShape*>(mesh)->getChildShape();
+    if (mesh->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return;
+    auto* tree = const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(mesh));
+    if (!tree->getOptimizedBvh()) tree->buildOptimizedBvh();
 }
 
 btTransform WorldImpl::RelativePose(const ColliderState& s, const Collider& c) const {

@@ -210,7 +210,16 @@ struct WorldImpl {
     std::vector<RaycastHit> rayHits;  // Raycast's answer before the first one is handed out
 
     Engine& engine;
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's pools of contact manifolds and pair algorithms, made (and every element written)
+    // as the world is: a race holds a few hundred pairs at most, and the default room for 4,096
+    // of each was 4.5 MB touched before the menu. Past the pools Bullet takes from the heap.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     // Sphere against box in closed form (a racer's sphere against the trigger boxes along the
     // track), where Bullet's default runs the general convex test.
@@ -298,5 +307,10 @@ bool AdjustMeshEdgeContact(btManifoldPoint& cp, const btCollisionObjectWrapper* 
 
 // Pairs that need narrow-phase work: anything with a trigger (for overlaps) or a dynamic body.
 bool NeedsContacts(const Proxy& a, const Proxy& b);
+
+// Builds a triangle mesh's tree (the shape itself or the mesh a scaled shape wraps) if it has
+// none yet; anything else is left alone. Trees are built when something first comes near the
+// mesh or a ray first crosses its bounds (see MeshShape).
+void EnsureMeshTree(const btCollisionShape& shape);
 
 }  // namespace engine::physics_detail
