@@ -127,6 +127,8 @@ void RaceManager::Init() {
     CharactersPositions.reserve(static_cast<std::size_t>(BotCount()) + 1);
     CharactersPositions.push_back(-1);
     for (int b = 0; b < BotCount(); ++b) CharactersPositions.push_back(b);
+    // The rubber band's distances to the bots ahead: room for all of them from the start.
+    m_BotDistances.reserve(static_cast<std::size_t>(BotCount()));
 
     StartRoutines();
     DoOnboarding();
