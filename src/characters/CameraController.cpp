@@ -230,7 +230,7 @@ void CameraController::CameraFollow() {
     CharController* cc = characterController.Get();
     if (!inputSettings.NewMode() || !camEnabled || !cc ||
         cc->characterStatus() != CharacterStatus::ControlJumped || !RaceFlags::Of(GetEngine()).GameStarted ||
-        cc->isGliderOpened || airFlowAnimated)
+        cc->Flight().GliderOpened() || airFlowAnimated)
         return;
     ResetRotation(false);
     ResetPosition(false);

@@ -32,14 +32,13 @@ CharController::CharController(const CharController& other)
       CharVisualContainer(other.CharVisualContainer),
       charVisualController(other.charVisualController),
       boosterTrails(other.boosterTrails),
-      m_MaxGliderRotation(other.m_MaxGliderRotation),
-      m_MaxGliderFallSpeed(other.m_MaxGliderFallSpeed),
       bubble_GO(other.bubble_GO),
       layerMask(other.layerMask),
       CharNormalReaction(other.CharNormalReaction),
       CollectGliderEffects(other.CollectGliderEffects),
       m_Speed(other.m_Speed, *this, pathFollower),
-      m_Steering(other.m_Steering, *this) {}
+      m_Steering(other.m_Steering, *this),
+      m_Flight(other.m_Flight, *this) {}
 
 void CharController::VisitRefs(engine::RefVisitor& visit) {
     visit("pathFollower", pathFollower);
@@ -129,7 +128,7 @@ void CharController::SetCharacterIteractionStatus(CharIteractionStatus status) {
 
 void CharController::InitCharacter(CharType ct) {
     m_Steering.Validate();
-    if (isGliderOpened && gliderController) gliderController->CloseGlider();
+    m_Flight.CloseGlider();
 
     characterStarted = false;
     charType = ct;
@@ -137,9 +136,8 @@ void CharController::InitCharacter(CharType ct) {
     ActiveCharacter = true;
     topPoolWaterEntered = false;
     if (charRigidController) rb = charRigidController->rb;
-    TubeCollisionCheckingEnabled = true;
+    m_Flight.ResetForRace();
     m_FinishReported = false;
-    m_JetThrown = false;
     m_RaceFinishReported = false;
     m_KillsWhileShark = 0;
     m_Speed.ResetForRace();
@@ -167,12 +165,9 @@ void CharController::InitCharacter(CharType ct) {
     }
 
     KilledAmount = 0;
-    StopRoutineIfRunning(JumpAnimationsC);
+    m_Flight.StopJumpAnimations();
     if (charVisualController) charVisualController->CharacterAnimationIdle();
-    isDoingSelfJump = false;
     enteredPool = false;
-    isGliderOpened = false;
-    activeGliderForJump = false;
     activeBoostAtStart = false;
     powerupTracker = PowerupTracker{};
 }
@@ -183,7 +178,7 @@ void CharController::StartCharacter() {
 }
 
 void CharController::RaceStarted() {
-    isFinishJump = false;
+    m_Flight.ClearFinishJump();
     if (pathFollower) pathFollower->StartFollow();
     HideBubble();
     // Steering is accepted from the tween library's next update, whatever the time scale.
@@ -206,7 +201,7 @@ void CharController::ReviveCharacter(float distance) {
         charRigidController->Init();
         charRigidController->StickToTube();
     }
-    StopRoutineIfRunning(JumpAnimationsC);
+    m_Flight.StopJumpAnimations();
     if (charVisualController) charVisualController->CharacterAnimationIdle();
     characterStarted = true;
     if (pathFollower) pathFollower->StartFollow();
@@ -263,11 +258,11 @@ void CharController::ControlCharacter(float rot, float totalDeltaTouch, bool sel
         case CharacterStatus::TrampolineJump:
             break;  // no operation enters a trampoline jump
         case CharacterStatus::ControlJumped:
-            ControlInAir(totalDeltaTouch, tilt);
+            m_Flight.ControlInAir(totalDeltaTouch, tilt);
             break;
         case CharacterStatus::BumpedJump:
         case CharacterStatus::CutTubeJumped:
-            if (IsPlayer()) ControlInAir(totalDeltaTouch, tilt);
+            if (IsPlayer()) m_Flight.ControlInAir(totalDeltaTouch, tilt);
             break;
     }
 }

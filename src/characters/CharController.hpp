@@ -15,10 +15,11 @@
 //   RacerSpeed                  the speed terms and the only writer of the follower's speed
 //   RacerSpacing                the racers touching this one and the roll that parts them
 //   RacerSteering               the steered roll, its water term and when steering is accepted
+//   RacerFlight                 jumps, steering in the air, the glider, landings and their routines
 // and the facade's own code is split by concern:
 //   CharController.cpp          life cycle, states and steering
 //   CharControllerRiding.cpp    the per-step placement on the tube wall
-//   CharControllerJumps.cpp     tube bookkeeping, jumps, air control, glider, landing, finish
+//   CharControllerJumps.cpp     the tube volumes held, the flight operations, the finish
 //   CharControllerContacts.cpp  bumps, boosts, brakes, track objects, kills and the pool
 //
 // Rules kept here:
@@ -43,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/RacerFlight.hpp"
 #include "characters/RacerSpacing.hpp"
 #include "characters/RacerSpeed.hpp"
 #include "characters/RacerSteering.hpp"
@@ -98,7 +100,6 @@ public:
     // ---- fields (editor values marked E) ----
     float FlyForwardModifier = 1;  // E
     engine::Event<bool> OnGliderStateChange;
-    bool isFinishJump = false;
     CharRidingStatus charRidingStatus = CharRidingStatus::Normal;
     int KilledAmount = 0;
     bool CharacterAlive = true;
@@ -112,12 +113,8 @@ public:
     engine::Ref<engine::GameObject> CharVisualContainer;
     engine::Ref<CharVisualController> charVisualController;
     engine::Ref<engine::GameObject> boosterTrails;
-    bool isGliderOpened = false;
-    float m_MaxGliderRotation = 45;
-    float m_MaxGliderFallSpeed = 5;
     engine::Ref<engine::Rigidbody> rb;
     float lastBumpedTime = -1000;
-    bool activeGliderForJump = false;
     bool activeBoostAtStart = false;
     bool enteredPool = false;
     float playerPosVale = 0;
@@ -125,13 +122,9 @@ public:
     PowerupTracker powerupTracker;
     bool characterStarted = false;
     engine::Ref<CharController> BumperChar;
-    engine::RoutineHandle SpeedChangingRoutineC, BumpingRoutineC, LandAheadMovementC, JumpAnimationsC,
-        LandCamFixRoutineC;
+    engine::RoutineHandle SpeedChangingRoutineC, BumpingRoutineC;
     engine::RaycastHit hit;
     std::vector<engine::Ref<engine::GameObject>> TubesThatCharacterIsOn;
-    bool TubeCollisionCheckingEnabled = true;
-    float currentTilt = 0;
-    bool isDoingSelfJump = false;
     std::uint32_t layerMask = 0xFFFFFFFFu;  // E
     bool TubeAtBottomExists = false;
     engine::Vec3 CharVisualControlR{0, 0, 0};
@@ -175,7 +168,7 @@ public:
     void SetCharacterIteractionStatus(CharIteractionStatus status);
     bool IsPlayer() const { return charType == CharType::Player; }
     bool IsOnWater() const { return m_Steering.NearBottom() && _characterStatus == CharacterStatus::OnTube; }
-    bool IsFinishJump() const { return isFinishJump; }
+    bool IsFinishJump() const { return m_Flight.InFinishJump(); }
     int KillsWhileShark() const { return m_KillsWhileShark; }
 
     // ---- life cycle ----
@@ -212,7 +205,7 @@ public:
     // channel's rim the racer finds no wall and leaves the tube.
     void SetCurrentRot(float rot, bool selfJump);
     float GetCurrentRot() const { return m_Steering.SignedRoll(); }
-    void startDoingSelfJump() { isDoingSelfJump = true; }
+    void startDoingSelfJump() { m_Flight.StartSelfJump(); }
 
     // ---- riding the tube wall (every physics step while the follower runs) ----
     void FollowSplineUpdate();
@@ -230,6 +223,8 @@ public:
     void CheckPassedDistance();
 
     // ---- tubes, jumps, flight and landing ----
+    RacerFlight& Flight() { return m_Flight; }
+    const RacerFlight& Flight() const { return m_Flight; }
     void CharacterEnteredTube(engine::GameObject& tube);
     void CharacterExitedTube(engine::GameObject& tube);
     void CharacterExitedTube_();
@@ -258,6 +253,8 @@ public:
     void Accelerate(CharController* bumper);
     void Brake(bool realBrake, float brakeMultiply, float durMultiply);
     void BumpStopControl(float BumpForce);
+    // Ends a side bump under way, with its trail.
+    void StopSideBump();
     void Impact();
     void CharactersTriggered(engine::GameObject& other);
     // The other racer's body trigger no longer touches this one's.
@@ -298,6 +295,8 @@ public:
     engine::Transform* Follower() const;
     // The centre of the body's trigger sphere, in world space.
     engine::Vec3 TriggerCentre() const;
+    // The race's hooks for racers (looked up once).
+    RacerLink& Link() const;
 
     void VisitRefs(engine::RefVisitor& visit) override;
 protected:
@@ -306,7 +305,6 @@ protected:
     void OnDisable() override;
 
 private:
-    RacerLink& Link() const;
     void BindFollowStep(bool is360);
     bool Refuse(float value, const char* what) const;
     void HideBubble();
@@ -321,22 +319,14 @@ private:
     void BrakeFinished();
     void PushApart(CharController& bumper);
     void StartSideBump(float force, float direction, CharController* bumper);
-    void ControlInAir(float totalDeltaTouch, float tilt);
     // Racers do not pass through one another: see RacerSpacing.
     void KeepApart();
 
     engine::Routine SpeedChangingRoutine(float duration, float maxAcc, engine::AnimationCurve curve,
                                          AccelerationCallback callback);
     engine::Routine BumpingRoutine(float force, float direction, bool sparkOfPlayer);
-    engine::Routine JumpAnimations(bool gameplay, bool topPool);
-    engine::Routine FollowPlayerJumpAnimations();
-    engine::Routine LandingRoutine();
-    engine::Routine BounceRoutine();
-    engine::Routine LandCamFixRoutine();
-    engine::Routine LandAheadMovement(engine::Vec3 target);
     engine::Routine EnableControlAfter(float seconds);
     engine::Routine AirRingRoutine();
-    engine::Routine GliderAfterJet();
 
     RacerSpeed m_Speed{*this, pathFollower};
     CharacterStatus _characterStatus = CharacterStatus::OnTube;
@@ -344,12 +334,12 @@ private:
     bool m_Follow360 = false;
     bool m_FollowBound = false;
     bool m_FinishReported = false;
-    bool m_JetThrown = false;  // in the air from a water jet, until it lands
     bool m_RaceFinishReported = false;
     int m_KillsWhileShark = 0;
     engine::EventToken m_NextLevelToken = 0;
     TubeRay m_TubeRay;
     RacerSteering m_Steering{*this};
+    RacerFlight m_Flight{*this};
     RacerSpacing m_Spacing{*this};
     mutable RacerLink* m_Link = nullptr;
 

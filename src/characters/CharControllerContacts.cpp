@@ -203,6 +203,11 @@ void CharController::BumpStopControl(float BumpForce) {
     StartRoutine(EnableControlAfter(0));
 }
 
+void CharController::StopSideBump() {
+    StopRoutineIfRunning(BumpingRoutineC);
+    StopBumpTrail();
+}
+
 void CharController::Impact() {
     if (impactCallback) impactCallback();
 }
@@ -400,8 +405,7 @@ void CharController::TopPoolWaterEntered() {
     RacerLink& link = Link();
     if (!IsPlayer() || topPoolWaterEntered || !(link.GameStarted && link.GameStarted())) return;
     topPoolWaterEntered = true;
-    if (isGliderOpened && gliderController) gliderController->CloseGlider();
-    isGliderOpened = false;
+    m_Flight.CloseGlider();
     if (charRigidController) charRigidController->_StopFlyingRoutineC();
     EventBus::OnFinishJumpStart().Invoke();
     if (finishJumpCallback) finishJumpCallback();
@@ -429,12 +433,11 @@ void CharController::PoolWaterEntered(engine::GameObject* water) {
         if (link.EnteredPool) link.EnteredPool();
         if (!topPoolWaterEntered) EventBus::OnLandedPoolDirectly().Invoke();
         if (charVisualController) charVisualController->CharacterAnimationDiveJump(true);
-        if (isGliderOpened && gliderController) gliderController->CloseGlider();
-        isGliderOpened = false;
+        m_Flight.CloseGlider();
         racer_feedback::Sfx(SFXAudioType::finishWaterSplash);
     }
     // The finish jump's pitch-down would fight the float for the body.
-    StopRoutineIfRunning(JumpAnimationsC);
+    m_Flight.StopJumpAnimations();
     float waterLine = Body() ? Body()->Position().y : 0;
     if (engine::Transform* surface = racer_race::PoolWater(GetEngine()))
         waterLine = surface->Position().y;
@@ -455,8 +458,7 @@ void CharController::StandUp(int stars) {
                                      engine::Quaternions::Euler(0, body->EulerAngles().y, 0));
     }
     if (charVisualController) charVisualController->CharacterAnimationStandUp(stars != 0);
-    if (isGliderOpened && gliderController) gliderController->CloseGlider();
-    isGliderOpened = false;
+    m_Flight.CloseGlider();
 }
 
 void CharController::NoTubesAtBottom() {

@@ -141,7 +141,7 @@ void CharController::RaycastCharVisualPosFrom(bool is360) {
     // where the body last sat. A racer high on the wall is out of the volumes before its ray
     // misses the wall, so leaving the last volume alone cannot tell it (see
     // CharacterExitedTube).
-    if (!TubeAtBottomExists && TubesThatCharacterIsOn.empty() && TubeCollisionCheckingEnabled) {
+    if (!TubeAtBottomExists && TubesThatCharacterIsOn.empty() && m_Flight.TubeChecks()) {
         CharacterExitedTube_();
         return;
     }

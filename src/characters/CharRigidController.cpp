@@ -131,7 +131,7 @@ void CharRigidController::TakeOff(engine::Rigidbody& body) {
 float CharRigidController::GravityScale() const {
     // The hybrid meta's heavier fall, except in the finish jump.
     const CharController* c = charController.Get();
-    return c && c->isFinishJump ? 1.0f : 1.5f;
+    return c && c->IsFinishJump() ? 1.0f : 1.5f;
 }
 
 void CharRigidController::FixedUpdate() {

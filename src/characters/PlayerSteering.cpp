@@ -27,7 +27,7 @@ void PlayerController::ControlPlayer(engine::Vec2 delta) {
     if (!ControlEnabled || cc->SharkModeEnabled()) return;
 
     const float h = delta.x / screenK.x;
-    if (!cc->isGliderOpened) {
+    if (!cc->Flight().GliderOpened()) {
         if (!newMode) {
             cc->ControlCharacter(roll + h, h, false, 0);
             return;

@@ -27,7 +27,7 @@ void BotControllerV1::OnDisable() {
 
 void BotControllerV1::SetAngle(float angle, bool canKillHimself) {
     const CharController* cc = characterController.Get();
-    if (!ControlEnabled || (cc && cc->isDoingSelfJump)) return;
+    if (!ControlEnabled || (cc && cc->Flight().SelfJump())) return;
     if (isSetDefaultControlAngle) angle = defaultControlAngle;
     if (!canKillHimself) angle = std::clamp(angle, -BotControlMaxRotation, BotControlMaxRotation);
     targetControlRotation = angle;
@@ -67,7 +67,7 @@ engine::Routine BotControllerV1::SmoothControl() {
         co_await engine::NextFixedStep{};
         CharController* cc = characterController.Get();
         if (!cc) co_return;
-        if (cc->isDoingSelfJump) continue;
+        if (cc->Flight().SelfJump()) continue;
         const float r = cc->GetCurrentRot();
         const float dt = GetEngine().GetTime().FixedDeltaTime();
         cc->ControlCharacter(r + (targetControlRotation - r) * Clamp01(dt * SmoothControlDelay), 0, false, 0);
@@ -132,7 +132,7 @@ void BotControllerV1::CharacterJumped(bool, CharController*, bool playerBumpedBo
     if (SelfJumpingRoutineC) StopRoutine(SelfJumpingRoutineC);
     SelfJumpingRoutineC = {};
     CharController* cc = characterController.Get();
-    if (cc) cc->isDoingSelfJump = false;
+    if (cc) cc->Flight().EndSelfJump();
     if (jumperBot)
         if (RaceManager* race = RaceManager::Instance()) race->JumperBotJumped();
     if (isTrampJump) return;
@@ -202,7 +202,7 @@ void BotControllerV1::ImpactCallback() {
 void BotControllerV1::CharacterGorImpact() {
     if (SelfJumpingRoutineC) StopRoutine(SelfJumpingRoutineC);
     SelfJumpingRoutineC = {};
-    if (CharController* cc = characterController.Get()) cc->isDoingSelfJump = false;
+    if (CharController* cc = characterController.Get()) cc->Flight().EndSelfJump();
 }
 
 void BotControllerV1::ControlFeedback(float newRot) {

@@ -59,7 +59,7 @@ void BotControllerV2::UpdatePos(float totalDeltaTouch, float xRot, bool isGlider
 void BotControllerV2::OnSensorHit(BotV2Sensor::SensorTypeEnum, const engine::RaycastHit& hit) {
     CharController* racer = characterController.Get();
     engine::GameObject* obj = hit.gameObject.Get();
-    if (!racer || !obj || !brain || racer->isGliderOpened) return;
+    if (!racer || !obj || !brain || racer->Flight().GliderOpened()) return;
     const bool jet = obj->CompareTag("jetstream");
     if (!jet && !obj->CompareTag("obstacleContainer") && !obj->CompareTag("obstacle") &&
         !obj->CompareTag("WallAvoid"))

@@ -54,7 +54,7 @@ TEST_F(JumpTest, LaunchSpeedsOfEachKind) {
         EXPECT_GE(v.z, k.minForward - 1e-3f);
         EXPECT_LE(v.z, k.maxForward + 1e-3f);
         EXPECT_NEAR(v.y, k.vertical, 1e-4f);
-        EXPECT_FALSE(c.isDoingSelfJump);
+        EXPECT_FALSE(c.Flight().SelfJump());
         EXPECT_NE(c.characterIteractionStatus(), CharIteractionStatus::Boosting);
         EXPECT_FALSE(c.pathFollower->IsFollowing());
         E().Destroy(c.GetGameObject());
@@ -234,7 +234,7 @@ TEST_F(JumpTest, GliderFactorsAndItsDragSawTooth) {
     c.JumpFromControl();
     CharRigidController& rigid = *c.charRigidController;
     c.OpenGlider();
-    EXPECT_TRUE(c.isGliderOpened);
+    EXPECT_TRUE(c.Flight().GliderOpened());
     EXPECT_FLOAT_EQ(rigid.GliderGravity, 0.5f);
     EXPECT_FLOAT_EQ(rigid.GliderForwardSpeed, 2);
     // Holding the same pitch builds drag by 0.1 a call while it is below 4, then drops it to 0.

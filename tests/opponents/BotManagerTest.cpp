@@ -109,7 +109,7 @@ TEST_F(BotTest, OnlyTheFirstBotOfTheFirstTwoRacesJumpsAndOnlyOnce) {
     EXPECT_FALSE(jumper.isJumpedAlready);
     jumper.UpdatePassedDistance(101);
     EXPECT_TRUE(jumper.isJumpedAlready);
-    EXPECT_TRUE(jumper.characterController->isDoingSelfJump);
+    EXPECT_TRUE(jumper.characterController->Flight().SelfJump());
     const auto first = jumper.SelfJumpingRoutineC;
     jumper.UpdatePassedDistance(150);
     EXPECT_EQ(jumper.SelfJumpingRoutineC, first);
