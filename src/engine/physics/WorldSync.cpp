@@ -46,16 +46,18 @@ int WorldImpl::LayerOf(Proxy& p, const GameObject& go) {
 }
 
 BodyState* WorldImpl::FindAttachedBody(const Collider& c) const {
+    // The components walked in place (a collider built mid-race, a pickup spawned, asks no list).
     for (const Transform* t = &c.GetTransform(); t; t = t->Parent())
-        for (Rigidbody* rb : t->GetGameObject().GetComponents<Rigidbody>())
-            if (BodyState* b = Find(*rb)) {
-                if (c.ShapeKind() != Collider::Shape::Mesh) return b;
-                // Triangle meshes stay static; they follow their Transform whatever the body does.
-                if (!rb->IsKinematic())
-                    Log::Warning("Mesh collider on \"{}\" is under a dynamic body; it stays static.",
-                                 c.Name());
-                return nullptr;
-            }
+        for (const auto& component : t->GetGameObject().Components())
+            if (auto* rb = component->IsAlive() ? ComponentAs<Rigidbody>(component.get()) : nullptr)
+                if (BodyState* b = Find(*rb)) {
+                    if (c.ShapeKind() != Collider::Shape::Mesh) return b;
+                    // Triangle meshes stay static; they follow their Transform whatever the body does.
+                    if (!rb->IsKinematic())
+                        Log::Warning("Mesh collider on \"{}\" is under a dynamic body; it stays static.",
+                                     c.Name());
+                    return nullptr;
+                }
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/core/Log.hpp"
 #include "engine/tween/detail/TweenCore.hpp"
@@ -127,11 +128,34 @@ void MarkKilled(TweenCore& core, std::vector<TweenCore*>& order) {
     order.push_back(&core);  // children before their parent
 }
 
+// The lists of tweens being finished, one per finish under way (an end's callback may finish
+// others), kept with their room: a tween ending mid-race asks the heap for nothing. A deque, so
+// a nested finish adding a list leaves the outer ones where they are.
+thread_local std::deque<std::vector<TweenCore*>> t_Dying;
+thread_local std::size_t t_DyingDepth = 0;
+
+class DyingList {
+public:
+    DyingList() {
+        if (t_Dying.size() <= t_DyingDepth) t_Dying.emplace_back();
+        m_List = &t_Dying[t_DyingDepth++];
+        m_List->clear();
+    }
+    ~DyingList() { --t_DyingDepth; }
+    DyingList(const DyingList&) = delete;
+    DyingList& operator=(const DyingList&) = delete;
+    std::vector<TweenCore*>& List() const { return *m_List; }
+
+private:
+    std::vector<TweenCore*>* m_List;
+};
+
 }  // namespace
 
 void TweenManager::Finish(TweenCore& core, bool quiet) {
     if (core.killed) return;
-    std::vector<TweenCore*> dying;
+    const DyingList held;
+    std::vector<TweenCore*>& dying = held.List();
     MarkKilled(core, dying);
     for (TweenCore* c : dying) Release(*c);
     if (!core.parent) m_NeedsCompaction = true;
