@@ -4,7 +4,7 @@
 // the sensor layer meets only racers and obstacles. A racer's body is on `Racer` while the tube
 // carries it and on `RacerInAir` otherwise (TrackSpace switches it): the tube volumes have a layer
 // of their own, which a carried racer does not meet in the physics world (TrackSpace finds them
-// along the track instead), and the tube walls one that no racer meets (a racer's sphere is a
+// along the track instead, as it finds the obstacles their placers hand it), and the tube walls one that no racer meets (a racer's sphere is a
 // trigger, and the walls are for its rays). Everything else (pickups, the pool) stays on the
 // default layer, which sensors never touch.
 namespace racer_layers {

@@ -7,6 +7,7 @@
 #include "race/track/LevelGenerator.hpp"
 #include "race/track/LevelModeLink.hpp"
 #include "race/track/TrackQuery.hpp"
+#include "race/track/TrackSpace.hpp"
 #include "race/track/TubeSceneController.hpp"
 
 void CustomObstacleManager::OnEnable() {
@@ -90,6 +91,8 @@ void CustomObstacleManager::Place(const engine::GameObject& original, float dist
     const engine::Vec3 euler = t.LocalEulerAngles();
     t.SetLocalEulerAngles({euler.x, euler.y, roll});
     t.SetPosition(t.Position() - t.Up() * kDropFromCentre);
+    // Carried racers meet it along the track, not in the physics world.
+    e.GetSystem<TrackSpace>().AddTrackObject(*levelGenerator, go, distance);
     if (!obstacle) return;
     obstacle->trackDistance = distance;
     obstacle->roll = roll;

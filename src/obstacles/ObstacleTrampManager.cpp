@@ -11,6 +11,7 @@
 #include "race/rules/RaceManager.hpp"
 #include "race/track/RaceTrackLink.hpp"
 #include "race/track/TrackQuery.hpp"
+#include "race/track/TrackSpace.hpp"
 #include "race/track/TubeSceneController.hpp"
 #include "obstacles/PendulumObstacleController.hpp"
 
@@ -130,6 +131,8 @@ void ObstacleTrampManager::Place(ILevelGenerator& generator, const engine::GameO
     const engine::Vec3 euler = t.LocalEulerAngles();
     t.SetLocalEulerAngles({euler.x, euler.y, roll});
     t.SetPosition(t.Position() - t.Up() * kDropFromCentre);
+    // Carried racers meet it along the track, not in the physics world.
+    e.GetSystem<TrackSpace>().AddTrackObject(generator, go, distance);
     if (!obstacle) return;
     obstacle->trackDistance = distance;
     obstacle->roll = roll;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "support/TrackFixture.hpp"
 #include "characters/CharController.hpp"
@@ -12,8 +13,73 @@
 #include "race/rules/RaceManager.hpp"
 #include "race/track/TrackQuery.hpp"
 #include "obstacles/PendulumObstacleController.hpp"
+#include "characters/RacerLayers.hpp"
+#include "engine/core/EngineSystem.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
 
 using engine::Vec3;
+
+namespace {
+
+// On the racer's body: the obstacle volumes its sphere is in, as the physics world's enter and
+// exit events say.
+struct HeldVolumes : engine::Component {
+    void OnTriggerEnter(engine::Collider& other) override {
+        held.insert(&other);
+        entered.push_back(&other);
+    }
+    void OnTriggerExit(engine::Collider& other) override { held.erase(&other); }
+    std::set<const engine::Collider*> held;
+    std::vector<const engine::Collider*> entered;  // since the check last looked
+};
+
+// Right after every physics step (and its callbacks), while the tube carries the racer: the
+// obstacle volumes it holds are the enabled ones its sphere overlaps, measured here from the
+// poses alone (clearly in or clearly out). A wall the racer breaks is disabled in its enter and
+// raises no event after that step.
+struct ObstacleVolumeCheck : engine::EngineSystem {
+    explicit ObstacleVolumeCheck(engine::Engine&) {}
+    int Order() const override { return -50; }
+    void FixedStep(float) override {
+        if (!racer || racer->characterStatus() != CharacterStatus::OnTube) return;
+        const engine::GameObject& body = *racer->charRigidContainer;
+        if (body.Layer() != racer_layers::Racer) return;
+        ++carriedSteps;
+        const auto* sphere = body.GetComponent<engine::SphereCollider>();
+        const Vec3 centre = body.GetTransform().TransformPoint(sphere->Center());
+        const float radius = sphere->Radius() * body.GetTransform().LossyScale().x;
+        auto& log = *body.GetComponent<HeldVolumes>();
+        for (const engine::Collider* c : log.entered) {
+            late += off.count(c);
+            met += c->GetGameObject().Layer() == racer_layers::Obstacle;
+        }
+        log.entered.clear();
+        auto& held = log.held;
+        for (const auto& o : obstacles)
+            for (const engine::BoxCollider* box : o->GetGameObject().GetComponentsInChildren<engine::BoxCollider>(true)) {
+                if (!box->IsActiveAndEnabled()) {
+                    met += off.insert(box).second;  // broken by the racer
+                    held.erase(box);
+                    continue;
+                }
+                const bool inside = held.count(box) > 0;
+                const engine::Transform& t = box->GetTransform();
+                const Vec3 half = box->Size() * 0.5f;
+                const Vec3 local = t.InverseTransformPoint(centre) - box->Center();
+                const float gap = glm::length(local - glm::clamp(local, -half, half)) - radius;
+                if (std::fabs(gap) < 0.01f) continue;
+                if (inside != (gap < 0)) ++wrong;
+                if (gap < 0) ++touches;
+            }
+    }
+    CharController* racer = nullptr;
+    std::vector<engine::Ref<ObstacleController>> obstacles;
+    std::set<const engine::Collider*> off;  // volumes seen disabled
+    int carriedSteps = 0, touches = 0, wrong = 0, late = 0, met = 0;
+};
+
+}  // namespace
 
 TEST_F(TrackObjectsTest, ObstaclesLineTheTubeFrom180MetresOnPiecesThatAllowThem) {
     obstacles().JetstreamGO = objects.jetStream;
@@ -121,7 +187,19 @@ protected:
         CharController& c = characters::SpawnRacer(E(), racers, CharController::CharType::Bot, "Rider");
         c.InitCharacter(CharController::CharType::Bot);
         E().GetSystem<RacerLink>().GameStarted = [] { return true; };
+        c.charRigidContainer->AddComponent<HeldVolumes>();
+        auto& check = E().GetSystem<ObstacleVolumeCheck>();
+        check.racer = &c;
+        check.obstacles = obstacles().Placed();
         return c;
+    }
+    // The check above found no volume held wrongly in the carried steps, and the racer met some.
+    void ExpectHeldAsOverlapped() {
+        const auto& check = E().GetSystem<ObstacleVolumeCheck>();
+        EXPECT_EQ(check.wrong, 0) << "of " << check.touches << " touches in " << check.carriedSteps << " carried steps";
+        EXPECT_EQ(check.late, 0) << "events from disabled volumes";
+        EXPECT_GT(check.met, 0);
+        EXPECT_GT(check.carriedSteps, 60 * 20);
     }
     characters::RacerTemplates racers;
 };
@@ -150,6 +228,7 @@ TEST_F(ObstacleRideTest, ARacerBreaksTheWallsInItsLaneAndStillReachesThePool) {
         for (const auto& box : o->boxColliders) EXPECT_FALSE(box->IsEnabled());
     }
     EXPECT_GT(broken, 0);
+    ExpectHeldAsOverlapped();
 }
 
 TEST_F(ObstacleRideTest, ARacerAJetThrowsUpLandsBackOnTheTubeAndRidesOnToThePool) {
@@ -191,6 +270,7 @@ TEST_F(ObstacleRideTest, ARacerAJetThrowsUpLandsBackOnTheTubeAndRidesOnToThePool
     EXPECT_LT(longestFlight, 60 * 3);
     EXPECT_FALSE(LogLines().Contains("no tube below"));
     EXPECT_FALSE(LogLines().Contains("without a tube"));
+    ExpectHeldAsOverlapped();
 }
 
 TEST_F(TrackObjectsTest, PendulumSwingsWithTheGameClock) {

@@ -134,7 +134,9 @@ void TrackSpace::FindTouches(engine::PhysicsWorld& world) {
         const engine::Collider* trigger = rider->trigger.Get();
         if (!rider->m_Covered || !body || !trigger || body->GetGameObject().Layer() != rider->ridingLayer) continue;
         VolumesAt(rider->m_Distance, [&](engine::Collider& volume) {
-            if (world.Touching(*trigger, volume)) world.ReportTouch(*trigger, volume);
+            if (world.GetIgnoreLayerCollision(rider->ridingLayer, volume.GetGameObject().Layer()) &&
+                world.Touching(*trigger, volume))
+                world.ReportTouch(*trigger, volume);
         });
     }
     // Carried racers among themselves: only those whose distances are within reach.
@@ -152,6 +154,26 @@ void TrackSpace::FindTouches(engine::PhysicsWorld& world) {
             if (b.m_Distance - a.m_Distance > kBendAllowance * (a.m_Reach + b.m_Reach) + kRiderRoom) continue;
             if (world.Touching(*ta, *tb)) world.ReportTouch(*ta, *tb);
         }
+    }
+}
+
+void TrackSpace::AddTrackObject(ILevelGenerator& track, engine::GameObject& object, float distance) {
+    TrackPoint point;
+    if (!track.Track().Locate(distance, point)) return;
+    // Objects of a track cleared since are gone: their handles are empty.
+    std::erase_if(m_Objects, [](const Volume& v) { return v.collider.IsEmpty(); });
+    for (engine::Collider* c : object.GetComponentsInChildren<engine::Collider>(true)) {
+        if (!c->IsTrigger()) continue;
+        const float half = HalfDiagonal(*c);
+        if (half < 0) continue;
+        const engine::Vec3 centre = c->GetTransform().TransformPoint(c->Center());
+        const float off = glm::length(centre - point.position);
+        const float reach = kBendAllowance * (half + off + kOnTubeReach * point.tubeRadius + kRiderRoom);
+        const Volume v{distance - reach, distance + reach, engine::Ref<engine::Collider>(c)};
+        m_Objects.insert(std::upper_bound(m_Objects.begin(), m_Objects.end(), v,
+                                          [](const Volume& a, const Volume& b) { return a.start < b.start; }),
+                         v);
+        m_LongestObject = std::max(m_LongestObject, 2 * reach);
     }
 }
 

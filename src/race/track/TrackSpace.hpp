@@ -27,6 +27,13 @@
 //   racer anywhere in the tube's cross-section at a distance finds every volume it can touch.
 // - The intervals are built when a racer first needs them and grow as pieces are appended; a
 //   track cleared, replaced or shortened is indexed again.
+// - Track objects placed along the track after it is built (walls, jets) are added by their
+//   placer with the distance they stand at: each trigger under the object gets an interval like
+//   a volume's, widened by how far its centre stands from the centre line. They are held by
+//   handle: a destroyed object drops out of the index, and a disabled trigger is not in the
+//   physics world, so neither raises an event.
+// - A volume or object is reported only while the rider's layer ignores its layer in the physics
+//   world, so a pair is never found twice and never missed.
 // - A racer whose follower has no track, or none placed, or whose body is not at its follower's
 //   point of the track (within one and a half tube radii of the centre line), is on the layer
 //   in the air.
@@ -90,17 +97,24 @@ public:
 
     void Add(TrackSpaceRider& rider);
     void Remove(TrackSpaceRider& rider);
+    // An object placed on `track` at `distance` metres along it: its triggers join the index.
+    void AddTrackObject(ILevelGenerator& track, engine::GameObject& object, float distance);
 
     // The volumes indexed for the track last seen, and those whose interval holds `distance`.
     std::size_t VolumeCount() const { return m_Volumes.size(); }
     template <class Visit>
-    void VolumesAt(float distance, Visit&& visit) const;
+    void VolumesAt(float distance, Visit&& visit) const {
+        At(m_Volumes, m_LongestVolume, distance, visit);
+        At(m_Objects, m_LongestObject, distance, visit);
+    }
 
 private:
     struct Volume {
         float start = 0, end = 0;
         engine::Ref<engine::Collider> collider;
     };
+    template <class Visit>
+    static void At(const std::vector<Volume>& list, float longest, float distance, Visit& visit);
     // Brings the index up to the generator's placed pieces; false while it has none.
     bool Refresh(ILevelGenerator& track, int ridingLayer);
     void IndexPiece(ILevelGenerator& track, int index, TubeSceneController& piece, int ridingLayer);
@@ -113,24 +127,26 @@ private:
     float m_LongestReach = 0;                 // the largest m_Reach among them
     std::vector<Volume> m_Volumes;  // by start
     float m_LongestVolume = 0;      // the widest interval, for the search
+    std::vector<Volume> m_Objects;  // the placed objects' triggers, by start
+    float m_LongestObject = 0;
     const ILevelGenerator* m_Track = nullptr;
     engine::Ref<TubeSceneController> m_FirstPiece;
     int m_Pieces = 0;  // pieces indexed
 };
 
 template <class Visit>
-void TrackSpace::VolumesAt(float distance, Visit&& visit) const {
+void TrackSpace::At(const std::vector<Volume>& list, float longest, float distance, Visit& visit) {
     // The first interval that can reach `distance`, then every one starting at or before it.
-    const float from = distance - m_LongestVolume;
-    std::size_t lo = 0, hi = m_Volumes.size();
+    const float from = distance - longest;
+    std::size_t lo = 0, hi = list.size();
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        if (m_Volumes[mid].start < from)
+        if (list[mid].start < from)
             lo = mid + 1;
         else
             hi = mid;
     }
-    for (std::size_t i = lo; i < m_Volumes.size() && m_Volumes[i].start <= distance; ++i)
-        if (m_Volumes[i].end >= distance)
-            if (engine::Collider* c = m_Volumes[i].collider.Get()) visit(*c);
+    for (std::size_t i = lo; i < list.size() && list[i].start <= distance; ++i)
+        if (list[i].end >= distance)
+            if (engine::Collider* c = list[i].collider.Get()) visit(*c);
 }
