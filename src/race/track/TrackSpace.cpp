@@ -133,11 +133,19 @@ void TrackSpace::FindTouches(engine::PhysicsWorld& world) {
         const engine::Rigidbody* body = rider->body.Get();
         const engine::Collider* trigger = rider->trigger.Get();
         if (!rider->m_Covered || !body || !trigger || body->GetGameObject().Layer() != rider->ridingLayer) continue;
-        VolumesAt(rider->m_Distance, [&](engine::Collider& volume) {
-            if (world.GetIgnoreLayerCollision(rider->ridingLayer, volume.GetGameObject().Layer()) &&
-                world.Touching(*trigger, volume))
-                world.ReportTouch(*trigger, volume);
-        });
+        // The tube volumes were chosen by layer when they were indexed; a placed object is asked
+        // here, as its placer may hand over triggers the physics world still pairs.
+        auto volumes = [&](engine::Collider& volume) {
+            if (world.Touching(*trigger, volume)) world.ReportTouch(*trigger, volume);
+        };
+        At(m_Volumes, m_LongestVolume, rider->m_Distance, volumes);
+        if (m_Objects.empty()) continue;
+        auto objects = [&](engine::Collider& object) {
+            if (world.GetIgnoreLayerCollision(rider->ridingLayer, object.GetGameObject().Layer()) &&
+                world.Touching(*trigger, object))
+                world.ReportTouch(*trigger, object);
+        };
+        At(m_Objects, m_LongestObject, rider->m_Distance, objects);
     }
     // Carried racers among themselves: only those whose distances are within reach.
     const float longest = kBendAllowance * 2 * m_LongestReach + kRiderRoom;
