@@ -162,13 +162,13 @@ public:
         m_Tokens[5] = EventBus::OnCharacterStatusChange().Add(
             [this](CharController* c, CharacterStatus old, CharacterStatus) {
                 if (!c || !c->IsPlayer() || old != CharacterStatus::OnTube) return;
-                const CharController* bumper = c->BumperChar.Get();
+                const CharController* bumper = c->Contacts().Bumper();
                 const bool pressed = std::any_of(
                     c->TouchingRacers().begin(), c->TouchingRacers().end(),
                     [](const engine::Ref<CharController>& r) { return r && !r->IsPlayer(); });
                 m_PlayerKnockedOut =
                     pressed || (bumper && !bumper->IsPlayer() &&
-                                m_Engine.GetTime().GameTime() - c->lastBumpedTime < 1.0f);
+                                m_Engine.GetTime().GameTime() - c->Contacts().LastBumpedTime() < 1.0f);
             });
         m_Tokens[3] = EventBus::OnRevive().Add([this] { m_PlayerKnockedOut = false; });
         m_Tokens[4] = EventBus::OnDie().Add([this] {

@@ -139,7 +139,7 @@ void CharController::InitCharacter(CharType ct) {
     m_Flight.ResetForRace();
     m_FinishReported = false;
     m_RaceFinishReported = false;
-    m_KillsWhileShark = 0;
+    m_Contacts.ResetForRace();
     m_Speed.ResetForRace();
 
     if (charRigidController) charRigidController->Init();
@@ -164,11 +164,9 @@ void CharController::InitCharacter(CharType ct) {
         pathFollower->InitFollower(0);
     }
 
-    KilledAmount = 0;
     m_Flight.StopJumpAnimations();
     if (charVisualController) charVisualController->CharacterAnimationIdle();
     enteredPool = false;
-    activeBoostAtStart = false;
     powerupTracker = PowerupTracker{};
 }
 

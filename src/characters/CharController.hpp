@@ -16,11 +16,12 @@
 //   RacerSpacing                the racers touching this one and the roll that parts them
 //   RacerSteering               the steered roll, its water term and when steering is accepted
 //   RacerFlight                 jumps, steering in the air, the glider, landings and their routines
+//   RacerContacts               bumps, hits from behind, brakes, boosts, obstacles and kills
 // and the facade's own code is split by concern:
 //   CharController.cpp          life cycle, states and steering
 //   CharControllerRiding.cpp    the per-step placement on the tube wall
 //   CharControllerJumps.cpp     the tube volumes held, the flight operations, the finish
-//   CharControllerContacts.cpp  bumps, boosts, brakes, track objects, kills and the pool
+//   CharControllerContacts.cpp  the contact operations, the racers touching, track objects, the pool
 //
 // Rules kept here:
 // - A status write with the value held does nothing; otherwise the change event is raised
@@ -44,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/RacerContacts.hpp"
 #include "characters/RacerFlight.hpp"
 #include "characters/RacerSpacing.hpp"
 #include "characters/RacerSpeed.hpp"
@@ -90,7 +92,6 @@ public:
     using ControlFeedbackCallback = std::function<void(float newAngle)>;
     using JumpAnimationsFinishedCallback = std::function<void()>;
     using FinishJumpCallback = std::function<void()>;
-    using AccelerationCallback = void (CharController::*)();
 
     static constexpr const char* TubeTag = "tube";
 
@@ -101,7 +102,6 @@ public:
     float FlyForwardModifier = 1;  // E
     engine::Event<bool> OnGliderStateChange;
     CharRidingStatus charRidingStatus = CharRidingStatus::Normal;
-    int KilledAmount = 0;
     bool CharacterAlive = true;
     bool ActiveCharacter = true;
     CharType charType = CharType::Bot;
@@ -114,15 +114,11 @@ public:
     engine::Ref<CharVisualController> charVisualController;
     engine::Ref<engine::GameObject> boosterTrails;
     engine::Ref<engine::Rigidbody> rb;
-    float lastBumpedTime = -1000;
-    bool activeBoostAtStart = false;
     bool enteredPool = false;
     float playerPosVale = 0;
     engine::Ref<engine::GameObject> bubble_GO;  // E
     PowerupTracker powerupTracker;
     bool characterStarted = false;
-    engine::Ref<CharController> BumperChar;
-    engine::RoutineHandle SpeedChangingRoutineC, BumpingRoutineC;
     engine::RaycastHit hit;
     std::vector<engine::Ref<engine::GameObject>> TubesThatCharacterIsOn;
     std::uint32_t layerMask = 0xFFFFFFFFu;  // E
@@ -135,7 +131,6 @@ public:
     int CurrentRacePos = 0;
     bool topPoolWaterEntered = false;
     engine::Ref<engine::GameObject> CollectGliderEffects;
-    bool lockSpeed = false;
 
     // Owner callbacks (bound by the owner at initialisation).
     KilledCallback killedCallback;
@@ -169,7 +164,7 @@ public:
     bool IsPlayer() const { return charType == CharType::Player; }
     bool IsOnWater() const { return m_Steering.NearBottom() && _characterStatus == CharacterStatus::OnTube; }
     bool IsFinishJump() const { return m_Flight.InFinishJump(); }
-    int KillsWhileShark() const { return m_KillsWhileShark; }
+    int KillsWhileShark() const { return m_Contacts.KillsWhileShark(); }
 
     // ---- life cycle ----
     void InitCharacter(CharType ct);
@@ -248,6 +243,8 @@ public:
     void ForceLand();
 
     // ---- contacts ----
+    RacerContacts& Contacts() { return m_Contacts; }
+    const RacerContacts& Contacts() const { return m_Contacts; }
     void BumpToLeft(float BumpForce, CharController* bumper);
     void BumpToRight(float BumpForce, CharController* bumper);
     void Accelerate(CharController* bumper);
@@ -310,22 +307,9 @@ private:
     void HideBubble();
     void ReportFinishLine();
     void StopRoutineIfRunning(engine::RoutineHandle& h);
-    void StopBumpTrail();
-    void StartBumpTrail();
-    void StartSpeedRoutine(float duration, float maxAcc, const engine::AnimationCurve& curve,
-                           AccelerationCallback callback);
-    void BoostingFinished();
-    void AccelerationFinished();
-    void BrakeFinished();
-    void PushApart(CharController& bumper);
-    void StartSideBump(float force, float direction, CharController* bumper);
     // Racers do not pass through one another: see RacerSpacing.
     void KeepApart();
 
-    engine::Routine SpeedChangingRoutine(float duration, float maxAcc, engine::AnimationCurve curve,
-                                         AccelerationCallback callback);
-    engine::Routine BumpingRoutine(float force, float direction, bool sparkOfPlayer);
-    engine::Routine EnableControlAfter(float seconds);
     engine::Routine AirRingRoutine();
 
     RacerSpeed m_Speed{*this, pathFollower};
@@ -335,11 +319,11 @@ private:
     bool m_FollowBound = false;
     bool m_FinishReported = false;
     bool m_RaceFinishReported = false;
-    int m_KillsWhileShark = 0;
     engine::EventToken m_NextLevelToken = 0;
     TubeRay m_TubeRay;
     RacerSteering m_Steering{*this};
     RacerFlight m_Flight{*this};
+    RacerContacts m_Contacts{*this};
     RacerSpacing m_Spacing{*this};
     mutable RacerLink* m_Link = nullptr;
 

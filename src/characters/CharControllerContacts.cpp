@@ -1,7 +1,6 @@
-// What a racer does when it touches something: side bumps with the push that separates two
-// racers, hits from behind, brakes, boosts, booster and brake tubes, obstacles, pendulums,
-// water jets, air rings, gems, kills, the top of the pool, the pool itself and the stand-up.
-// One speed-change routine and one side-bump routine run per racer; a new one replaces the old.
+// What a racer does when it touches something: the contacts (bumps, hits from behind, brakes,
+// boosts, obstacles, pendulums and kills, handed to RacerContacts), the racers touching it,
+// water jets, air rings, gems, the top of the pool, the pool itself and the stand-up.
 #include <algorithm>
 #include <cmath>
 
@@ -26,14 +25,6 @@
 
 using engine::Vec3;
 namespace Mathf = engine::Mathf;
-
-namespace {
-LevelSetting BoosterSetting() {
-    if (LevelManager* lm = LevelManager::Instance())
-        if (ILevelSettingProvider* p = lm->LevelSettingProvider()) return p->GetSetting();
-    return LevelSetting{engine::AnimationCurve({{0, 1}, {1, 1}}), 20, 3};
-}
-}  // namespace
 
 namespace racer_race {
 int RaceNum() {
@@ -67,231 +58,37 @@ void RacerLink::Validate() const {
         engine::Log::Warning("BumpForceDecreasingK {} ends a side bump at once", tuning.BumpForceDecreasingK);
 }
 
-// ---- trails ----
-
-void CharController::StartBumpTrail() {
-    if (charRigidController) charRigidController->BumpTrail();
-}
-void CharController::StopBumpTrail() {
-    if (charRigidController) charRigidController->StopBumpTrail();
-}
-
-// ---- speed-change routine ----
-
-void CharController::StartSpeedRoutine(float duration, float maxAcc, const engine::AnimationCurve& curve,
-                                       AccelerationCallback callback) {
-    StopRoutineIfRunning(SpeedChangingRoutineC);
-    SpeedChangingRoutineC = StartRoutine(SpeedChangingRoutine(duration, maxAcc, curve, callback));
-}
-
-engine::Routine CharController::SpeedChangingRoutine(float duration, float maxAcc,
-                                                     engine::AnimationCurve curve,
-                                                     AccelerationCallback callback) {
-    const engine::Time& time = GetEngine().GetTime();
-    const float start = time.GameTime();
-    // A duration of 0 or less (editor data) is over at once rather than dividing by it.
-    if (duration > 0) {
-        for (;;) {
-            const float t = (time.GameTime() - start) / duration;
-            SetSpeed(curve.Evaluate(t) * maxAcc);
-            co_await engine::NextFixedStep{};
-            if (t >= 1) break;
-        }
-    }
-    SetSpeed(0);
-    if (callback) (this->*callback)();
-}
-
-void CharController::BoostingFinished() {
-    if (charRidingStatus == CharRidingStatus::Riding) charRidingStatus = CharRidingStatus::Normal;
-    SetCharacterIteractionStatus(CharIteractionStatus::Normal);
-    if (charVisualController) charVisualController->StopBoostAnimation();
-    if (boosterTrails) boosterTrails->SetActive(false);
-    StopBumpTrail();
-}
-
-void CharController::AccelerationFinished() {
-    SetCharacterIteractionStatus(CharIteractionStatus::Normal);
-    StopBumpTrail();
-}
-
-void CharController::BrakeFinished() {
-    SetCharacterIteractionStatus(CharIteractionStatus::Normal);
-}
-
-void CharController::ForceStopBoosting() {
-    StopRoutineIfRunning(SpeedChangingRoutineC);
-    SetSpeed(0);
-    BoostingFinished();
-}
-
-void CharController::ForceStopSlow() {
-    StopRoutineIfRunning(SpeedChangingRoutineC);
-    SetSpeed(0);
-    SetCharacterIteractionStatus(CharIteractionStatus::Normal);
-}
-
-void CharController::Slow(float brakeMultiply, float durMultiply) {
-    (void)brakeMultiply;
-    (void)durMultiply;
-    if (_charIteractionStatus == CharIteractionStatus::Boosting) BoostingFinished();
-    StopBumpTrail();
-}
-
-// ---- boosts, speed-ups and brakes ----
-
-void CharController::Boost(engine::GameObject* boosterPad, float duration) {
-    if (charVisualController) charVisualController->BoostAnimation();
-    if (boosterPad && Link().BoosterPadBoost) Link().BoosterPadBoost(*boosterPad);
-    SetCharacterIteractionStatus(CharIteractionStatus::Boosting);
-    StopRoutineIfRunning(SpeedChangingRoutineC);
-    const LevelSetting s = BoosterSetting();
-    StartSpeedRoutine(duration < 0 ? s.AccelerationDuration : duration, s.MaxAcceleration,
-                      s.AccelerationCurve, &CharController::BoostingFinished);
-    if (IsPlayer() && Link().PlayerBoost) Link().PlayerBoost();
-    StopBumpTrail();
-    if (boosterTrails) boosterTrails->SetActive(true);
-}
-
-void CharController::BoosterTriggered(engine::GameObject& volume) {
-    engine::Transform* parent = volume.GetTransform().Parent();
-    engine::Transform* grand = parent ? parent->Parent() : nullptr;
-    Boost(grand ? &grand->GetGameObject() : nullptr, -1);
-    if (IsPlayer()) {
-        EventBus::OnBoosterPick().Invoke();
-        racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::BoosterPickUp);
-        racer_feedback::Effect([](SoundEffect& s) { s.Play_SpeedBoostPickup(); });
-    }
-}
-
-void CharController::Accelerate(CharController* bumper) {
-    BumperChar = engine::Ref<CharController>(bumper);
-    lastBumpedTime = GetEngine().GetTime().GameTime();
-    if (_charIteractionStatus == CharIteractionStatus::Boosting) BoostingFinished();
-    SetCharacterIteractionStatus(CharIteractionStatus::BumpedForward);
-    if (bumper && bumper->IsPlayer()) EventBus::OnBump().Invoke(CharIteractionStatus::BumpedForward);
-    StopRoutineIfRunning(SpeedChangingRoutineC);
-    StartBumpTrail();
-    const InteractionTuning& k = Link().tuning;
-    StartSpeedRoutine(k.AccelerationDuration, k.MaxAcceleration * (lockSpeed ? 0.0f : 1.0f),
-                      k.AccelerationCurve, &CharController::AccelerationFinished);
-}
-
-void CharController::Brake(bool realBrake, float brakeMultiply, float durMultiply) {
-    if (_charIteractionStatus == CharIteractionStatus::Boosting) BoostingFinished();
-    StopBumpTrail();
-    if (realBrake) {
-        if (disableControlCallback) disableControlCallback();
-        StartRoutine(EnableControlAfter(0.3f));
-    }
-    StopRoutineIfRunning(SpeedChangingRoutineC);
-    if (realBrake) SetCharacterIteractionStatus(CharIteractionStatus::BumpedBackward);
-    const InteractionTuning& k = Link().tuning;
-    StartSpeedRoutine(k.BrakingDuration * durMultiply,
-                      k.MaxBraking * brakeMultiply * (lockSpeed ? 20.0f : 1.0f), k.BrakingCurve,
-                      realBrake ? &CharController::BrakeFinished : nullptr);
-}
-
-engine::Routine CharController::EnableControlAfter(float seconds) {
-    co_await engine::WaitForSeconds{seconds};
-    if (enableControlCallback) enableControlCallback();
-}
-
-void CharController::BumpStopControl(float BumpForce) {
-    (void)BumpForce;
-    if (disableControlCallback) disableControlCallback();
-    StartRoutine(EnableControlAfter(0));
-}
-
-void CharController::StopSideBump() {
-    StopRoutineIfRunning(BumpingRoutineC);
-    StopBumpTrail();
-}
-
 void CharController::Impact() {
     if (impactCallback) impactCallback();
 }
 
-// ---- side bumps ----
+// ---- contacts (RacerContacts) ----
 
-void CharController::BumpToLeft(float BumpForce, CharController* bumper) {
-    StartSideBump(BumpForce, -1, bumper);
+void CharController::BumpToLeft(float BumpForce, CharController* bumper) { m_Contacts.SideBump(BumpForce, -1, bumper); }
+void CharController::BumpToRight(float BumpForce, CharController* bumper) { m_Contacts.SideBump(BumpForce, 1, bumper); }
+void CharController::StopSideBump() { m_Contacts.StopSideBump(); }
+void CharController::PendulumTriggered(engine::GameObject& volume) { m_Contacts.PendulumHit(volume); }
+void CharController::Accelerate(CharController* bumper) { m_Contacts.Accelerate(bumper); }
+void CharController::Brake(bool realBrake, float brakeMultiply, float durMultiply) {
+    m_Contacts.Brake(realBrake, brakeMultiply, durMultiply);
+}
+void CharController::BumpStopControl(float BumpForce) {
+    (void)BumpForce;
+    m_Contacts.BumpStopControl();
+}
+void CharController::ObstacleTriggered(engine::GameObject& volume) { m_Contacts.ObstacleHit(volume); }
+void CharController::KilledSomeone(CharController* deadChar) { m_Contacts.KilledSomeone(deadChar); }
+void CharController::Boost(engine::GameObject* boosterPad, float duration) { m_Contacts.Boost(boosterPad, duration); }
+void CharController::BoosterTriggered(engine::GameObject& volume) { m_Contacts.BoosterHit(volume); }
+void CharController::ForceStopBoosting() { m_Contacts.ForceStopBoosting(); }
+void CharController::ForceStopSlow() { m_Contacts.ForceStopSlow(); }
+void CharController::Slow(float brakeMultiply, float durMultiply) {
+    (void)brakeMultiply;
+    (void)durMultiply;
+    m_Contacts.Slow();
 }
 
-void CharController::BumpToRight(float BumpForce, CharController* bumper) {
-    StartSideBump(BumpForce, 1, bumper);
-}
-
-void CharController::StartSideBump(float force, float direction, CharController* bumper) {
-    if (Refuse(force, "bump force")) return;
-    BumperChar = engine::Ref<CharController>(bumper);
-    lastBumpedTime = GetEngine().GetTime().GameTime();
-    if (bumper) PushApart(*bumper);
-    if (_charIteractionStatus == CharIteractionStatus::Boosting) ForceStopBoosting();
-    SetCharacterIteractionStatus(direction < 0 ? CharIteractionStatus::BumpedToLeft
-                                               : CharIteractionStatus::BumpedToRight);
-    StopRoutineIfRunning(BumpingRoutineC);
-    BumpingRoutineC = StartRoutine(BumpingRoutine(force, direction, bumper && bumper->IsPlayer()));
-}
-
-void CharController::PushApart(CharController& bumper) {
-    engine::Transform* pivot = Pivot();
-    engine::Transform* body = Body();
-    engine::Transform* otherBody = bumper.Body();
-    if (!pivot || !body || !otherBody || !charRigidController || !bumper.charRigidController) return;
-    const float r = charRigidController->GetCharRadius() + bumper.charRigidController->GetCharRadius();
-    const Vec3 d = body->Position() - otherBody->Position();
-    const Vec3 right = body->Right();
-    const bool tiny = engine::Vector3f::Magnitude(d) * engine::Vector3f::Magnitude(right) < 1e-15f;
-    const float step = tiny || engine::Vector3f::Angle(d, right) < 90 ? 0.2f : -0.2f;
-    const engine::Quat saved = pivot->LocalRotation();
-    const float radius = engine::Vector3f::Magnitude(CharVisualControlR);
-    const Vec3 other = otherBody->Position();
-    // At most one full turn: when nothing separates the two, the roll comes back to its start.
-    for (int i = 0; i < 1800; ++i) {
-        const Vec3 e = pivot->LocalEulerAngles();
-        pivot->SetLocalEulerAngles({e.x, e.y, e.z + step});
-        const Vec3 p = pivot->Position() - pivot->Up() * radius;
-        if (engine::Vector3f::Distance(p, other) > 1.5f * r) break;
-    }
-    const float roll = pivot->LocalEulerAngles().z;
-    m_Steering.PushTo(roll > 180 ? roll - 360 : roll);
-    pivot->SetLocalRotation(saved);
-    if (controlFeedbackCallback) controlFeedbackCallback(m_Steering.Roll());
-}
-
-engine::Routine CharController::BumpingRoutine(float force, float direction, bool sparkOfPlayer) {
-    if (disableControlCallback) disableControlCallback();
-    if (engine::Transform* body = Body()) {
-        CharRigidController* spark = charRigidController.Get();
-        if (sparkOfPlayer && BumperChar && BumperChar->charRigidController)
-            spark = BumperChar->charRigidController.Get();
-        const Vec3 p = body->Position();
-        if (spark) spark->BumpSpark(p.x, p.y, p.z);
-    }
-    StartBumpTrail();
-    const float k = Link().tuning.BumpForceDecreasingK;
-    const float dt = GetEngine().GetTime().FixedDeltaTime();
-    // A decrement of 0 or less would never use the force up: such a bump ends at once.
-    while (k > 0 && force > 0) {
-        force -= k * dt;
-        SetCurrentRot(m_Steering.SignedRoll() + force * direction, false);
-        co_await engine::NextFixedStep{};
-    }
-    StopBumpTrail();
-    SetCharacterIteractionStatus(CharIteractionStatus::Normal);
-    if (enableControlCallback) enableControlCallback();
-}
-
-void CharController::PendulumTriggered(engine::GameObject& volume) {
-    const bool right = Link().PendulumDirection ? Link().PendulumDirection(volume) : false;
-    lastBumpedTime = GetEngine().GetTime().GameTime();
-    if (_charIteractionStatus == CharIteractionStatus::Boosting) ForceStopBoosting();
-    SetCharacterIteractionStatus(right ? CharIteractionStatus::BumpedToRight
-                                       : CharIteractionStatus::BumpedToLeft);
-    StopRoutineIfRunning(BumpingRoutineC);
-    BumpingRoutineC = StartRoutine(BumpingRoutine(20, right ? 1.0f : -1.0f, false));
-}
+// ---- racers touching ----
 
 void CharController::CharactersTriggered(engine::GameObject& other) {
     CharRigidController* theirs = other.GetComponent<CharRigidController>();
@@ -322,25 +119,6 @@ void CharController::KeepApart() {
 }
 
 // ---- track objects ----
-
-void CharController::ObstacleTriggered(engine::GameObject& volume) {
-    BumperChar = {};
-    if (Link().BreakObstacle && Body()) Link().BreakObstacle(volume, *Body());
-    if (SharkModeEnabled()) return;
-    if (IsPlayer()) {
-        if (Link().ObstacleHit) Link().ObstacleHit();
-        racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::PlayerImpact);
-        racer_feedback::Sfx(SFXAudioType::bumpBox);
-        if (Link().PlayerShieldOn && Link().PlayerShieldOn()) return;
-    }
-    if (charRidingStatus == CharRidingStatus::Riding) charRidingStatus = CharRidingStatus::Normal;
-    if (_charIteractionStatus == CharIteractionStatus::Boosting) {
-        ForceStopBoosting();
-        Brake(false, 0.2f, 1);
-    } else {
-        Brake(false, 2.5f, 4);
-    }
-}
 
 void CharController::RoofTriggered() {
     SetCharacterStatus(CharacterStatus::ControlJumped);
@@ -388,15 +166,6 @@ void CharController::GemTriggered() {
 void CharController::PickupGem(int amount) {
     if (Link().AddGems) Link().AddGems(amount);
     racer_feedback::Effect([](SoundEffect& s) { s.PlayKeySpawn(); });
-}
-
-void CharController::KilledSomeone(CharController* deadChar) {
-    if (SharkModeEnabled() && IsPlayer()) {
-        ++m_KillsWhileShark;
-        if (Link().PlayerKilledWhileShark) Link().PlayerKilledWhileShark();
-    }
-    ++KilledAmount;
-    if (killedCallback) killedCallback(deadChar);
 }
 
 // ---- the pool ----

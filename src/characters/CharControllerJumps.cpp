@@ -17,12 +17,12 @@ void CharController::CharacterEnteredTube(engine::GameObject& tube) {
         if (piece->IsBooster()) {
             // The tube's boost holds one value for as long as the racer rides it: the next volume
             // of the same tube would restart it with that same value, so it is left running.
-            const bool held = lockSpeed && _charIteractionStatus == CharIteractionStatus::Boosting &&
-                              SpeedChangingRoutineC.IsRunning();
-            lockSpeed = true;
+            const bool held = m_Contacts.SpeedLocked() &&
+                              _charIteractionStatus == CharIteractionStatus::Boosting && m_Contacts.SpeedChanging();
+            m_Contacts.LockSpeed(true);
             if (!held) Boost(nullptr, std::numeric_limits<float>::max());
         } else if (piece->IsBrake()) {
-            lockSpeed = true;
+            m_Contacts.LockSpeed(true);
             Slow(1, 1);
         }
     }
@@ -39,10 +39,10 @@ void CharController::CharacterExitedTube(engine::GameObject& tube) {
         CharacterExitedTube_();
     if (const TubeSceneController* piece = tube.GetComponentInParent<TubeSceneController>()) {
         if (piece->IsBooster()) {
-            lockSpeed = false;
+            m_Contacts.LockSpeed(false);
             ForceStopBoosting();
         } else if (piece->IsBrake()) {
-            lockSpeed = false;
+            m_Contacts.LockSpeed(false);
             ForceStopSlow();
         }
     }

@@ -248,7 +248,7 @@ void PlayerController::CharacterLanded(bool showNotification, bool landedOnTube)
 
 void PlayerController::KilledSomeone(CharController* killedChar) {
     if (Link().PlayerKilledSomeone) Link().PlayerKilledSomeone();
-    const int kills = characterController ? characterController->KilledAmount : 0;
+    const int kills = characterController ? characterController->Contacts().Kills() : 0;
     EventBus::OnPlayerKill().Invoke(kills, killedChar);
     racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::PlayerKilledSomeone);
 }

@@ -13,8 +13,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
-#include "foundation/remote/ABTestLoader.hpp"
 #include "foundation/base/EventBus.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
 #include "race/track/ILevelGenerator.hpp"
 #include "race/track/TrackQuery.hpp"
 
@@ -65,7 +65,7 @@ void RacerFlight::JumpFromBump() {
     CharController& r = *m_Owner;
     if (r.SharkModeEnabled()) return;
     r.SetCharacterStatus(r.IsPlayer() ? CharacterStatus::ControlJumped : CharacterStatus::BumpedJump);
-    Jump(!r.BumperChar, false);
+    Jump(!r.Contacts().Bumper(), false);
 }
 
 void RacerFlight::JumpFromCutTube() {
@@ -78,9 +78,10 @@ void RacerFlight::JumpFromCutTube() {
 
 void RacerFlight::Jump(bool isSuicide, bool jetstreamJump) {
     CharController& r = *m_Owner;
-    CharController* bumper = r.BumperChar.Get();
+    CharController* bumper = r.Contacts().Bumper();
     const bool hasPlayerBumper = bumper && bumper->IsPlayer();
-    const bool playerBumpedBot = hasPlayerBumper && r.GetEngine().GetTime().GameTime() - r.lastBumpedTime < 1;
+    const bool playerBumpedBot =
+        hasPlayerBumper && r.GetEngine().GetTime().GameTime() - r.Contacts().LastBumpedTime() < 1;
     DoJump(true, playerBumpedBot, jetstreamJump, false, false);
     if (r.jumpedCallback) {
         // The owner hears whether this launch followed the player (a push by the player within
@@ -89,7 +90,7 @@ void RacerFlight::Jump(bool isSuicide, bool jetstreamJump) {
         // or it hits an obstacle), and a bot told of it at a later jump, a cut tube's, was
         // dragged through the air to wherever the player was and off the track.
         r.jumpedCallback(isSuicide, bumper, playerBumpedBot, false);
-        if (!isSuicide && (bumper = r.BumperChar.Get())) bumper->KilledSomeone(&r);
+        if (!isSuicide && (bumper = r.Contacts().Bumper())) bumper->KilledSomeone(&r);
     }
 }
 
@@ -119,7 +120,7 @@ void RacerFlight::DoJump(bool gameplay, bool playerBumpedBot, bool jet, bool ign
 
     engine::Random& random = r.GetEngine().GetRandom();
     float d = 0;
-    CharController* bumper = r.BumperChar.Get();
+    CharController* bumper = r.Contacts().Bumper();
     if (!r.IsPlayer() && playerBumpedBot && bumper && bumper->Body()) {
         d = 1.2f * bumper->Body()->InverseTransformDirection(bumper->velocity).z;
     } else if (r.IsPlayer()) {
@@ -373,7 +374,8 @@ void RacerFlight::NearestPositionFound() {
         const Vec3 bodyPos = body->Position();
         for (int roll = -75; roll < 75; ++roll) {
             pivot->SetLocalEulerAngles({le.x, le.y, static_cast<float>(roll)});
-            if (!r.RaycastDown() || !r.hit.gameObject || !r.hit.gameObject->CompareTag(CharController::TubeTag))
+            if (!r.RaycastDown() || !r.hit.gameObject ||
+                !r.hit.gameObject->CompareTag(CharController::TubeTag))
                 continue;
             anyTube = true;
             const float d = engine::Vector3f::Distance(r.hit.point, bodyPos);
@@ -445,7 +447,8 @@ engine::Routine RacerFlight::LandCamFixRoutine() {
 void RacerFlight::SetLandAheadPosition(float pos) {
     CharController& r = *m_Owner;
     if (!std::isfinite(pos)) {
-        engine::Log::Error("Racer {}: {} is not a number ({}); ignored", r.Name(), "land-ahead distance", pos);
+        engine::Log::Error("Racer {}: {} is not a number ({}); ignored", r.Name(), "land-ahead distance",
+                           pos);
         return;
     }
     r.CharacterAlive = true;  // a bot that fell off the track is back in the race
@@ -469,7 +472,7 @@ void RacerFlight::SetLandAheadPosition(float pos) {
         const Vec3 e = v->LocalEulerAngles();
         v->SetLocalEulerAngles({e.x, 0, e.z});
     }
-    if (r.jumpedCallback) r.jumpedCallback(true, r.BumperChar.Get(), false, false);
+    if (r.jumpedCallback) r.jumpedCallback(true, r.Contacts().Bumper(), false, false);
     r.CharControlUpdatePos();
     r.SetCurrentRot(0, false);
     if (engine::Transform* p = r.Pivot()) {

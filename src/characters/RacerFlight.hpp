@@ -23,7 +23,8 @@ public:
     explicit RacerFlight(CharController& owner) : m_Owner(&owner) {}
     // A copied racer keeps the copied one's glider limits; its flight state starts cleared.
     RacerFlight(const RacerFlight& other, CharController& owner)
-        : m_Owner(&owner), m_MaxGliderRotation(other.m_MaxGliderRotation),
+        : m_Owner(&owner),
+          m_MaxGliderRotation(other.m_MaxGliderRotation),
           m_MaxGliderFallSpeed(other.m_MaxGliderFallSpeed) {}
     RacerFlight(const RacerFlight&) = delete;
     RacerFlight& operator=(const RacerFlight&) = delete;

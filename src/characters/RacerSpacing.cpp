@@ -39,7 +39,8 @@ float RacerSpacing::Part() {
     if (!pivot) return 0;
     // Which way the body goes round the tube as the roll grows, at the body.
     const Vec3 e = pivot->EulerAngles();
-    const Vec3 down = engine::Quaternions::Rotate(engine::Quaternions::Euler(e.x, e.y, e.z), -engine::Vectors::Up);
+    const Vec3 down =
+        engine::Quaternions::Rotate(engine::Quaternions::Euler(e.x, e.y, e.z), -engine::Vectors::Up);
     const Vec3 turned =
         engine::Quaternions::Rotate(engine::Quaternions::Euler(e.x, e.y, e.z + 1), -engine::Vectors::Up);
     const Vec3 along = turned - down;
@@ -65,10 +66,9 @@ float RacerSpacing::Part() {
         const float need = std::sqrt(std::max(reach * reach - rest, 0.0f)) - std::fabs(side);
         if (need <= 0) continue;
         // Away from the other; level with each other, the racers' slots choose opposite ways.
-        const float away =
-            std::fabs(side) > 1e-3f
-                ? (side > 0 ? -1.0f : 1.0f)
-                : (self.GetGameObject().Slot() < them->GetGameObject().Slot() ? 1.0f : -1.0f);
+        const float away = std::fabs(side) > 1e-3f
+                               ? (side > 0 ? -1.0f : 1.0f)
+                               : (self.GetGameObject().Slot() < them->GetGameObject().Slot() ? 1.0f : -1.0f);
         push += away * need * 0.5f;
     }
     if (push == 0) return 0;
@@ -77,6 +77,7 @@ float RacerSpacing::Part() {
     // a little below the rim) in the physics step before its ray can pass the rim, as a steered
     // one does, so it is never carried on where no wall is.
     constexpr float kMostPerStep = 3.0f;
-    m_Roll = std::clamp(push / std::max(fromAxis, 0.5f) * engine::Mathf::Rad2Deg, -kMostPerStep, kMostPerStep);
+    m_Roll =
+        std::clamp(push / std::max(fromAxis, 0.5f) * engine::Mathf::Rad2Deg, -kMostPerStep, kMostPerStep);
     return m_Roll;
 }

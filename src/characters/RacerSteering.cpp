@@ -26,7 +26,8 @@ void RacerSteering::SetRoll(float roll) {
     const float nearBottom = 1 - m_AbsRoll / m_MaxControlRotation;
     // Riding the bottom of the tube is fastest; the term is pushed with the next total.
     if (m_Owner->IsPlayer()) m_Owner->Speed().SetWaterFromRoll(nearBottom);
-    if (CharVisualController* visual = m_Owner->charVisualController.Get()) visual->UpdateSpeedParticles(nearBottom);
+    if (CharVisualController* visual = m_Owner->charVisualController.Get())
+        visual->UpdateSpeedParticles(nearBottom);
 }
 
 float RacerSteering::PivotRoll(float current, float dt) const {

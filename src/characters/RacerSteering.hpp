@@ -22,7 +22,9 @@ public:
     explicit RacerSteering(CharController& owner) : m_Owner(&owner) {}
     // A copied racer keeps the copied one's set values, its roll and lock cleared.
     RacerSteering(const RacerSteering& other, CharController& owner)
-        : m_Owner(&owner), m_MaxControlRotation(other.m_MaxControlRotation), m_ControlDelay(other.m_ControlDelay) {}
+        : m_Owner(&owner),
+          m_MaxControlRotation(other.m_MaxControlRotation),
+          m_ControlDelay(other.m_ControlDelay) {}
     RacerSteering(const RacerSteering&) = delete;
     RacerSteering& operator=(const RacerSteering&) = delete;
 

@@ -70,7 +70,7 @@ RaceEndReading ScoreManager::RaceEnd() {
     r.completionPercentage = PlayerCompletionPercentage();
     PlayerController* player = PlayerController::Instance();
     if (const CharController* racer = player ? player->characterController.Get() : nullptr) {
-        r.kills = racer->KilledAmount;
+        r.kills = racer->Contacts().Kills();
         r.sharkKills = racer->KillsWhileShark();
         const PowerupTracker& used = racer->powerupTracker;
         r.itemBoxUsed = used.TotalCount();

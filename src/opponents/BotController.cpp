@@ -47,7 +47,7 @@ void BotController::CharacterJumped(bool, CharController*, bool, bool) {}
 
 void BotController::KilledSomeone(CharController* deadChar) {
     if (CharController* cc = characterController.Get())
-        EventBus::OnCharacterKill().Invoke(cc->KilledAmount, cc, deadChar);
+        EventBus::OnCharacterKill().Invoke(cc->Contacts().Kills(), cc, deadChar);
 }
 
 void BotController::LandedCallback() {

@@ -40,7 +40,7 @@ void KillCountPopUp::UpdateKillCount(int, CharController*) {
     PlayerController* player = PlayerController::Instance();
     CharController* racer = player ? player->characterController.Get() : nullptr;
     if (!label || !racer) return;
-    label->SetText(std::to_string(racer->KilledAmount));
+    label->SetText(std::to_string(racer->Contacts().Kills()));
     engine::Transform& t = label->GetTransform();
     engine::Tweens::Kill(t);
     t.SetLocalScale({1, 1, 1});

@@ -42,7 +42,7 @@ std::string LevelEndScreen::GetScoreInfoPositionText() const {
 std::string LevelEndScreen::GetScoreKillsText() const {
     const PlayerController* player = PlayerController::Instance();
     const CharController* racer = player ? player->characterController.Get() : nullptr;
-    const int kills = racer ? racer->KilledAmount : 0;
+    const int kills = racer ? racer->Contacts().Kills() : 0;
     return std::to_string(kills) + (kills == 1 ? " Kick" : " Kicks");
 }
 

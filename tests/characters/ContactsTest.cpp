@@ -42,7 +42,7 @@ TEST_F(ContactsTest, ObstaclesBrakeByWhatTheRacerWasDoing) {
         SCOPED_TRACE(k.what);
         CharController& c = Riding(Type::Bot, k.what);
         if (k.boosting) c.Boost(nullptr, 10);
-        c.lockSpeed = k.brakeTube;
+        c.Contacts().LockSpeed(k.brakeTube);
         c.ObstacleTriggered(obstacle);
         EXPECT_FLOAT_EQ(c.Speed().InteractionSpeed(), k.speed);
         EXPECT_EQ(c.characterIteractionStatus(), CharIteractionStatus::Normal);
@@ -148,7 +148,7 @@ TEST_F(ContactsTest, SideBumpPushesTheRollAwayFromTheBumper) {
     EXPECT_EQ(a.characterIteractionStatus(), CharIteractionStatus::BumpedToRight);
     EXPECT_GT(feedback, 0);
     EXPECT_LT(feedback, 180);
-    EXPECT_EQ(a.BumperChar.Get(), &b);
+    EXPECT_EQ(a.Contacts().Bumper(), &b);
     EXPECT_EQ(disabled, 1);
     Seconds(2);
     EXPECT_EQ(enabled, 1);

@@ -206,7 +206,7 @@ TEST_F(JumpTest, ABotThePlayerPushesOutFollowsThePlayerAndCountsAsAKill) {
     EXPECT_TRUE(followsPlayer);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(credited, &bot);
-    EXPECT_EQ(player.KilledAmount, 1);
+    EXPECT_EQ(player.Contacts().Kills(), 1);
 }
 
 TEST_F(JumpTest, ABotThePlayerBumpedLongBeforeItsJumpFliesItsOwnWay) {
@@ -215,7 +215,7 @@ TEST_F(JumpTest, ABotThePlayerBumpedLongBeforeItsJumpFliesItsOwnWay) {
     player.velocity = {0, 0, 12};
     bot.BumpToLeft(5, &player);
     Seconds(1.5f);
-    ASSERT_EQ(bot.BumperChar.Get(), &player) << "the bumper stays recorded";
+    ASSERT_EQ(bot.Contacts().Bumper(), &player) << "the bumper stays recorded";
     bool followsPlayer = true;
     CharController* told = nullptr;
     bot.jumpedCallback = [&](bool, CharController* killer, bool playerBumpedBot, bool) {

@@ -143,7 +143,7 @@ TEST_F(KnockoutFlow, APlayerWhoKnocksABotOutIsCreditedAndTheGameEndReportCarries
                player->GetCurrentRot() < 100;
     });
     ASSERT_EQ(killed, std::vector<CharController*>{&racer});
-    EXPECT_EQ(player->KilledAmount, 1);
+    EXPECT_EQ(player->Contacts().Kills(), 1);
     EXPECT_EQ(racer.characterStatus(), CharacterStatus::BumpedJump);
     EXPECT_EQ(foundation::PrefsStore().GetInt(SaveKeys::KillCount.name, 0), savedBefore)
         << "a race under way has not counted yet: its kills are saved with its end";
@@ -199,8 +199,8 @@ TEST_F(KnockoutFlow, APlayerPushedOverTheRimByABotIsKnockedOutAndOfferedTheReviv
     }
     // Out of the tube a moment after the bot's push, the bot recorded as the one that pushed it.
     ASSERT_GE(leftAt, 0);
-    EXPECT_EQ(player->BumperChar.Get(), &racer);
-    EXPECT_LT(leftAt - player->lastBumpedTime, 1.0f);
+    EXPECT_EQ(player->Contacts().Bumper(), &racer);
+    EXPECT_LT(leftAt - player->Contacts().LastBumpedTime(), 1.0f);
     EXPECT_GT(std::fabs(player->GetCurrentRot()), 120);
     Lift();
     ASSERT_TRUE(UntilReviveOffer());

@@ -148,10 +148,10 @@ TEST_F(BotTest, APlayerHittingABotHardAtTheRimKnocksItOutAndIsCredited) {
         Frames(1);
     }
     ASSERT_EQ(killed, std::vector<CharController*>{&target});
-    EXPECT_EQ(playerRacer->KilledAmount, 1);
+    EXPECT_EQ(playerRacer->Contacts().Kills(), 1);
     ASSERT_FALSE(botStatuses.empty());
     EXPECT_EQ(botStatuses.front(), CharacterStatus::BumpedJump);
-    EXPECT_EQ(target.BumperChar.Get(), playerRacer);
+    EXPECT_EQ(target.Contacts().Bumper(), playerRacer);
     EXPECT_EQ(playerRacer->characterStatus(), CharacterStatus::OnTube) << "the winner rides on";
     // Thrown off beside the player and never back in a tube: it falls out of the race.
     Seconds(6);

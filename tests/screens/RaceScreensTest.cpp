@@ -257,7 +257,8 @@ TEST_F(RaceScreens, TheKickCounterCountsThePlayersKicksAndStartsAgainAtEachOpeni
     KillCountPopUp& counter = *ui->GetScreen<InGameScreen>()->killCountPopUp;
     EXPECT_EQ(counter.killCountText->GetText(), "0");
     CharController* racer = PlayerController::Instance()->characterController.Get();
-    racer->KilledAmount = 2;
+    racer->KilledSomeone(nullptr);
+    racer->KilledSomeone(nullptr);
     EventBus::OnPlayerKill().Invoke(7, racer);  // the racer's own count is shown, not the argument
     EXPECT_EQ(counter.killCountText->GetText(), "2");
     Die();
