@@ -9,6 +9,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "race/track/TrackDrawReach.hpp"
 
 namespace content {
 
@@ -24,6 +25,7 @@ CameraController& CreateRaceCamera(engine::Engine& e) {
     camera.SetFieldOfView(kRaceCameraFieldOfView);
     camera.SetNearClipPlane(kRaceCameraNear);
     camera.SetFarClipPlane(kRaceCameraFar);
+    camObj.AddComponent<TrackDrawReach>().camera = &camera;
 
     // Speed lines streaming past the camera during boosts; the controller turns the rate up.
     engine::GameObject& lines = e.CreateObject("SpeedLines", &camObj.GetTransform());

@@ -26,6 +26,7 @@
 #include "race/rules/RaceFlags.hpp"
 #include "race/rules/RaceManager.hpp"
 #include "race/track/RaceTrackLink.hpp"
+#include "race/track/TrackDrawReach.hpp"
 #include "race/input/TouchManager.hpp"
 #include "flow/RaceScreensLink.hpp"
 #include "flow/ScoreManager.hpp"
@@ -246,6 +247,8 @@ void GameManager::SpawnPlayer() {
     if (CameraController* camera = CameraController::Instance()) {
         camera->characterController = &racer;
         camera->PlayerSplineFollowerGO = &racer.pathFollower->GetTransform();
+        if (engine::Camera* lens = camera->MainCamera())
+            if (auto* reach = lens->GetGameObject().GetComponent<TrackDrawReach>()) reach->follower = racer.pathFollower;
         camera->playerInput = player->playerInput;
     }
 }

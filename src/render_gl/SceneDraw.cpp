@@ -331,12 +331,6 @@ void GlRenderer::Impl::GatherDraws(const CameraView& v, engine::PresentationSyst
     transparent.clear();
     for (engine::Renderer* r : presentation.Renderers().Live()) {
         if (!r->IsVisible() || !camera.Renders(r->GetGameObject().Layer())) continue;
-        // Past the camera's reach along the track: hidden behind the tube walls between, and the
-        // cheapest test, so it goes before the bounds are computed.
-        if (!camera.Reaches(r->Span())) {
-            ++stats.outOfReach;
-            continue;
-        }
         const GlMeshCache::Entry* entry = nullptr;
         switch (r->Kind()) {
             case engine::RendererKind::Mesh:
@@ -355,6 +349,11 @@ void GlRenderer::Impl::GatherDraws(const CameraView& v, engine::PresentationSyst
                 continue;
         }
         const engine::Bounds bounds = r->GetBounds();
+        // Past the camera's reach along the track and behind the walls it stands between.
+        if (!camera.Reaches(r->Span()) && camera.ReachWalls().Hide(bounds)) {
+            ++stats.outOfReach;
+            continue;
+        }
         // Meshes outside the view cost the software renderer their vertices and their binning.
         if (entry && !frustum.Overlaps(bounds)) continue;
         SceneDrawItem d{r, entry, LookOf(*r), glm::length(bounds.Center() - eye)};

@@ -1,6 +1,7 @@
 // A race in progress as the window draws it, played by the scripted runner: the tube in the
 // race's colour fills a fair share of the picture, the player's racer sits in front of the
-// camera, and the player's label is drawn where the scene puts it.
+// camera, and the player's label is drawn where the scene puts it; the track past what the
+// camera can reach is left out, and the pieces ridden and next are not.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,6 +29,8 @@
 #include "race/track/ColorManager.hpp"
 #include "flow/GameManager.hpp"
 #include "render_gl/PngFile.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/PathFollower.hpp"
 #include "support/GameScenes.hpp"
 
 namespace {
@@ -105,7 +108,7 @@ protected:
     std::unique_ptr<engine::Engine> game;
 };
 
-TEST_F(RaceScreenshot, ARaceInProgressShowsTheTubeColourThePlayerAndItsLabel) {
+TEST_F(RaceScreenshot, ARaceInProgressShowsTheTubeColourThePlayerItsLabelAndOnlyTheTrackInReach) {
     // The scripted player taps play and rides; the run stops four seconds into the race.
     int racing = 0;
     app::RaceRunOptions races;
@@ -171,6 +174,21 @@ TEST_F(RaceScreenshot, ARaceInProgressShowsTheTubeColourThePlayerAndItsLabel) {
     const int lit = pic.Count({at.x, at.y}, 50, 14, NearWhite);
     EXPECT_GT(lit, 20) << "text pixels at " << at.x << "," << at.y;
     EXPECT_LT(lit, 100 * 28) << "a label, not a filled box";
+
+    // The camera inside the channel reaches the pieces ridden and next.
+    ASSERT_TRUE(racer->pathFollower->IsFollowing());
+    const auto& pieces = LevelManager::Instance()->LevelGenerator()->Tubes();
+    const int ridden = racer->pathFollower->CurrentSplineIndex;
+    ASSERT_GE(ridden, 0);
+    ASSERT_LT(ridden + 1, static_cast<int>(pieces.size()));
+    for (int i : {ridden, ridden + 1})
+        EXPECT_TRUE(camera->Reaches(pieces[static_cast<std::size_t>(i)]->meshRenderer->Span())) << "piece " << i;
+    // The first race's track is short enough to lie within reach whole, but the reach is the
+    // riding one, not the whole track, and what it leaves out the window counts.
+    EXPECT_FALSE(camera->Reach().IsWhole());
+    int reached = 0;
+    for (const auto& piece : pieces) reached += camera->Reaches(piece->meshRenderer->Span());
+    EXPECT_GE(window->Renderer().Stats().outOfReach, static_cast<int>(pieces.size()) - reached);
 }
 
 }  // namespace

@@ -49,13 +49,14 @@ void Camera::SetFieldOfView(float degrees) {
     m_FieldOfView = std::clamp(degrees, 0.00001f, 179.0f);
 }
 
-void Camera::SetReach(DrawSpan reach) {
+void Camera::SetReach(DrawSpan reach, const DrawWalls& walls) {
     if (!reach.IsValid()) {
         Log::Warning("Camera '{}': reach {}..{} refused; kept {}..{}", Name(), reach.from, reach.to, m_Reach.from,
                      m_Reach.to);
         return;
     }
     m_Reach = reach;
+    m_Walls = walls;
 }
 
 void Camera::SetNearClipPlane(float distance) {

@@ -74,10 +74,11 @@ public:
     ViewportRect Rect() const { return m_Rect; }
     void SetRect(ViewportRect r) { m_Rect = r; }
     // How far along the game's line this camera sees (DrawSpan.hpp): renderers whose span misses
-    // it are not drawn. The whole line unless set; a reach with a NaN end or its ends the wrong
-    // way round is refused with a warning.
+    // it are not drawn where `walls` hide them (by default everywhere). The whole line unless
+    // set; a reach with a NaN end or its ends the wrong way round is refused with a warning.
     const DrawSpan& Reach() const { return m_Reach; }
-    void SetReach(DrawSpan reach);
+    const DrawWalls& ReachWalls() const { return m_Walls; }
+    void SetReach(DrawSpan reach, const DrawWalls& walls = DrawWalls::Closed());
     bool Reaches(const DrawSpan& span) const { return m_Reach.Overlaps(span); }
     const std::shared_ptr<Texture>& TargetTexture() const { return m_Target; }
     void SetTargetTexture(std::shared_ptr<Texture> t) { m_Target = std::move(t); }
@@ -131,6 +132,7 @@ private:
     int m_CullingMask = -1;
     ViewportRect m_Rect;
     DrawSpan m_Reach;
+    DrawWalls m_Walls;
     std::shared_ptr<Texture> m_Target;
 };
 
