@@ -2,6 +2,7 @@
 // A fresh engine with the player's store on disk (in a temporary folder, so a test can reopen it
 // as a restarted game would), a game-services double that records adverts and analytics, the
 // feature registry, the UI root and the wallet.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,9 +39,12 @@ class EconomyTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // A case of a table is named "Test/N": the slash would make the folder a child of one
+        // that the tear-down never removes.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         dir = std::filesystem::temp_directory_path() /
-              ("economy_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("economy_test_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         E().SetSystem(std::make_unique<engine::Preferences>(engine::Preferences::FileIn(dir)));
