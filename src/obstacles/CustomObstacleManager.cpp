@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "obstacles/ObstacleTrampManager.hpp"
 #include "race/track/LevelGenerator.hpp"
 #include "race/track/LevelModeLink.hpp"
 #include "race/track/TrackQuery.hpp"
@@ -78,25 +79,11 @@ int CustomObstacleManager::SpawnObstaclesAndTramps(const LevelDesign& levelDesig
 }
 
 void CustomObstacleManager::Place(const engine::GameObject& original, float distance) {
-    TrackPoint p;
-    if (!levelGenerator->Track().Locate(distance, p)) return;
-    engine::Engine& e = GetEngine();
-    engine::GameObject& go = e.Instantiate(original, levelGenerator->Transform.Get());
-    go.SetActive(true);
-    engine::Transform& t = go.GetTransform();
-    t.SetPositionAndRotation(p.position, engine::Quaternions::LookRotation(p.forward, p.up));
-    ObstacleController* obstacle = go.GetComponent<ObstacleController>();
-    const engine::Vec2 range = obstacle ? obstacle->minMaxAngle : engine::Vec2{0, 0};
-    const float roll = e.GetRandom().Range(range.x, range.y);
-    const engine::Vec3 euler = t.LocalEulerAngles();
-    t.SetLocalEulerAngles({euler.x, euler.y, roll});
-    t.SetPosition(t.Position() - t.Up() * kDropFromCentre);
-    // Carried racers meet it along the track, not in the physics world.
-    e.GetSystem<TrackSpace>().AddTrackObject(*levelGenerator, go, distance);
-    if (!obstacle) return;
-    obstacle->trackDistance = distance;
-    obstacle->roll = roll;
-    m_Placed.emplace_back(obstacle);
+    // The normal lining's placement, under the generator's own `Transform` (unset: no parent).
+    if (ObstacleController* obstacle =
+            ObstacleTrampManager::PlaceOnTrack(GetEngine(), *levelGenerator, levelGenerator->Transform.Get(),
+                                               original, distance))
+        m_Placed.emplace_back(obstacle);
 }
 
 void CustomObstacleManager::VisitRefs(engine::RefVisitor& visit) {

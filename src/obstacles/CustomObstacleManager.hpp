@@ -33,7 +33,6 @@ struct LevelDesign;
 class CustomObstacleManager : public SingletonMB<CustomObstacleManager> {
 public:
     static constexpr float kPieceEntrySkip = 0.3f;  // fraction of a piece kept free
-    static constexpr float kDropFromCentre = 1.3f;  // metres towards the wall
     static constexpr int kMaxDrawsPerPosition = 64;
 
     std::vector<engine::Ref<engine::GameObject>> LeftObstacles, CenterObstacles, RightObstacles;

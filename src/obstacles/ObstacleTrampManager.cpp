@@ -116,12 +116,12 @@ int ObstacleTrampManager::SpawnObstaclesAndTramps(int raceNum, float startingPos
     return static_cast<int>(m_Placed.size());
 }
 
-void ObstacleTrampManager::Place(ILevelGenerator& generator, const engine::GameObject& original,
-                                 float distance) {
+ObstacleController* ObstacleTrampManager::PlaceOnTrack(engine::Engine& e, ILevelGenerator& generator,
+                                                       engine::Transform* parent, const engine::GameObject& original,
+                                                       float distance) {
     TrackPoint p;
-    if (!generator.Track().Locate(distance, p)) return;
-    engine::Engine& e = GetEngine();
-    engine::GameObject& go = e.Instantiate(original, &generator.GetTransform());
+    if (!generator.Track().Locate(distance, p)) return nullptr;
+    engine::GameObject& go = e.Instantiate(original, parent);
     go.SetActive(true);
     engine::Transform& t = go.GetTransform();
     t.SetPositionAndRotation(p.position, engine::Quaternions::LookRotation(p.forward, p.up));
@@ -133,8 +133,14 @@ void ObstacleTrampManager::Place(ILevelGenerator& generator, const engine::GameO
     t.SetPosition(t.Position() - t.Up() * kDropFromCentre);
     // Carried racers meet it along the track, not in the physics world.
     e.GetSystem<TrackSpace>().AddTrackObject(generator, go, distance);
-    if (!obstacle) return;
+    if (!obstacle) return nullptr;
     obstacle->trackDistance = distance;
     obstacle->roll = roll;
-    m_Placed.emplace_back(obstacle);
+    return obstacle;
+}
+
+void ObstacleTrampManager::Place(ILevelGenerator& generator, const engine::GameObject& original,
+                                 float distance) {
+    if (ObstacleController* obstacle = PlaceOnTrack(GetEngine(), generator, &generator.GetTransform(), original, distance))
+        m_Placed.emplace_back(obstacle);
 }

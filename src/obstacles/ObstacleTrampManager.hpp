@@ -51,6 +51,13 @@ public:
 
     const std::vector<engine::Ref<ObstacleController>>& Placed() const { return m_Placed; }
 
+    // Puts a copy of `original` on the track at `distance` (under `parent`, which may be none),
+    // rolled within its lane's range and set into the wall, and hands it to the racers' track
+    // space. Returns its obstacle, or null when the track has no such point or the copy has none.
+    // The custom lining places the same way.
+    static ObstacleController* PlaceOnTrack(engine::Engine& e, ILevelGenerator& generator, engine::Transform* parent,
+                                            const engine::GameObject& original, float distance);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
