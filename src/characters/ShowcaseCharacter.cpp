@@ -1,6 +1,7 @@
 #include "characters/ShowcaseCharacter.hpp"
 
 #include "characters/HumanoidController.hpp"
+#include "characters/PlayerNicknameBoard.hpp"
 #include "characters/TransportModel.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/mesh/MeshBuilder.hpp"
@@ -8,6 +9,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/TextMesh.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "foundation/base/EventBus.hpp"
 
@@ -146,6 +148,15 @@ void ShowcaseCharacter::SetShowcaseOrientation() {
     container->SetLocalEulerAngles(ShowcaseContainerAngles);
     container->SetLocalScale(engine::Vec3{1, 1, 1} * ShowcaseContainerScale);
     if (engine::GameObject* skin = currentCharacter.Get()) skin->GetTransform().SetLocalEulerAngles(ShowcaseSkinAngles);
+    ShowNickname(false);
+}
+
+void ShowcaseCharacter::ShowNickname(bool shown) {
+    engine::Transform* container = Container();
+    engine::Transform* body = container ? container->Parent() : nullptr;
+    if (!body) return;
+    if (auto* board = body->GetGameObject().GetComponentInChildren<PlayerNicknameBoard>(true))
+        if (engine::TextMesh* text = board->text.Get()) text->SetEnabled(shown);
 }
 
 void ShowcaseCharacter::SetShowcaseCamera() {
@@ -170,6 +181,7 @@ void ShowcaseCharacter::SetPlayView() {
         container->SetLocalEulerAngles({0, 0, 0});
         engine::Tweens::Scale(*container, 1.0f, 0.5f);
     }
+    ShowNickname(true);
     if (engine::GameObject* skin = currentCharacter.Get()) {
         skin->GetTransform().SetLocalEulerAngles({0, 0, 0});
         if (auto* humanoid = skin->GetComponent<HumanoidController>()) {

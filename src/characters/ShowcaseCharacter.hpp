@@ -12,6 +12,9 @@
 // - The floatie and glider shown are copies of the player's, owned by the showcase: a new one
 //   replaces the one before, and the play pose removes them.
 // - Orientation without an adopted skin does nothing.
+// - The player's nickname board is hidden in the menu pose and shown again in the play pose: it
+//   rides the racer's body, which stays where the race starts while the skin is posed beside the
+//   floatie, so it would name an empty spot; the menu's profile bar carries the name there.
 // - The menu pose is taken at the end of the race intro (OnReadyToRace); the play pose at the
 //   countdown's start and at a revive.
 #include "engine/core/Component.hpp"
@@ -81,6 +84,7 @@ protected:
 
 private:
     engine::Transform* Container() const;
+    void ShowNickname(bool shown);
     void ShowShadow();
     void Place(engine::GameObject& model, engine::Vec3 position, engine::Vec3 angles, float scale, bool effect);
 };

@@ -269,7 +269,8 @@ CardScreen& BuildCardScreen(engine::Engine& e, engine::Transform* parent) {
     screen.cumulativeStatsView = &BuildStats(e, &totals.GetTransform(), {520, 90}, {70, 0}, Type::Body, 56, Palette::White);
 
     engine::GameObject& area = Element(e, "Collection", root, {1080, 1080}, {0, -230});
-    Style::Panel(e, "Backdrop", &area.GetTransform(), {1060, 1080}, {0, 0}, Sprites::PanelDark);
+    // Opaque: the showcased racer stands behind the collection in this camera's view.
+    Style::Panel(e, "Backdrop", &area.GetTransform(), {1060, 1080}, {0, 0}, Sprites::PanelDarkSolid);
     Pelmar::Common::View::TabBarView& tabs =
         UiB::BuildTabStrip(e, &area.GetTransform(), {"Characters", "Floaties", "Gliders"});
     screen.tabBarView = &tabs;

@@ -16,9 +16,8 @@ Pelmar::RandomRewardBubble::RewardBubbleController& BuildRewardBubble(engine::En
     namespace B = Pelmar::UISystem::Builders;
     namespace Style = Pelmar::UISystem::Style;
     using namespace Pelmar::RandomRewardBubble;
-    // Between the cup widget and the play button, over the showcase's right half: the player's
-    // name floats over the racer left of the middle, and the bubble drifting across it would
-    // hide the name (and the name its +10).
+    // Between the cup widget and the play button, over the showcase's right half: the glider and
+    // the floatie stand left of the middle, and the bubble drifting across them would hide them.
     const engine::Vec2 areaAt{210, 40};
     engine::GameObject& area = B::CreateElement(e, "RewardBubbleArea", menuContent, {500, 560}, areaAt);
     engine::GameObject& holder = B::CreateElement(e, "RewardBubbleHolder", menuContent, {0, 0});

@@ -144,6 +144,14 @@ Picture DarkPanelPicture() {
         .Take();
 }
 
+// The same panel, opaque: for a panel over the 3D view that must hide what stands behind it.
+Picture SolidDarkPanelPicture() {
+    return Pic("drawn:panel dark solid", {120, 120})
+        .Slice(44)
+        .Rect({2, 2, 118, 118}, 34, Hex(0x173D61), Hex(0x0E2A45), Hex(0xFFFFFF, 0.14f), 2)
+        .Take();
+}
+
 Picture PillPicture() {
     return Pic("drawn:pill", {120, 120})
         .Slice(56)
@@ -452,6 +460,7 @@ void RegisterPictures(engine::Engine& engine) {
         // The style's pieces.
         {Sprites::Panel, PanelPicture()},
         {Sprites::PanelDark, DarkPanelPicture()},
+        {Sprites::PanelDarkSolid, SolidDarkPanelPicture()},
         {Sprites::Pill, PillPicture()},
         {Sprites::ButtonGreen, ButtonPicture("green", Palette::Grass)},
         {Sprites::ButtonBlue, ButtonPicture("blue", Palette::Sky)},

@@ -67,6 +67,7 @@ inline constexpr int Small = 26;     // tags, fine print
 namespace Sprites {
 inline constexpr const char* Panel = "ui_panel";            // light rounded panel, shaded
 inline constexpr const char* PanelDark = "ui_panel_dark";   // dark translucent band or card
+inline constexpr const char* PanelDarkSolid = "ui_panel_dark_solid";  // the same, opaque
 inline constexpr const char* Pill = "ui_pill";              // dark translucent counter pill
 inline constexpr const char* ButtonGreen = "ui_button_green";
 inline constexpr const char* ButtonBlue = "ui_button_blue";

@@ -16,6 +16,7 @@
 #include "characters/TransportGlider.hpp"
 #include "characters/TransportModel.hpp"
 #include "engine/data/Preferences.hpp"
+#include "engine/render/TextMesh.hpp"
 #include "meta/CardManager.hpp"
 #include "meta/CardPortraits.hpp"
 #include "opponents/AITransportView.hpp"
@@ -53,6 +54,14 @@ protected:
 
 TEST_F(CardLooks, TheMenuShowsTheSelectedFloatieAndGliderUntilTheCountdown) {
     Boot(4);
+    // The racer's body stays where the race starts while its skin stands in the showcase, so its
+    // nickname board would name an empty spot: it is drawn only from the countdown on.
+    CharController* racer = PlayerController::Instance()->characterController.Get();
+    engine::Transform* board = racer->charRigidContainer->GetTransform().Find("NicknameBoard");
+    ASSERT_NE(board, nullptr);
+    const auto* name = board->GetGameObject().GetComponent<engine::TextMesh>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(name->IsActiveAndEnabled()) << "no name floats over the menu";
     ASSERT_TRUE(showcase->currentFloatie);
     ASSERT_TRUE(showcase->currentGlider);
     EXPECT_NE(NameOf(showcase->currentFloatie).find(ViewOf(CardType::Floatie)), std::string::npos);
@@ -68,6 +77,7 @@ TEST_F(CardLooks, TheMenuShowsTheSelectedFloatieAndGliderUntilTheCountdown) {
     Seconds(1);
     EXPECT_FALSE(showcase->currentFloatie);
     EXPECT_FALSE(showcase->currentGlider);
+    EXPECT_TRUE(name->IsActiveAndEnabled()) << "the player's racer is named in the race";
     // The racer is back at its race pose, on its floatie.
     CharController* player = PlayerController::Instance()->characterController.Get();
     EXPECT_NEAR(player->CharVisualContainer->GetTransform().LocalPosition().y, 0.4f, 1e-4f);

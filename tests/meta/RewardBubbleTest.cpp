@@ -4,13 +4,8 @@
 
 #include <cmath>
 
-#include "characters/PlayerNicknameBoard.hpp"
 #include "economy/CurrencyManager.hpp"
 #include "engine/canvas/RectTransform.hpp"
-#include "engine/canvas/Text.hpp"
-#include "engine/canvas/UiTypes.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/render/TextMesh.hpp"
 #include "engine/canvas/EventSystem.hpp"
 #include "foundation/save/DataManager.hpp"
 #include "foundation/save/PrefsStore.hpp"
@@ -103,51 +98,6 @@ TEST_F(RewardBubble, ItDriftsWithinItsAreaAndARaceStartHidesIt) {
     EXPECT_GT(travelled, 500);
     ASSERT_TRUE(E().GetSystem<engine::EventSystem>().ClickObject("PlayButton"));
     EXPECT_FALSE(bubble->IsShowing());
-}
-
-// Where the window draws a 3D label on the screen: its line's rectangle in the label's plane
-// (character size x font size / 10 world units a line), each corner through the camera.
-engine::UiRect LabelOnScreen(const engine::TextMesh& label, const engine::Camera& camera, engine::Vec2 screen) {
-    const float font = static_cast<float>(label.FontSize() > 0 ? label.FontSize() : 13);
-    const float w = engine::Text::MeasureWidth(label.Text(), font, label.RichText());
-    const float h = font * static_cast<float>(engine::Text::LineCount(label.Text(), label.RichText()));
-    const float ax = engine::AlignmentOnAxis(label.GetAnchor(), 0), ay = engine::AlignmentOnAxis(label.GetAnchor(), 1);
-    const float unit = label.CharacterSize() * 0.1f;
-    const engine::Mat4 toWorld = label.GetTransform().LocalToWorldMatrix();
-    engine::Vec2 lo(1e9f), hi(-1e9f);
-    for (const engine::Vec2 corner : {engine::Vec2{-w * ax, -h * (1 - ay)}, engine::Vec2{w * (1 - ax), -h * (1 - ay)},
-                                      engine::Vec2{-w * ax, h * ay}, engine::Vec2{w * (1 - ax), h * ay}}) {
-        const engine::Vec3 world = engine::Vec3(toWorld * engine::Vec4(corner.x * unit, corner.y * unit, 0, 1));
-        const engine::Vec3 at = camera.WorldToScreenPoint(world, screen);
-        lo = glm::min(lo, engine::Vec2(at));
-        hi = glm::max(hi, engine::Vec2(at));
-    }
-    return engine::UiRect::MinMax(lo, hi);
-}
-
-TEST_F(RewardBubble, ItDriftsClearOfThePlayersNameOverTheMenuRacer) {
-    MenuAt(8);
-    ASSERT_TRUE(bubble->IsShowing());
-    auto* board = E().FindObjectOfType<PlayerNicknameBoard>();
-    ASSERT_NE(board, nullptr);
-    const engine::TextMesh& name = *board->text;
-    ASSERT_TRUE(name.IsActiveAndEnabled()) << "the name is shown over the menu's racer";
-    const engine::Camera* camera = engine::Camera::Main(E());
-    ASSERT_NE(camera, nullptr);
-    const engine::Vec2 screen{static_cast<float>(E().GetInput().ScreenWidth()),
-                              static_cast<float>(E().GetInput().ScreenHeight())};
-    const engine::UiRect label = LabelOnScreen(name, *camera, screen);
-    ASSERT_GT(label.width, 0.0f);
-    // The area the bubble's disc covers: its drift area, and the few frames' steps a turn
-    // carries it beyond.
-    engine::UiRect area = bubble->bounds->ScreenRect();
-    const float over = 20 * screen.y / 1920;
-    area = engine::UiRect::MinMax(area.Min() - engine::Vec2(over), area.Max() + engine::Vec2(over));
-    const bool apart = label.XMax() < area.XMin() || area.XMax() < label.XMin() || label.YMax() < area.YMin() ||
-                       area.YMax() < label.YMin();
-    EXPECT_TRUE(apart) << "name at (" << label.x << ", " << label.y << ", " << label.width << " x " << label.height
-                       << "), bubble area (" << area.x << ", " << area.y << ", " << area.width << " x "
-                       << area.height << ")";
 }
 
 }  // namespace
