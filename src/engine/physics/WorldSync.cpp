@@ -2,6 +2,8 @@
 // Transforms before every step and query; body state pushed before and pulled after a step.
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -63,19 +65,48 @@ BodyState* WorldImpl::FindAttachedBody(const Collider& c) const {
 
 // ---- shapes and objects ----------------------------------------------------------------------
 
-bool WorldImpl::BuildShape(ColliderState& s, Collider& c, Vec3 scale) {
+namespace {
+
+// A primitive shape made again where it stands: the same memory, and every member as a new
+// shape of these measures has it. Used only while nothing else holds the shape.
+template <class Shape, class... Args>
+Shape* Remake(const std::shared_ptr<btCollisionShape>& kept, Args&&... args) {
+    auto* shape = static_cast<Shape*>(kept.get());
+    shape->~Shape();
+    return new (shape) Shape(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+bool WorldImpl::BuildShape(ColliderState& s, Collider& c, Vec3 scale, std::shared_ptr<btCollisionShape>& kept) {
+    // A primitive rebuilt for a new size (a collider scaled by a tween each step) or re-registered
+    // keeps the shape it had when the kind matches: its Bullet shape is remade in place rather
+    // than asked of the heap again.
+    const int keptType = kept ? kept->getShapeType() : -1;
     switch (c.ShapeKind()) {
         case Collider::Shape::Sphere: {
             const float r = static_cast<SphereCollider&>(c).Radius() * std::max({scale.x, scale.y, scale.z});
-            s.shape = std::make_unique<btSphereShape>(std::max(r, kMinSize));
+            if (keptType == SPHERE_SHAPE_PROXYTYPE) {
+                Remake<btSphereShape>(kept, std::max(r, kMinSize));
+                s.shape = std::move(kept);
+            } else {
+                s.shape = std::make_unique<btSphereShape>(std::max(r, kMinSize));
+            }
             return true;
         }
         case Collider::Shape::Box: {
             const Vec3 half = glm::max(static_cast<BoxCollider&>(c).Size() * scale * 0.5f, Vec3{kMinSize});
-            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            btBoxShape* box = nullptr;
+            if (keptType == BOX_SHAPE_PROXYTYPE) {
+                box = Remake<btBoxShape>(kept, ToBt(half));
+                s.shape = std::move(kept);
+            } else {
+                auto made = std::make_unique<btBoxShape>(ToBt(half));
+                box = made.get();
+                s.shape = std::move(made);
+            }
             // Bullet keeps its margin inside the box; a thin box needs a thinner margin.
             box->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
-            s.shape = std::move(box);
             return true;
         }
         case Collider::Shape::Capsule: {
@@ -85,12 +116,23 @@ bool WorldImpl::BuildShape(ColliderState& s, Collider& c, Vec3 scale) {
             const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
             const float r = std::max(cap.Radius() * across, kMinSize);
             const float straight = std::max(0.0f, cap.Height() * along - 2 * r);
-            if (axis == 0)
+            const bool same = keptType == CAPSULE_SHAPE_PROXYTYPE &&
+                              static_cast<const btCapsuleShape&>(*kept).getUpAxis() == axis;
+            if (same) {
+                if (axis == 0)
+                    Remake<btCapsuleShapeX>(kept, r, straight);
+                else if (axis == 2)
+                    Remake<btCapsuleShapeZ>(kept, r, straight);
+                else
+                    Remake<btCapsuleShape>(kept, r, straight);
+                s.shape = std::move(kept);
+            } else if (axis == 0) {
                 s.shape = std::make_unique<btCapsuleShapeX>(r, straight);
-            else if (axis == 2)
+            } else if (axis == 2) {
                 s.shape = std::make_unique<btCapsuleShapeZ>(r, straight);
-            else
+            } else {
                 s.shape = std::make_unique<btCapsuleShape>(r, straight);
+            }
             return true;
         }
         case Collider::Shape::Mesh: {
@@ -229,13 +271,23 @@ void WorldImpl::Unbuild(ColliderState& s) {
 }
 
 void WorldImpl::Build(ColliderState& s, Collider& c, Vec3 scale) {
+    // A primitive shape nothing else holds is kept for the new build (see BuildShape); triangle
+    // meshes are shared per mesh and scale and are never remade.
+    std::shared_ptr<btCollisionShape> kept;
+    if (s.shape && s.shape.use_count() == 1 && s.shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+        s.shape->getShapeType() != SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        kept = std::move(s.shape);
     Unbuild(s);
     s.trigger = c.IsTrigger();
     s.builtVersion = c.ShapeVersion();
     s.builtScale = scale;
     s.layer = LayerOf(s, c.GetGameObject());
     s.built = true;
-    if (!BuildShape(s, c, scale)) return;
+    const bool shaped = BuildShape(s, c, scale, kept);
+    // A kept shape not taken (the kind changed) may still be a child of the body's compound
+    // until the compound is rebuilt in this sync.
+    if (kept) retired.push_back(std::move(kept));
+    if (!shaped) return;
     if (s.body) s.relative = RelativePose(s, c);
     if (s.body && !s.trigger) {
         s.solidOfBody = true;

@@ -89,6 +89,60 @@ TEST_F(SteadyFrameAllocationTest, RidersCrossingTriggersAllocateNothingOnceWarm)
     EXPECT_GT(counter.heard, 100) << "the riders did cross their gates";
 }
 
+// Breathes its object's scale between 1 and 3 each fixed step, as a shield or a whirlpool's pull
+// grows and shrinks: its collider is built again at every new size.
+struct Pulse : Component {
+    float t = 0;
+    void FixedUpdate() override {
+        t += 0.1f;
+        GetTransform().SetLocalScale(Vec3{2.0f + std::sin(t)});
+    }
+};
+
+struct Toucher : Component {
+    int enters = 0, exits = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+};
+
+TEST_F(SteadyFrameAllocationTest, CollidersScaledEveryStepReachTheirNewSizeWithoutAllocating) {
+    // A sphere trigger of its own and a box trigger riding a kinematic body, each with a racer
+    // standing 2 m off its centre: only a collider grown past 2 m reaches it.
+    GameObject& sphere = E().CreateObject("sphere");
+    sphere.AddComponent<SphereCollider>().SetRadius(1.0f);
+    sphere.GetComponent<SphereCollider>()->SetIsTrigger(true);
+    sphere.AddComponent<Pulse>();
+    GameObject& box = E().CreateObject("box");
+    box.GetTransform().SetPosition({20, 0, 0});
+    box.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& boxCollider = box.AddComponent<BoxCollider>();
+    boxCollider.SetSize({2, 2, 2});
+    boxCollider.SetIsTrigger(true);
+    box.AddComponent<Pulse>();
+    std::vector<Toucher*> touchers;
+    for (float x : {2.5f, 22.5f}) {
+        GameObject& r = E().CreateObject("racer");
+        r.GetTransform().SetPosition({x, 0, 0});
+        r.AddComponent<Rigidbody>().SetIsKinematic(true);
+        r.AddComponent<SphereCollider>().SetRadius(0.1f);
+        touchers.push_back(&r.AddComponent<Toucher>());
+    }
+    E().RunFrames(200);
+
+    std::vector<int> before;
+    for (const Toucher* t : touchers) before.push_back(t->enters);
+    g_Allocations = 0;
+    g_Counting = true;
+    E().RunFrames(200);
+    g_Counting = false;
+    EXPECT_EQ(g_Allocations.load(), 0);
+    for (std::size_t i = 0; i < touchers.size(); ++i) {
+        // A pulse lasts 63 steps; 200 frames hold several, each one enter and one exit.
+        EXPECT_GE(touchers[i]->enters - before[i], 2) << "racer " << i << " was reached as the collider grew";
+        EXPECT_GE(touchers[i]->exits, touchers[i]->enters - 1) << "and left as it shrank";
+    }
+}
+
 // Grows one cell of a row a little each frame, so the row is laid out again every frame.
 struct Breathing : Component {
     LayoutElement* cell = nullptr;

@@ -176,7 +176,7 @@ struct WorldImpl {
     BodyState* FindAttachedBody(const Collider& c) const;
     void Build(ColliderState& s, Collider& c, Vec3 scale);
     void Unbuild(ColliderState& s);
-    bool BuildShape(ColliderState& s, Collider& c, Vec3 scale);
+    bool BuildShape(ColliderState& s, Collider& c, Vec3 scale, std::shared_ptr<btCollisionShape>& kept);
     void BuildOwnObject(ColliderState& s, Collider& c);
     void RemoveOwnObject(ColliderState& s);
     btTransform OwnPose(const ColliderState& s, const Collider& c) const;
