@@ -6,9 +6,10 @@
 # how far the memory moved after the tenth race, and its trend per race from there. The save is
 # prepared with the race number to start at (default 3, the first race on the full 2,000 m track
 # with 20 bots), so the game is run exactly as a player's would be.
-# The game counts its heap allocations from each race's first second of racing to its end
-# (--count-allocations): a race's frames must allocate nothing then, and the run fails when one
-# did. -m KIB makes the memory rule a check: the run fails when the anonymous memory's trend after the
+# The game counts its heap allocations in each race's frames of racing, from its first second to
+# the player's finish (--count-allocations; the frame that finishes saves and reports the race, and
+# the results after it are not racing): those frames must allocate nothing, and the run fails when
+# one did. -m KIB makes the memory rule a check: the run fails when the anonymous memory's trend after the
 # tenth race is above KIB per race (a long run, such as -n 1000 -m 1, shows it is flat).
 # -c FILE serves a remote configuration (as --remote-config does), e.g. one turning on the
 # second-generation bots: {"FeatureConfiguration": {"RealisticAI": true}}.

@@ -553,7 +553,12 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
     bool reviveAsked = false;
     long readyFrames = 0;
     double racingSince = -1;     // game time the race proper began (the racers set off); -1: not yet
-    long allocationsFrom = -1;   // the count a second after that; -1: not reached
+    // The heap allocations of the race's own frames: those that began and ended with the race under
+    // way, a second or more after the set-off. The set-off's work and the finish's (the race saved and
+    // reported, the results built) are not the race's frames. -1: no such frame yet.
+    long lateAllocations = -1;
+    long countedBefore = 0;      // the count when this frame began
+    bool countThisFrame = false; // the last frame ended with the race a second or more under way
     // A settled race whose line is not written yet: it waits until the player has left the results
     // (for the menu, the cup's card pack or the worldwide leaderboard, and left those too).
     struct PendingLine {
@@ -587,6 +592,14 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         ++raceFrames;
         screens.Follow(Pelmar::UISystem::UIManager::Instance());
         GameManager* game = GameManager::Instance();
+        const bool racing = game && game->State() == RaceFlowState::Racing;
+        if (racing && racingSince < 0) racingSince = engine.GetTime().GameTime();
+        if (options.heapAllocations) {
+            const long counted = options.heapAllocations();
+            if (racing && countThisFrame) lateAllocations = std::max(lateAllocations, 0L) + counted - countedBefore;
+            countedBefore = counted;
+            countThisFrame = racing && engine.GetTime().GameTime() - racingSince >= 1.0;
+        }
         if (!game) continue;
         if (game != hooked) {
             hooked = game;
@@ -615,7 +628,8 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                 raceChest = std::exchange(chestVisit, {});
                 raceStart = engine.GetTime().GameTime();
                 racingSince = -1;
-                allocationsFrom = -1;
+                lateAllocations = -1;
+                countThisFrame = false;
                 raceFrames = 0;
                 wallStart = std::chrono::steady_clock::now();
                 reviveAsked = false;
@@ -624,10 +638,6 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                 fovLog.Take();
                 break;
             case RaceFlowState::Racing:
-                if (racingSince < 0) racingSince = engine.GetTime().GameTime();
-                if (options.heapAllocations && allocationsFrom < 0 &&
-                    engine.GetTime().GameTime() - racingSince >= 1.0)
-                    allocationsFrom = options.heapAllocations();
                 reviveAsked = false;  // a later fall gets its own answer
                 steering.Step(engine);
                 powerupUse.Step(engine);
@@ -667,7 +677,7 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                                   {},
                                   fovLog.Take(),
                                   std::exchange(raceChest, {}),
-                                  allocationsFrom < 0 ? -1 : options.heapAllocations() - allocationsFrom};
+                                  lateAllocations};
             // The cup's card pack is claimed with the race's pay: the race's line waits for the
             // pack to be opened, and counts the cards it credited.
             if (const CardPackOpeningScreen* pack = OpeningPack()) pending->creditedBefore = pack->CardsCredited();

@@ -39,8 +39,9 @@ struct RaceRunOptions {
     long frameLimit = 60 * 60 * 30;  // frames one race (its build included) may take before the run gives up
     long plannedFrames =
         0;  // > 0: the run ends, as planned, after this many frames (a window run's --frames)
-    // When set, the heap allocations counted so far: each race's line then gives those made
-    // from its first second of racing to its end ("allocations_after_first_second").
+    // When set, the heap allocations counted so far: each race's line then gives those its racing
+    // frames made after the first second of racing, up to the player's finish
+    // ("allocations_after_first_second").
     std::function<long()> heapAllocations;
 };
 

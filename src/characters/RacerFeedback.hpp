@@ -27,7 +27,7 @@ inline void Effect(F&& play) {
 }
 
 inline void Haptic(engine::Engine& engine, Haptic::HapticEvent e) {
-    if (auto* h = engine.FindObjectOfType<Haptic::HapticManager>()) h->ApplyHaptic(e);
+    if (auto* h = Haptic::HapticManager::Find(engine)) h->ApplyHaptic(e);
 }
 
 }  // namespace racer_feedback

@@ -35,16 +35,35 @@ void to_json(nlohmann::ordered_json& j, const Vibration& v) {
 }
 
 DesktopVibrator::DesktopVibrator(std::shared_ptr<PlatformSettings> settings)
-    : m_Settings(std::move(settings)) {}
+    : m_Settings(std::move(settings)), m_Ring(kKept) {
+    for (Vibration& v : m_Ring) {
+        v.timings.reserve(kRoom);
+        v.amplitudes.reserve(kRoom);
+    }
+}
 
 bool DesktopVibrator::HasVibrator() {
     return m_Settings->vibrator.hasVibrator;
 }
 
-void DesktopVibrator::Play(Vibration v) {
+void DesktopVibrator::Play(Vibration::Kind kind, std::span<const std::int64_t> timings,
+                           std::span<const int> amplitudes, int repeat) {
+    // A waveform's amplitudes are limited to 0-255; a one-shot's were checked by its caller (it
+    // may carry the default-strength marker).
+    const bool limit = kind == Vibration::Kind::Waveform;
+    if (limit)
+        for (int a : amplitudes)
+            if (a < 0 || a > 255)
+                engine::Log::Warning("Vibration amplitude {} is outside 0-255; using {}", a, std::clamp(a, 0, 255));
     if (!m_Settings->vibrator.hasVibrator) return;
-    if (m_Played.size() >= kKept) m_Played.erase(m_Played.begin());
-    m_Played.push_back(std::move(v));
+    Vibration& v = m_Ring[m_Next];
+    m_Next = (m_Next + 1) % kKept;
+    m_Count = std::min(m_Count + 1, kKept);
+    v.kind = kind;
+    v.timings.assign(timings.begin(), timings.end());
+    v.amplitudes.clear();
+    for (int a : amplitudes) v.amplitudes.push_back(limit ? std::clamp(a, 0, 255) : a);
+    v.repeat = repeat;
 }
 
 bool DesktopVibrator::CheckPattern(const Timings& timings, int repeat) const {
@@ -66,7 +85,7 @@ void DesktopVibrator::Vibrate(std::int64_t milliseconds) {
         engine::Log::Warning("Vibration of {} ms is not played", milliseconds);
         return;
     }
-    Play(Vibration{Vibration::Kind::OneShot, {milliseconds}, {}, -1});
+    Play(Vibration::Kind::OneShot, {&milliseconds, 1}, {}, -1);
 }
 
 void DesktopVibrator::VibrateOneShot(std::int64_t milliseconds, int amplitude) {
@@ -74,48 +93,45 @@ void DesktopVibrator::VibrateOneShot(std::int64_t milliseconds, int amplitude) {
         engine::Log::Warning("Vibration of {} ms is not played", milliseconds);
         return;
     }
-    if (!AmplitudesSupported()) return Play(Vibration{Vibration::Kind::OneShot, {milliseconds}, {}, -1});
+    if (!AmplitudesSupported()) return Play(Vibration::Kind::OneShot, {&milliseconds, 1}, {}, -1);
     if (amplitude != kDefaultAmplitude && (amplitude < 1 || amplitude > 255)) {
         int clamped = std::clamp(amplitude, 1, 255);
         engine::Log::Warning("Vibration amplitude {} is outside 1-255; using {}", amplitude, clamped);
         amplitude = clamped;
     }
-    Play(Vibration{Vibration::Kind::OneShot, {milliseconds}, {amplitude}, -1});
+    Play(Vibration::Kind::OneShot, {&milliseconds, 1}, {&amplitude, 1}, -1);
 }
 
 void DesktopVibrator::VibratePattern(const Timings& timings, int repeat) {
     if (!CheckPattern(timings, repeat)) return;
-    Play(Vibration{Vibration::Kind::Pattern, timings, {}, repeat});
+    Play(Vibration::Kind::Pattern, timings, {}, repeat);
 }
 
 void DesktopVibrator::VibrateWaveform(const Timings& timings, const Amplitudes& amplitudes, int repeat) {
     if (!CheckPattern(timings, repeat)) return;
-    if (!AmplitudesSupported()) return Play(Vibration{Vibration::Kind::Pattern, timings, {}, repeat});
+    if (!AmplitudesSupported()) return Play(Vibration::Kind::Pattern, timings, {}, repeat);
     if (amplitudes.size() != timings.size()) {
         engine::Log::Error("Vibration waveform has {} times but {} amplitudes; not played", timings.size(),
                            amplitudes.size());
         return;
     }
-    Amplitudes checked = amplitudes;
-    for (int& a : checked)
-        if (a < 0 || a > 255) {
-            int clamped = std::clamp(a, 0, 255);
-            engine::Log::Warning("Vibration amplitude {} is outside 0-255; using {}", a, clamped);
-            a = clamped;
-        }
-    Play(Vibration{Vibration::Kind::Waveform, timings, std::move(checked), repeat});
+    Play(Vibration::Kind::Waveform, timings, amplitudes, repeat);
 }
 
 void DesktopVibrator::VibrateDefault() {
-    Play(Vibration{Vibration::Kind::Default, {}, {}, -1});
+    Play(Vibration::Kind::Default, {}, {}, -1);
 }
 
 void DesktopVibrator::Cancel() {
-    Play(Vibration{Vibration::Kind::Cancel, {}, {}, -1});
+    Play(Vibration::Kind::Cancel, {}, {}, -1);
 }
 
 std::vector<Vibration> DesktopVibrator::Played() {
-    return m_Played;
+    std::vector<Vibration> out;
+    out.reserve(m_Count);
+    const std::size_t oldest = m_Count < kKept ? 0 : m_Next;
+    for (std::size_t i = 0; i < m_Count; ++i) out.push_back(m_Ring[(oldest + i) % kKept]);
+    return out;
 }
 
 }  // namespace platform

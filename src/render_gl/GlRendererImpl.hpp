@@ -70,6 +70,7 @@ struct GlRenderer::Impl {
     std::vector<DynamicVertex> dynamicVertices;
     std::vector<UiQuadVertex> uiVertices;
     std::vector<UiBatch> uiBatches;
+    std::vector<engine::Camera*> cameras;  // this frame's, by depth; kept so its room is reused
     struct TextureEntry {
         GLuint id = 0;
         int width = 0, height = 0;

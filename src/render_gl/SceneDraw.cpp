@@ -188,7 +188,7 @@ GLuint GlRenderer::Impl::SampledTexture(const engine::Texture& texture) {
 }
 
 void GlRenderer::Impl::DrawScene(engine::Engine& engine) {
-    const std::vector<engine::Camera*> cameras = engine::Camera::AllCameras(engine);
+    engine::Camera::AllCameras(engine, cameras);
     // Cameras that draw into render textures go first, so the screen's cameras and the canvas
     // show this frame's pictures.
     for (engine::Camera* camera : cameras) {

@@ -7,7 +7,7 @@ void UIFeedbackHooks::PlayHaptic(Haptic::HapticEvent event) {
     if (!hooks) return;
     if (hooks->haptic)
         hooks->haptic(event);
-    else if (auto* manager = engine::Engine::Current()->FindObjectOfType<Haptic::HapticManager>())
+    else if (auto* manager = Haptic::HapticManager::Find(*engine::Engine::Current()))
         manager->ApplyHaptic(event);
 }
 

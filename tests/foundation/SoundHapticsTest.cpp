@@ -265,4 +265,19 @@ TEST_F(HapticsTest, ContinuousPulsesReplaceEachOtherAndTheSettingSilencesAll) {
     EXPECT_TRUE(vibrator->played.empty());
 }
 
+TEST_F(HapticsTest, TheLookupFollowsManagersMadeSwitchedAndRemoved) {
+    // The racers' cues look the manager up on every bump: what it finds must follow the scene.
+    EXPECT_EQ(Haptic::HapticManager::Find(E()), haptics);
+    haptics->GetGameObject().SetActive(false);
+    EXPECT_EQ(Haptic::HapticManager::Find(E()), nullptr);
+    haptics->GetGameObject().SetActive(true);
+    EXPECT_EQ(Haptic::HapticManager::Find(E()), haptics);
+    E().Destroy(haptics->GetGameObject());
+    E().Step();
+    EXPECT_EQ(Haptic::HapticManager::Find(E()), nullptr);
+    EXPECT_EQ(Haptic::HapticManager::Find(E()), nullptr);  // the miss is remembered...
+    auto& later = E().CreateObject("Later").AddComponent<Haptic::HapticManager>();
+    EXPECT_EQ(Haptic::HapticManager::Find(E()), &later);  // ...until a manager is made
+}
+
 }  // namespace

@@ -14,9 +14,8 @@ namespace engine {
 Camera* Camera::Main(Engine& engine) {
     auto* system = engine.FindSystem<PresentationSystem>();
     if (!system) return nullptr;
-    for (Camera* c : system->Cameras().Live())
-        if (c->IsActiveAndEnabled() && c->GetGameObject().CompareTag(MainCameraTag)) return c;
-    return nullptr;
+    return system->Cameras().FindFirst(
+        [](const Camera& c) { return c.IsActiveAndEnabled() && c.GetGameObject().CompareTag(MainCameraTag); });
 }
 
 Camera* Camera::Main() {
@@ -24,12 +23,16 @@ Camera* Camera::Main() {
     return e ? Main(*e) : nullptr;
 }
 
-std::vector<Camera*> Camera::AllCameras(Engine& engine) {
-    std::vector<Camera*> out;
-    if (auto* system = engine.FindSystem<PresentationSystem>()) out = system->Cameras().Live();
-    std::erase_if(out, [](Camera* c) { return !c->IsActiveAndEnabled(); });
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->m_Depth < b->m_Depth; });
-    return out;
+void Camera::AllCameras(Engine& engine, std::vector<Camera*>& into) {
+    into.clear();
+    if (auto* system = engine.FindSystem<PresentationSystem>())
+        system->Cameras().ForEach([&into](Camera& c) {
+            if (c.IsActiveAndEnabled()) into.push_back(&c);
+        });
+    // An insertion sort: it keeps enable order among equal depths, as a stable sort does, without
+    // the stable sort's buffer (a handful of cameras).
+    for (std::size_t i = 1; i < into.size(); ++i)
+        for (std::size_t j = i; j > 0 && into[j]->m_Depth < into[j - 1]->m_Depth; --j) std::swap(into[j], into[j - 1]);
 }
 
 void Camera::OnEnable() {

@@ -38,8 +38,10 @@ public:
     // were enabled; null when there is none.
     static Camera* Main(Engine& engine);
     static Camera* Main();  // of Engine::Current()
-    // Every enabled camera on an active object, by depth (lowest first), then enable order.
-    static std::vector<Camera*> AllCameras(Engine& engine);
+    // Every enabled camera on an active object, by depth (lowest first), then enable order, into
+    // the caller's list (cleared first; a list kept across frames keeps its room, so drawing a
+    // frame asks nothing of the heap).
+    static void AllCameras(Engine& engine, std::vector<Camera*>& into);
 
     Camera() = default;
     Camera(const Camera& other) = default;

@@ -33,6 +33,13 @@ public:
             if (T* t = r.Get()) out.push_back(t);
         return out;
     }
+    // The first live component the predicate accepts, or null; nothing is copied.
+    template <class P>
+    T* FindFirst(P&& accept) const {
+        for (const auto& r : m_Items)
+            if (T* t = r.Get(); t && accept(static_cast<const T&>(*t))) return t;
+        return nullptr;
+    }
     template <class F>
     void ForEach(F&& f) {
         ++m_Walking;

@@ -1,6 +1,7 @@
 #include "foundation/services/Haptics.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "foundation/base/SingletonMB.hpp"
 #include "foundation/save/DataManager.hpp"
 #include "foundation/services/PlatformServices.hpp"
 
@@ -10,6 +11,22 @@ namespace {
 platform::IVibrator* Device() {
     if (!Vibrations::canVibrate) return nullptr;
     return foundation::CurrentVibrator();
+}
+
+// The patterns, made once: a buzz in a race builds no lists.
+struct Pattern {
+    platform::Timings timings;
+    platform::Amplitudes amplitudes;
+};
+const Pattern kSuccess{{0, 20, 20, 80}, {0, 40, 0, 255}};
+const Pattern kWarning{{0, 80, 20, 40}, {0, 255, 0, 120}};
+const Pattern kFailure{{0, 40, 20, 40, 20, 80, 20, 20}, {0, 120, 0, 120, 0, 255, 0, 40}};
+const Pattern kLight{{0, 20}, {0, 40}};
+const Pattern kMedium{{0, 40}, {0, 120}};
+const Pattern kHeavy{{0, 80}, {0, 255}};
+
+void Play(platform::IVibrator& v, const Pattern& p) {
+    v.VibrateWaveform(p.timings, p.amplitudes, -1);
 }
 }  // namespace
 
@@ -22,17 +39,17 @@ void Vibrations::Haptic(HapticTypes type, bool defaultToRegularVibrate) {
         case HapticTypes::Selection:
             return v->VibrateOneShot(LightDuration, LightAmplitude);
         case HapticTypes::Success:
-            return v->VibrateWaveform({0, 20, 20, 80}, {0, 40, 0, 255}, -1);
+            return Play(*v, kSuccess);
         case HapticTypes::Warning:
-            return v->VibrateWaveform({0, 80, 20, 40}, {0, 255, 0, 120}, -1);
+            return Play(*v, kWarning);
         case HapticTypes::Failure:
-            return v->VibrateWaveform({0, 40, 20, 40, 20, 80, 20, 20}, {0, 120, 0, 120, 0, 255, 0, 40}, -1);
+            return Play(*v, kFailure);
         case HapticTypes::LightImpact:
-            return v->VibrateWaveform({0, 20}, {0, 40}, -1);
+            return Play(*v, kLight);
         case HapticTypes::MediumImpact:
-            return v->VibrateWaveform({0, 40}, {0, 120}, -1);
+            return Play(*v, kMedium);
         case HapticTypes::HeavyImpact:
-            return v->VibrateWaveform({0, 80}, {0, 255}, -1);
+            return Play(*v, kHeavy);
         case HapticTypes::None:
             return;
     }
@@ -82,11 +99,50 @@ const HapticData* HapticsSettings::GetHaptic(HapticEvent e) const {
     return nullptr;
 }
 
+HapticManager::MadeMark::MadeMark() {
+    engine::Engine* current = engine::Engine::Current();
+    if (!current) return;
+    SingletonSlots::Slot& slot = current->GetSystem<SingletonSlots>().For(typeid(HapticManager));
+    std::lock_guard guard(slot.lock);
+    slot.knownAbsent = false;
+}
+
+HapticManager* HapticManager::Find(engine::Engine& engine) {
+    SingletonSlots::Slot& slot = engine.GetSystem<SingletonSlots>().For(typeid(HapticManager));
+    std::lock_guard guard(slot.lock);
+    auto* held = static_cast<HapticManager*>(slot.instance.Get());
+    if (held && held->GetGameObject().ActiveInHierarchy()) return held;
+    if (held) {
+        // The kept one is switched off: an active one elsewhere stands in; else the kept one waits
+        // to be switched back on.
+        HapticManager* other = engine.FindObjectOfType<HapticManager>();
+        if (other) slot.instance = engine::Ref<engine::Component>(other);
+        return other;
+    }
+    if (slot.knownAbsent) return nullptr;
+    // Inactive ones are kept too, so one switched on later is found without a new search.
+    held = engine.FindObjectOfType<HapticManager>(true);
+    slot.instance = engine::Ref<engine::Component>(held);
+    slot.knownAbsent = held == nullptr;
+    return held && held->GetGameObject().ActiveInHierarchy() ? held : engine.FindObjectOfType<HapticManager>();
+}
+
+void HapticManager::Silence(HapticEvent e, float seconds) {
+    const auto i = static_cast<std::size_t>(e);
+    if (i >= m_Silence.size()) return;
+    m_Silence[i] = {true, seconds};
+}
+
+bool HapticManager::IsSilenced(HapticEvent e) const {
+    const auto i = static_cast<std::size_t>(e);
+    return i < m_Silence.size() && m_Silence[i].on;
+}
+
 void HapticManager::ApplyHaptic(HapticEvent e) {
     if (!DataManager::IsHapticActive() || IsSilenced(e)) return;
     const HapticData* data = _hapticsSettings.GetHaptic(e);
     if (!data) return;
-    _hapticDictionary[e] = data->_timeBetweenHaptics;
+    Silence(e, data->_timeBetweenHaptics);
     if (data->_isContinuous)
         StartContinuousHaptic(e);
     else
@@ -94,7 +150,7 @@ void HapticManager::ApplyHaptic(HapticEvent e) {
 }
 
 void HapticManager::ApplyHaptic(const HapticData& data) {
-    _hapticDictionary[data._event] = data._timeBetweenHaptics;
+    Silence(data._event, data._timeBetweenHaptics);
     AddHaptic(data);
 }
 
@@ -126,12 +182,10 @@ engine::Routine HapticManager::Pulse(HapticData data) {
 
 void HapticManager::Update() {
     const float dt = GetEngine().GetTime().DeltaTime();
-    for (auto it = _hapticDictionary.begin(); it != _hapticDictionary.end();) {
-        it->second -= dt;
-        if (it->second <= 0)
-            it = _hapticDictionary.erase(it);
-        else
-            ++it;
+    for (SilenceLeft& s : m_Silence) {
+        if (!s.on) continue;
+        s.seconds -= dt;
+        if (s.seconds <= 0) s = {};
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Haptic feedback by game event. HapticManager looks the event up in its settings (which kind of
 // vibration, pulsing or not, how long the event then stays silent) and plays it through the
-// vibration patterns of Vibrations on the device vibrator. Silence counts down in game time.
-#include <map>
+// vibration patterns of Vibrations on the device vibrator. Silence counts down in game time, one
+// slot per event, so a buzz in a race asks nothing of the heap.
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -77,20 +78,39 @@ public:
     HapticsSettings _hapticsSettings;
     bool _useGlobalHaptic = false;
 
+    // The running scenes' manager, or null. The one found is kept until it is gone, and a search
+    // that finds none is remembered until a manager is made, so the racers' frequent cues do not
+    // scan every object.
+    static HapticManager* Find(engine::Engine& engine);
+
     void ApplyHaptic(HapticEvent e);
     void ApplyHaptic(const HapticData& data);
     void AddHaptic(const HapticData& data);
     void StartContinuousHaptic(HapticEvent e);
     void StopContinuousHaptic();
-    bool IsSilenced(HapticEvent e) const { return _hapticDictionary.count(e) > 0; }
+    bool IsSilenced(HapticEvent e) const;
 
 protected:
     void Update() override;
 
 private:
+    // Made first with every manager (a copy too): a search that found none searches again.
+    struct MadeMark {
+        MadeMark();
+        MadeMark(const MadeMark&) : MadeMark() {}
+        MadeMark& operator=(const MadeMark&) { return *this; }
+    };
+    MadeMark m_Made;
+    void Silence(HapticEvent e, float seconds);
     engine::Routine Pulse(HapticData data);
     engine::RoutineHandle m_Pulse;
-    std::map<HapticEvent, float> _hapticDictionary;
+    // Per event: silenced (until the next update once its time has run out) and the time left.
+    struct SilenceLeft {
+        bool on = false;
+        float seconds = 0;
+    };
+    static constexpr std::size_t kEvents = static_cast<std::size_t>(HapticEvent::CharacterAbilities) + 1;
+    std::array<SilenceLeft, kEvents> m_Silence{};
 };
 
 }  // namespace Haptic
