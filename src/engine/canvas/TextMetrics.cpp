@@ -14,9 +14,20 @@ namespace {
 
 constexpr const char* kFamily = "DejaVu Sans";
 
+// Where the font package puts the regular face. Opening it straight away spares every start
+// fontconfig's parse of its whole configuration, which costs more than the rest of the text
+// set-up; fontconfig is asked only when the face is not there (or is not that face).
+constexpr const char* kPackagedFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool IsTheRegularFace(FT_Face face) {
+    return face->family_name && face->style_name && std::string_view(face->family_name) == kFamily &&
+           (face->style_flags & (FT_STYLE_FLAG_BOLD | FT_STYLE_FLAG_ITALIC)) == 0 &&
+           std::string_view(face->style_name) == "Book";
+}
+
 // Asks fontconfig for the family and accepts the answer only when it really is that family:
 // fontconfig substitutes any font it has, and another font would change every width.
-std::string FindFontFile() {
+std::string AskFontconfig() {
     // A configuration of our own, destroyed here, so the lookup leaves nothing behind.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
@@ -68,15 +79,29 @@ private:
     static constexpr char32_t kDirect = 0x250;  // Latin and its extensions, measured up front
 
     FontTable() {
-        m_File = FindFontFile();
-        if (m_File.empty() || FT_Init_FreeType(&m_Library) != 0) {
-            m_File.clear();
+        if (FT_Init_FreeType(&m_Library) != 0) {
+            m_Library = nullptr;
             return;
         }
-        if (FT_New_Face(m_Library, m_File.c_str(), 0, &m_Face) != 0 || m_Face->units_per_EM == 0) {
+        if (FT_New_Face(m_Library, kPackagedFile, 0, &m_Face) == 0) {
+            if (IsTheRegularFace(m_Face) && m_Face->units_per_EM != 0) {
+                m_File = kPackagedFile;
+            } else {
+                FT_Done_Face(m_Face);
+                m_Face = nullptr;
+            }
+        } else {
             m_Face = nullptr;
-            m_File.clear();
-            return;
+        }
+        if (!m_Face) {
+            m_File = AskFontconfig();
+            if (m_File.empty()) return;
+            if (FT_New_Face(m_Library, m_File.c_str(), 0, &m_Face) != 0 || m_Face->units_per_EM == 0) {
+                if (m_Face && m_Face->units_per_EM == 0) FT_Done_Face(m_Face);
+                m_Face = nullptr;
+                m_File.clear();
+                return;
+            }
         }
         const float em = static_cast<float>(m_Face->units_per_EM);
         m_Ascender = static_cast<float>(m_Face->ascender) / em;

@@ -2,7 +2,8 @@
 // Glyph widths of the game's one font, for the canvas's text layout and for the window's text
 // drawing, so a headless layout and the window place every character at the same spot.
 //
-// The font is "DejaVu Sans", found through fontconfig once per process; widths are the font's
+// The font is "DejaVu Sans", opened where its package installs it or else found through
+// fontconfig, once per process; widths are the font's
 // unhinted advances in font units over its em size, so a width is the same at every size and on
 // every machine that has the same font file (no hinting, no kerning: the window draws glyphs at
 // these advances too). The table is read-only data shared by every engine; it holds no game
