@@ -73,10 +73,13 @@ void CardManager::Build() {
     }
 }
 
+// The first unlocked card of a kind is what a player with no choice saved rides; it follows from
+// the saved card counts, so choosing it again costs nothing, and its selection goes to disk with
+// the next save rather than with a write of its own on every first start.
 void CardManager::SelectFirstUnlocked(CardType type) {
     for (const auto& card : _cards)
         if (card->Settings._type == type && card->CardCount.Value() > 0) {
-            SelectCard(card->Settings._id);
+            Select(card->Settings._id, false);
             return;
         }
 }
@@ -137,6 +140,10 @@ bool CardManager::UpgradeCard(std::string_view cardId, bool useCoins) {
 }
 
 void CardManager::SelectCard(std::string_view cardId) {
+    Select(cardId, true);
+}
+
+void CardManager::Select(std::string_view cardId, bool saveNow) {
     CardData* card = GetCardData(cardId);
     if (!card) return;
     PlayerPrefsVars::PlayerPrefsString& slot = _selectedCards.at(card->Settings._type);
@@ -152,7 +159,10 @@ void CardManager::SelectCard(std::string_view cardId) {
                 break;
             }
     }
-    slot.SetValue(std::string(cardId));
+    if (saveNow)
+        slot.SetValue(std::string(cardId));
+    else
+        slot.SetValueWithNextSave(std::string(cardId));
     card->SetSelected(true);
     OnCardSelected.Invoke(card);
 }

@@ -63,6 +63,7 @@ protected:
 private:
     void Build();
     void SelectFirstUnlocked(CardType type);
+    void Select(std::string_view cardId, bool saveNow);
     std::vector<std::unique_ptr<CardData>> _cards;
     std::unique_ptr<CardDropEngine> _cardDropEngine;
     std::map<CardType, PlayerPrefsVars::PlayerPrefsString> _selectedCards;

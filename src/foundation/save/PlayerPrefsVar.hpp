@@ -31,6 +31,10 @@ public:
         Set(_key, value);
         if (_autoSave) FlushStore();
     }
+    // Writes the store but leaves the flush to the next save: only for a value the game works out
+    // again from what is already on disk (a default chosen from saved progress), so a run that
+    // ends before that save loses nothing.
+    void SetValueWithNextSave(const T& value) { Set(_key, value); }
     const std::string& Key() const { return _key; }
     bool AutoSave() const { return _autoSave; }
 
