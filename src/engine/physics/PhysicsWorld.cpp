@@ -300,8 +300,12 @@ void WorldImpl::RemoveBody(BodyState& b) {
 // pieces and triggers, and both make that tree a chain: 320 still objects ended up 180 to 290
 // levels deep, so every ray and every step's pair search walked most of it. When a tree's
 // leaves changed it is rebuilt top down if it is much deeper than a balanced one, and the
-// re-inserting of still objects is stopped.
+// re-inserting of still objects is stopped. The rebuild splits down to groups of 8 leaves: Bullet
+// joins the leaves of a smaller group by searching every pair for the closest, again and again,
+// so its default groups of 128 made the first rebuild of a laid track cost more than the rest of
+// the first step, for a tree no shallower.
 void WorldImpl::BalanceTrees() {
+    constexpr int kBottomUpGroup = 8;
     for (int i = 0; i < 2; ++i) {
         btDbvt& tree = broadphase.m_sets[i];
         const bool settled = i == 1 && broadphase.m_fixedleft > 0;
@@ -311,7 +315,7 @@ void WorldImpl::BalanceTrees() {
         if (tree.m_leaves < 16) continue;
         int balanced = 0;
         while ((1 << balanced) < tree.m_leaves) ++balanced;
-        if (btDbvt::maxdepth(tree.m_root) > 2 * balanced + 2) tree.optimizeTopDown();
+        if (btDbvt::maxdepth(tree.m_root) > 2 * balanced + 2) tree.optimizeTopDown(kBottomUpGroup);
     }
 }
 
