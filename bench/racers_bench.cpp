@@ -126,7 +126,7 @@ struct Race {
             CharController& c =
                 characters::SpawnRacer(engine, racerTemplates, type, "Racer" + std::to_string(i));
             c.InitCharacter(type);
-            c.DownRay().enabled = pieceRays;
+            c.Riding().DownRay().enabled = pieceRays;
             // A grid: rows three metres apart, each racer at its own roll.
             c.SetFollowOffset(static_cast<float>(i / 3) * 3);
             c.SetDefaultSpeed(static_cast<float>(i % 5));
@@ -146,7 +146,7 @@ struct Race {
 
     bool AllInPool() const {
         for (const CharController* c : racers)
-            if (!c->enteredPool) return false;
+            if (!c->Riding().InPool()) return false;
         return true;
     }
 };
@@ -177,7 +177,7 @@ RideFigures Ride(Race& race, long frames) {
     g_Counting = false;
     f.allocations = g_Allocations.load();
     f.fixedSteps = static_cast<long>((race.engine.GetTime().FixedTime() - start) / dt + 0.5f);
-    for (const CharController* c : race.racers) f.inPool += c->enteredPool;
+    for (const CharController* c : race.racers) f.inPool += c->Riding().InPool();
     return f;
 }
 
@@ -309,7 +309,7 @@ void BM_20BotsRaceWithBehaviour(benchmark::State& state) {
         AudioLibrary::Instance();
         auto settled = [](const BotController* b) {
             const CharController& c = *b->characterController;
-            return c.enteredPool || !c.CharacterAlive || b->FinishedRace;
+            return c.Riding().InPool() || !c.CharacterAlive || b->FinishedRace;
         };
         const float dt = engine.GetTime().FixedDeltaTime();
         const float start = engine.GetTime().FixedTime();

@@ -33,12 +33,11 @@ CharController::CharController(const CharController& other)
       charVisualController(other.charVisualController),
       boosterTrails(other.boosterTrails),
       bubble_GO(other.bubble_GO),
-      layerMask(other.layerMask),
-      CharNormalReaction(other.CharNormalReaction),
       CollectGliderEffects(other.CollectGliderEffects),
       m_Speed(other.m_Speed, *this, pathFollower),
       m_Steering(other.m_Steering, *this),
-      m_Flight(other.m_Flight, *this) {}
+      m_Flight(other.m_Flight, *this),
+      m_Riding(other.m_Riding, *this) {}
 
 void CharController::VisitRefs(engine::RefVisitor& visit) {
     visit("pathFollower", pathFollower);
@@ -85,12 +84,12 @@ void CharController::Awake() {
     m_Steering.Validate();
     if (charRigidController && !rb) rb = charRigidController->rb;
     // A racer keeps at most a handful of tube volumes; reserving keeps the step allocation-free.
-    TubesThatCharacterIsOn.reserve(8);
+    m_Riding.Reserve();
     m_Spacing.Reserve();
 }
 
 void CharController::OnEnable() {
-    m_NextLevelToken = EventBus::OnNextLevel().Add(this, [this] { topPoolWaterEntered = false; });
+    m_NextLevelToken = EventBus::OnNextLevel().Add(this, [this] { m_Riding.NextLevel(); });
     HideBubble();
 }
 
@@ -100,11 +99,6 @@ void CharController::OnDisable() {
 
 void CharController::HideBubble() {
     if (bubble_GO) bubble_GO->SetActive(false);
-}
-
-void CharController::StopRoutineIfRunning(engine::RoutineHandle& h) {
-    if (h.IsRunning()) StopRoutine(h);
-    h = {};
 }
 
 // ---- states ----
@@ -134,11 +128,9 @@ void CharController::InitCharacter(CharType ct) {
     charType = ct;
     CharacterAlive = true;
     ActiveCharacter = true;
-    topPoolWaterEntered = false;
     if (charRigidController) rb = charRigidController->rb;
     m_Flight.ResetForRace();
-    m_FinishReported = false;
-    m_RaceFinishReported = false;
+    m_Riding.ResetForRace();
     m_Contacts.ResetForRace();
     m_Speed.ResetForRace();
 
@@ -150,7 +142,6 @@ void CharController::InitCharacter(CharType ct) {
     m_Steering.ResetRoll();
     SetCharacterIteractionStatus(CharIteractionStatus::Normal);
     charRidingStatus = CharRidingStatus::Normal;
-    TubesThatCharacterIsOn.clear();
     m_Spacing.Clear();
 
     if (charVisualController) charVisualController->SetVisual(IsPlayer(), true);
@@ -160,13 +151,12 @@ void CharController::InitCharacter(CharType ct) {
     if (charRigidController) charRigidController->StickToTube();
     if (pathFollower) {
         pathFollower->charController = engine::Ref<engine::Component>(this);
-        BindFollowStep(false);
+        m_Riding.BindStep(false);
         pathFollower->InitFollower(0);
     }
 
     m_Flight.StopJumpAnimations();
     if (charVisualController) charVisualController->CharacterAnimationIdle();
-    enteredPool = false;
     powerupTracker = PowerupTracker{};
 }
 

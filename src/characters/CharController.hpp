@@ -1,8 +1,7 @@
 #pragma once
 // One racer, the same class for the player and every bot. It owns the racer's two state
 // machines (movement: on the tube or in a kind of jump; interaction: normal, bumped, boosting),
-// its speed (RacerSpeed), the steering angle (the roll around the tube's axis), the placement
-// on the tube wall in every physics step, and the single-cast callbacks through which its
+// and the single-cast callbacks through which its
 // owner (the player's controller or a bot) hears of control loss and return, jumps, landings,
 // impacts and kills. The owner drives the racer only through the
 // public calls below; player input, a bot's brain and a scripted run all use the same ones.
@@ -17,11 +16,13 @@
 //   RacerSteering               the steered roll, its water term and when steering is accepted
 //   RacerFlight                 jumps, steering in the air, the glider, landings and their routines
 //   RacerContacts               bumps, hits from behind, brakes, boosts, obstacles and kills
+//   RacerRiding                 the per-step placement on the tube wall, the tube volumes held,
+//                               roof, jets, air rings and gems, the finish and the pool
 // and the facade's own code is split by concern:
 //   CharController.cpp          life cycle, states and steering
-//   CharControllerRiding.cpp    the per-step placement on the tube wall
-//   CharControllerJumps.cpp     the tube volumes held, the flight operations, the finish
-//   CharControllerContacts.cpp  the contact operations, the racers touching, track objects, the pool
+//   CharControllerRiding.cpp    the riding operations (handed to RacerRiding)
+//   CharControllerJumps.cpp     the flight operations (handed to RacerFlight)
+//   CharControllerContacts.cpp  the contact operations, the racers touching, the stand-up
 //
 // Rules kept here:
 // - A status write with the value held does nothing; otherwise the change event is raised
@@ -47,15 +48,14 @@
 
 #include "characters/RacerContacts.hpp"
 #include "characters/RacerFlight.hpp"
+#include "characters/RacerRiding.hpp"
 #include "characters/RacerSpacing.hpp"
 #include "characters/RacerSpeed.hpp"
 #include "characters/RacerSteering.hpp"
-#include "characters/TubeRay.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/math/Math.hpp"
-#include "engine/physics/RaycastHit.hpp"
 #include "foundation/base/RacerStates.hpp"
 #include "race/track/PathFollower.hpp"
 
@@ -114,22 +114,11 @@ public:
     engine::Ref<CharVisualController> charVisualController;
     engine::Ref<engine::GameObject> boosterTrails;
     engine::Ref<engine::Rigidbody> rb;
-    bool enteredPool = false;
     float playerPosVale = 0;
     engine::Ref<engine::GameObject> bubble_GO;  // E
     PowerupTracker powerupTracker;
     bool characterStarted = false;
-    engine::RaycastHit hit;
-    std::vector<engine::Ref<engine::GameObject>> TubesThatCharacterIsOn;
-    std::uint32_t layerMask = 0xFFFFFFFFu;  // E
-    bool TubeAtBottomExists = false;
-    engine::Vec3 CharVisualControlR{0, 0, 0};
-    float CharNormalReaction = 15;
-    float error = 0, anglewithright = 0, m = 0;
-    engine::Vec3 velocity{0, 0, 0}, lastPos{0, 0, 0};
-    float lastTime = 0, deltaTime = 0;
     int CurrentRacePos = 0;
-    bool topPoolWaterEntered = false;
     engine::Ref<engine::GameObject> CollectGliderEffects;
 
     // Owner callbacks (bound by the owner at initialisation).
@@ -203,26 +192,20 @@ public:
     void startDoingSelfJump() { m_Flight.StartSelfJump(); }
 
     // ---- riding the tube wall (every physics step while the follower runs) ----
-    void FollowSplineUpdate();
-    void FollowSplineUpdate360();
+    RacerRiding& Riding() { return m_Riding; }
+    const RacerRiding& Riding() const { return m_Riding; }
     void checkFollowing360Tube(bool is360) override;
-    void CharControlUpdatePos();
-    void CharControlUpdatePos360();
-    bool RaycastDown();
-    void RaycastCharVisualPos();
-    void RaycastCharVisualPos360();
-    void UpdateCharVisualPosRaycasted();
-    void UpdateCharVisualPosRaycasted360();
-    void UpdateCharVisualPosNotRaycasted();
-    void CharVelocityCalculate();
-    void CheckPassedDistance();
-
-    // ---- tubes, jumps, flight and landing ----
-    RacerFlight& Flight() { return m_Flight; }
-    const RacerFlight& Flight() const { return m_Flight; }
+    engine::Vec3 RiderBodyPosition() const override;
+    // The tube volumes the body's trigger meets and leaves, and a tube's exit.
     void CharacterEnteredTube(engine::GameObject& tube);
     void CharacterExitedTube(engine::GameObject& tube);
     void CharacterExitedTube_();
+    // Whether this racer's finish was already reported in this race.
+    bool RaceSettled() const { return m_Riding.FinishReported(); }
+
+    // ---- jumps, flight and landing ----
+    RacerFlight& Flight() { return m_Flight; }
+    const RacerFlight& Flight() const { return m_Flight; }
     // A racer a water jet threw lands when its flight meets the tube wall (see the .cpp).
     void LandFromJetThrow(engine::Vec3 velocity, float dt);
     void JumpFromControl();
@@ -234,7 +217,6 @@ public:
     void CharacterLanded();
     void NearestPositionFound() override;
     void NearestPositionNotFound() override;
-    engine::Vec3 RiderBodyPosition() const override;
     void ReachedLastTube();
     void FinishJump();
     void OpenGlider();
@@ -258,6 +240,7 @@ public:
     void CharactersParted(engine::GameObject& other);
     // The racers whose body triggers touch this one's.
     const std::vector<engine::Ref<CharController>>& TouchingRacers() const { return m_Spacing.Touching(); }
+    RacerSpacing& Spacing() { return m_Spacing; }
     void BoosterTriggered(engine::GameObject& volume);
     void Boost(engine::GameObject* boosterPad, float duration);
     void ObstacleTriggered(engine::GameObject& volume);
@@ -266,7 +249,6 @@ public:
     void JetstreamTriggered();
     void AirRingTriggered(engine::GameObject& volume);
     void GemTriggered();
-    void PickupGem(int amount);
     void TopPoolWaterEntered();
     void PoolWaterEntered(engine::GameObject* water = nullptr);
     void PoolWaterExit();
@@ -279,12 +261,6 @@ public:
     void ForceStopSlow();
     void Slow(float brakeMultiply, float durMultiply);
 
-    // The downward ray's shortcut through the ridden piece's own wall (on by default).
-    TubeRay& DownRay() { return m_TubeRay; }
-
-    // Whether this racer's finish was already reported in this race.
-    bool RaceSettled() const { return m_FinishReported; }
-
     // ---- the racer's hierarchy (null until the racer is built) ----
     engine::Transform* Pivot() const;
     engine::Transform* Body() const;
@@ -294,6 +270,8 @@ public:
     engine::Vec3 TriggerCentre() const;
     // The race's hooks for racers (looked up once).
     RacerLink& Link() const;
+    // The bubble over a racer is gone at any change of state, a revive or the finish.
+    void HideBubble();
 
     void VisitRefs(engine::RefVisitor& visit) override;
 protected:
@@ -302,40 +280,16 @@ protected:
     void OnDisable() override;
 
 private:
-    void BindFollowStep(bool is360);
     bool Refuse(float value, const char* what) const;
-    void HideBubble();
-    void ReportFinishLine();
-    void StopRoutineIfRunning(engine::RoutineHandle& h);
-    // Racers do not pass through one another: see RacerSpacing.
-    void KeepApart();
-
-    engine::Routine AirRingRoutine();
 
     RacerSpeed m_Speed{*this, pathFollower};
     CharacterStatus _characterStatus = CharacterStatus::OnTube;
     CharIteractionStatus _charIteractionStatus = CharIteractionStatus::Normal;
-    bool m_Follow360 = false;
-    bool m_FollowBound = false;
-    bool m_FinishReported = false;
-    bool m_RaceFinishReported = false;
     engine::EventToken m_NextLevelToken = 0;
-    TubeRay m_TubeRay;
     RacerSteering m_Steering{*this};
     RacerFlight m_Flight{*this};
     RacerContacts m_Contacts{*this};
     RacerSpacing m_Spacing{*this};
+    RacerRiding m_Riding{*this};
     mutable RacerLink* m_Link = nullptr;
-
-    // The pivot's world pose as the riding step reads it once, for the ray and the placement.
-    struct PivotPose {
-        engine::Vec3 position{0, 0, 0};
-        engine::Quat rotation{1, 0, 0, 0};
-        engine::Vec3 up{0, 1, 0};
-    };
-    bool PivotPoseNow(PivotPose& out) const;
-    bool RaycastDownFrom(const PivotPose& pivot);
-    void RaycastCharVisualPosFrom(bool is360);
-    void PlaceOnHit(const PivotPose& pivot);
-    void PlaceOnHit360(const PivotPose& pivot);
 };

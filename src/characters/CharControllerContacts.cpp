@@ -1,6 +1,6 @@
 // What a racer does when it touches something: the contacts (bumps, hits from behind, brakes,
-// boosts, obstacles, pendulums and kills, handed to RacerContacts), the racers touching it,
-// water jets, air rings, gems, the top of the pool, the pool itself and the stand-up.
+// boosts, obstacles, pendulums and kills, handed to RacerContacts), the racers touching it and
+// the stand-up in the pool.
 #include <algorithm>
 #include <cmath>
 
@@ -111,113 +111,6 @@ engine::Vec3 CharController::TriggerCentre() const {
     engine::Transform* body = Body();
     if (!body) return {0, 0, 0};
     return sphere ? body->TransformPoint(sphere->Center()) : body->Position();
-}
-
-void CharController::KeepApart() {
-    const float roll = m_Spacing.Part();
-    if (roll != 0) SetCurrentRot(m_Steering.Roll() + roll, false);
-}
-
-// ---- track objects ----
-
-void CharController::RoofTriggered() {
-    SetCharacterStatus(CharacterStatus::ControlJumped);
-    Jump(true, false);
-}
-
-void CharController::JetstreamTriggered() {
-    if (SharkModeEnabled()) return;
-    racer_feedback::Effect([](SoundEffect& s) { s.Stop_SpeedBoost(); });
-    if (IsPlayer()) {
-        if (Link().PlayerShieldOn && Link().PlayerShieldOn()) return;
-        if (Link().JetStreamUsed) Link().JetStreamUsed();
-        racer_feedback::Sfx(SFXAudioType::waterJetTrigger);
-    }
-    if (_characterStatus == CharacterStatus::OnTube) {
-        SetCharacterStatus(CharacterStatus::ControlJumped);
-        Jump(true, true);
-    }
-}
-
-void CharController::AirRingTriggered(engine::GameObject& volume) {
-    if (!charRigidController) return;
-    charRigidController->airBoostDirection =
-        Link().AirRingBoost ? Link().AirRingBoost(volume) : volume.GetTransform().Forward();
-    StartRoutine(AirRingRoutine());
-}
-
-engine::Routine CharController::AirRingRoutine() {
-    CharRigidController* rigid = charRigidController.Get();
-    if (!rigid) co_return;
-    rigid->isAirBoosting = true;
-    if (IsPlayer() && Link().CameraSpeedLines) Link().CameraSpeedLines(true);
-    while ((rigid = charRigidController.Get()) && rigid->isAirBoosting) {
-        if (rb) rb->AddForce(rigid->airBoostDirection * 1000.0f);
-        co_await engine::NextFrame{};
-    }
-    if (IsPlayer() && Link().CameraSpeedLines) Link().CameraSpeedLines(false);
-}
-
-void CharController::GemTriggered() {
-    PickupGem(1);
-    racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::PlayerImpact);
-}
-
-void CharController::PickupGem(int amount) {
-    if (Link().AddGems) Link().AddGems(amount);
-    racer_feedback::Effect([](SoundEffect& s) { s.PlayKeySpawn(); });
-}
-
-// ---- the pool ----
-
-void CharController::TopPoolWaterEntered() {
-    RacerLink& link = Link();
-    if (!IsPlayer() || topPoolWaterEntered || !(link.GameStarted && link.GameStarted())) return;
-    topPoolWaterEntered = true;
-    m_Flight.CloseGlider();
-    if (charRigidController) charRigidController->_StopFlyingRoutineC();
-    EventBus::OnFinishJumpStart().Invoke();
-    if (finishJumpCallback) finishJumpCallback();
-    DoJump(false, false, false, true, true);
-    if (!m_RaceFinishReported && link.RaceFinished) link.RaceFinished(true);
-    m_RaceFinishReported = true;
-    if (link.PlayerStopSharkMode) link.PlayerStopSharkMode();
-}
-
-void CharController::PoolWaterEntered(engine::GameObject* water) {
-    if (enteredPool) return;
-    RacerLink& link = Link();
-    ReportFinishLine();
-    HideBubble();
-    enteredPool = true;
-    if (!IsPlayer()) racer_race::BotEnteredPool();
-    const bool started = link.GameStarted && link.GameStarted();
-    if (IsPlayer()) {
-        // Once the player's race is over the pool is only scenery.
-        if (!started) return;
-        if (link.PlayerCharacterLanded) link.PlayerCharacterLanded(false, false);
-        if (!m_RaceFinishReported && link.PlayerTriggeredFinishCollider) link.PlayerTriggeredFinishCollider();
-        m_RaceFinishReported = true;
-        EventBus::OnEnterPool().Invoke();
-        if (link.EnteredPool) link.EnteredPool();
-        if (!topPoolWaterEntered) EventBus::OnLandedPoolDirectly().Invoke();
-        if (charVisualController) charVisualController->CharacterAnimationDiveJump(true);
-        m_Flight.CloseGlider();
-        racer_feedback::Sfx(SFXAudioType::finishWaterSplash);
-    }
-    // The finish jump's pitch-down would fight the float for the body.
-    m_Flight.StopJumpAnimations();
-    float waterLine = Body() ? Body()->Position().y : 0;
-    if (engine::Transform* surface = racer_race::PoolWater(GetEngine()))
-        waterLine = surface->Position().y;
-    else if (water)
-        waterLine = water->GetTransform().Position().y;
-    if (charRigidController) charRigidController->PoolWaterEntered(true, waterLine);
-}
-
-void CharController::PoolWaterExit() {
-    if (IsPlayer() && Link().ExitedPool) Link().ExitedPool();
-    if (charVisualController) charVisualController->CharacterAnimationIdleSwim();
 }
 
 void CharController::StandUp(int stars) {

@@ -206,7 +206,7 @@ void RacerContacts::PushApart(CharController& bumper) {
     const bool tiny = engine::Vector3f::Magnitude(d) * engine::Vector3f::Magnitude(right) < 1e-15f;
     const float step = tiny || engine::Vector3f::Angle(d, right) < 90 ? 0.2f : -0.2f;
     const engine::Quat saved = pivot->LocalRotation();
-    const float radius = engine::Vector3f::Magnitude(r.CharVisualControlR);
+    const float radius = engine::Vector3f::Magnitude(r.Riding().WallOffset());
     const Vec3 other = otherBody->Position();
     // At most one full turn: when nothing separates the two, the roll comes back to its start.
     for (int i = 0; i < 1800; ++i) {

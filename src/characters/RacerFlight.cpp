@@ -122,7 +122,7 @@ void RacerFlight::DoJump(bool gameplay, bool playerBumpedBot, bool jet, bool ign
     float d = 0;
     CharController* bumper = r.Contacts().Bumper();
     if (!r.IsPlayer() && playerBumpedBot && bumper && bumper->Body()) {
-        d = 1.2f * bumper->Body()->InverseTransformDirection(bumper->velocity).z;
+        d = 1.2f * bumper->Body()->InverseTransformDirection(bumper->Riding().Velocity()).z;
     } else if (r.IsPlayer()) {
         d = gameplay ? c * 0.5f : (r.CurrentRacePos == 0 ? c / 1.95f : random.Range(c / 2.5f, c / 2.05f));
     } else {
@@ -326,7 +326,8 @@ void RacerFlight::LandFromJetThrow(Vec3 velocity, float dt) {
         constexpr float kContact = 0.1f;  // metres: the ray starts this far above the body's base
         engine::RaycastHit wall;
         const float reach = -velocity.y * dt + 2 * kContact;
-        if (!engine::Physics::Raycast(at + Vec3{0, kContact, 0}, Vec3{0, -1, 0}, wall, reach, r.layerMask) ||
+        const std::uint32_t layers = r.Riding().LayerMask();
+        if (!engine::Physics::Raycast(at + Vec3{0, kContact, 0}, Vec3{0, -1, 0}, wall, reach, layers) ||
             !wall.gameObject || !wall.gameObject->CompareTag(CharController::TubeTag) || wall.normal.y <= 0)
             return;
     }
@@ -363,7 +364,7 @@ engine::Routine RacerFlight::LandingRoutine() {
 void RacerFlight::NearestPositionFound() {
     CharController& r = *m_Owner;
     if (r.IsPlayer() && r.Link().CameraCharacterLanded) r.Link().CameraCharacterLanded();
-    r.CharControlUpdatePos();
+    r.Riding().PlacePivot();
     engine::Transform* pivot = r.Pivot();
     engine::Transform* body = r.Body();
     float best = 99999;
@@ -374,11 +375,9 @@ void RacerFlight::NearestPositionFound() {
         const Vec3 bodyPos = body->Position();
         for (int roll = -75; roll < 75; ++roll) {
             pivot->SetLocalEulerAngles({le.x, le.y, static_cast<float>(roll)});
-            if (!r.RaycastDown() || !r.hit.gameObject ||
-                !r.hit.gameObject->CompareTag(CharController::TubeTag))
-                continue;
+            if (!r.Riding().CastDownOnTube()) continue;
             anyTube = true;
-            const float d = engine::Vector3f::Distance(r.hit.point, bodyPos);
+            const float d = engine::Vector3f::Distance(r.Riding().Hit().point, bodyPos);
             // Strictly nearer only: of two equal rolls the earlier, more negative one stays.
             if (d < best) {
                 best = d;
@@ -473,15 +472,15 @@ void RacerFlight::SetLandAheadPosition(float pos) {
         v->SetLocalEulerAngles({e.x, 0, e.z});
     }
     if (r.jumpedCallback) r.jumpedCallback(true, r.Contacts().Bumper(), false, false);
-    r.CharControlUpdatePos();
+    r.Riding().PlacePivot();
     r.SetCurrentRot(0, false);
     if (engine::Transform* p = r.Pivot()) {
         const Vec3 e = p->LocalEulerAngles();
         p->SetLocalEulerAngles({e.x, e.y, 0});
     }
-    if (r.RaycastDown() && r.hit.gameObject && r.hit.gameObject->CompareTag(CharController::TubeTag)) {
+    if (r.Riding().CastDownOnTube()) {
         Stop(m_LandAhead);
-        m_LandAhead = r.StartRoutine(LandAheadMovement(r.hit.point));
+        m_LandAhead = r.StartRoutine(LandAheadMovement(r.Riding().Hit().point));
     }
 }
 
@@ -503,14 +502,14 @@ void RacerFlight::ForceLand() {
     m_JetThrown = false;
     r.SetCharacterIteractionStatus(CharIteractionStatus::Normal);
     r.SetCharacterStatus(CharacterStatus::OnTube);
-    r.CharControlUpdatePos();
+    r.Riding().PlacePivot();
     r.SetCurrentRot(0, false);
     if (engine::Transform* p = r.Pivot()) {
         const Vec3 e = p->LocalEulerAngles();
         p->SetLocalEulerAngles({e.x, e.y, 0});
     }
     if (r.landedCallback) r.landedCallback();
-    if (r.RaycastDown() && r.hit.gameObject && r.hit.gameObject->CompareTag(CharController::TubeTag)) {
+    if (r.Riding().CastDownOnTube()) {
         if (r.charRigidController) r.charRigidController->StickToTube();
         if (r.disableControlCallback) r.disableControlCallback();
         if (r.charVisualController) r.charVisualController->IdleAnimation();

@@ -139,8 +139,8 @@ Dir CharsIteractionManager::GetCollisionDirecitonStatus(const CharController& ch
 
 float CharsIteractionManager::ForcePriority(const CharController& char1, const CharController& char2,
                                             bool boost, float boostScale) {
-    engine::Vec3 vel1 = char1.velocity;
-    const engine::Vec3 vel2 = char2.velocity;
+    engine::Vec3 vel1 = char1.Riding().Velocity();
+    const engine::Vec3 vel2 = char2.Riding().Velocity();
     if (boost && colDirStatus == Dir::CollidedFromFront)
         vel1 = vel1 + engine::Vec3{rand < 6 ? 1.0f : -1.0f, 0, 0} * boostScale;
     const float p1 = SideProjectionX(char1, vel1);

@@ -112,7 +112,7 @@ TEST_F(ContactsTest, PoolEntryRaisesItsEventsOnce) {
     EXPECT_EQ(enterPool, 1);
     EXPECT_EQ(direct, 1);
     EXPECT_EQ(flowPool, 1);
-    EXPECT_TRUE(c.enteredPool);
+    EXPECT_TRUE(c.Riding().InPool());
     EXPECT_TRUE(c.charRigidController->IsFloating());
     // It sinks 13 or 14 m below the water line, then swims up to it.
     float lowest = 1e9f;

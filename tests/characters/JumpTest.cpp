@@ -102,8 +102,8 @@ TEST_F(JumpTest, PerfectLandingBelowTwentyDegreesOfRoll) {
         engine::Transform& pivot = c.CharControlGO->GetTransform();
         const Vec3 e = pivot.LocalEulerAngles();
         pivot.SetLocalEulerAngles({e.x, e.y, roll});
-        ASSERT_TRUE(c.RaycastDown());
-        BodyOf(c).SetPosition(c.hit.point);
+        ASSERT_TRUE(c.Riding().CastDown());
+        BodyOf(c).SetPosition(c.Riding().Hit().point);
         c.SetCharacterStatus(CharacterStatus::ControlJumped);
         c.CharacterLanded();
         EXPECT_FLOAT_EQ(c.Steering().Roll(), roll);
@@ -184,7 +184,7 @@ TEST_F(JumpTest, TheFinishIsSettledOncePerRace) {
 TEST_F(JumpTest, ABotThePlayerPushesOutFollowsThePlayerAndCountsAsAKill) {
     CharController& player = Riding(Type::Player);
     CharController& bot = Riding(Type::Bot, "Bot");
-    player.velocity = {0, 0, 12};
+    player.Riding().SetVelocity({0, 0, 12});
     int kills = 0;
     CharController* credited = nullptr;
     player.killedCallback = [&](CharController* dead) {
@@ -212,7 +212,7 @@ TEST_F(JumpTest, ABotThePlayerPushesOutFollowsThePlayerAndCountsAsAKill) {
 TEST_F(JumpTest, ABotThePlayerBumpedLongBeforeItsJumpFliesItsOwnWay) {
     CharController& player = Riding(Type::Player);
     CharController& bot = Riding(Type::Bot, "Bot");
-    player.velocity = {0, 0, 12};
+    player.Riding().SetVelocity({0, 0, 12});
     bot.BumpToLeft(5, &player);
     Seconds(1.5f);
     ASSERT_EQ(bot.Contacts().Bumper(), &player) << "the bumper stays recorded";

@@ -35,7 +35,7 @@ struct TubeVolumeCheck : engine::EngineSystem {
         const engine::Vec3 centre = body.GetTransform().TransformPoint(sphere->Center());
         const float radius = sphere->Radius() * body.GetTransform().LossyScale().x;
         std::set<const engine::GameObject*> held;
-        for (const auto& t : racer->TubesThatCharacterIsOn)
+        for (const auto& t : racer->Riding().HeldTubes())
             if (t) held.insert(t.Get());
         for (const engine::BoxCollider* box : boxes) {
             const engine::Transform& t = box->GetTransform();
@@ -128,7 +128,7 @@ TEST_P(RideTest, ARacerWithNoInputRidesFromTheStartToThePool) {
     float lastDistance = 0, worstOffWall = 0, worstRay = 0;
     int answered = 0, asked = 0;
     const engine::Transform& pivot = c.CharControlGO->GetTransform();
-    for (int frame = 0; frame < 60 * 240 && !c.enteredPool; ++frame) {
+    for (int frame = 0; frame < 60 * 240 && !c.Riding().InPool(); ++frame) {
         E().Step();
         const float d = c.pathFollower->FollowerDistancePassed;
         ASSERT_GE(d, lastDistance) << "distance went back at frame " << frame;
@@ -141,13 +141,14 @@ TEST_P(RideTest, ARacerWithNoInputRidesFromTheStartToThePool) {
         // The piece's own wall answers the downward ray as the world does.
         engine::RaycastHit own, world;
         ++asked;
-        if (c.DownRay().Cast(c.pathFollower.Get(), pivot.Position(), -pivot.Up(), c.layerMask, own)) {
+        if (c.Riding().DownRay().Cast(c.pathFollower.Get(), pivot.Position(), -pivot.Up(),
+                                      c.Riding().LayerMask(), own)) {
             ++answered;
             ASSERT_TRUE(engine::Physics::Raycast(pivot.Position(), -pivot.Up(), world));
             worstRay = std::max(worstRay, engine::Vector3f::Distance(own.point, world.point));
         }
     }
-    EXPECT_TRUE(c.enteredPool);
+    EXPECT_TRUE(c.Riding().InPool());
     EXPECT_TRUE(c.RaceSettled());
     EXPECT_TRUE(c.IsFinishJump());
     for (const std::string& where : departures) EXPECT_EQ(where, "cut tube");
@@ -229,7 +230,7 @@ TEST_F(RimTest, EachPieceIsRiddenUpToItsRimAndLeftPastIt) {
             for (int f = 0; f < 60 && c.characterStatus() == CharacterStatus::OnTube; ++f) {
                 Frames(1);
                 // Nobody rides where no wall is: on the tube, the ray always finds it.
-                if (c.characterStatus() == CharacterStatus::OnTube && !c.TubeAtBottomExists)
+                if (c.characterStatus() == CharacterStatus::OnTube && !c.Riding().TubeBelow())
                     riddenWithoutWall = true;
             }
             EXPECT_FALSE(riddenWithoutWall);

@@ -35,11 +35,11 @@ TEST_F(RidingTest, PivotRollFollowsTheSteeringAngleAtTheControlRate) {
         SCOPED_TRACE(k.what);
         c.Steering().SetControlDelay(1 / dt);
         c.SetCurrentRot(k.from, false);
-        c.CharControlUpdatePos();
+        c.Riding().PlacePivot();
         ASSERT_NEAR(std::fabs(PivotRoll(c)), std::fabs(k.from), 1e-3f);
         c.Steering().SetControlDelay(k.delayTimesStep / dt);
         c.SetCurrentRot(k.to, false);
-        c.CharControlUpdatePos();
+        c.Riding().PlacePivot();
         EXPECT_NEAR(std::fabs(PivotRoll(c)), std::fabs(k.afterOneStep), 1e-2f);
     }
 }
@@ -59,8 +59,8 @@ TEST_F(RidingTest, BodyRidesTheWallUnderThePivotAndLeansToIt) {
     EXPECT_NEAR(engine::Vector3f::Distance(body, pivot.Position()), apothem, 0.01f);
     EXPECT_GT(body.x, 2.3f);
     EXPECT_NEAR(BodyOf(c).EulerAngles().z, roll, 0.5f);
-    EXPECT_TRUE(c.TubeAtBottomExists);
-    EXPECT_GT(engine::Vector3f::Magnitude(c.velocity), 5);
+    EXPECT_TRUE(c.Riding().TubeBelow());
+    EXPECT_GT(engine::Vector3f::Magnitude(c.Riding().Velocity()), 5);
 }
 
 TEST_F(RidingTest, TheWallsOwnRayMeetsTheTriangleTheWorldDoesWhateverTheTurn) {
@@ -78,7 +78,8 @@ TEST_F(RidingTest, TheWallsOwnRayMeetsTheTriangleTheWorldDoesWhateverTheTurn) {
         c.SetCurrentRot(roll, false);
         Frames(1);
         engine::RaycastHit own, world;
-        ASSERT_TRUE(c.DownRay().Cast(c.pathFollower.Get(), pivot.Position(), -pivot.Up(), c.layerMask, own));
+        ASSERT_TRUE(c.Riding().DownRay().Cast(c.pathFollower.Get(), pivot.Position(), -pivot.Up(),
+                                      c.Riding().LayerMask(), own));
         ASSERT_TRUE(engine::Physics::Raycast(pivot.Position(), -pivot.Up(), world));
         EXPECT_LT(engine::Vector3f::Distance(own.point, world.point), 1e-3f);
         EXPECT_GT(engine::Vector3f::Dot(own.normal, world.normal), 0.9999f);

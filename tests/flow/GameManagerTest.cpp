@@ -205,7 +205,7 @@ TEST_F(GameFlow, TheCameraLooksThroughWaterFromThePlayersDiveIntoThePoolUntilItS
                                 PlayerController* player = PlayerController::Instance();
                                 CharController* racer = player ? player->characterController.Get() : nullptr;
                                 if (!racer || game->State() == RaceFlowState::Ready) return true;
-                                if (!racer->enteredPool) {
+                                if (!racer->Riding().InPool()) {
                                     dryBeforePool = dryBeforePool && !overlay->ActiveSelf();
                                     return true;
                                 }

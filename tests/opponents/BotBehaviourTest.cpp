@@ -77,7 +77,7 @@ TEST_F(BotTest, TwentyBotsWithNoPlayerInputRaceFromTheStartToThePool) {
     EventBus::OnStartButton().Invoke();
     auto settled = [&](const BotController& b) {
         const CharController& c = *b.characterController;
-        return c.enteredPool || !c.CharacterAlive || b.FinishedRace;
+        return c.Riding().InPool() || !c.CharacterAlive || b.FinishedRace;
     };
     long frame = 0;
     int riddenWithoutWall = 0;
@@ -91,7 +91,7 @@ TEST_F(BotTest, TwentyBotsWithNoPlayerInputRaceFromTheStartToThePool) {
         for (BotController* b : bots->botControllers) {
             const CharController& c = *b->characterController;
             if (c.characterStatus() == CharacterStatus::OnTube && c.pathFollower->IsFollowing() &&
-                !c.TubeAtBottomExists)
+                !c.Riding().TubeBelow())
                 ++riddenWithoutWall;
         }
     }

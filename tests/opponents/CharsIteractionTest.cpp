@@ -24,7 +24,7 @@ protected:
         for (CharController* c : Racers()) {
             Body(*c).SetPosition({0, 0, 0});
             Body(*c).SetRotation(engine::Quat{1, 0, 0, 0});
-            c->velocity = {0, 0, 0};
+            c->Riding().SetVelocity({0, 0, 0});
         }
         for (BotController* b : bots->botControllers) b->EnableControl();
     }
@@ -84,16 +84,16 @@ TEST_F(ContactTest, ForceGoesToTheFasterSidewaysMoverAndEqualProjectionsToTheFir
     CharController& b2 = BotRacer(1);
     const float botForce = contacts->MinMaxBumpForce.x / 3;
     EXPECT_FLOAT_EQ(contacts->GetCollisionForcePriority(b1, b2), botForce);  // both still
-    b2.velocity = {0.5f, 0, 3};
+    b2.Riding().SetVelocity({0.5f, 0, 3});
     EXPECT_FLOAT_EQ(contacts->GetCollisionForcePriority(b1, b2), -botForce);
-    b1.velocity = {-0.5f, 0, 0};
+    b1.Riding().SetVelocity({-0.5f, 0, 0});
     EXPECT_FLOAT_EQ(contacts->GetCollisionForcePriority(b1, b2), botForce);
     // A winning player pushes with three times its sideways speed, within the settings' bounds.
-    p.velocity = {10, 0, 0};
+    p.Riding().SetVelocity({10, 0, 0});
     EXPECT_FLOAT_EQ(contacts->GetCollisionForcePriority(p, b1), 30);
-    p.velocity = {1, 0, 0};
+    p.Riding().SetVelocity({1, 0, 0});
     EXPECT_FLOAT_EQ(contacts->GetCollisionForcePriority(p, b1), contacts->MinMaxBumpForce.x);
-    p.velocity = {100, 0, 0};
+    p.Riding().SetVelocity({100, 0, 0});
     EXPECT_FLOAT_EQ(contacts->GetCollisionForcePriority(p, b1), contacts->MinMaxBumpForce.y);
 }
 
@@ -133,14 +133,14 @@ TEST_F(ContactTest, ThePlayerContactIsResolvedFromThePlayersReportOnly) {
     // boosting player wins it and knocks the bot away instead.
     CharController& b1 = BotRacer(1);
     Body(b1).SetPosition({-1, 0, 0});
-    b1.velocity = {3, 0, 0};
+    b1.Riding().SetVelocity({3, 0, 0});
     contacts->CharsCollided(Rigid(*playerRacer), Rigid(b1));
     EXPECT_EQ(S(*playerRacer), CharIteractionStatus::BumpedToRight);
     EXPECT_EQ(S(b1), CharIteractionStatus::Normal);
 
     CharController& b2 = BotRacer(2);
     Body(b2).SetPosition({-1, 0, 0});
-    b2.velocity = {3, 0, 0};
+    b2.Riding().SetVelocity({3, 0, 0});
     playerRacer->SetCharacterIteractionStatus(CharIteractionStatus::Boosting);
     contacts->CharsCollided(Rigid(*playerRacer), Rigid(b2));
     EXPECT_EQ(S(b2), CharIteractionStatus::BumpedToLeft);

@@ -215,8 +215,8 @@ TEST_F(ObstacleRideTest, ARacerBreaksTheWallsInItsLaneAndStillReachesThePool) {
     int hits = 0;
     E().GetSystem<RacerLink>().ObstacleHit = [&] { ++hits; };
     c.RaceStarted();
-    for (int frame = 0; frame < 60 * 150 && !c.enteredPool; ++frame) E().Step();
-    EXPECT_TRUE(c.enteredPool);
+    for (int frame = 0; frame < 60 * 150 && !c.Riding().InPool(); ++frame) E().Step();
+    EXPECT_TRUE(c.Riding().InPool());
     int broken = 0;
     for (const auto& o : obstacles().Placed()) {
         // Centre walls stand within 12 degrees of the bottom: every one is in the rider's way.
@@ -257,14 +257,14 @@ TEST_F(ObstacleRideTest, ARacerAJetThrowsUpLandsBackOnTheTubeAndRidesOnToThePool
         EXPECT_GT(c.pathFollower->FollowerDistancePassed, thrownAt + 3);
     });
     c.RaceStarted();
-    for (int frame = 0; frame < 60 * 150 && !c.enteredPool; ++frame) {
+    for (int frame = 0; frame < 60 * 150 && !c.Riding().InPool(); ++frame) {
         E().Step();
         if (inAir >= 0) longestFlight = std::max(longestFlight, ++inAir);
         // Steered back to the bottom on the tube, as an owner does: a throw on a bend comes down
         // on the channel's side, off the line of the next jets.
         if (c.characterStatus() == CharacterStatus::OnTube) c.ControlCharacter(0, 0, false, 0);
     }
-    EXPECT_TRUE(c.enteredPool);
+    EXPECT_TRUE(c.Riding().InPool());
     EXPECT_GE(thrown, 2);
     EXPECT_EQ(landedAfterThrow, thrown);
     EXPECT_LT(longestFlight, 60 * 3);
