@@ -20,26 +20,6 @@ void LevelGenerator::SetLevel(const LevelDesign& design) {
     levelDesign = design;
 }
 
-LevelSetting LevelGenerator::GetSetting() const {
-    LevelSetting s;
-    s.AccelerationCurve = AccelerationCurve;
-    s.MaxAcceleration = MaxAcceleration;
-    s.AccelerationDuration = AccelerationDuration;
-    return s;
-}
-
-void LevelGenerator::AddFollower(PathFollower* follower) {
-    if (!follower) return;
-    for (const auto& f : pathFollowers)
-        if (f.Get() == follower) return;
-    pathFollowers.emplace_back(follower);
-}
-
-void LevelGenerator::RemoveFollower(PathFollower* follower) {
-    std::erase_if(pathFollowers,
-                  [&](const engine::Ref<PathFollower>& f) { return f.Get() == follower || f.IsEmpty(); });
-}
-
 TubeSceneController* LevelGenerator::Place(const engine::GameObject& original) {
     engine::Engine& e = GetEngine();
     engine::GameObject& copy = e.Instantiate(original, self.Get());
@@ -103,9 +83,7 @@ void LevelGenerator::Generate() {
 
 void LevelGenerator::Clear() {
     engine::Engine& e = GetEngine();
-    std::erase_if(pathFollowers, [](const engine::Ref<PathFollower>& f) { return f.IsEmpty(); });
-    for (const auto& f : pathFollowers)
-        if (PathFollower* p = f.Get()) p->StopFollow();
+    StopFollowers();
     for (std::size_t i = 1; i < m_Tubes.size(); ++i)
         if (TubeSceneController* t = m_Tubes[i].Get()) e.Destroy(t->GetGameObject());
     m_Tubes.clear();

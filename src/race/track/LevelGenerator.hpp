@@ -24,20 +24,15 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
-#include "engine/tween/AnimationCurve.hpp"
 #include "race/track/ILevelGenerator.hpp"
 #include "race/track/LevelDesign.hpp"
+#include "race/track/TrackGeneratorBase.hpp"
 
 class PathFollower;
 
-class LevelGenerator : public engine::Component,
-                       public ILevelGenerator,
-                       public ILevelSettingProvider,
-                       public IPathFallowListener {
+// The booster profile and the follower registry are TrackGeneratorBase's.
+class LevelGenerator : public engine::Component, public ILevelGenerator, public TrackGeneratorBase {
 public:
-    engine::AnimationCurve AccelerationCurve;
-    float MaxAcceleration = 20;
-    float AccelerationDuration = 3;
     engine::Ref<engine::Transform> self;
     engine::Ref<engine::GameObject> FinishTubePrefab;
     std::vector<engine::Ref<engine::GameObject>> RaceTubePrefabs;
@@ -56,13 +51,6 @@ public:
     TubeSceneController* FinishTube() const override { return m_FinishTube.Get(); }
     const TrackQuery& Track() const override { return m_Track; }
 
-    // ---- ILevelSettingProvider ----
-    LevelSetting GetSetting() const override;
-
-    // ---- IPathFallowListener ----
-    void AddFollower(PathFollower* follower) override;
-    void RemoveFollower(PathFollower* follower) override;
-
     // The design to lay from now on: its pieces, its finish and its mode.
     void SetLevel(const LevelDesign& design);
     void SetStartingTube(TubeSceneController* tube) { m_StartingTube = tube; }
@@ -78,7 +66,6 @@ private:
     std::vector<engine::Ref<TubeSceneController>> m_Tubes;
     std::vector<int> m_CurrentScene;
     float m_SpawnedSceneLength = 0;
-    std::vector<engine::Ref<PathFollower>> pathFollowers;
     TrackQuery m_Track;
     engine::Ref<TubeSceneController> m_StartingTube;
     engine::Ref<TubeSceneController> m_FinishTube;

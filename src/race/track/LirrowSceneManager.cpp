@@ -53,28 +53,6 @@ void SceneManager::OnDisable() {
     EventBus::OnGameCompleted().Remove(this, &SceneManager::StopSpawningGem);
 }
 
-LevelSetting SceneManager::GetSetting() const {
-    LevelSetting s;
-    s.AccelerationCurve = AccelerationCurve;
-    s.MaxAcceleration = MaxAcceleration;
-    s.AccelerationDuration = AccelerationDuration;
-    return s;
-}
-
-// ---- follower registry ----------------------------------------------------------------------
-
-void SceneManager::AddFollower(PathFollower* follower) {
-    if (!follower) return;
-    for (const auto& f : pathFollowers)
-        if (f.Get() == follower) return;
-    pathFollowers.emplace_back(follower);
-}
-
-void SceneManager::RemoveFollower(PathFollower* follower) {
-    std::erase_if(pathFollowers,
-                  [&](const engine::Ref<PathFollower>& f) { return f.Get() == follower || f.IsEmpty(); });
-}
-
 // ---- generation -----------------------------------------------------------------------------
 
 void SceneManager::Generate() {
@@ -384,9 +362,7 @@ void SceneManager::Clear() {
     gemSpawnTimer = {};
     IsGemSpawned = false;
 
-    std::erase_if(pathFollowers, [](const engine::Ref<PathFollower>& f) { return f.IsEmpty(); });
-    for (const auto& f : pathFollowers)
-        if (PathFollower* p = f.Get()) p->StopFollow();
+    StopFollowers();
 
     for (std::size_t i = 1; i < m_Tubes.size(); ++i)
         if (TubeSceneController* t = m_Tubes[i].Get()) e.Destroy(t->GetGameObject());

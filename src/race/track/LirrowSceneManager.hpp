@@ -11,8 +11,8 @@
 // the ordinary pieces after it in template order, then any other. The swap is logged and the
 // layout records the piece actually placed, so a replay lays the same track without drawing.
 //
-// It also keeps the registry of path followers (weak handles, purged when the track is
-// cleared), runs the timers of booster pads, item boxes and the race gem, and places the
+// It also stops the followers registered with it (TrackGeneratorBase) when the track is
+// cleared, runs the timers of booster pads, item boxes and the race gem, and places the
 // mid-air glider pick-ups.
 #include <vector>
 
@@ -23,15 +23,14 @@
 #include "foundation/base/SingletonMB.hpp"
 #include "race/track/ILevelGenerator.hpp"
 #include "race/track/TrackClearance.hpp"
+#include "race/track/TrackGeneratorBase.hpp"
 
 class PathFollower;
 
 namespace Lirrow {
 
-class SceneManager : public SingletonMB<SceneManager>,
-                     public ILevelSettingProvider,
-                     public ILevelGenerator,
-                     public IPathFallowListener {
+// The booster profile and the follower registry are TrackGeneratorBase's.
+class SceneManager : public SingletonMB<SceneManager>, public ILevelGenerator, public TrackGeneratorBase {
 public:
     // ---- templates and layouts (made by the content) ----
     engine::Ref<engine::GameObject> m_FirstTubeObject;
@@ -44,9 +43,6 @@ public:
     engine::Ref<engine::GameObject> midAirCollectable;
     engine::Vec2 BoosterSpawnTimerSeconds{8, 14};
     engine::Ref<engine::GameObject> BoosterPrefab;
-    engine::AnimationCurve AccelerationCurve;
-    float MaxAcceleration = 20;
-    float AccelerationDuration = 3;
 
     // ---- state ----
     bool GenerateNewScene = false;
@@ -71,14 +67,6 @@ public:
     TubeSceneController* StartingTube() const override { return m_StartingTube.Get(); }
     TubeSceneController* FinishTube() const override { return m_FinishTube.Get(); }
     const TrackQuery& Track() const override { return m_Track; }
-
-    // ---- ILevelSettingProvider ----
-    LevelSetting GetSetting() const override;
-
-    // ---- IPathFallowListener ----
-    void AddFollower(PathFollower* follower) override;
-    void RemoveFollower(PathFollower* follower) override;
-    const std::vector<engine::Ref<PathFollower>>& Followers() const { return pathFollowers; }
 
     // ---- event handlers ----
     void SpawnPowerups();
@@ -123,7 +111,6 @@ private:
     float m_SpawnedSceneLength = 0;
     engine::Ref<TubeSceneController> m_StartingTube;
     engine::Ref<TubeSceneController> m_FinishTube;
-    std::vector<engine::Ref<PathFollower>> pathFollowers;
     bool m_ChainEndReported = false;
 };
 
