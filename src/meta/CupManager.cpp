@@ -97,7 +97,13 @@ void CupManager::CreateCups(int iteration_) {
     if (!cupConfiguration) return;
     for (const CupSettings& settings : cupConfiguration->_cupSettings)
         _cups.push_back(std::make_unique<CupData>(settings, iteration_));
-    if (!_cups.empty() && !_cups.front()->IsUnlocked()) _cups.front()->AddProgress();
+    // The first cup is always open. Opening it follows from what is saved (a locked first cup),
+    // so it is opened again by a run that ends before the next save, and on a first start it
+    // waits for that save rather than writing the store before the menu is up.
+    if (!_cups.empty() && !_cups.front()->IsUnlocked()) {
+        CupData& first = *_cups.front();
+        first.progress.SetValueWithNextSave(SavedNumbers::Add(first.GetProgress(), 1, first.progress.Range()));
+    }
 }
 
 int CupManager::GetCurrentCupIndex() {
