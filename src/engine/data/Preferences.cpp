@@ -40,6 +40,9 @@ private:
     int m_Rc = SQLITE_OK;
 };
 
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)";
+
 bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -140,6 +143,7 @@ void Preferences::Close() {
 // Opens the file, checks it and loads every row. Anything short of a clean, writable load closes
 // the database again, so a broken store is never written to.
 Preferences::OpenResult Preferences::Open(std::string& error) {
+    m_TableMissing = false;
     int rc = sqlite3_open_v2(m_File.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     OpenResult result = OpenResult::Ok;
     if (rc != SQLITE_OK) {
@@ -179,9 +183,19 @@ Preferences::OpenResult Preferences::Load(std::string& error) {
         if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + FirstProblem(verdict));
     }
 
-    if (!Exec(m_Db,
-              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)"))
-        return fail(sqlite3_extended_errcode(m_Db), sqlite3_errmsg(m_Db));
+    // A store without the table (a new file) gets it with its first save, in that save's
+    // transaction: made here, it would write and sync the file at every first start before the
+    // game has anything to keep.
+    {
+        Statement exists(m_Db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+        if (!exists.Ok()) return fail(exists.PrepareCode(), sqlite3_errmsg(m_Db));
+        rc = exists.Step();
+        if (rc == SQLITE_DONE) {
+            m_TableMissing = true;
+            return OpenResult::Ok;
+        }
+        if (rc != SQLITE_ROW) return fail(rc, sqlite3_errmsg(m_Db));
+    }
 
     Statement select(m_Db, "SELECT key, kind, value FROM prefs");
     // A table of another layout under our name is a store this game cannot use.
@@ -356,6 +370,7 @@ bool Preferences::WriteChanges(std::string& error) {
         return false;
     };
     if (!Exec(m_Db, "BEGIN IMMEDIATE")) return failed();
+    if (m_TableMissing && !Exec(m_Db, kCreateTable)) return failed();
     if (m_Cleared && !Exec(m_Db, "DELETE FROM prefs")) return failed();
 
     Statement upsert(m_Db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
@@ -385,6 +400,7 @@ bool Preferences::WriteChanges(std::string& error) {
         if (stmt.Step() != SQLITE_DONE) return failed();
     }
     if (!Exec(m_Db, "COMMIT")) return failed();
+    m_TableMissing = false;
     return true;
 }
 

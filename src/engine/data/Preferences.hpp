@@ -7,6 +7,7 @@
 //
 // The backing store is one file, normally DataDir() / "prefs.sqlite3", holding the table
 //   prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL), kind 'int' | 'float' | 'string'.
+// A new store's table is made by its first flush, so opening a store never writes to it.
 // Only a file that is not a database, fails its integrity check or holds another table layout is
 // moved aside to "prefs.sqlite3.corrupt-<unix seconds>" (with its journal), logged as an error, and
 // the game starts on an empty store; nothing is ever deleted. A row whose value does not match its
@@ -89,6 +90,7 @@ private:
     bool m_Cleared = false;                        // DeleteAll since the last flush
     std::filesystem::path m_File;
     sqlite3* m_Db = nullptr;
+    bool m_TableMissing = false;  // a new store: its first save makes the table
     std::function<void()> m_OnWritten;
 };
 
