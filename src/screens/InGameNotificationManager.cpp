@@ -28,7 +28,13 @@ void InGameNotificationManager::FollowScoreManager() {
 void InGameNotificationManager::PostCoins(int coins, const std::string& text, float height) {
     NotificationView* view = notificationView.Get();
     if (!view) return;
-    NotifInfoCoin info(coins);
-    info.SetText(text).SetIconID(NotifInfo::kCoinIcon).SetHeight(height).SetIsLong(false);
-    view->NewNotif(std::move(info));
+    const NotifInfoCoin fresh(coins);  // the size the current settings give a new notice
+    m_Post.m_NbCoin = coins;
+    m_Post.SetText(text)
+        .SetIconID(NotifInfo::kCoinIcon)
+        .SetHeight(height)
+        .SetSide(fresh.Side())
+        .SetIsBig(fresh.IsBig)
+        .SetIsLong(false);
+    view->NewNotif(m_Post);
 }

@@ -27,4 +27,5 @@ private:
     void FollowScoreManager();
     engine::Ref<ScoreManager> m_Score;
     engine::EventToken m_Notices = 0;
+    NotifInfoCoin m_Post{0};  // rewritten for every bonus, so its text keeps its room
 };

@@ -1,6 +1,7 @@
 #include "screens/NotifInfo.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "foundation/remote/ABTestLoader.hpp"
 
@@ -24,8 +25,8 @@ NotifInfo& NotifInfo::SetIconID(int id) {
     return *this;
 }
 
-NotifInfo& NotifInfo::SetText(std::string text) {
-    m_Text = std::move(text);
+NotifInfo& NotifInfo::SetText(std::string_view text) {
+    m_Text.assign(text);
     return *this;
 }
 
@@ -40,5 +41,15 @@ NotifInfo& NotifInfo::SetIsLong(bool isLong) {
 }
 
 std::string NotifInfoCoin::Text() const {
-    return NotifInfo::Text() + (m_NbCoin > 0 ? "+" : "") + std::to_string(m_NbCoin);
+    std::string text;
+    WriteText(text);
+    return text;
+}
+
+void NotifInfoCoin::WriteText(std::string& into) const {
+    into.assign(m_Text);
+    if (m_NbCoin > 0) into.push_back('+');
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, m_NbCoin).ptr;
+    into.append(digits, end);
 }

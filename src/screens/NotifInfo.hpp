@@ -2,8 +2,10 @@
 // What one in-race notification shows: side, height on the screen (a fraction of its height,
 // kept within 0..1), icon (an index into the notification's icons; -1 none), text, and whether
 // it is big and long. The setters chain. NotifInfoCoin adds a coin amount to the text ("+25"
-// after the text for a gain, the bare number otherwise).
+// after the text for a gain, the bare number otherwise). WriteText writes the shown text into a
+// string the caller keeps, so a notice shown in a race builds no new string.
 #include <string>
+#include <string_view>
 
 enum class NotifSide { RIGHT = 0, LEFT = 1 };
 
@@ -21,7 +23,7 @@ public:
     NotifInfo& SetHeight(float height);
     NotifInfo& SetSide(NotifSide side);
     NotifInfo& SetIconID(int id);
-    NotifInfo& SetText(std::string text);
+    NotifInfo& SetText(std::string_view text);
     NotifInfo& SetIsBig(bool big);
     NotifInfo& SetIsLong(bool isLong);
 
@@ -29,6 +31,8 @@ public:
     virtual NotifSide Side() const { return m_Side; }
     virtual int IconID() const { return m_IconId; }
     virtual std::string Text() const { return m_Text; }
+    // The shown text, into `into` (replacing what it held).
+    virtual void WriteText(std::string& into) const { into.assign(m_Text); }
 
 protected:
     NotifSide m_Side = NotifSide::RIGHT;
@@ -41,6 +45,7 @@ class NotifInfoCoin : public NotifInfo {
 public:
     explicit NotifInfoCoin(int coins) : m_NbCoin(coins) {}
     std::string Text() const override;
+    void WriteText(std::string& into) const override;
 
     int m_NbCoin = 0;
 };

@@ -2,14 +2,41 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/tween/Tweens.hpp"
+#include "engine/tween/Ease.hpp"
+
+namespace {
+constexpr float kPopSeconds = 0.2f;
+constexpr std::size_t kTextRoom = 64;  // the longest notice the race shows, with its amount
+}  // namespace
 
 void Notification::Awake() {
     m_RectTransform = engine::RectTransform::Of(&GetTransform());
     m_Animator = GetComponent<engine::Animator>();
     if (!m_Text) m_Text = GetGameObject().GetComponentInChildren<engine::Text>(true);
     if (!m_Icon) m_Icon = GetGameObject().GetComponentInChildren<engine::Image>(true);
+    if (engine::RectTransform* rect = m_RectTransform.Get(); rect && !m_Place)
+        m_Place = Place{rect->AnchorMin(), rect->AnchorMax(), rect->Pivot(), rect->AnchoredPosition()};
+}
+
+void Notification::MakeReusable() {
+    m_Reusable = true;
+    const std::string room(kTextRoom, ' ');
+    m_TextShown.reserve(kTextRoom);
+    m_Info.SetText(room);
+    m_Info.SetText("");
+    engine::Text* text = m_Text ? m_Text.Get() : GetGameObject().GetComponentInChildren<engine::Text>(true);
+    if (text) {
+        const std::string before = text->GetText();
+        text->AssignText(room);
+        text->AssignText(before);
+    }
+    // The flags exist from the start, so setting them later adds nothing.
+    if (auto* animator = GetComponent<engine::Animator>()) {
+        animator->SetBool("Big", false);
+        animator->SetBool("Long", false);
+    }
 }
 
 void Notification::SetParts(engine::Text* text, engine::Image* icon) {
@@ -46,28 +73,41 @@ void Notification::FitToText() {
     }
 }
 
-void Notification::Init(std::shared_ptr<const NotifInfo> info) {
-    m_Info = std::move(info);
-    if (!m_Info) return;
-    if (m_Text) m_Text->SetText(m_Info->Text());
-    SetIcon(m_Info->IconID());
-    SetHeight(m_Info->Height());
-    SetSide(m_Info->Side());
+void Notification::Init(const NotifInfo& info, float lift) {
+    info.WriteText(m_TextShown);
+    m_Info = info;
+    m_Info.SetText(m_TextShown);
+    m_Info.SetHeight(m_Info.Height() + lift);
+    m_Shown = true;
+    m_Hidden = false;
+    // A reused row starts again from its template's place (the side mirrors it).
+    if (engine::RectTransform* rect = m_RectTransform.Get(); rect && m_Place) {
+        rect->SetAnchors(m_Place->anchorMin, m_Place->anchorMax);
+        rect->SetPivot(m_Place->pivot);
+        rect->SetAnchoredPosition(m_Place->anchoredPosition);
+    }
+    if (m_Text) m_Text->AssignText(m_TextShown);
+    SetIcon(m_Info.IconID());
+    SetHeight(m_Info.Height());
+    SetSide(m_Info.Side());
     FitToText();
     if (m_Animator) {
-        m_Animator->SetBool("Big", m_Info->IsBig);
-        m_Animator->SetBool("Long", m_Info->IsLong);
+        m_Animator->SetBool("Big", m_Info.IsBig);
+        m_Animator->SetBool("Long", m_Info.IsLong);
     }
     // The pop in and the life that ends in Hide.
-    engine::Transform& t = GetTransform();
-    const float size = m_Info->IsBig ? 1.25f : 1.0f;
-    t.SetLocalScale({0, 0, 0});
-    engine::Tweens::Scale(t, size, 0.2f).SetEase(engine::Ease::OutBack);
-    engine::Ref<Notification> self(this);
-    m_Life.Kill();
-    m_Life = engine::Tweens::DelayedCall(GetEngine(), lifeSeconds * (m_Info->IsLong ? 2.0f : 1.0f), [self] {
-        if (Notification* n = self.Get()) n->Hide();
-    });
+    m_Size = m_Info.IsBig ? 1.25f : 1.0f;
+    m_Age = 0;
+    m_Life = lifeSeconds * (m_Info.IsLong ? 2.0f : 1.0f);
+    GetTransform().SetLocalScale({0, 0, 0});
+}
+
+void Notification::Update() {
+    if (!m_Shown || m_Hidden) return;
+    m_Age += GetEngine().GetTime().DeltaTime();
+    const float pop = std::min(m_Age / kPopSeconds, 1.0f);
+    GetTransform().SetLocalScale(engine::Vec3(m_Size * engine::Evaluate(engine::Ease::OutBack, pop)));
+    if (m_Age >= m_Life) Hide();
 }
 
 void Notification::SetIcon(int id) {
@@ -103,13 +143,20 @@ void Notification::SetSide(NotifSide side) {
 void Notification::Hide() {
     if (m_Hidden) return;
     m_Hidden = true;
-    m_Life.Kill();
+    m_Shown = false;
     OnNotifDestroy.Invoke(this);
-    GetEngine().Destroy(GetGameObject());
+    if (m_Reusable)
+        GetGameObject().SetActive(false);
+    else
+        GetEngine().Destroy(GetGameObject());
+}
+
+void Notification::OnDisable() {
+    // Switched off with the race screen: its life is over (shown again, it would pop up stale).
+    if (m_Shown && !m_Hidden) Hide();
 }
 
 void Notification::OnDestroy() {
-    m_Life.Kill();
     // Destroyed by its holder or its scene: the holder's list drops it all the same.
     if (!m_Hidden) {
         m_Hidden = true;

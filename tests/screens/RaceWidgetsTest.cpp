@@ -105,6 +105,33 @@ TEST_F(RaceWidgets, ANotificationSitsWhereItsInfoSaysAndLeavesTheListWhenItsLife
     EXPECT_TRUE(notes->Notifications().empty());
 }
 
+TEST_F(RaceWidgets, ReusedRowsShowEachMessageAfreshAndTheOldestGivesWayWhenAllShow) {
+    // A message on the left edge, then many on the right: the rows are reused, and each shows
+    // where its own info says (the left one's mirroring does not stay with its row).
+    Notification* left = notes->NewNotif(NotifInfo().SetSide(NotifSide::LEFT).SetText("LEFT"));
+    ASSERT_NE(left, nullptr);
+    const engine::Vec2 leftAt = engine::RectTransform::Of(&left->GetTransform())->AnchoredPosition();
+    Seconds(left->lifeSeconds + 0.1f);
+    ASSERT_TRUE(notes->Notifications().empty());
+    std::vector<Notification*> shown;
+    for (int i = 0; i <= NotificationView::kRows; ++i) {
+        NotifInfoCoin info(i);
+        info.SetText("RIGHT");
+        shown.push_back(notes->NewNotif(info));
+        ASSERT_NE(shown.back(), nullptr);
+        auto* rect = engine::RectTransform::Of(&shown.back()->GetTransform());
+        EXPECT_FLOAT_EQ(rect->AnchorMin().x, 1.0f) << i;
+        EXPECT_FLOAT_EQ(rect->AnchoredPosition().x, -leftAt.x) << i;
+        EXPECT_EQ(shown.back()->Label()->GetText(), info.Text()) << i;
+    }
+    // One more than there are rows: the first of them made way for the last.
+    EXPECT_EQ(shown.front(), shown.back());
+    ASSERT_EQ(notes->Notifications().size(), static_cast<std::size_t>(NotificationView::kRows));
+    EXPECT_EQ(notes->Notifications().back().Get(), shown.back());
+    Seconds(shown.back()->lifeSeconds + 0.1f);
+    EXPECT_TRUE(notes->Notifications().empty());
+}
+
 TEST_F(RaceWidgets, TheStreakGaugeEmptiesAndCalmsOnReset) {
     engine::GameObject& obj = E().CreateObject("KillStreak");
     auto& panel = obj.AddComponent<KillStreakPanel>();

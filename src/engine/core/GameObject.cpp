@@ -1,5 +1,8 @@
 #include "engine/core/GameObject.hpp"
 
+#include <algorithm>
+#include <span>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 
@@ -40,8 +43,20 @@ void GameObject::PropagateActive(bool becameActive) {
             engine.DeactivateComponent(*c);
         if (!IsAlive()) return;
     }
-    // Copy: a hook may reparent children.
-    std::vector<Transform*> children = m_Transform->Children();
+    // A copy, as a hook may reparent children; a family of up to kOnStack (nearly every one) is
+    // copied on the stack, so switching a widget on or off asks nothing of the heap.
+    constexpr std::size_t kOnStack = 16;
+    const std::vector<Transform*>& now = m_Transform->Children();
+    Transform* onStack[kOnStack];
+    std::vector<Transform*> onHeap;
+    std::span<Transform* const> children;
+    if (now.size() <= kOnStack) {
+        std::copy(now.begin(), now.end(), onStack);
+        children = {onStack, now.size()};
+    } else {
+        onHeap = now;
+        children = onHeap;
+    }
     for (Transform* child : children) {
         GameObject& go = child->GetGameObject();
         if (go.IsAlive() && go.m_ActiveSelf)
