@@ -11,6 +11,7 @@
 
 #include "economy/CurrencyManager.hpp"
 #include "engine/data/Preferences.hpp"
+#include "foundation/remote/ABTestLoader.hpp"
 #include "foundation/save/DataManager.hpp"
 #include "foundation/save/SaveKeys.hpp"
 #include "meta/CupManager.hpp"
@@ -59,6 +60,9 @@ protected:
         E().SetSystem(std::move(prefs));
         testing_support::LoadGameScenes(E());
         ASSERT_TRUE(testing_support::RunUntilRaceReady(E()));
+        // The menu up: what the start-up chose for a new player is on disk from here.
+        for (int i = 0; i < 600 && !ABTestLoader::Instance()->IsFinished(); ++i) Frames(1);
+        ASSERT_TRUE(ABTestLoader::Instance()->IsFinished());
     }
     OnDisk Disk() const {
         engine::Preferences p(engine::Preferences::FileIn(m_Dir));

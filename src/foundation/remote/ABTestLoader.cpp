@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "foundation/base/BackgroundLoadingPriorityScope.hpp"
 #include "foundation/save/DataManager.hpp"
+#include "foundation/save/PrefsStore.hpp"
 #include "foundation/remote/Features.hpp"
 #include "foundation/remote/JsonOverride.hpp"
 #include "foundation/services/PlatformServices.hpp"
@@ -160,6 +161,10 @@ void ABTestLoader::FinalizeLoading() {
         scenes.UnloadSceneAsync(std::string(SceneName(SceneType::Preload)));
         if (platform::IGameServices* services = foundation::CurrentGameServices())
             services->ReportGameInteractive();
+        // What the start-up chose for a new player (the first cup, the first cards, the race
+        // record) goes to disk in one write now that the menu is up, instead of in writes of its
+        // own on the way there.
+        foundation::PrefsStore().Flush();
         if (StartupHooks* hooks = StartupHooks::Current(); hooks && hooks->applyWorldSky)
             hooks->applyWorldSky();
         self->m_Finished = true;
