@@ -169,9 +169,10 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     rigid.rb = &rb;
     rigid.sphereCollider = &sphere;
     // While the tube carries the racer, the tube volumes along its stretch of track, the walls and
-    // jets placed on it and the other carried racers are found from its follower's distance
-    // (TrackSpace), not by the physics world; in the air the physics world finds them. No racer meets the walls: its sphere is a trigger, and the walls
-    // are there for its rays.
+    // jets placed on it, the pickups riding on it and the other carried racers are found from its
+    // follower's distance (TrackSpace), not by the physics world; in the air the physics world
+    // finds them. No racer meets the walls: its sphere is a trigger, and the walls are there for
+    // its rays.
     auto& space = body.AddComponent<TrackSpaceRider>();
     space.follower = &follower;
     space.trigger = &sphere;
@@ -182,6 +183,7 @@ RacerTemplates BuildRacerTemplates(engine::Engine& e) {
     engine::PhysicsWorld& physics = e.GetSystem<engine::PhysicsWorld>();
     physics.IgnoreLayerCollision(racer_layers::Racer, racer_layers::TubeVolume);
     physics.IgnoreLayerCollision(racer_layers::Racer, racer_layers::Obstacle);
+    physics.IgnoreLayerCollision(racer_layers::Racer, racer_layers::Pickup);
     physics.IgnoreLayerCollision(racer_layers::Racer, racer_layers::Racer);
     physics.IgnoreLayerCollision(racer_layers::Racer, racer_layers::TubeWall);
     physics.IgnoreLayerCollision(racer_layers::RacerInAir, racer_layers::TubeWall);

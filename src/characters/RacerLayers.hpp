@@ -5,8 +5,10 @@
 // carries it and on `RacerInAir` otherwise (TrackSpace switches it): the tube volumes have a layer
 // of their own, which a carried racer does not meet in the physics world (TrackSpace finds them
 // along the track instead, as it finds the obstacles their placers hand it), and the tube walls one that no racer meets (a racer's sphere is a
-// trigger, and the walls are for its rays). Everything else (pickups, the pool) stays on the
-// default layer, which sensors never touch.
+// trigger, and the walls are for its rays). The pickups riding their own followers (item boxes,
+// booster pads, the race gem) are on `Pickup` while TrackSpace places them, which a carried racer
+// does not meet in the physics world either, and on the default layer otherwise. Everything else
+// (the pool) stays on the default layer. Sensors meet neither.
 namespace racer_layers {
 
 inline constexpr int Default = 0;
@@ -16,5 +18,6 @@ inline constexpr int Obstacle = 10;
 inline constexpr int RacerInAir = 11;
 inline constexpr int TubeVolume = 12;
 inline constexpr int TubeWall = 13;
+inline constexpr int Pickup = 14;
 
 }  // namespace racer_layers

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "characters/RacerLayers.hpp"
 #include "engine/core/ChildObject.hpp"
 #include "engine/mesh/MeshBuilder.hpp"
 #include "engine/physics/BoxCollider.hpp"
@@ -13,6 +14,7 @@
 #include "engine/spline/SplineFollower.hpp"
 #include "race/track/LirrowSceneManager.hpp"
 #include "race/track/PathFollower.hpp"
+#include "race/track/TrackSpace.hpp"
 #include "obstacles/ObstacleController.hpp"
 #include "obstacles/CustomObstacleManager.hpp"
 #include "obstacles/ObstacleTrampManager.hpp"
@@ -102,6 +104,7 @@ T& BuildRider(engine::Engine& e, engine::GameObject& root, const char* surfaceNa
     rider.SplineFollowerGO = &follower.GetTransform();
     rider.ControlGO = &Child(e, "Control", root).GetTransform();
     surface = &Child(e, surfaceName, root);
+    AddTrackSpaceMover(root, *rider.pathFollower, racer_layers::Pickup, racer_layers::Default);
     return rider;
 }
 

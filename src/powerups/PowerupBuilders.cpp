@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "characters/RacerLayers.hpp"
 #include "economy/PowerUpKinds.hpp"
 #include "engine/core/ChildObject.hpp"
 #include "engine/canvas/Image.hpp"
@@ -27,6 +28,7 @@
 #include "screens/LeaderboardBuilders.hpp"
 #include "screens/LeaderboardColorPicker.hpp"
 #include "race/track/PathFollower.hpp"
+#include "race/track/TrackSpace.hpp"
 
 namespace powerups {
 
@@ -63,6 +65,7 @@ engine::GameObject& BuildBox(engine::Engine& e) {
     model.GetTransform().SetLocalPosition({0, 0.6f, 0});
     AddMesh(model, engine::MeshBuilder::Box({0.9f, 0.9f, 0.9f}), {1.0f, 0.8f, 0.1f, 1}, "ItemBox");
     box.PowerupVisual = &visual;
+    AddTrackSpaceMover(root, *box.pathFollower, racer_layers::Pickup, racer_layers::Default);
     return root;
 }
 

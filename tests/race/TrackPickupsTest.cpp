@@ -1,23 +1,80 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "support/TrackFixture.hpp"
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
 #include "characters/PlayerLink.hpp"
 #include "characters/RacerFactory.hpp"
+#include "characters/RacerLayers.hpp"
 #include "characters/RacerLink.hpp"
 #include "economy/CurrencyManager.hpp"
+#include "engine/core/EngineSystem.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
 #include "engine/spline/SplineFollower.hpp"
 #include "foundation/base/EventBus.hpp"
 #include "race/track/PathFollower.hpp"
 #include "race/track/TrackQuery.hpp"
+#include "race/track/TrackSpace.hpp"
 #include "pickups/BoosterController.hpp"
 #include "pickups/HighlightFinish.hpp"
 #include "pickups/MidAirCollectableController.hpp"
 
 using engine::Vec3;
+
+namespace {
+
+// On the racer's body: the triggers its sphere is in, as the physics world's events say.
+struct HeldTriggers : engine::Component {
+    void OnTriggerEnter(engine::Collider& other) override {
+        held.insert(&other);
+        ++entered[&other];
+    }
+    void OnTriggerExit(engine::Collider& other) override { held.erase(&other); }
+    std::set<const engine::Collider*> held;
+    std::map<const engine::Collider*, int> entered;
+};
+
+// Right after every physics step (and its callbacks), while the tube carries the racer: the
+// riding pickups' triggers it holds are the ones its sphere overlaps, measured here from the
+// poses alone (clearly in or clearly out).
+struct PickupTriggerCheck : engine::EngineSystem {
+    explicit PickupTriggerCheck(engine::Engine&) {}
+    int Order() const override { return -50; }
+    void FixedStep(float) override {
+        if (!racer || racer->characterStatus() != CharacterStatus::OnTube) return;
+        const engine::GameObject& body = *racer->charRigidContainer;
+        if (body.Layer() != racer_layers::Racer) return;
+        ++carriedSteps;
+        const auto* sphere = body.GetComponent<engine::SphereCollider>();
+        const Vec3 centre = body.GetTransform().TransformPoint(sphere->Center());
+        const float radius = sphere->Radius() * body.GetTransform().LossyScale().x;
+        const auto& held = body.GetComponent<HeldTriggers>()->held;
+        for (const auto& pickup : pickups) {
+            if (!pickup) continue;
+            for (const engine::BoxCollider* box : pickup->GetComponentsInChildren<engine::BoxCollider>()) {
+                if (!box->IsTrigger()) continue;
+                placed += box->GetGameObject().Layer() == racer_layers::Pickup;
+                const engine::Transform& t = box->GetTransform();
+                const Vec3 half = box->Size() * 0.5f * t.LossyScale();
+                const Vec3 local = t.InverseTransformPoint(centre) * t.LossyScale() - box->Center() * t.LossyScale();
+                const float gap = glm::length(local - glm::clamp(local, -half, half)) - radius;
+                if (std::fabs(gap) < 0.01f) continue;
+                if ((held.count(box) > 0) != (gap < 0)) ++wrong;
+                if (gap < 0) ++touches;
+            }
+        }
+    }
+    CharController* racer = nullptr;
+    std::vector<engine::Ref<engine::GameObject>> pickups;
+    int carriedSteps = 0, touches = 0, wrong = 0, placed = 0;
+};
+
+}  // namespace
 
 class TrackPickupsTest : public TrackObjectsTest {
 protected:
@@ -88,6 +145,36 @@ TEST_F(TrackPickupsTest, APadRidesAheadOfThePlayerOnTheTubeWallAndGoesAtTheEnd) 
     pad.pathFollower->SetSpeed(400);
     Seconds(8);
     EXPECT_TRUE(ref.IsEmpty());
+}
+
+// The player rides with no input into a pad and a gem riding ahead of it at the bottom of the
+// tube; both are found along the track while the tube carries it, enter and leave as its sphere
+// does, and do what they are for (the pad boosts, the gem is taken).
+TEST_F(TrackPickupsTest, ACarriedPlayerMeetsThePadAndTheGemAsItsSphereDoes) {
+    auto& pad = Spawn<BoosterController>(*objects.boosterPad);
+    pad.BoosterMaxAngle = 0;
+    link().InitBooster(pad.GetGameObject());
+    auto& gem = Spawn<RaceGemController>(*objects.raceGem);
+    gem.PowerupMaxAngle = 0;
+    link().InitGem(gem.GetGameObject());
+    int boosts = 0;
+    E().GetSystem<RacerLink>().BoosterPadBoost = [&](engine::GameObject&) { ++boosts; };
+    player->charRigidContainer->AddComponent<HeldTriggers>();
+    auto& check = E().GetSystem<PickupTriggerCheck>();
+    check.racer = player;
+    check.pickups = {&pad.GetGameObject(), &gem.GetGameObject()};
+    player->RaceStarted();
+    for (int frame = 0; frame < 60 * 40 && !(gem.IsCollected() && boosts > 0); ++frame) {
+        E().Step();
+        // Steered back to the bottom on the tube, as an owner does: the pickups ride there.
+        if (player->characterStatus() == CharacterStatus::OnTube) player->ControlCharacter(0, 0, false, 0);
+    }
+    Seconds(1);  // and out of them again
+    EXPECT_GT(boosts, 0);
+    EXPECT_TRUE(gem.IsCollected());
+    EXPECT_EQ(check.wrong, 0) << "of " << check.touches << " touches in " << check.carriedSteps << " carried steps";
+    EXPECT_GT(check.touches, 0);
+    EXPECT_GT(check.placed, 0);  // on the pickup layer: TrackSpace found them, not the physics world
 }
 
 TEST_F(TrackPickupsTest, APadOffTheWallKeepsItsVisualWhereItLastWas) {

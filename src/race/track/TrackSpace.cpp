@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -63,6 +64,38 @@ void TrackSpaceRider::OnDisable() {
     if (TrackSpace* space = GetEngine().FindSystem<TrackSpace>()) space->Remove(*this);
 }
 
+// ---- the mover ----
+
+void TrackSpaceMover::VisitRefs(engine::RefVisitor& visit) {
+    visit("follower", follower);
+}
+
+void TrackSpaceMover::OnEnable() {
+    m_Triggers.clear();
+    for (engine::Collider* c : GetGameObject().GetComponentsInChildren<engine::Collider>(true))
+        if (c->IsTrigger()) m_Triggers.emplace_back(c);
+    m_Covered = false;
+    GetEngine().GetSystem<TrackSpace>().Add(*this);
+}
+
+void TrackSpaceMover::OnDisable() {
+    if (TrackSpace* space = GetEngine().FindSystem<TrackSpace>()) space->Remove(*this);
+    // Off the track's index, the physics world finds the triggers again if they come back.
+    for (const auto& ref : m_Triggers)
+        if (engine::Collider* c = ref.Get())
+            if (c->GetGameObject().Layer() != worldLayer) c->GetGameObject().SetLayer(worldLayer);
+    m_Triggers.clear();
+    m_Covered = false;
+}
+
+TrackSpaceMover& AddTrackSpaceMover(engine::GameObject& root, PathFollower& follower, int trackLayer, int worldLayer) {
+    auto& mover = root.AddComponent<TrackSpaceMover>();
+    mover.follower = &follower;
+    mover.trackLayer = trackLayer;
+    mover.worldLayer = worldLayer;
+    return mover;
+}
+
 // ---- the index ----
 
 TrackSpace::TrackSpace(engine::Engine& engine)
@@ -80,6 +113,27 @@ void TrackSpace::Remove(TrackSpaceRider& rider) {
     std::erase(m_Riders, &rider);
 }
 
+void TrackSpace::Add(TrackSpaceMover& mover) {
+    if (std::find(m_Movers.begin(), m_Movers.end(), &mover) == m_Movers.end()) m_Movers.push_back(&mover);
+}
+
+void TrackSpace::Remove(TrackSpaceMover& mover) {
+    std::erase(m_Movers, &mover);
+}
+
+bool TrackSpace::FollowerAt(const PathFollower& follower, int indexed, float& distance, TrackPoint& point) {
+    ILevelGenerator* track = follower.GetLevelGenerator();
+    if (!track) return false;
+    const auto& pieces = track->Tubes();
+    const int index = follower.CurrentSplineIndex;
+    if (index < 0 || index >= indexed || index >= static_cast<int>(pieces.size())) return false;
+    const TubeSceneController* piece = pieces[static_cast<std::size_t>(index)].Get();
+    const engine::SplineFollower* on = follower.splineFollower.Get();
+    if (!piece || !on || on->GetSpline().Get() != piece->splineComputer.Get()) return false;
+    if (!track->Track().DistanceOf(index, on->Percent(), distance)) return false;
+    return track->Track().Locate(distance, point);
+}
+
 // The follower's piece and its percent on it, not its running distance: a follower placed
 // anew (a landing, a revive) counts its distance at its next step, while the racer is already
 // where the piece and percent say.
@@ -89,23 +143,49 @@ bool TrackSpace::Locate(TrackSpaceRider& rider) {
     if (!body || !follower || !rider.trigger || !body->IsKinematic()) return false;
     ILevelGenerator* track = follower->GetLevelGenerator();
     if (!track || !Refresh(*track, rider.ridingLayer)) return false;
-    const auto& pieces = track->Tubes();
-    const int index = follower->CurrentSplineIndex;
-    if (index < 0 || index >= m_Pieces || index >= static_cast<int>(pieces.size())) return false;
-    const TubeSceneController* piece = pieces[static_cast<std::size_t>(index)].Get();
-    const engine::SplineFollower* on = follower->splineFollower.Get();
-    if (!piece || !on || on->GetSpline().Get() != piece->splineComputer.Get()) return false;
-    if (!track->Track().DistanceOf(index, on->Percent(), rider.m_Distance)) return false;
+    TrackPoint point;
+    if (!FollowerAt(*follower, m_Pieces, rider.m_Distance, point)) return false;
     // A body away from its follower's point (not yet placed on the tube, or put somewhere by
     // hand) could touch volumes anywhere: the physics world finds them.
-    TrackPoint point;
-    if (!track->Track().Locate(rider.m_Distance, point)) return false;
     const float reach = kOnTubeReach * point.tubeRadius;
     const engine::Vec3 off = body->GetTransform().Position() - point.position;
     return glm::dot(off, off) <= reach * reach;
 }
 
+// A mover's trigger can touch a carried racer only if their centre-line points are within the
+// racer's reach (its place in the cross-section and its size) plus the trigger's own size and
+// its offset from its follower's point; the bend allowance covers the distance along a bend.
+void TrackSpace::PlaceMovers() {
+    m_Moving.clear();
+    m_LongestMoving = 0;
+    for (TrackSpaceMover* mover : m_Movers) {
+        const PathFollower* follower = mover->follower.Get();
+        TrackPoint point;
+        mover->m_Covered = follower && FollowerAt(*follower, std::numeric_limits<int>::max(), mover->m_Distance, point);
+        for (const auto& ref : mover->m_Triggers) {
+            engine::Collider* c = ref.Get();
+            if (!c) continue;
+            const float half = mover->m_Covered ? HalfDiagonal(*c) : -1;
+            const bool placed = half >= 0;
+            engine::GameObject& go = c->GetGameObject();
+            const int layer = placed ? mover->trackLayer : mover->worldLayer;
+            if (go.Layer() != layer) go.SetLayer(layer);
+            if (!placed) continue;
+            const engine::Vec3 centre = c->GetTransform().TransformPoint(c->Center());
+            const float off = glm::length(centre - point.position);
+            const float reach = kBendAllowance * (half + off + kOnTubeReach * point.tubeRadius + kRiderRoom);
+            m_Moving.push_back({mover->m_Distance - reach, mover->m_Distance + reach, ref});
+            m_LongestMoving = std::max(m_LongestMoving, 2 * reach);
+        }
+    }
+    // Insertion sort: a handful of pickups, in the order they ride.
+    for (std::size_t i = 1; i < m_Moving.size(); ++i)
+        for (std::size_t j = i; j > 0 && m_Moving[j].start < m_Moving[j - 1].start; --j)
+            std::swap(m_Moving[j], m_Moving[j - 1]);
+}
+
 void TrackSpace::FixedStep(float) {
+    PlaceMovers();
     m_Carried.clear();
     m_LongestReach = 0;
     for (TrackSpaceRider* rider : m_Riders) {
@@ -139,13 +219,13 @@ void TrackSpace::FindTouches(engine::PhysicsWorld& world) {
             if (world.Touching(*trigger, volume)) world.ReportTouch(*trigger, volume);
         };
         At(m_Volumes, m_LongestVolume, rider->m_Distance, volumes);
-        if (m_Objects.empty()) continue;
         auto objects = [&](engine::Collider& object) {
             if (world.GetIgnoreLayerCollision(rider->ridingLayer, object.GetGameObject().Layer()) &&
                 world.Touching(*trigger, object))
                 world.ReportTouch(*trigger, object);
         };
-        At(m_Objects, m_LongestObject, rider->m_Distance, objects);
+        if (!m_Objects.empty()) At(m_Objects, m_LongestObject, rider->m_Distance, objects);
+        if (!m_Moving.empty()) At(m_Moving, m_LongestMoving, rider->m_Distance, objects);
     }
     // Carried racers among themselves: only those whose distances are within reach.
     const float longest = kBendAllowance * 2 * m_LongestReach + kRiderRoom;

@@ -37,6 +37,12 @@
 // - A racer whose follower has no track, or none placed, or whose body is not at its follower's
 //   point of the track (within one and a half tube radii of the centre line), is on the layer
 //   in the air.
+// - Pickups that ride their own follower (item boxes, booster pads, the race gem) are moving
+//   entries: every step, before the physics step, each one's triggers get an interval around its
+//   follower's distance, widened by how far each trigger's centre stands from the follower's
+//   point, and they go on the mover's track layer, which the riding layer ignores. A mover whose
+//   follower is not on a placed piece puts its triggers back on its world layer, where the
+//   physics world pairs them with every racer.
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +56,7 @@ class Collider;
 class Rigidbody;
 }  // namespace engine
 class ILevelGenerator;
+struct TrackPoint;
 class PathFollower;
 class TubeSceneController;
 
@@ -84,6 +91,40 @@ private:
     float m_Reach = 0;  // the trigger's radius and offset, world metres
 };
 
+// A pickup riding its own follower, as TrackSpace sees it: on the pickup's root. Its triggers are
+// the trigger colliders under the root, gathered when it is enabled (a pooled pickup put back on
+// the track is enabled again and gathered anew).
+class TrackSpaceMover : public engine::Component {
+public:
+    TrackSpaceMover() = default;
+    TrackSpaceMover(const TrackSpaceMover& other)
+        : Component(other), follower(other.follower), trackLayer(other.trackLayer), worldLayer(other.worldLayer) {}
+
+    engine::Ref<PathFollower> follower;
+    int trackLayer = 0;  // the triggers' layer while TrackSpace places them
+    int worldLayer = 0;  // their layer otherwise
+
+    // Whether TrackSpace placed the mover this step, and at what distance along the track.
+    bool Covered() const { return m_Covered; }
+    float Distance() const { return m_Distance; }
+
+    void VisitRefs(engine::RefVisitor& visit) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class TrackSpace;
+    std::vector<engine::Ref<engine::Collider>> m_Triggers;
+    bool m_Covered = false;
+    float m_Distance = 0;
+};
+
+// Makes the pickup under `root` a mover on `follower`, its triggers on `trackLayer` while placed
+// and on `worldLayer` otherwise.
+TrackSpaceMover& AddTrackSpaceMover(engine::GameObject& root, PathFollower& follower, int trackLayer, int worldLayer);
+
 class TrackSpace : public engine::EngineSystem, public engine::TouchSource {
 public:
     explicit TrackSpace(engine::Engine& engine);
@@ -97,6 +138,8 @@ public:
 
     void Add(TrackSpaceRider& rider);
     void Remove(TrackSpaceRider& rider);
+    void Add(TrackSpaceMover& mover);
+    void Remove(TrackSpaceMover& mover);
     // An object placed on `track` at `distance` metres along it: its triggers join the index.
     void AddTrackObject(ILevelGenerator& track, engine::GameObject& object, float distance);
 
@@ -106,6 +149,7 @@ public:
     void VolumesAt(float distance, Visit&& visit) const {
         At(m_Volumes, m_LongestVolume, distance, visit);
         At(m_Objects, m_LongestObject, distance, visit);
+        At(m_Moving, m_LongestMoving, distance, visit);
     }
 
 private:
@@ -120,6 +164,10 @@ private:
     void IndexPiece(ILevelGenerator& track, int index, TubeSceneController& piece, int ridingLayer);
     // Whether TrackSpace answers for the rider this step, and where it is.
     bool Locate(TrackSpaceRider& rider);
+    // Where a follower stands on its placed track: metres along it and the centre line's point.
+    static bool FollowerAt(const PathFollower& follower, int pieces, float& distance, TrackPoint& point);
+    // The movers' triggers at their followers' distances this step, and their layers.
+    void PlaceMovers();
 
     engine::PhysicsWorld& m_Physics;
     std::vector<TrackSpaceRider*> m_Riders;
@@ -129,6 +177,9 @@ private:
     float m_LongestVolume = 0;      // the widest interval, for the search
     std::vector<Volume> m_Objects;  // the placed objects' triggers, by start
     float m_LongestObject = 0;
+    std::vector<TrackSpaceMover*> m_Movers;
+    std::vector<Volume> m_Moving;  // the movers' triggers this step, by start
+    float m_LongestMoving = 0;
     const ILevelGenerator* m_Track = nullptr;
     engine::Ref<TubeSceneController> m_FirstPiece;
     int m_Pieces = 0;  // pieces indexed
