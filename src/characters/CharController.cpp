@@ -124,7 +124,6 @@ void CharController::InitCharacter(CharType ct) {
     m_Steering.Validate();
     m_Flight.CloseGlider();
 
-    characterStarted = false;
     charType = ct;
     CharacterAlive = true;
     ActiveCharacter = true;
@@ -135,13 +134,12 @@ void CharController::InitCharacter(CharType ct) {
     m_Speed.ResetForRace();
 
     if (charRigidController) charRigidController->Init();
-    if (pathFollower) pathFollower->SetReachedLastTubeEndCallback([this] { ReachedLastTube(); });
+    if (pathFollower) pathFollower->SetReachedLastTubeEndCallback([this] { m_Riding.ReachedLastTube(); });
 
     if (engine::Transform* p = Pivot()) p->SetPositionAndRotation({0, 0, 0}, engine::Quaternions::Identity);
     if (engine::Transform* b = Body()) b->SetPositionAndRotation({0, 0, 0}, engine::Quaternions::Identity);
     m_Steering.ResetRoll();
     SetCharacterIteractionStatus(CharIteractionStatus::Normal);
-    charRidingStatus = CharRidingStatus::Normal;
     m_Spacing.Clear();
 
     if (charVisualController) charVisualController->SetVisual(IsPlayer(), true);
@@ -161,7 +159,6 @@ void CharController::InitCharacter(CharType ct) {
 }
 
 void CharController::StartCharacter() {
-    characterStarted = true;
     if (pathFollower) pathFollower->StartFollow();
 }
 
@@ -191,7 +188,6 @@ void CharController::ReviveCharacter(float distance) {
     }
     m_Flight.StopJumpAnimations();
     if (charVisualController) charVisualController->CharacterAnimationIdle();
-    characterStarted = true;
     if (pathFollower) pathFollower->StartFollow();
 }
 
@@ -224,9 +220,9 @@ void CharController::RotateCharacter(float time) {
 }
 
 void CharController::RacePositionUpdated(int NewPos) {
-    CurrentRacePos = NewPos;
+    m_RacePos = NewPos;
     const int n = racer_race::LiveBotCount();
-    playerPosVale =
+    m_PositionShare =
         n == 0 ? 0 : engine::Mathf::Clamp01(static_cast<float>(NewPos - 1) / static_cast<float>(n));
     if (charVisualController) charVisualController->UpdateFirst3Effects(NewPos);
     if (!IsPlayer() && charPositionIndicatorController) charPositionIndicatorController->UpdatePosNum(NewPos);

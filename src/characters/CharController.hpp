@@ -70,8 +70,6 @@ class CharPositionIndicatorController;
 class TubeSceneController;
 struct RacerLink;
 
-enum class CharRidingStatus { Normal = 0, Riding = 1, Rode = 2 };
-
 // Power-ups taken in one race, by kind (a whirlpool has no counter); the game-end report reads it.
 struct PowerupTracker {
     int FreezeCount = 0, ShieldCount = 0, DuckCount = 0, ElectricCount = 0;
@@ -98,13 +96,24 @@ public:
     CharController() = default;
     CharController(const CharController& other);
 
-    // ---- fields (editor values marked E) ----
-    float FlyForwardModifier = 1;  // E
-    engine::Event<bool> OnGliderStateChange;
-    CharRidingStatus charRidingStatus = CharRidingStatus::Normal;
+    // ---- public data, by who needs it ----
+    // Set values of the racer template, copied with the racer: how far forward a flight carries
+    // (the rigid body reads it) and whether this is the player (set by the factory and at
+    // InitCharacter).
+    float FlyForwardModifier = 1;
+    CharType charType = CharType::Bot;
+    // Race state the areas around the racer keep with it: the bots and the bot manager count and
+    // skip racers out of the race (CharacterAlive, cleared by a fall, set again by a revive or a
+    // land-ahead drop), contacts ignore a racer taken out of play (ActiveCharacter), the item box
+    // counts what it handed this racer and the game-end report reads it (powerupTracker), and a
+    // bot's brain hears the glider open and close (OnGliderStateChange).
     bool CharacterAlive = true;
     bool ActiveCharacter = true;
-    CharType charType = CharType::Bot;
+    PowerupTracker powerupTracker;
+    engine::Event<bool> OnGliderStateChange;
+    // The racer's hierarchy: built and wired by RacerFactory, copied with the racer and listed in
+    // VisitRefs. The parts, the racer's own components and the bots reach one another through
+    // them; a bot's label and the race exit's bubble are reached the same way.
     engine::Ref<PathFollower> pathFollower;
     engine::Ref<CharPositionIndicatorController> charPositionIndicatorController;
     engine::Ref<engine::GameObject> SplineFollowerGO, CharControlGO, charRigidContainer;
@@ -114,14 +123,11 @@ public:
     engine::Ref<CharVisualController> charVisualController;
     engine::Ref<engine::GameObject> boosterTrails;
     engine::Ref<engine::Rigidbody> rb;
-    float playerPosVale = 0;
-    engine::Ref<engine::GameObject> bubble_GO;  // E
-    PowerupTracker powerupTracker;
-    bool characterStarted = false;
-    int CurrentRacePos = 0;
+    engine::Ref<engine::GameObject> bubble_GO;
     engine::Ref<engine::GameObject> CollectGliderEffects;
 
-    // Owner callbacks (bound by the owner at initialisation).
+    // Owner callbacks, bound by the owner (the player's controller or a bot) at initialisation;
+    // single-cast, so a new owner replaces the last.
     KilledCallback killedCallback;
     ControlFeedbackCallback controlFeedbackCallback;
     ImpactCallback impactCallback;
@@ -166,6 +172,10 @@ public:
     void UnFreezeCharacter();
     void RotateCharacter(float time);
     void RacePositionUpdated(int NewPos);
+    // The place in the race last given (0 leads), and the same place as a share of the live bots
+    // ahead of it (0 in front, 1 at the back: what an item box draws from).
+    int RacePosition() const { return m_RacePos; }
+    float PositionShare() const { return m_PositionShare; }
 
     // ---- speed (the racer's speed terms and the only writer of its follower's speed) ----
     RacerSpeed& Speed() { return m_Speed; }
@@ -200,8 +210,6 @@ public:
     void CharacterEnteredTube(engine::GameObject& tube);
     void CharacterExitedTube(engine::GameObject& tube);
     void CharacterExitedTube_();
-    // Whether this racer's finish was already reported in this race.
-    bool RaceSettled() const { return m_Riding.FinishReported(); }
 
     // ---- jumps, flight and landing ----
     RacerFlight& Flight() { return m_Flight; }
@@ -217,12 +225,10 @@ public:
     void CharacterLanded();
     void NearestPositionFound() override;
     void NearestPositionNotFound() override;
-    void ReachedLastTube();
     void FinishJump();
     void OpenGlider();
     void RotateGlider(float xRot);
     void SetLandAheadPosition(float pos);
-    void ForceLand();
 
     // ---- contacts ----
     RacerContacts& Contacts() { return m_Contacts; }
@@ -286,6 +292,8 @@ private:
     CharacterStatus _characterStatus = CharacterStatus::OnTube;
     CharIteractionStatus _charIteractionStatus = CharIteractionStatus::Normal;
     engine::EventToken m_NextLevelToken = 0;
+    int m_RacePos = 0;
+    float m_PositionShare = 0;
     RacerSteering m_Steering{*this};
     RacerFlight m_Flight{*this};
     RacerContacts m_Contacts{*this};

@@ -19,4 +19,3 @@ void CharController::FinishJump() { m_Flight.FinishJump(); }
 void CharController::OpenGlider() { m_Flight.OpenGlider(); }
 void CharController::RotateGlider(float xRot) { m_Flight.RotateGlider(xRot); }
 void CharController::SetLandAheadPosition(float pos) { m_Flight.SetLandAheadPosition(pos); }
-void CharController::ForceLand() { m_Flight.ForceLand(); }

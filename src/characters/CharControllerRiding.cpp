@@ -22,7 +22,6 @@ void CharController::JetstreamTriggered() { m_Riding.Jetstream(); }
 void CharController::AirRingTriggered(engine::GameObject& volume) { m_Riding.AirRing(volume); }
 void CharController::GemTriggered() { m_Riding.Gem(); }
 
-void CharController::ReachedLastTube() { m_Riding.ReachedLastTube(); }
 void CharController::NearestPositionNotFound() { m_Riding.ReachedLastTube(); }
 void CharController::TopPoolWaterEntered() { m_Riding.TopPoolWaterEntered(); }
 void CharController::PoolWaterEntered(engine::GameObject* water) { m_Riding.PoolWaterEntered(water); }

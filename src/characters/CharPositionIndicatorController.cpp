@@ -67,7 +67,7 @@ void CharPositionIndicatorController::CheckTextVisibility() {
     if (!hybridMeta || !profileContainer || !charController) return;
     RacerLink& link = GetEngine().GetSystem<RacerLink>();
     const int p = link.PlayerRacePos ? link.PlayerRacePos() : -1;
-    const int b = charController->CurrentRacePos;
+    const int b = charController->RacePosition();
     profileContainer->SetActive(!(b < p - 2 || b > p + 2));
 }
 

@@ -70,7 +70,7 @@ engine::Routine RacerContacts::SpeedChangingRoutine(float duration, float maxAcc
 
 void RacerContacts::BoostingFinished() {
     CharController& r = *m_Owner;
-    if (r.charRidingStatus == CharRidingStatus::Riding) r.charRidingStatus = CharRidingStatus::Normal;
+    r.Riding().EndRidingStatus();
     r.SetCharacterIteractionStatus(CharIteractionStatus::Normal);
     if (r.charVisualController) r.charVisualController->StopBoostAnimation();
     if (r.boosterTrails) r.boosterTrails->SetActive(false);
@@ -269,7 +269,7 @@ void RacerContacts::ObstacleHit(engine::GameObject& volume) {
         racer_feedback::Sfx(SFXAudioType::bumpBox);
         if (r.Link().PlayerShieldOn && r.Link().PlayerShieldOn()) return;
     }
-    if (r.charRidingStatus == CharRidingStatus::Riding) r.charRidingStatus = CharRidingStatus::Normal;
+    r.Riding().EndRidingStatus();
     if (r.charIteractionStatus() == CharIteractionStatus::Boosting) {
         ForceStopBoosting();
         Brake(false, 0.2f, 1);

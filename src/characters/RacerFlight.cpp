@@ -124,7 +124,7 @@ void RacerFlight::DoJump(bool gameplay, bool playerBumpedBot, bool jet, bool ign
     if (!r.IsPlayer() && playerBumpedBot && bumper && bumper->Body()) {
         d = 1.2f * bumper->Body()->InverseTransformDirection(bumper->Riding().Velocity()).z;
     } else if (r.IsPlayer()) {
-        d = gameplay ? c * 0.5f : (r.CurrentRacePos == 0 ? c / 1.95f : random.Range(c / 2.5f, c / 2.05f));
+        d = gameplay ? c * 0.5f : (r.RacePosition() == 0 ? c / 1.95f : random.Range(c / 2.5f, c / 2.05f));
     } else {
         d = gameplay ? c / 3 : random.Range(c / 3, c / 2.05f);
     }
@@ -199,8 +199,8 @@ engine::Routine RacerFlight::JumpAnimations(bool gameplay, bool topPool) {
         m_TubeChecks = true;
     }
     co_await engine::NextFrame{};
-    if (r.charRidingStatus == CharRidingStatus::Riding) {
-        r.charRidingStatus = CharRidingStatus::Normal;
+    if (r.Riding().Status() == CharRidingStatus::Riding) {
+        r.Riding().SetStatus(CharRidingStatus::Normal);
         OpenGlider();
     }
 }

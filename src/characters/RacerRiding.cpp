@@ -32,6 +32,7 @@ float GuardedAngle(Vec3 a, Vec3 b, bool& tooShort) {
 }  // namespace
 
 void RacerRiding::ResetForRace() {
+    m_Status = CharRidingStatus::Normal;
     m_TopPoolEntered = false;
     m_FinishReported = false;
     m_RaceFinishReported = false;
@@ -55,7 +56,7 @@ void RacerRiding::BindStep(bool is360) {
 
 void RacerRiding::Step() {
     CharController& r = *m_Owner;
-    if (r.charRidingStatus == CharRidingStatus::Rode) return;
+    if (m_Status == CharRidingStatus::Rode) return;
     KeepApart();
     PlacePivot();
     if (r.charVisualController) r.charVisualController->RollAnimation();
@@ -218,7 +219,7 @@ void RacerRiding::ReportProgress() {
     RacerLink& link = r.Link();
     if (r.IsPlayer()) {
         if (link.UpdatePlayerSliderPos) link.UpdatePlayerSliderPos();
-    } else if (r.CurrentRacePos == 0 && r.pathFollower && link.UpdateLeaderSliderPos) {
+    } else if (r.RacePosition() == 0 && r.pathFollower && link.UpdateLeaderSliderPos) {
         link.UpdateLeaderSliderPos(r.pathFollower->FollowerDistancePassed);
     }
     if (!r.IsPlayer() && link.BotUpdatePassedDistance && r.pathFollower)

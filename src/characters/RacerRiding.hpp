@@ -30,6 +30,11 @@ class GameObject;
 }
 class CharController;
 
+// How the racer rides. Normal is every race's ride; Riding (the glider opens at the end of the
+// next jump, and a boosting racer meets what it touches head-on) and Rode (the riding step is
+// skipped) are kept for a racer given them: nothing in a race sets them.
+enum class CharRidingStatus { Normal = 0, Riding = 1, Rode = 2 };
+
 class RacerRiding {
 public:
     explicit RacerRiding(CharController& owner) : m_Owner(&owner) {}
@@ -52,6 +57,13 @@ public:
     void Reserve() { m_Tubes.reserve(8); }
     void ResetForRace();
     void NextLevel() { m_TopPoolEntered = false; }
+
+    CharRidingStatus Status() const { return m_Status; }
+    void SetStatus(CharRidingStatus status) { m_Status = status; }
+    // The end of a boost and an obstacle's hit turn a Riding ride Normal again.
+    void EndRidingStatus() {
+        if (m_Status == CharRidingStatus::Riding) m_Status = CharRidingStatus::Normal;
+    }
 
     // ---- the step ----
     // Calls the flat or the 360-degree step from the follower (bound once per kind).
@@ -124,6 +136,7 @@ private:
     TubeRay m_TubeRay;
     bool m_Follow360 = false;
     bool m_FollowBound = false;
+    CharRidingStatus m_Status = CharRidingStatus::Normal;
 
     engine::RaycastHit m_Hit;
     bool m_TubeBelow = false;

@@ -130,7 +130,7 @@ Dir CharsIteractionManager::GetCollisionDirecitonStatus(const CharController& ch
         const float a = engine::Vector3f::Angle(d, body->Forward());
         if (a <= 30) return Dir::CollidedFromBack;
         const bool boosting = Boosting(char1);
-        if ((a > 150 && !boosting) || (boosting && char1.charRidingStatus == CharRidingStatus::Riding))
+        if ((a > 150 && !boosting) || (boosting && char1.Riding().Status() == CharRidingStatus::Riding))
             return Dir::CollidedFromFront;
     }
     const float s = body ? engine::Vector3f::Angle(d, body->Right()) : 0;

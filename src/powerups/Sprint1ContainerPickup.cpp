@@ -34,7 +34,7 @@ void Sprint1Container::Powerup(CharController& racer) {
     SetCanSpawnPowerup(false);
 
     const float r = e.GetRandom().Value();
-    const PowerUpShowItemStruc row = GetPowerUp(racer.playerPosVale, r);
+    const PowerUpShowItemStruc row = GetPowerUp(racer.PositionShare(), r);
     PowerupTracker& counts = racer.powerupTracker;
     engine::Ref<CharController> self(&racer);
     switch (row.PowerUp) {

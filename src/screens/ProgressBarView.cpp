@@ -60,7 +60,7 @@ void ProgressBarView::SetProgress(std::function<void()> callBack, float startVal
         leader = GetFirstBotInRace();
     if (leader && leaderMarker) {
         leaderMarker->SetProgress(width, game->GetPlayerProgressPercent(*leader) / 100.0f,
-                                  leader->CurrentRacePos);
+                                  leader->RacePosition());
         return;
     }
     HideLeader();

@@ -41,7 +41,7 @@ TEST_F(JumpTest, LaunchSpeedsOfEachKind) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         CharController& c = Riding(k.type, k.what);
-        c.CurrentRacePos = k.firstPlace ? 0 : 3;
+        c.RacePositionUpdated(k.firstPlace ? 0 : 3);
         if (k.selfJump) c.startDoingSelfJump();
         if (k.boosting) c.Boost(nullptr, 5);
         if (k.finish)
@@ -65,7 +65,7 @@ TEST_F(JumpTest, FinishJumpSpeedsSpanTheirRange) {
     float lo = 1e9f, hi = 0;
     for (int i = 0; i < 40; ++i) {
         CharController& c = Riding(Type::Player);
-        c.CurrentRacePos = 4;
+        c.RacePositionUpdated(4);
         c.FinishJump();
         const float d = c.charRigidController->JumpStartVelocity.z;
         lo = std::min(lo, d);
@@ -169,15 +169,15 @@ TEST_F(JumpTest, TheFinishIsSettledOncePerRace) {
     link().GameStarted = [] { return true; };
     CharController& c = Riding(Type::Player);
     EventBus::OnFinishJumpStart().Add([&] { ++finishJumps; });
-    c.ReachedLastTube();
-    c.ReachedLastTube();
+    c.Riding().ReachedLastTube();
+    c.Riding().ReachedLastTube();
     c.PoolWaterEntered(&AddPoolVolume({0, -20, 0}));
     EXPECT_EQ(reached, 1);
     EXPECT_EQ(finishJumps, 1);
     EXPECT_EQ(settled, 1);
     // A new race re-arms it.
     c.InitCharacter(Type::Player);
-    c.ReachedLastTube();
+    c.Riding().ReachedLastTube();
     EXPECT_EQ(reached, 2);
 }
 

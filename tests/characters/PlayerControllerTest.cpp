@@ -85,7 +85,7 @@ TEST_F(PlayerTest, APositionChangeIsRelayedOnce) {
     player->SetRacePosition(3);
     player->SetRacePosition(1);
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{-1, 3}, {3, 1}}));
-    EXPECT_EQ(racer->CurrentRacePos, 1);
+    EXPECT_EQ(racer->RacePosition(), 1);
 }
 
 TEST_F(PlayerTest, DeathCountsOnlyOnceTheRaceHasStarted) {

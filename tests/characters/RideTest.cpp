@@ -149,7 +149,7 @@ TEST_P(RideTest, ARacerWithNoInputRidesFromTheStartToThePool) {
         }
     }
     EXPECT_TRUE(c.Riding().InPool());
-    EXPECT_TRUE(c.RaceSettled());
+    EXPECT_TRUE(c.Riding().FinishReported());
     EXPECT_TRUE(c.IsFinishJump());
     for (const std::string& where : departures) EXPECT_EQ(where, "cut tube");
     EXPECT_LT(worstOffWall, 0.2f);  // a sixteen-sided wall: 2 % inside its circle at most

@@ -111,7 +111,7 @@ TEST_F(VisualsTest, ProfileLabelsStayWithinTwoPlacesOfThePlayer) {
     for (const Case& k : {Case{-1, 1, true}, Case{-1, 2, false}, Case{5, 2, false}, Case{5, 3, true},
                           Case{5, 7, true}, Case{5, 8, false}}) {
         playerPos = k.player;
-        bot.CurrentRacePos = k.bot;
+        bot.RacePositionUpdated(k.bot);
         label.CheckTextVisibility();
         EXPECT_EQ(profile.ActiveSelf(), k.shown) << k.player << " " << k.bot;
     }

@@ -68,7 +68,7 @@ TEST_F(ContactTest, DirectionBySideOfContactBoostAndShark) {
         Body(b).SetPosition({-std::sin(r) * 2, 0, -std::cos(r) * 2});
         a.SetCharacterIteractionStatus(c.boosting ? CharIteractionStatus::Boosting
                                                   : CharIteractionStatus::Normal);
-        a.charRidingStatus = c.riding ? CharRidingStatus::Riding : CharRidingStatus::Normal;
+        a.Riding().SetStatus(c.riding ? CharRidingStatus::Riding : CharRidingStatus::Normal);
         EXPECT_EQ(contacts->GetCollisionDirecitonStatus(a, b, c.shark), c.expected) << c.degrees;
     }
     // Racers at the same point: no direction, so from behind, and the side test says left.
