@@ -1,30 +1,18 @@
 // What a racer does when it touches something: the contacts (bumps, hits from behind, brakes,
 // boosts, obstacles, pendulums and kills, handed to RacerContacts), the racers touching it and
 // the stand-up in the pool.
-#include <algorithm>
-#include <cmath>
-
 #include "characters/CharController.hpp"
 #include "characters/CharRigidController.hpp"
 #include "characters/CharVisualController.hpp"
-#include "characters/GliderController.hpp"
-#include "characters/RacerFeedback.hpp"
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
-#include "engine/render/ParticleSystem.hpp"
-#include "foundation/remote/ABTestLoader.hpp"
-#include "foundation/base/EventBus.hpp"
-#include "race/track/ILevelGenerator.hpp"
-#include "race/track/LevelManager.hpp"
-#include "race/track/PoolController.hpp"
 #include "race/rules/RaceManager.hpp"
+#include "race/track/PoolController.hpp"
 #include "race/track/RaceTrackLink.hpp"
 
 using engine::Vec3;
-namespace Mathf = engine::Mathf;
 
 namespace racer_race {
 int RaceNum() {
