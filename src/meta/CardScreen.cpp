@@ -20,9 +20,8 @@
 namespace Pelmar::Features::Cards {
 
 void CardScreen::Start() {
-    // The tiles are built and laid out while the screen is still up on its first frame, before
-    // the base hides it.
-    Initialize();
+    // The tiles wait for the tab's first opening (Open): a start-up that never shows the tab
+    // does not make a tile for every card.
     UIScreen::Start();
     UpdateNotifications();
     if (CardManager* cards = CardManager::Instance()) {
@@ -67,12 +66,14 @@ void CardScreen::Initialize() {
         tile->SetCard(*card);
         list->emplace_back(tile);
     }
-    // The lists are laid out now, so the tiles stand where their list puts them from the start.
+    // The shown tab's tiles take their sorted places, and the lists are laid out now, so the
+    // tiles stand where their list puts them from the tab's first frame.
+    if (Pelmar::Common::View::TabBarView* tabs = tabBarView.Get())
+        if (const int index = tabs->GetActiveTabIndex(); index >= 0 && index <= 2)
+            SortCards(static_cast<CardType>(index));
     for (CardType type : kCardTypes)
         if (engine::ScrollRect* scroll = GetScrollRect(type); scroll && scroll->Content())
             GetEngine().GetSystem<engine::CanvasSystem>().RebuildLayout(*scroll->Content());
-    if (Pelmar::Common::View::TabBarView* tabs = tabBarView.Get())
-        if (const int index = tabs->GetActiveTabIndex(); index >= 0) OnTabActivated(index);
 }
 
 engine::ScrollRect* CardScreen::GetScrollRect(CardType type) const {
@@ -103,6 +104,7 @@ std::vector<engine::Ref<CardView>>* CardScreen::GetCardViews(CardType type) {
 
 void CardScreen::Open(bool useTransition, Pelmar::UISystem::TransitionParamsPtr transitionParams) {
     UIScreen::Open(useTransition, std::move(transitionParams));
+    Initialize();
     GetEngine().GetSystem<CardPortraits>().SetInUse(this, true);
     // Tiles whose card changed while the tab was hidden (a pack, a coin change) take their look
     // now that they are shown.
@@ -202,11 +204,12 @@ void CardScreen::FocusOnSelected(CardType type) {
         }
 }
 
+// Read from the collection, which every tile shows, so the dots are right before the tiles exist.
 bool CardScreen::IsAnyCardUpgradable(CardType type) {
-    std::vector<engine::Ref<CardView>>* list = GetCardViews(type);
-    if (!list) return false;
-    return std::any_of(list->begin(), list->end(), [](const engine::Ref<CardView>& tile) {
-        return tile && tile->Card() && tile->Card()->CanUpgrade();
+    CardManager* cards = CardManager::Instance();
+    if (!cards) return false;
+    return std::any_of(cards->Cards().begin(), cards->Cards().end(), [type](const auto& card) {
+        return card->Settings._type == type && card->CanUpgrade();
     });
 }
 

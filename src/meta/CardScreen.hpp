@@ -8,8 +8,9 @@
 // navigation bar's card tab say that a card can be upgraded (coins aside). While the screen is
 // open the race camera frames the player's racer from a fixed spot.
 //
-// The tiles are built once, on the screen's first frame, from the collection; sorting happens
-// only when a tab is shown, so a tile that changes while shown keeps its place until then. The
+// The tiles are built once, when the screen first opens, from the collection (the tab's dots
+// read the collection itself, so they are right before that); sorting happens only when a tab is
+// shown, so a tile that changes while shown keeps its place until then. The
 // sort and the scroll run a frame apart on the UI manager's object, and end quietly when the
 // screen is gone by then.
 #include <typeindex>
