@@ -26,16 +26,26 @@ MAX_RACE_KILLS = 25
 
 
 def state(data):
-    """The saved progress, or None when the store cannot be read whole."""
+    """The saved progress as the next start reads it, or None when the store cannot be read whole.
+
+    A kill inside a write leaves the store with its journal, which the next start rolls back; the
+    store is read from a copy of the two, so the look neither needs write access to the player's
+    store nor changes it before the game sees it."""
     path = os.path.join(data, "prefs.sqlite3")
+    look = tempfile.mkdtemp(prefix="floatrace-look-")
     try:
-        db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+        for suffix in ("", "-journal"):
+            if os.path.exists(path + suffix):
+                shutil.copyfile(path + suffix, os.path.join(look, "prefs.sqlite3" + suffix))
+        db = sqlite3.connect(os.path.join(look, "prefs.sqlite3"))
         if db.execute("PRAGMA integrity_check").fetchone()[0] != "ok":
             return None
         rows = dict(db.execute("SELECT key, value FROM prefs"))
         db.close()
-    except sqlite3.Error:
+    except (sqlite3.Error, OSError):
         return None
+    finally:
+        shutil.rmtree(look, ignore_errors=True)
     if any(".corrupt-" in name for name in os.listdir(data)):
         return None  # the store was moved aside
     record = json.loads(rows.get("RaceSettings", "{}"))
