@@ -26,6 +26,7 @@
 #include "race/rules/RaceFlags.hpp"
 #include "race/rules/RaceManager.hpp"
 #include "race/track/RaceTrackLink.hpp"
+#include "race/track/SpawnPool.hpp"
 #include "race/track/TrackDrawReach.hpp"
 #include "race/input/TouchManager.hpp"
 #include "flow/RaceScreensLink.hpp"
@@ -174,7 +175,7 @@ engine::Routine GameManager::OpenMenuRoutine() {
 void GameManager::DestroyObjects() {
     engine::Engine& e = GetEngine();
     for (std::string_view tag : kLeftoverTags)
-        for (engine::GameObject* go : e.FindGameObjectsWithTag(tag)) e.Destroy(*go);
+        for (engine::GameObject* go : e.FindGameObjectsWithTag(tag)) Despawn(*go);
     RaceTrackLink& track = e.GetSystem<RaceTrackLink>();
     if (track.DestroyCurrentGem) track.DestroyCurrentGem();
     if (BotManager* bots = BotManager::Instance()) bots->DeleteBots();

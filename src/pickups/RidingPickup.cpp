@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/physics/Physics.hpp"
 #include "race/track/PathFollower.hpp"
+#include "race/track/SpawnPool.hpp"
 
 RidingPickup::RidingPickup(const RidingPickup& other)
     : Component(other),
@@ -39,7 +40,7 @@ bool RidingPickup::PlayerRide(float& distance, float& speed) {
 }
 
 void RidingPickup::RemoveSelf() {
-    GetEngine().Destroy(GetGameObject());
+    Despawn(GetGameObject());
 }
 
 bool RidingPickup::BeginRide(float target, float speed, float maxAngle, float& roll) {
@@ -49,6 +50,7 @@ bool RidingPickup::BeginRide(float target, float speed, float maxAngle, float& r
         RemoveSelf();
         return false;
     }
+    m_Ray = TubeRay{};  // a pickup from the pool rides pieces of its own, as a new copy does
     engine::Ref<RidingPickup> self(this);
     follower->SetFollowerUpdateCallback([self] {
         if (RidingPickup* p = self.Get()) p->FollowStep();

@@ -10,7 +10,8 @@
 // the wall's normal). Where the ray meets no wall the visible part stays where it last was.
 //
 // A rider that cannot start (no player, no track, a distance past the end of the track) removes
-// itself, and so does one that reaches the end of the last piece.
+// itself, and so does one that reaches the end of the last piece: back to the race's pool it
+// came from (Despawn), where its next ride starts it as a new one.
 #include <cstdint>
 
 #include "characters/TubeRay.hpp"

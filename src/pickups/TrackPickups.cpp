@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "race/track/RaceTrackLink.hpp"
+#include "race/track/SpawnPool.hpp"
 #include "pickups/BoosterController.hpp"
 #include "pickups/MidAirCollectableController.hpp"
 
@@ -16,7 +17,7 @@ void TrackPickups::OnEnable() {
             return;
         }
         engine::Log::Error("Booster template {} has no BoosterController", pad.Name());
-        if (engine::Engine* en = engine::Engine::Current()) en->Destroy(pad);
+        Despawn(pad);
     };
     e.GetSystem<RacerLink>().BoosterPadBoost = [](engine::GameObject& pad) {
         if (BoosterController* booster = pad.GetComponent<BoosterController>()) booster->Boost();

@@ -8,6 +8,7 @@
 #include "powerups/Sprint1Container.hpp"
 #include "race/track/LevelManager.hpp"
 #include "race/track/PathFollower.hpp"
+#include "race/track/SpawnPool.hpp"
 #include "race/track/TrackQuery.hpp"
 #include "race/track/TubeSceneController.hpp"
 
@@ -43,9 +44,10 @@ bool PowerupController::Init(const std::vector<PowerupBoxHandle>& others) {
     CharController* racer = player ? player->characterController.Get() : nullptr;
     if (!follower || !racer || !racer->pathFollower) {
         engine::Log::Warning("Item box {} has no follower or no player to ride ahead of; removed", Name());
-        GetEngine().Destroy(GetGameObject());
+        Despawn(GetGameObject());
         return false;
     }
+    m_Ray = TubeRay{};  // a box from the pool rides pieces of its own, as a new copy does
     engine::Ref<PowerupController> self(this);
     follower->SetFollowerUpdateCallback([self] {
         if (PowerupController* box = self.Get()) box->FollowerUpdate();
@@ -59,7 +61,7 @@ bool PowerupController::Init(const std::vector<PowerupBoxHandle>& others) {
     }
     follower->InitFollower(0);
     if (!follower->SetFollowOffsetDistance(d)) {
-        GetEngine().Destroy(GetGameObject());
+        Despawn(GetGameObject());
         return false;
     }
     follower->SetSpeed(racer->Speed().FollowSpeed() - PowerupSpeedLessFromPlayer);
@@ -136,5 +138,5 @@ void PowerupController::UpdateCharVisualPosRaycasted() {
 
 void PowerupController::ReachedLastTubeEnd() {
     if (pathFollower) *m_Distance = pathFollower->FollowerDistancePassed;
-    GetEngine().Destroy(GetGameObject());
+    Despawn(GetGameObject());
 }

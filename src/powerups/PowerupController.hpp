@@ -13,6 +13,10 @@
 //   distances come from the box handles, which keep them after a box is gone.
 // - A box that cannot be placed (past the end of the track) destroys itself at once.
 // - A box reaching the end of the last piece destroys itself.
+// - A box taken again from the race's pool starts as a new one: Init draws its roll and places
+//   it afresh, its wall cache is dropped, and a distance cell still held by an old handle is
+//   left to that handle (the hub hands the box another, see Sprint1Container::InitBox).
+// "Destroys itself" is Despawn: back to the pool it came from, or destroyed without one.
 #include <memory>
 #include <vector>
 
@@ -50,6 +54,7 @@ public:
     float splinePos() const;
     // Where this box writes its distance after every follow step (shared with its handle).
     const std::shared_ptr<float>& DistanceCell() const { return m_Distance; }
+    void SetDistanceCell(std::shared_ptr<float> cell) { m_Distance = std::move(cell); }
 
     void VisitRefs(engine::RefVisitor& visit) override;
 

@@ -66,6 +66,9 @@ void Sprint1Container::BindHooks() {
     track.ResetPowerups = [self] {
         if (Sprint1Container* hub = self.Get()) hub->ResetPowerups();
     };
+    track.ReserveBoxes = [self](std::size_t count) {
+        if (Sprint1Container* hub = self.Get()) hub->ReserveBoxes(count);
+    };
     RacerLink& racers = e.GetSystem<RacerLink>();
     racers.PowerupTriggered = [self](CharController& racer, engine::GameObject&) {
         if (Sprint1Container* hub = self.Get()) hub->PowerupTriggered(racer);
@@ -109,6 +112,7 @@ void Sprint1Container::ReleaseHooks() {
     track.PowerupGateOpen = [] { return false; };
     track.InitPowerup = nullptr;
     track.ResetPowerups = nullptr;
+    track.ReserveBoxes = nullptr;
     RacerLink& racers = e.GetSystem<RacerLink>();
     racers.PowerupTriggered = nullptr;
     racers.PlayerShieldOn = nullptr;
@@ -190,7 +194,8 @@ void Sprint1Container::ResetPowerups() {
     isFreezed = false;
     BindContacts();
     BindLeaderboard();
-    // The generator has destroyed the boxes of the last race with its own list.
+    // The generator has put away the boxes of the last race with its own list.
+    KeepCells();
     allPowerups.clear();
     for (const auto& ref : m_EffectObjects)
         if (engine::GameObject* go = ref.Get()) GetEngine().Destroy(*go);

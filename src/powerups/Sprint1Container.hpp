@@ -110,6 +110,9 @@ public:
     float shieldTime() const;
     bool canSpawnPowerup() const;
     void SetCanSpawnPowerup(bool on) const;
+    // Room for `count` boxes a race: the handle list and the distance cells a box taken again
+    // from the pool gets while its last life is still listed (see InitBox).
+    void ReserveBoxes(std::size_t count);
     RaceManager* raceManager() const;
     BotManager* botManager() const;
     // Records an effect started since the last abort.
@@ -163,6 +166,9 @@ private:
     static engine::Routine PowerupShield(engine::Ref<CharController> racer);
     static engine::Routine PowerupRocket(engine::Ref<CharController> racer);
     std::vector<engine::Ref<engine::GameObject>> m_EffectObjects;
+    std::vector<std::shared_ptr<float>> m_SpareCells;
+    std::shared_ptr<float> TakeCell();
+    void KeepCells();
     void BindHooks();
     void BindContacts();
     void BindLeaderboard();

@@ -14,6 +14,7 @@
 #include "powerups/Sprint1Container.hpp"
 #include "powerups/WhirlpoolPowerupController.hpp"
 #include "race/track/RaceTrackLink.hpp"
+#include "race/track/SpawnPool.hpp"
 #include "flow/GameManager.hpp"
 
 void Sprint1Container::PowerupTriggered(CharController& racer) {
@@ -28,7 +29,8 @@ void Sprint1Container::Powerup(CharController& racer) {
     isPowerupCollected = true;
     engine::Engine& e = GetEngine();
     for (const PowerupBoxHandle& h : allPowerups)
-        if (PowerupController* box = h.box.Get()) e.Destroy(box->GetGameObject());
+        if (PowerupController* box = h.box.Get()) Despawn(box->GetGameObject());
+    KeepCells();
     allPowerups.clear();
     e.GetSystem<RaceTrackLink>().allPowerups.clear();
     SetCanSpawnPowerup(false);
@@ -141,6 +143,29 @@ void Sprint1Container::InitBox(engine::GameObject& go) {
         engine::Log::Error("Item box template {} has no box component", go.Name());
         return;
     }
+    // A box from the pool whose last life is still listed keeps writing to that handle's cell
+    // unless it gets a cell of its own: the gone box's distance must stay where it ended.
+    if (box->DistanceCell().use_count() > 1) box->SetDistanceCell(TakeCell());
     if (!box->Init(allPowerups)) return;
     allPowerups.push_back({box, box->DistanceCell()});
+}
+
+std::shared_ptr<float> Sprint1Container::TakeCell() {
+    if (m_SpareCells.empty()) return std::make_shared<float>(0.0f);
+    std::shared_ptr<float> cell = std::move(m_SpareCells.back());
+    m_SpareCells.pop_back();
+    *cell = 0;
+    return cell;
+}
+
+void Sprint1Container::KeepCells() {
+    // A listed cell no box writes to any more goes back to the spares as its handle goes.
+    for (PowerupBoxHandle& h : allPowerups)
+        if (h.lastDistance && h.lastDistance.use_count() == 1) m_SpareCells.push_back(std::move(h.lastDistance));
+}
+
+void Sprint1Container::ReserveBoxes(std::size_t count) {
+    allPowerups.reserve(count);
+    m_SpareCells.reserve(2 * count);
+    while (m_SpareCells.size() < count) m_SpareCells.push_back(std::make_shared<float>(0.0f));
 }

@@ -177,6 +177,44 @@ TEST_F(TrackPickupsTest, ACarriedPlayerMeetsThePadAndTheGemAsItsSphereDoes) {
     EXPECT_GT(check.placed, 0);  // on the pickup layer: TrackSpace found them, not the physics world
 }
 
+TEST_F(TrackPickupsTest, TheBoosterTimerTakesPadsFromTheRacesPoolAndAPadTakenAgainRidesAsANewOne) {
+    link().BoostersEnabled = true;
+    gen().BoosterSpawnTimerSeconds = {6, 6};
+    gen().OnRaceStart(3);  // the race flow's call once the race is ready: the pool is made now
+    const std::size_t made = E().FindObjectsOfType<BoosterController>(true).size();
+    ASSERT_GT(made, 1u);
+    EXPECT_TRUE(E().FindObjectsOfType<BoosterController>().empty()) << "copies wait inactive";
+
+    Seconds(6.2f);
+    auto out = E().FindObjectsOfType<BoosterController>();
+    ASSERT_EQ(out.size(), 1u);
+    BoosterController& pad = *out[0];
+    engine::Ref<BoosterController> firstLife(&pad);
+    EXPECT_NEAR(pad.splinePos(), 300 + pad.SpawnDistanceFromPlayer, 3.0f);
+    EXPECT_NEAR(OffCentre(pad, *pad.BoosterVisual), content::kTubeRadius, 0.15f);
+    pad.Boost();
+    EXPECT_TRUE(pad.animator->IsInState("Boost"));
+
+    // Ridden off the end of the track it goes back: its old handle reads empty as a destroyed
+    // pad's would, and the timer's next pad is that same copy, riding from the start again.
+    pad.pathFollower->SetSpeed(400);
+    Seconds(5);
+    EXPECT_TRUE(firstLife.IsEmpty());
+    EXPECT_FALSE(pad.GetGameObject().ActiveSelf());
+    Seconds(1.2f);
+    out = E().FindObjectsOfType<BoosterController>();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], &pad) << "the pool's copy is taken again";
+    EXPECT_TRUE(pad.GetGameObject().ActiveInHierarchy());
+    EXPECT_NEAR(pad.splinePos(), 300 + pad.SpawnDistanceFromPlayer, 3.0f) << "placed ahead of the player, not where it left";
+    EXPECT_NEAR(OffCentre(pad, *pad.BoosterVisual), content::kTubeRadius, 0.15f);
+    EXPECT_LE(std::fabs(pad.boosterAngle), pad.BoosterMaxAngle);
+    EXPECT_TRUE(pad.animator->IsInState("Idle")) << "its animation starts over";
+    Frames(30);
+    EXPECT_GT(pad.splinePos(), 300) << "and it rides on";
+    EXPECT_EQ(E().FindObjectsOfType<BoosterController>(true).size(), made) << "no copy was made mid-race";
+}
+
 TEST_F(TrackPickupsTest, APadOffTheWallKeepsItsVisualWhereItLastWas) {
     auto& pad = Spawn<BoosterController>(*objects.boosterPad);
     link().InitBooster(pad.GetGameObject());

@@ -104,6 +104,20 @@ void WorldImpl::OnTransformChanged(Tracked& entry, Transform& t, TransformWatche
 }
 
 Tracked& WorldImpl::Track(GameObject& go) {
+    if (auto it = tracked.find(&go); it != tracked.end()) return *it->second;
+    if (!spareTracked.empty()) {
+        auto node = std::move(spareTracked.back());
+        spareTracked.pop_back();
+        node.key() = &go;
+        Tracked& t = *node.mapped();
+        t.world = this;
+        t.object = &go;
+        t.colliders.clear();
+        t.body = nullptr;
+        tracked.insert(std::move(node));
+        go.GetTransform().SetWatcher(&t);
+        return t;
+    }
     auto& slot = tracked[&go];
     if (!slot) {
         slot = std::make_unique<Tracked>();
@@ -118,7 +132,8 @@ void WorldImpl::Untrack(Tracked& t) {
     if (!t.colliders.empty() || t.body) return;
     Transform& transform = t.object->GetTransform();
     if (transform.Watcher() == &t) transform.SetWatcher(nullptr);
-    tracked.erase(t.object);
+    auto node = tracked.extract(t.object);
+    if (node && spareTracked.size() < kSpareRegistrations) spareTracked.push_back(std::move(node));
 }
 
 void WorldImpl::MarkDirty(ColliderState& s) {
@@ -203,7 +218,13 @@ BodyState* WorldImpl::Find(const Rigidbody& r) const {
 
 void WorldImpl::AddCollider(Collider& c) {
     if (Find(c) || !c.IsAlive()) return;
-    auto s = std::make_unique<ColliderState>();
+    std::unique_ptr<ColliderState> s;
+    if (!spareColliders.empty()) {
+        s = std::move(spareColliders.back());
+        spareColliders.pop_back();
+    } else {
+        s = std::make_unique<ColliderState>();
+    }
     s->id = nextId++;
     s->collider = &c;
     s->ref = &c;
@@ -211,7 +232,15 @@ void WorldImpl::AddCollider(Collider& c) {
     s->body = FindAttachedBody(c);
     s->tracked = &Track(c.GetGameObject());
     s->tracked->colliders.push_back(s.get());
-    colliderIndex[&c] = s.get();
+    if (!spareIndexNodes.empty()) {
+        auto node = std::move(spareIndexNodes.back());
+        spareIndexNodes.pop_back();
+        node.key() = &c;
+        node.mapped() = s.get();
+        colliderIndex.insert(std::move(node));
+    } else {
+        colliderIndex[&c] = s.get();
+    }
     MarkDirty(*s);
     colliders.push_back(std::move(s));
 }
@@ -257,7 +286,8 @@ void WorldImpl::RemoveCollider(ColliderState& s) {
         s.tracked = nullptr;
         Untrack(*t);
     }
-    colliderIndex.erase(s.collider);
+    if (auto node = colliderIndex.extract(s.collider); node && spareIndexNodes.size() < kSpareRegistrations)
+        spareIndexNodes.push_back(std::move(node));
     auto it = std::find_if(colliders.begin(), colliders.end(), [&](const auto& p) { return p.get() == &s; });
     if (it != colliders.end()) {
         deadColliders.push_back(std::move(*it));
@@ -331,6 +361,18 @@ void WorldImpl::FreeDead() {
             RebuildBody(*b);
         else
             RemoveBodyFromWorld(*b);
+    }
+    for (auto& dead : deadColliders) {
+        if (spareColliders.size() >= kSpareRegistrations) break;
+        // A fresh state, keeping only a primitive shape nobody else holds for the next build to
+        // remake in place (see BuildShape); mesh shapes are shared per mesh and go.
+        std::shared_ptr<btCollisionShape> shape = std::move(dead->shape);
+        const bool primitive = shape && shape.use_count() == 1 &&
+                               shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+                               shape->getShapeType() != SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
+        *dead = ColliderState();
+        if (primitive) dead->shape = std::move(shape);
+        spareColliders.push_back(std::move(dead));
     }
     deadColliders.clear();
     deadBodies.clear();

@@ -7,6 +7,7 @@
 #include "race/track/LevelModeLink.hpp"
 #include "race/track/PathFollower.hpp"
 #include "race/track/RaceTrackLink.hpp"
+#include "race/track/SpawnPool.hpp"
 #include "race/track/TubeSceneController.hpp"
 
 void LevelGenerator::Awake() {
@@ -50,7 +51,7 @@ void LevelGenerator::Generate() {
     if (race.hasAllPowerups) {
         std::erase_if(race.allPowerups, [](const engine::Ref<engine::GameObject>& b) { return b.IsEmpty(); });
         for (auto& box : race.allPowerups)
-            if (engine::GameObject* go = box.Get()) e.Destroy(*go);
+            if (engine::GameObject* go = box.Get()) Despawn(*go);
     }
     race.allPowerups.clear();
     race.hasAllPowerups = true;

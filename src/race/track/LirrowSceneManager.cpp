@@ -1,6 +1,7 @@
 #include "race/track/LirrowSceneManager.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -17,6 +18,17 @@ namespace Lirrow {
 namespace {
 RaceTrackLink& Link(engine::Engine& e) {
     return e.GetSystem<RaceTrackLink>();
+}
+
+// The most of one kind a race can have out at once: a box or a pad stays on the track until it
+// is taken or rides off its end, so at worst every one the timer put out during the race, one
+// per shortest wait. A race is taken to last no longer than its track at kSlowestRaceSpeed
+// (the slowest whole races ride about 10 m/s); a slower one makes more when the pool runs out.
+constexpr float kSlowestRaceSpeed = 8;  // m/s
+
+std::size_t MostOut(float trackLength, float shortestWait) {
+    const float seconds = std::max(trackLength, 0.0f) / kSlowestRaceSpeed;
+    return static_cast<std::size_t>(std::ceil(seconds / std::max(shortestWait, 1.0f))) + 1;
 }
 }  // namespace
 
@@ -61,7 +73,7 @@ void SceneManager::Generate() {
 
     if (race.hasAllPowerups) {
         for (auto& box : race.allPowerups)
-            if (engine::GameObject* go = box.Get()) e.Destroy(*go);
+            if (engine::GameObject* go = box.Get()) Despawn(*go);
     }
     race.allPowerups.clear();
     race.hasAllPowerups = true;
@@ -115,6 +127,23 @@ void SceneManager::Generate() {
 
     if (race.ResetPowerups) race.ResetPowerups();
     race.canSpawnPowerup = true;
+}
+
+void SceneManager::FillSpawnPools() {
+    engine::Engine& e = GetEngine();
+    RaceTrackLink& race = Link(e);
+    // Each race makes its own copies once its racers exist, so its boxes and pads come after
+    // them in the frame order as copies made during the race would: a pad's follow step runs
+    // after the racers' steps, never before. The last race's copies go with it.
+    m_BoxPool.Clear();
+    m_BoosterPool.Clear();
+    const float length = std::max(m_SpawnedSceneLength, race.SceneLength);
+    if (const engine::GameObject* box = race.PowerupPrefab.Get())
+        m_BoxPool.Fill(e, *box, &GetTransform(), MostOut(length, race.PowerupSpawnTimerSeconds.x));
+    if (const engine::GameObject* pad = BoosterPrefab.Get())
+        m_BoosterPool.Fill(e, *pad, &GetTransform(), MostOut(length, BoosterSpawnTimerSeconds.x));
+    if (race.ReserveBoxes) race.ReserveBoxes(m_BoxPool.Size());
+    race.allPowerups.reserve(m_BoxPool.Size());
 }
 
 void SceneManager::LoadFirstScene() {
@@ -376,6 +405,7 @@ void SceneManager::Clear() {
 
 void SceneManager::OnRaceStart(int raceNum) {
     (void)raceNum;  // the difficulty hooks hand the interval and the duration back unchanged
+    FillSpawnPools();
     if (!Link(GetEngine()).BoostersEnabled) return;
     if (BoosterSpawntimerC) StopRoutine(BoosterSpawntimerC);
     BoosterSpawntimerC = StartRoutine(BoosterSpawnTimer());
@@ -390,9 +420,9 @@ engine::Routine SceneManager::BoosterSpawnTimer() {
         if (race.PlayerIsBoosting && race.PlayerIsBoosting()) continue;
         engine::GameObject* prefab = BoosterPrefab.Get();
         if (!prefab) continue;
-        engine::GameObject& pad = GetEngine().Instantiate(*prefab, engine::Vectors::Zero,
-                                                          engine::Quaternions::Identity, &GetTransform());
-        if (race.InitBooster) race.InitBooster(pad);
+        if (m_BoosterPool.Size() == 0) m_BoosterPool.Fill(GetEngine(), *prefab, &GetTransform(), 1);
+        engine::GameObject* pad = m_BoosterPool.Take(engine::Vectors::Zero, engine::Quaternions::Identity);
+        if (pad && race.InitBooster) race.InitBooster(*pad);
     }
 }
 
@@ -422,10 +452,11 @@ engine::Routine SceneManager::PowerupSpawnTimer() {
         co_await engine::WaitForSeconds{wait};
         RaceTrackLink& now = Link(GetEngine());
         if (engine::GameObject* prefab = now.PowerupPrefab.Get()) {
-            engine::GameObject& box = GetEngine().Instantiate(*prefab, engine::Vectors::Zero,
-                                                              engine::Quaternions::Identity, &GetTransform());
-            if (now.InitPowerup) now.InitPowerup(box);
-            now.allPowerups.emplace_back(&box);
+            if (m_BoxPool.Size() == 0) m_BoxPool.Fill(GetEngine(), *prefab, &GetTransform(), 1);
+            if (engine::GameObject* box = m_BoxPool.Take(engine::Vectors::Zero, engine::Quaternions::Identity)) {
+                if (now.InitPowerup) now.InitPowerup(*box);
+                now.allPowerups.emplace_back(box);
+            }
         }
     }
     // The timer ended by itself (the player died): the next race start may begin a new one.

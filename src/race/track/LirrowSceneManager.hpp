@@ -22,6 +22,7 @@
 #include "engine/tween/AnimationCurve.hpp"
 #include "foundation/base/SingletonMB.hpp"
 #include "race/track/ILevelGenerator.hpp"
+#include "race/track/SpawnPool.hpp"
 #include "race/track/TrackClearance.hpp"
 #include "race/track/TrackGeneratorBase.hpp"
 
@@ -112,6 +113,10 @@ private:
     engine::Ref<TubeSceneController> m_StartingTube;
     engine::Ref<TubeSceneController> m_FinishTube;
     bool m_ChainEndReported = false;
+    // The item boxes and booster pads of a race, made as the race is built (FillSpawnPools).
+    SpawnPool m_BoxPool{"Item box"};
+    SpawnPool m_BoosterPool{"Booster pad"};
+    void FillSpawnPools();
 };
 
 }  // namespace Lirrow

@@ -42,6 +42,8 @@ struct RaceTrackLink {
     std::vector<engine::Ref<engine::GameObject>> allPowerups;
     std::function<void(engine::GameObject&)> InitPowerup;
     std::function<void()> ResetPowerups;
+    // Room for a race's boxes in the hub's lists, given with the race's box pool.
+    std::function<void(std::size_t)> ReserveBoxes;
 
     // ---- booster pads and the race gem (track pickups) ----
     std::function<void(engine::GameObject&)> InitBooster;

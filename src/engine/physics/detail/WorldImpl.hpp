@@ -250,6 +250,13 @@ struct WorldImpl {
     bool removingDoomed = false;
     std::vector<std::unique_ptr<ColliderState>> deadColliders;
     std::vector<std::unique_ptr<BodyState>> deadBodies;
+    // What an unregistered collider leaves for the next one to register (a pickup put back in its
+    // pool and taken again): its state with its primitive shape, its index and tracking nodes.
+    // Kept up to kSpareRegistrations of each, so registering mid-race asks the heap for nothing.
+    static constexpr std::size_t kSpareRegistrations = 64;
+    std::vector<std::unique_ptr<ColliderState>> spareColliders;
+    std::vector<decltype(colliderIndex)::node_type> spareIndexNodes;
+    std::vector<decltype(tracked)::node_type> spareTracked;
     // Shapes replaced during a sync, kept until their bodies' compounds are rebuilt.
     std::vector<std::shared_ptr<btCollisionShape>> retired;
     // One triangle tree per mesh; shapes by mesh and scale wrap
