@@ -57,6 +57,7 @@ GameObject& Engine::NewObject(std::string name, Transform* parent, bool isTempla
     if (parent) {
         go.m_Transform->m_Parent = parent;
         parent->m_Children.push_back(go.m_Transform);
+        parent->Unquiet();  // a fresh child is not quiet, so its parent chain is not either
         go.m_IsTemplate = parent->GetGameObject().m_IsTemplate;
         go.m_Scene = parent->GetGameObject().m_Scene;
     } else if (!isTemplate) {
@@ -243,9 +244,11 @@ GameObject& Engine::CopyHierarchy(const GameObject& original, Transform* parent,
         auto fresh = ot.m_Cloner(ot);
         auto* ft = static_cast<Transform*>(fresh.get());
         ft->m_Parent = copy.m_Transform->m_Parent;
-        if (ft->m_Parent)
+        if (ft->m_Parent) {
             for (Transform*& s : ft->m_Parent->m_Children)
                 if (s == copy.m_Transform) s = ft;
+            ft->m_Parent->Unquiet();
+        }
         Transform* old = copy.m_Transform;
         old->m_Parent = nullptr;
         old->DropWorldCache();

@@ -22,12 +22,31 @@ void Transform::Touch(TransformWatcher::Change change, bool own) {
     ++m_Version;
     if (m_Watcher) m_Watcher->TransformChanged(*this, change);
     if (m_IsRect && (own || change == TransformWatcher::Change::Parent)) OnRectMoved();
-    for (Transform* child : m_Children) child->Touch(change, false);
+    const bool pose = change == TransformWatcher::Change::Pose;
+    bool quiet = pose && !m_Watcher && !m_IsRect;
+    for (Transform* child : m_Children) {
+        if (pose && child->m_Quiet) continue;  // nobody looked since the last write reached it
+        child->Touch(change, false);
+        quiet = quiet && child->m_Quiet;
+    }
+    m_Quiet = quiet;
+    // A write from below may leave a quiet parent over a transform that is no longer quiet.
+    if (own && !quiet && m_Parent && m_Parent->m_Quiet) m_Parent->Unquiet();
+}
+
+void Transform::Unquiet() const {
+    for (const Transform* t = this; t && t->m_Quiet; t = t->m_Parent) t->m_Quiet = false;
+}
+
+void Transform::ForgetWorldValues() {
+    m_Cached = 0;
+    m_Quiet = false;
+    for (Transform* child : m_Children) child->ForgetWorldValues();
 }
 
 void Transform::DropWorldCache() {
-    m_Cached = 0;
-    for (Transform* child : m_Children) child->DropWorldCache();
+    ForgetWorldValues();
+    if (m_Parent) m_Parent->Unquiet();
 }
 
 Vec3 Transform::Position() const {
@@ -35,6 +54,7 @@ Vec3 Transform::Position() const {
     if (!(m_Cached & kCachedPosition)) {
         m_WorldPosition = m_Parent->TransformPoint(m_LocalPosition);
         m_Cached |= kCachedPosition;
+        Unquiet();
     }
     return m_WorldPosition;
 }
@@ -49,6 +69,7 @@ Quat Transform::Rotation() const {
     if (!(m_Cached & kCachedRotation)) {
         m_WorldRotation = m_Parent->Rotation() * m_LocalRotation;
         m_Cached |= kCachedRotation;
+        Unquiet();
     }
     return m_WorldRotation;
 }
@@ -83,6 +104,7 @@ Mat4 Transform::LocalToWorldMatrix() const {
                      glm::scale(Mat4(1.0f), m_LocalScale);
         m_WorldMatrix = m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
         m_Cached |= kCachedMatrix;
+        Unquiet();
     }
     return m_WorldMatrix;
 }

@@ -16,6 +16,16 @@
 // transform and of every transform below it, since their world poses moved with it, and tells
 // their watchers. Systems that mirror poses (physics) watch the transforms they care about and
 // so visit only what moved instead of comparing every pose every step.
+//
+// Quiet subtrees: a racer's body carries some forty objects (its model, effects, boards) that
+// nothing reads while it rides, yet the body is placed every step. A transform whose world
+// values and version nobody has read since its last change, that has no watcher, is no rect and
+// whose children are all quiet too, is marked quiet by the write that reached it; the next pose
+// write from above skips it and its subtree, since bumping its version again or dropping a cache
+// that is already empty changes nothing anyone could see. Reading its version or filling a kept
+// world value ends the quiet of the transform and of its quiet ancestors (so a quiet transform
+// only ever has quiet children), and so does anything that hangs a transform under another or
+// gives it a watcher. Parent changes are never skipped.
 #include <cstdint>
 #include <vector>
 
@@ -113,11 +123,17 @@ public:
     Transform* Find(std::string_view path) const;
 
     // Bumped by every change of this transform's world pose (see the header comment).
-    std::uint32_t Version() const { return m_Version; }
+    std::uint32_t Version() const {
+        if (m_Quiet) Unquiet();
+        return m_Version;
+    }
     // One watcher per transform (null to stop); it follows the object if its transform is
     // replaced by a derived one.
     TransformWatcher* Watcher() const { return m_Watcher; }
-    void SetWatcher(TransformWatcher* w) { m_Watcher = w; }
+    void SetWatcher(TransformWatcher* w) {
+        m_Watcher = w;
+        Unquiet();
+    }
     // A rect transform (canvas element): a flag, so hot paths tell without a type query.
     bool IsRect() const { return m_IsRect; }
 
@@ -136,8 +152,12 @@ private:
     void NotifyParentChanged();
     // The world pose of this transform and its subtree changed.
     void Touch(TransformWatcher::Change change = TransformWatcher::Change::Pose, bool own = true);
-    // Forgets the kept world values of this transform and its subtree.
+    // Forgets the kept world values of this transform and its subtree, and ends their quiet and
+    // that of the parent chain (called where a parent pointer is rewired by hand).
     void DropWorldCache();
+    void ForgetWorldValues();
+    // Someone looked at this transform: it and its quiet ancestors are quiet no more.
+    void Unquiet() const;
     enum : std::uint8_t { kCachedPosition = 1, kCachedRotation = 2, kCachedMatrix = 4 };
     Vec3 m_LocalPosition{0, 0, 0};
     Quat m_LocalRotation{1, 0, 0, 0};
@@ -147,6 +167,7 @@ private:
     TransformWatcher* m_Watcher = nullptr;
     std::uint32_t m_Version = 0;
     mutable std::uint8_t m_Cached = 0;  // which of the kept world values below are current
+    mutable bool m_Quiet = false;       // see "Quiet subtrees" above
     mutable Vec3 m_WorldPosition{0, 0, 0};
     mutable Quat m_WorldRotation{1, 0, 0, 0};
     mutable Mat4 m_WorldMatrix{1.0f};

@@ -376,10 +376,6 @@ float Dot(Quat a, Quat b) {
     return glm::dot(a, b);
 }
 
-Vec3 Rotate(Quat q, Vec3 v) {
-    return q * v;
-}
-
 }  // namespace Quaternions
 
 }  // namespace engine

@@ -93,7 +93,8 @@ Quat Inverse(Quat q);
 Quat Normalize(Quat q);                         // identity when degenerate
 float Angle(Quat a, Quat b);
 float Dot(Quat a, Quat b);
-Vec3 Rotate(Quat q, Vec3 v);
+// Inline: every world pose read and placed walks its parent chain through this.
+inline Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
 }  // namespace Quaternions
 
 }  // namespace engine

@@ -135,6 +135,65 @@ TEST_F(Objects, WorldPosesReadBeforeAChangeAreNotServedAfterIt) {
     EXPECT_NEAR(copy.GetTransform().Position().z, 100.0f, 1e-4f);
 }
 
+// A racer's body is placed every step while nothing reads its model's objects: writes from
+// above may pass over them, but whatever was looked at (a version, a kept pose, a watcher, a
+// child hung there later) must see every change after the look.
+TEST_F(Objects, WritesFromAboveNeverHideAChangeFromWhatWasLookedAt) {
+    struct Hearing : TransformWatcher {
+        int heard = 0;
+        void TransformChanged(Transform&, Change) override { ++heard; }
+    };
+    GameObject& body = E().CreateObject("body");
+    GameObject& model = E().CreateObject("model", &body.GetTransform());
+    GameObject& part = E().CreateObject("part", &model.GetTransform());
+    GameObject& tip = E().CreateObject("tip", &part.GetTransform());
+    model.GetTransform().SetLocalPosition({0, 1, 0});
+    part.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    tip.GetTransform().SetLocalPosition({0, 0, 2});
+    Transform& b = body.GetTransform();
+    float x = 0;
+    auto place = [&](int times) {  // as each step places the body, read by nobody
+        for (int i = 0; i < times; ++i) {
+            x += 1;
+            b.SetPositionAndRotation({x, 0, 0}, Quaternions::Euler(0, 10 * x, 0));
+        }
+    };
+    place(3);
+
+    // Versions read once and then again after more writes.
+    const std::uint32_t tipSeen = tip.GetTransform().Version();
+    place(2);
+    EXPECT_NE(tip.GetTransform().Version(), tipSeen) << "a version read before the writes";
+    const std::uint32_t partSeen = part.GetTransform().Version();
+    const std::uint32_t tipSeenAgain = tip.GetTransform().Version();
+    place(2);
+    EXPECT_NE(part.GetTransform().Version(), partSeen) << "a version read between writes";
+    EXPECT_NE(tip.GetTransform().Version(), tipSeenAgain) << "a version read between writes";
+    ExpectPoseOfChain(b, "writes between version reads");
+    place(2);
+    ExpectPoseOfChain(b, "writes after poses were read");
+
+    // A watcher hung deep inside, a child made under a part nobody read, and a reparented part.
+    Hearing hearing;
+    place(2);
+    part.GetTransform().SetWatcher(&hearing);
+    place(3);
+    EXPECT_EQ(hearing.heard, 3) << "a watcher hears every write above it";
+    part.GetTransform().SetWatcher(nullptr);
+    place(2);
+    GameObject& late = E().CreateObject("late", &tip.GetTransform());
+    const std::uint32_t lateSeen = late.GetTransform().Version();
+    place(2);
+    EXPECT_NE(late.GetTransform().Version(), lateSeen) << "a child made under a part nobody read";
+    GameObject& spare = E().CreateObject("spare");
+    place(2);
+    spare.GetTransform().SetParent(&model.GetTransform(), false);
+    const std::uint32_t spareSeen = spare.GetTransform().Version();
+    place(2);
+    EXPECT_NE(spare.GetTransform().Version(), spareSeen) << "a part hung under one nobody read";
+    ExpectPoseOfChain(b, "the late child and the hung part");
+}
+
 TEST_F(Objects, LookupsHonourActivityTagsAndTemplates) {
     GameObject& a = E().CreateObject("a");
     a.SetTag("tube");
