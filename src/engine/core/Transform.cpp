@@ -121,7 +121,8 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
     Vec3 r = Quaternions::Rotate(Quaternions::Inverse(m_LocalRotation), p - m_LocalPosition);
-    auto safeDiv = [](float a, float s) { return s != 0.0f ? a / s : 0.0f; };
+    // Most objects are not scaled: a division by one is the number itself.
+    auto safeDiv = [](float a, float s) { return s == 1.0f ? a : s != 0.0f ? a / s : 0.0f; };
     return {safeDiv(r.x, m_LocalScale.x), safeDiv(r.y, m_LocalScale.y), safeDiv(r.z, m_LocalScale.z)};
 }
 

@@ -355,14 +355,19 @@ Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
     return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
+// Poses are unit quaternions, whose squared length and length are almost always exactly one in
+// floats: dividing by that one gives the very same numbers, so the divisions are skipped there.
 Quat Inverse(Quat q) {
-    if (Dot(q, q) < 1e-20f) return Identity;
-    return glm::inverse(q);
+    const float d = Dot(q, q);
+    if (d < 1e-20f) return Identity;
+    if (d == 1.0f) return glm::conjugate(q);
+    return glm::conjugate(q) / d;
 }
 
 Quat Normalize(Quat q) {
     const float n = std::sqrt(Dot(q, q));
     if (n < 1e-6f) return Identity;
+    if (n == 1.0f) return q;
     return Quat(q.w / n, q.x / n, q.y / n, q.z / n);
 }
 

@@ -301,4 +301,19 @@ TEST(Quaternions, InverseAndDegenerateInput) {
     EXPECT_TRUE(SameRotation(Quaternions::Normalize(Quat(0, 0, 0, 0)), Quaternions::Identity, 0));
     EXPECT_TRUE(SameRotation(Quaternions::AngleAxis(90, Vec3(0, 2, 0)), Quaternions::Euler(0, 90, 0)));
     EXPECT_TRUE(SameRotation(Quaternions::AngleAxis(90, Vectors::Zero), Quaternions::Identity, 0));
+
+    // Every pose in a race goes through these: they must give the very numbers of the plain
+    // division by the length, bit for bit, for unit, nearly unit and scaled quaternions alike.
+    const Quat cases[] = {Quaternions::Euler(10, 20, 30), Quaternions::Euler(0, 90, 0),
+                          Quaternions::Euler(33.3f, 271, -12.5f), Quat(1.0000001f, 0, 0, 0),
+                          Quat(0.70710677f, 0, 0.70710683f, 0), Quat(2, 0.5f, -1, 3)};
+    for (const Quat& c : cases) {
+        const Quat inverse = Quaternions::Inverse(c), plain = glm::conjugate(c) / glm::dot(c, c);
+        const float n = std::sqrt(glm::dot(c, c));
+        const Quat unit = Quaternions::Normalize(c), divided(c.w / n, c.x / n, c.y / n, c.z / n);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(inverse[i], plain[i]) << "inverse of (" << c.w << ", " << c.x << ", " << c.y << ", " << c.z << ")";
+            EXPECT_EQ(unit[i], divided[i]) << "normal of (" << c.w << ", " << c.x << ", " << c.y << ", " << c.z << ")";
+        }
+    }
 }
