@@ -8,7 +8,9 @@
 // trigger, and the walls are for its rays). The pickups riding their own followers (item boxes,
 // booster pads, the race gem) are on `Pickup` while TrackSpace places them, which a carried racer
 // does not meet in the physics world either, and on the default layer otherwise. Everything else
-// (the pool) stays on the default layer. Sensors meet neither.
+// (the pool) stays on the default layer. Sensors meet neither. A bot's sensor volumes are on
+// `SensorOnTrack` while the tube carries the bot: TrackSpace finds the carried racers and the
+// placed obstacles they meet, and in the physics world they meet only racers in the air.
 namespace racer_layers {
 
 inline constexpr int Default = 0;
@@ -19,5 +21,6 @@ inline constexpr int RacerInAir = 11;
 inline constexpr int TubeVolume = 12;
 inline constexpr int TubeWall = 13;
 inline constexpr int Pickup = 14;
+inline constexpr int SensorOnTrack = 15;
 
 }  // namespace racer_layers

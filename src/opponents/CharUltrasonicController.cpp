@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "opponents/BotLogic.hpp"
 #include "opponents/UltrasonicVolume.hpp"
+#include "race/track/TrackSpace.hpp"
 
 namespace {
 
@@ -43,6 +44,12 @@ UltrasonicVolume& GroupRoot(engine::Engine& e, const char* name, engine::Transfo
     auto& volume = root.AddComponent<UltrasonicVolume>();
     volume.box = &box;
     volume.characterGO = body;
+    // While the tube carries the bot, what the volume meets is found along the track.
+    auto& space = root.AddComponent<TrackSpaceSensor>();
+    space.rider = body ? body->GetComponent<TrackSpaceRider>() : nullptr;
+    space.volume = &box;
+    space.trackLayer = racer_layers::SensorOnTrack;
+    space.worldLayer = racer_layers::Sensor;
     return volume;
 }
 
@@ -71,6 +78,9 @@ void SensorLayerMeetsOnlyRacersAndObstacles(engine::Engine& e) {
         physics.IgnoreLayerCollision(racer_layers::Sensor, layer,
                                      layer != racer_layers::Racer && layer != racer_layers::RacerInAir &&
                                          layer != racer_layers::Obstacle);
+    // On the track the carried racers and the obstacles are found along it.
+    for (int layer = 0; layer < 32; ++layer)
+        physics.IgnoreLayerCollision(racer_layers::SensorOnTrack, layer, layer != racer_layers::RacerInAir);
 }
 
 }  // namespace

@@ -5,10 +5,15 @@
 #include "BotFixture.hpp"
 #include "characters/CharRigidController.hpp"
 #include "characters/RacerLayers.hpp"
+#include "content/TrackObjectsContent.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "obstacles/ObstacleTrampManager.hpp"
 #include "opponents/CharUltrasonicController.hpp"
+#include "opponents/UltrasonicVolume.hpp"
+#include "engine/core/EngineSystem.hpp"
+#include "characters/CharController.hpp"
 #include "race/track/LevelManager.hpp"
 #include "race/track/TrackQuery.hpp"
 
@@ -90,24 +95,19 @@ TEST_F(SensorTest, ABotRidingUpToObstaclesSeesThemInItsLaneThenInItsFrontalCells
     bot.botLogic->StartLogic();
     racer.RaceStarted();
     Frames(5);
-    // Two obstacles across the bottom of the tube, 25 m and 45 m ahead of the bot.
-    auto place = [&](float ahead) {
-        TrackPoint at;
-        EXPECT_TRUE(LevelManager::Instance()->Track()->Locate(
-            racer.pathFollower->FollowerDistancePassed + ahead, at));
-        auto& box = static_cast<engine::BoxCollider&>(Volume("obstacle"));
-        box.SetSize({1.5f, 1.5f, 0.5f});
-        box.GetTransform().SetPosition(at.position - at.up * 2.0f);
-        box.GetTransform().SetRotation(engine::Quaternions::LookRotation(at.forward, at.up));
-    };
-    place(25);
-    place(45);
-    CharUltrasonicController& rig = Rig(0);
-    EXPECT_FALSE(rig.Frontal->ActiveSelf());  // dormant until the first avoidance
+    // Two centre walls, laid by the track's obstacle placer 25 m and 45 m ahead of the bot.
+    const content::TrackObjectTemplates walls = content::BuildTrackObjectTemplates(E());
+    for (const float ahead : {25.0f, 45.0f})
+        ASSERT_NE(ObstacleTrampManager::PlaceOnTrack(E(), *rig.generator, &rig.generator->GetTransform(),
+                                                     *walls.centreWall,
+                                                     racer.pathFollower->FollowerDistancePassed + ahead),
+                  nullptr);
+    CharUltrasonicController& sensors = Rig(0);
+    EXPECT_FALSE(sensors.Frontal->ActiveSelf());  // dormant until the first avoidance
     int step = 0;
     for (; step < 300 && !bot.botLogic->AvoidingObstacle; ++step) E().Step();
     ASSERT_TRUE(bot.botLogic->AvoidingObstacle);
-    EXPECT_TRUE(rig.Frontal->ActiveSelf());
+    EXPECT_TRUE(sensors.Frontal->ActiveSelf());
     bool cellSaw = false;
     for (; step < 600 && !cellSaw; ++step) {
         E().Step();
@@ -157,6 +157,60 @@ TEST_F(SensorTest, TheRingPlacesWhatRidesInItInTheSensorsItTouches) {
         Frames(2);
         EXPECT_EQ(front.ObstacleInside, yaw > 0) << "turned " << yaw;
     }
+}
+
+// A pack riding off together: right after every physics step, each bot's ring volume holds the
+// other racers whose spheres overlap its box, measured here from the poses alone (clearly in or
+// clearly out), whether the tube carries them or not.
+TEST_F(SensorTest, TheRingsHoldTheRacersTheirBoxesOverlapAsThePackRides) {
+    struct RingCheck : engine::EngineSystem {
+        explicit RingCheck(engine::Engine&) {}
+        int Order() const override { return -50; }  // after the physics step and its callbacks
+        void FixedStep(float) override {
+            for (const Ring& ring : rings) {
+                const engine::BoxCollider& box = *ring.volume->box;
+                const engine::Transform& t = box.GetTransform();
+                const engine::Vec3 half = box.Size() * 0.5f;
+                std::size_t in = 0;
+                bool clear = true;
+                for (const CharController* r : racers) {
+                    if (r->charRigidContainer.Get() == ring.volume->characterGO.Get()) continue;
+                    const auto& sphere = *r->charRigidController->sphereCollider;
+                    const engine::Vec3 c = sphere.GetTransform().TransformPoint(sphere.Center());
+                    const engine::Vec3 local = t.InverseTransformPoint(c) - box.Center();
+                    const float gap = glm::length(local - glm::clamp(local, -half, half)) - sphere.Radius();
+                    clear = clear && std::fabs(gap) > 0.05f;  // the physics world's margin
+                    in += gap < 0;
+                }
+                if (!clear) continue;
+                ++checked;
+                touches += in;
+                wrong += ring.volume->Held() != in;
+                onTrack += ring.volume->GetGameObject().Layer() == racer_layers::SensorOnTrack;
+            }
+        }
+        struct Ring {
+            const UltrasonicVolume* volume;
+        };
+        std::vector<Ring> rings;
+        std::vector<const CharController*> racers;
+        int checked = 0, touches = 0, wrong = 0, onTrack = 0;
+    };
+    auto& check = E().GetSystem<RingCheck>();
+    check.racers.push_back(playerRacer);
+    for (BotController* b : bots->botControllers) {
+        auto& bot = static_cast<BotControllerV1&>(*b);
+        check.racers.push_back(bot.characterController.Get());
+        check.rings.push_back({bot.botLogic->ultrasonicController->Local->GetComponent<UltrasonicVolume>()});
+        bot.StartBot();
+        bot.botLogic->StartLogic();
+        bot.characterController->RaceStarted();
+    }
+    playerRacer->RaceStarted();
+    Seconds(20);
+    EXPECT_EQ(check.wrong, 0) << "of " << check.checked << " ring steps";
+    EXPECT_GT(check.touches, 0);
+    EXPECT_GT(check.onTrack, check.checked / 2);
 }
 
 TEST_F(SensorTest, ThePlayersRacerCarriesNoSensors) {

@@ -503,6 +503,13 @@ bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const {
     return sa && sb && m_Impl->Touching(*sa, *sb);
 }
 
+bool PhysicsWorld::TestedCentre(const Collider& c, Vec3& centre) const {
+    const ColliderState* s = m_Impl->Find(c);
+    if (!s || !s->object || s->dead) return false;
+    centre = ToVec(s->object->getWorldTransform().getOrigin());
+    return true;
+}
+
 void PhysicsWorld::SyncTransforms() {
     m_Impl->Sync(false, 0);
 }

@@ -100,9 +100,12 @@ public:
     // registered, are ignored. The layer matrix is not consulted: the source decides.
     void ReportTouch(const Collider& a, const Collider& b);
     // Whether two registered colliders overlap at the poses the step being collected was tested
-    // at, the way that step tests them (touching counts). Spheres against boxes and spheres;
-    // any other pair of shapes answers false.
+    // at, the way that step tests them (touching counts). Spheres against boxes and spheres,
+    // boxes against boxes; any other pair of shapes answers false.
     bool Touching(const Collider& a, const Collider& b) const;
+    // Where the step being collected tested a registered collider's centre; false for one it
+    // does not test on its own (a solid part of a body).
+    bool TestedCentre(const Collider& c, Vec3& centre) const;
 
     // Pushes Transform changes into the simulation now (queries and steps do this themselves).
     void SyncTransforms();

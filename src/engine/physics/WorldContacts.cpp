@@ -145,6 +145,38 @@ bool SpheresTouch(const btCollisionObject& a, const btCollisionObject& b) {
     return len - (ra.getRadius() + rb.getRadius()) <= 0;
 }
 
+// Bullet's box-box test (btBoxBoxDetector) separates two boxes, each grown by its margin, on one
+// of the fifteen axes (three face normals of each, nine edge cross products); otherwise they
+// touch.
+bool BoxesTouch(const btCollisionObject& aObj, const btCollisionObject& bObj) {
+    const btVector3 ha = static_cast<const btBoxShape&>(*aObj.getCollisionShape()).getHalfExtentsWithMargin();
+    const btVector3 hb = static_cast<const btBoxShape&>(*bObj.getCollisionShape()).getHalfExtentsWithMargin();
+    const btMatrix3x3& ra = aObj.getWorldTransform().getBasis();
+    const btMatrix3x3& rb = bObj.getWorldTransform().getBasis();
+    // b's axes in a's frame, and b's centre.
+    const btMatrix3x3 r = ra.transposeTimes(rb);
+    const btVector3 t = ra.transpose() * (bObj.getWorldTransform().getOrigin() - aObj.getWorldTransform().getOrigin());
+    btScalar absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) absR[i][j] = btFabs(r[i][j]) + btScalar(1e-5);
+    for (int i = 0; i < 3; ++i)
+        if (btFabs(t[i]) > ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2]) return false;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (btFabs(tj) > ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar reachA = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+            const btScalar reachB = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+            if (btFabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reachA + reachB) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool WorldImpl::Touching(const ColliderState& a, const ColliderState& b) const {
@@ -154,6 +186,7 @@ bool WorldImpl::Touching(const ColliderState& a, const ColliderState& b) const {
     if (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return SphereTouchesBox(*a.object, *b.object);
     if (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) return SphereTouchesBox(*b.object, *a.object);
     if (ta == SPHERE_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) return SpheresTouch(*a.object, *b.object);
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return BoxesTouch(*a.object, *b.object);
     return false;
 }
 

@@ -96,6 +96,22 @@ TrackSpaceMover& AddTrackSpaceMover(engine::GameObject& root, PathFollower& foll
     return mover;
 }
 
+// ---- the sensor ----
+
+void TrackSpaceSensor::VisitRefs(engine::RefVisitor& visit) {
+    visit("rider", rider);
+    visit("volume", volume);
+}
+
+void TrackSpaceSensor::OnEnable() {
+    GetEngine().GetSystem<TrackSpace>().Add(*this);
+}
+
+void TrackSpaceSensor::OnDisable() {
+    if (TrackSpace* space = GetEngine().FindSystem<TrackSpace>()) space->Remove(*this);
+    if (GetGameObject().Layer() != worldLayer) GetGameObject().SetLayer(worldLayer);
+}
+
 // ---- the index ----
 
 TrackSpace::TrackSpace(engine::Engine& engine)
@@ -119,6 +135,14 @@ void TrackSpace::Add(TrackSpaceMover& mover) {
 
 void TrackSpace::Remove(TrackSpaceMover& mover) {
     std::erase(m_Movers, &mover);
+}
+
+void TrackSpace::Add(TrackSpaceSensor& sensor) {
+    if (std::find(m_Sensors.begin(), m_Sensors.end(), &sensor) == m_Sensors.end()) m_Sensors.push_back(&sensor);
+}
+
+void TrackSpace::Remove(TrackSpaceSensor& sensor) {
+    std::erase(m_Sensors, &sensor);
 }
 
 bool TrackSpace::FollowerAt(const PathFollower& follower, int indexed, float& distance, TrackPoint& point) {
@@ -147,9 +171,68 @@ bool TrackSpace::Locate(TrackSpaceRider& rider) {
     if (!FollowerAt(*follower, m_Pieces, rider.m_Distance, point)) return false;
     // A body away from its follower's point (not yet placed on the tube, or put somewhere by
     // hand) could touch volumes anywhere: the physics world finds them.
+    rider.m_Point = point.position;
+    rider.m_TubeRadius = point.tubeRadius;
     const float reach = kOnTubeReach * point.tubeRadius;
     const engine::Vec3 off = body->GetTransform().Position() - point.position;
     return glm::dot(off, off) <= reach * reach;
+}
+
+void TrackSpace::PlaceSensors() {
+    m_Placed.clear();
+    for (TrackSpaceSensor* sensor : m_Sensors) {
+        const TrackSpaceRider* rider = sensor->rider.Get();
+        const engine::Collider* volume = sensor->volume.Get();
+        const bool placed = rider && rider->m_Covered && volume && HalfDiagonal(*volume) >= 0;
+        engine::GameObject& go = sensor->GetGameObject();
+        const int layer = placed ? sensor->trackLayer : sensor->worldLayer;
+        if (go.Layer() != layer) go.SetLayer(layer);
+        if (placed) m_Placed.push_back(sensor);
+    }
+}
+
+// The ball round a collider where the physics step tested it: its exact test below reads the
+// same poses.
+bool TrackSpace::BallOf(const engine::PhysicsWorld& world, const engine::Collider& c, float halfDiagonal, Ball& ball) {
+    if (halfDiagonal < 0 || !world.TestedCentre(c, ball.centre)) return false;
+    ball.radius = halfDiagonal - glm::length(c.Center() * glm::abs(c.GetTransform().LossyScale()));
+    ball.collider = &c;
+    return true;
+}
+
+// Twenty bots' volumes against twenty racers and the obstacles of a track: a ball test each
+// before the exact one keeps it to a few hundred subtractions a step.
+void TrackSpace::FindSensorTouches(engine::PhysicsWorld& world) {
+    if (m_Placed.empty()) return;
+    m_Balls.clear();
+    for (const TrackSpaceRider* rider : m_Carried) {
+        const engine::Collider* trigger = rider->trigger.Get();
+        const engine::Rigidbody* body = rider->body.Get();
+        if (!trigger || !body || body->GetGameObject().Layer() != rider->ridingLayer) continue;
+        Ball ball;
+        if (BallOf(world, *trigger, rider->m_Reach, ball)) m_Balls.push_back(ball);
+    }
+    const int trackLayer = m_Placed.front()->trackLayer;
+    for (const Volume& v : m_Objects) {
+        const engine::Collider* c = v.collider.Get();
+        if (!c || !c->IsActiveAndEnabled() || !world.GetIgnoreLayerCollision(trackLayer, c->GetGameObject().Layer()))
+            continue;
+        Ball ball;
+        if (BallOf(world, *c, HalfDiagonal(*c), ball)) m_Balls.push_back(ball);
+    }
+    for (const TrackSpaceSensor* sensor : m_Placed) {
+        const engine::Collider* volume = sensor->volume.Get();
+        if (!volume || sensor->GetGameObject().Layer() != sensor->trackLayer) continue;
+        Ball own;
+        if (!BallOf(world, *volume, HalfDiagonal(*volume), own)) continue;
+        for (std::size_t i = 0; i < m_Balls.size(); ++i) {
+            const Ball& other = m_Balls[i];
+            const engine::Vec3 d = other.centre - own.centre;
+            const float reach = own.radius + other.radius;
+            if (glm::dot(d, d) > reach * reach) continue;
+            if (world.Touching(*volume, *other.collider)) world.ReportTouch(*volume, *other.collider);
+        }
+    }
 }
 
 // A mover's trigger can touch a carried racer only if their centre-line points are within the
@@ -205,6 +288,7 @@ void TrackSpace::FixedStep(float) {
     for (std::size_t i = 1; i < m_Carried.size(); ++i)
         for (std::size_t j = i; j > 0 && m_Carried[j]->m_Distance < m_Carried[j - 1]->m_Distance; --j)
             std::swap(m_Carried[j], m_Carried[j - 1]);
+    PlaceSensors();
 }
 
 void TrackSpace::FindTouches(engine::PhysicsWorld& world) {
@@ -243,6 +327,7 @@ void TrackSpace::FindTouches(engine::PhysicsWorld& world) {
             if (world.Touching(*ta, *tb)) world.ReportTouch(*ta, *tb);
         }
     }
+    FindSensorTouches(world);
 }
 
 void TrackSpace::AddTrackObject(ILevelGenerator& track, engine::GameObject& object, float distance) {

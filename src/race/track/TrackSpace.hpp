@@ -43,6 +43,13 @@
 //   point, and they go on the mover's track layer, which the riding layer ignores. A mover whose
 //   follower is not on a placed piece puts its triggers back on its world layer, where the
 //   physics world pairs them with every racer.
+// - A bot's sensor volumes (the ring on its body, the fan ahead of its follower) are TrackSpace's
+//   while the tube carries the bot: they go on their track layer, which meets only racers in the
+//   air in the physics world, and TrackSpace reports the carried racers and the placed objects
+//   they touch. These are looked for by their place, not their distance: a volume sticks out of
+//   its tube, and where the track doubles back on itself it reaches racers riding the stretch
+//   beside it, tens of metres away along the track. While the bot is not carried the volumes are
+//   on their world layer and the physics world finds everything they meet.
 #include <cstdint>
 #include <vector>
 
@@ -89,6 +96,8 @@ private:
     bool m_Covered = false;
     float m_Distance = 0;
     float m_Reach = 0;  // the trigger's radius and offset, world metres
+    engine::Vec3 m_Point{0, 0, 0};  // the track's centre line at m_Distance
+    float m_TubeRadius = 0;
 };
 
 // A pickup riding its own follower, as TrackSpace sees it: on the pickup's root. Its triggers are
@@ -125,6 +134,24 @@ private:
 // and on `worldLayer` otherwise.
 TrackSpaceMover& AddTrackSpaceMover(engine::GameObject& root, PathFollower& follower, int trackLayer, int worldLayer);
 
+// A bot's sensor volume, as TrackSpace sees it: on the volume's object, beside its trigger.
+class TrackSpaceSensor : public engine::Component {
+public:
+    TrackSpaceSensor() = default;
+    TrackSpaceSensor(const TrackSpaceSensor&) = default;
+
+    engine::Ref<TrackSpaceRider> rider;      // the bot carrying the volume
+    engine::Ref<engine::Collider> volume;    // the trigger, on this object
+    int trackLayer = 0;  // the object's layer while its bot is carried
+    int worldLayer = 0;  // its layer otherwise
+
+    void VisitRefs(engine::RefVisitor& visit) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
 class TrackSpace : public engine::EngineSystem, public engine::TouchSource {
 public:
     explicit TrackSpace(engine::Engine& engine);
@@ -140,6 +167,8 @@ public:
     void Remove(TrackSpaceRider& rider);
     void Add(TrackSpaceMover& mover);
     void Remove(TrackSpaceMover& mover);
+    void Add(TrackSpaceSensor& sensor);
+    void Remove(TrackSpaceSensor& sensor);
     // An object placed on `track` at `distance` metres along it: its triggers join the index.
     void AddTrackObject(ILevelGenerator& track, engine::GameObject& object, float distance);
 
@@ -158,7 +187,21 @@ private:
         engine::Ref<engine::Collider> collider;
     };
     template <class Visit>
-    static void At(const std::vector<Volume>& list, float longest, float distance, Visit& visit);
+    static void At(const std::vector<Volume>& list, float longest, float distance, Visit& visit) {
+        Overlapping(list, longest, distance, distance, visit);
+    }
+    // Every interval of `list` that meets [from, to].
+    template <class Visit>
+    static void Overlapping(const std::vector<Volume>& list, float longest, float from, float to, Visit& visit);
+    // A collider as a ball round it at the step's poses, for the sensors' search.
+    struct Ball {
+        engine::Vec3 centre{0, 0, 0};
+        float radius = 0;
+        const engine::Collider* collider = nullptr;
+    };
+    static bool BallOf(const engine::PhysicsWorld& world, const engine::Collider& c, float halfDiagonal, Ball& ball);
+    void PlaceSensors();
+    void FindSensorTouches(engine::PhysicsWorld& world);
     // Brings the index up to the generator's placed pieces; false while it has none.
     bool Refresh(ILevelGenerator& track, int ridingLayer);
     void IndexPiece(ILevelGenerator& track, int index, TubeSceneController& piece, int ridingLayer);
@@ -178,6 +221,9 @@ private:
     std::vector<Volume> m_Objects;  // the placed objects' triggers, by start
     float m_LongestObject = 0;
     std::vector<TrackSpaceMover*> m_Movers;
+    std::vector<TrackSpaceSensor*> m_Sensors;
+    std::vector<TrackSpaceSensor*> m_Placed;  // this step's sensors on their track layer
+    std::vector<Ball> m_Balls;                // scratch: carried racers, then placed objects
     std::vector<Volume> m_Moving;  // the movers' triggers this step, by start
     float m_LongestMoving = 0;
     const ILevelGenerator* m_Track = nullptr;
@@ -186,18 +232,18 @@ private:
 };
 
 template <class Visit>
-void TrackSpace::At(const std::vector<Volume>& list, float longest, float distance, Visit& visit) {
-    // The first interval that can reach `distance`, then every one starting at or before it.
-    const float from = distance - longest;
+void TrackSpace::Overlapping(const std::vector<Volume>& list, float longest, float from, float to, Visit& visit) {
+    // The first interval that can reach `from`, then every one starting at or before `to`.
+    const float first = from - longest;
     std::size_t lo = 0, hi = list.size();
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        if (list[mid].start < from)
+        if (list[mid].start < first)
             lo = mid + 1;
         else
             hi = mid;
     }
-    for (std::size_t i = lo; i < list.size() && list[i].start <= distance; ++i)
-        if (list[i].end >= distance)
+    for (std::size_t i = lo; i < list.size() && list[i].start <= to; ++i)
+        if (list[i].end >= from)
             if (engine::Collider* c = list[i].collider.Get()) visit(*c);
 }
