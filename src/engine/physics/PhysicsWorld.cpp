@@ -207,8 +207,16 @@ WorldImpl::~WorldImpl() {
 }
 
 ColliderState* WorldImpl::Find(const Collider& c) const {
+    for (int i = 0; i < 2; ++i)
+        if (lastFound[i].key == &c) {
+            olderFound = 1 - i;
+            return lastFound[i].state;
+        }
     auto it = colliderIndex.find(&c);
-    return it != colliderIndex.end() ? it->second : nullptr;
+    if (it == colliderIndex.end()) return nullptr;
+    lastFound[olderFound] = {&c, it->second};
+    olderFound = 1 - olderFound;
+    return it->second;
 }
 
 BodyState* WorldImpl::Find(const Rigidbody& r) const {
@@ -286,6 +294,7 @@ void WorldImpl::RemoveCollider(ColliderState& s) {
         s.tracked = nullptr;
         Untrack(*t);
     }
+    ForgetFound(s.collider);
     if (auto node = colliderIndex.extract(s.collider); node && spareIndexNodes.size() < kSpareRegistrations)
         spareIndexNodes.push_back(std::move(node));
     auto it = std::find_if(colliders.begin(), colliders.end(), [&](const auto& p) { return p.get() == &s; });

@@ -336,5 +336,19 @@ TEST_F(ContactTest, TouchesFromASourceEnterAndExitAsTheWorldsOwn) {
         Frames(1);
         EXPECT_EQ(Take(), s.expected);
     }
+
+    // A box switched off while the source keeps asking about it is gone from the world at once,
+    // and one switched on again is found anew, however recently it was asked about.
+    ball.GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"Ball>Box", "Box>Ball"}));
+    source.box->SetEnabled(false);
+    EXPECT_FALSE(World().Touching(*source.ball, *source.box));
+    Frames(1);
+    Take();
+    source.box->SetEnabled(true);
+    Frames(1);
+    EXPECT_TRUE(World().Touching(*source.ball, *source.box));
+    EXPECT_EQ(Take(), (Events{"Ball>Box", "Box>Ball"}));
     World().RemoveTouchSource(source);
 }
