@@ -14,8 +14,8 @@
 //
 // plays the same race at 540x960 from the start button to the pool instead, and every EVERY
 // frames draws the frame twice, as the game draws it and once more with the race camera
-// reaching the whole track, and compares the pictures: a part of the track left out that the
-// camera would have shown differs. It prints the frames compared and the pixels that differed,
+// reaching the whole track and every mesh in view drawn (no occlusion test), and compares the
+// pictures: a part of the track or a racer left out that the camera would have shown differs. It prints the frames compared and the pixels that differed,
 // writes the worst pair (FILE and FILE with "-whole" before its extension) and fails when any
 // frame differs in more than kMostPixelsChanged pixels.
 #include <unistd.h>
@@ -218,7 +218,9 @@ int CheckReach(long every, const std::string& screenshot) {
         limited += !reach.IsWhole();
         std::vector<std::uint8_t> asDrawn = window->CaptureFrame(game.engine, w, h);
         camera->SetReach(engine::DrawSpan::Whole());
+        window->Renderer().SetOcclusionTest(false);
         std::vector<std::uint8_t> whole = window->CaptureFrame(game.engine, w, h);
+        window->Renderer().SetOcclusionTest(true);
         camera->SetReach(reach);
         long changed = 0;
         for (std::size_t i = 0; i + 3 < asDrawn.size() && i + 3 < whole.size(); i += 4)

@@ -33,6 +33,10 @@ void GlRenderer::SetMeasuring(bool on) {
     m->measuring = on;
 }
 
+void GlRenderer::SetOcclusionTest(bool on) {
+    m->occlusionTest = on;
+}
+
 void GlRenderer::DrawFrame(engine::Engine& engine, int width, int height) {
     m->width = width;
     m->height = height;
@@ -140,6 +144,11 @@ void GlRenderer::Impl::Shutdown() {
     if (dynamicVbo) glDeleteBuffers(1, &dynamicVbo);
     if (uiVao) glDeleteVertexArrays(1, &uiVao);
     if (uiVbo) glDeleteBuffers(1, &uiVbo);
+    if (boxVao) glDeleteVertexArrays(1, &boxVao);
+    if (boxVbo) glDeleteBuffers(1, &boxVbo);
+    if (!occlusionQueries.empty())
+        glDeleteQueries(static_cast<GLsizei>(occlusionQueries.size()), occlusionQueries.data());
+    occlusionQueries.clear();
 }
 
 }  // namespace render_gl

@@ -28,6 +28,8 @@ struct FrameStats {
     int drawCalls = 0;
     // Renderers a camera left out for lying past its reach along the track (Camera::Reach).
     int outOfReach = 0;
+    // Heavy meshes left out because their boxes showed nowhere past what was drawn first.
+    int occluded = 0;
 };
 
 class GlRenderer {
@@ -46,6 +48,9 @@ public:
     const FrameStats& Stats() const;
     // Off by default: a game frame never waits for the GPU in the middle.
     void SetMeasuring(bool on);
+    // On by default: heavy meshes are drawn (after the lighter work) only when their boxes show
+    // past it. Off draws every one of them there: the same picture, at the full cost.
+    void SetOcclusionTest(bool on);
 
     struct Impl;
 

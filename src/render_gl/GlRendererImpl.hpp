@@ -67,6 +67,8 @@ struct GlRenderer::Impl {
     GLuint emptyVao = 0;
     GLuint dynamicVao = 0, dynamicVbo = 0;
     GLuint uiVao = 0, uiVbo = 0;
+    GLuint boxVao = 0, boxVbo = 0;           // the occlusion test's unit cube
+    std::vector<GLuint> occlusionQueries;  // one per mesh tested in a camera's pass
     std::vector<DynamicVertex> dynamicVertices;
     std::vector<UiQuadVertex> uiVertices;
     std::vector<UiBatch> uiBatches;
@@ -78,6 +80,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const engine::Texture*, TextureEntry> textures;
     FrameStats stats;
     bool measuring = false;  // finish each half of the frame to time it (benchmarks)
+    bool occlusionTest = true;  // heavy meshes drawn only when their boxes show
     long frame = 0;
     int width = 0, height = 0;
 
@@ -108,6 +111,9 @@ struct GlRenderer::Impl {
     void GatherDraws(const CameraView& v, engine::PresentationSystem& presentation,
                      std::vector<SceneDrawItem>& opaque, std::vector<SceneDrawItem>& transparent);
     void DrawItem(const CameraView& v, const SceneDrawItem& d);
+    // Draws those of `items` (heavy opaque meshes) whose boxes show past the depth drawn so
+    // far, nearest first.
+    void DrawShowing(const CameraView& v, const std::vector<const SceneDrawItem*>& items);
     void DrawSky(const CameraView& v, const engine::RenderSettings* settings);
     void DrawParticles(const CameraView& v, engine::PresentationSystem& presentation);
     void DrawLabels(const CameraView& v, engine::PresentationSystem& presentation);

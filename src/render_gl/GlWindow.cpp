@@ -6,12 +6,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Input.hpp"
 #include "render_gl/WindowInput.hpp"
 
 namespace render_gl {
 
 namespace {
+
+#if defined(__GLIBC__)
+// Blocks up to this size come from the heap and stay in it once freed, bytes.
+constexpr int kKeptAllocation = 32 * 1024 * 1024;
+#endif
 
 SDL_Window* Win(void* p) {
     return static_cast<SDL_Window*>(p);
@@ -95,6 +104,15 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowConfig& config, std::string
         return nullptr;  // the destructor closes the window
     }
     w->m_Context = context;
+#if defined(__GLIBC__)
+    // The software renderer allocates each draw's vertex buffers and frees them after it:
+    // hundreds of kilobytes a racer, every frame. With the allocator's default rules each of
+    // those is fresh pages from the system (a fault per page, and the mapping torn down across
+    // all the rasteriser's threads when it is freed), a fifth of the game thread's frame. Keeping
+    // freed memory for reuse makes them plain heap blocks.
+    mallopt(M_MMAP_THRESHOLD, kKeptAllocation);
+    mallopt(M_TRIM_THRESHOLD, 2 * kKeptAllocation);
+#endif
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 core is not available (the driver offers " +
                 std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";

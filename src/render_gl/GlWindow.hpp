@@ -3,7 +3,9 @@
 // libepoxy), resizable, synchronised to the display's refresh when asked. It turns SDL's events
 // into the engine's input (WindowInput) and tells the runner when the player closed it.
 //
-// Opening fails with one sentence (no display, no GL 3.3) and leaves nothing behind.
+// Opening fails with one sentence (no display, no GL 3.3) and leaves nothing behind. An open
+// window has the process's allocator keep freed blocks (up to 32 MB) for reuse instead of
+// handing them back to the system: the GL driver allocates per draw.
 #include <memory>
 #include <string>
 

@@ -1,7 +1,15 @@
 // The 3D half of the renderer: every camera's view of the enabled renderers, particles and
-// 3D labels. Opaque work draws first in registry order; transparent work (render queue from
+// 3D labels. Opaque work draws first, nearest first; transparent work (render queue from
 // Transparent up, or a colour alpha under 1) draws after it, farthest first, without writing
 // depth, so water and glass show what lies behind them.
+//
+// Heavy opaque meshes (the racers: thousands of triangles each) are drawn after the rest of the
+// opaque work, and only those whose box shows past what is drawn by then: the software
+// renderer shades every vertex of a mesh the tube walls hide, and a race has twenty of them
+// round the bends ahead. Each heavy mesh's box is drawn into an occlusion query (no colour, no
+// depth) against the depth of the lighter work; a box no sample of which passes holds nothing
+// that could show, so leaving its mesh out changes no pixel. A box that reaches in front of the
+// near plane is not tested: its clipped faces would say nothing of what lies inside.
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +53,7 @@ struct SceneDrawItem {
     const GlMeshCache::Entry* mesh;  // null: streamed geometry built at draw time
     SurfaceLook look;
     float distance;
+    engine::Bounds bounds;  // world space
 };
 
 namespace {
@@ -73,6 +82,21 @@ struct Frustum {
     }
     glm::vec4 planes[6];
 };
+
+// A mesh of more indices than this is drawn only when its box shows (occlusion tested): its
+// vertex work then outweighs the box's many times over. The tube's pieces stay under it and
+// are what the boxes are tested against.
+constexpr GLsizei kOcclusionTestedIndices = 2000;
+
+// Whether any of the box's corners lies behind the near plane (or at the eye).
+bool ReachesNearPlane(const Mat4& viewProj, const engine::Bounds& b) {
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 c = viewProj * glm::vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
+                                                   i & 4 ? b.max.z : b.min.z, 1.0f);
+        if (c.w <= 0 || c.z < -c.w) return true;
+    }
+    return false;
+}
 
 // The sky when no skybox material says otherwise: a clear day, bright at the horizon.
 constexpr Vec3 kSkyTop{0.30f, 0.56f, 0.92f};
@@ -235,7 +259,15 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const SceneDrawItem& d : opaque) DrawItem(v, d);
+    thread_local std::vector<const SceneDrawItem*> tested;
+    tested.clear();
+    for (const SceneDrawItem& d : opaque) {
+        if (d.mesh && d.mesh->indexCount > kOcclusionTestedIndices && !ReachesNearPlane(v.viewProj, d.bounds))
+            tested.push_back(&d);
+        else
+            DrawItem(v, d);
+    }
+    DrawShowing(v, tested);
     if (camera.ClearFlags() == engine::CameraClearFlags::Skybox) DrawSky(v, settings);
 
     // Particles: camera-facing quads in the particle's colour, blended like the effects they are.
@@ -356,7 +388,7 @@ void GlRenderer::Impl::GatherDraws(const CameraView& v, engine::PresentationSyst
         }
         // Meshes outside the view cost the software renderer their vertices and their binning.
         if (entry && !frustum.Overlaps(bounds)) continue;
-        SceneDrawItem d{r, entry, LookOf(*r), glm::length(bounds.Center() - eye)};
+        SceneDrawItem d{r, entry, LookOf(*r), glm::length(bounds.Center() - eye), bounds};
         // Lines and trails are coloured by their own colours; their material only tints.
         (d.look.transparent ? transparent : opaque).push_back(d);
     }
@@ -366,6 +398,66 @@ void GlRenderer::Impl::GatherDraws(const CameraView& v, engine::PresentationSyst
     // is shaded.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const SceneDrawItem& a, const SceneDrawItem& b) { return a.distance < b.distance; });
+}
+
+void GlRenderer::Impl::DrawShowing(const CameraView& v, const std::vector<const SceneDrawItem*>& items) {
+    if (items.empty()) return;
+    if (!occlusionTest) {
+        for (const SceneDrawItem* d : items) DrawItem(v, *d);
+        return;
+    }
+    while (occlusionQueries.size() < items.size()) {
+        GLuint q = 0;
+        glGenQueries(1, &q);
+        occlusionQueries.push_back(q);
+    }
+    if (!boxVao) {
+        // A unit cube's twelve triangles, scaled onto each box by the model matrix.
+        static constexpr float kCube[] = {
+            0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0,  // z = 0
+            0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0, 1, 1,  // z = 1
+            0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0,  // x = 0
+            1, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0, 1,  // x = 1
+            0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0,  // y = 0
+            0, 1, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 0,  // y = 1
+        };
+        glGenVertexArrays(1, &boxVao);
+        glGenBuffers(1, &boxVbo);
+        glBindVertexArray(boxVao);
+        glBindBuffer(GL_ARRAY_BUFFER, boxVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(kCube), kCube, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    }
+    // The boxes write nothing; each only counts its samples that pass the depth test.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glUniform1i(mesh.unlit, 1);
+    glUniform1i(mesh.useTexture, 0);
+    glBindVertexArray(boxVao);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const engine::Bounds& b = items[i]->bounds;
+        // Grown by a hair, so a mesh face lying on its box is never behind the box's face.
+        const Vec3 pad = (b.max - b.min) * 0.001f + Vec3(1e-3f);
+        const Mat4 model = glm::scale(glm::translate(Mat4(1.0f), b.min - pad), b.max - b.min + 2.0f * pad);
+        glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(model));
+        glBeginQuery(GL_ANY_SAMPLES_PASSED, occlusionQueries[i]);
+        glDrawArrays(GL_TRIANGLES, 0, 36);
+        glEndQuery(GL_ANY_SAMPLES_PASSED);
+        ++stats.drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    // One wait for all the answers: the first result read finishes the boxes, the rest are
+    // ready by then.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        GLuint shows = 1;
+        glGetQueryObjectuiv(occlusionQueries[i], GL_QUERY_RESULT, &shows);
+        if (shows)
+            DrawItem(v, *items[i]);
+        else
+            ++stats.occluded;
+    }
 }
 
 void GlRenderer::Impl::DrawItem(const CameraView& v, const SceneDrawItem& d) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/RaceRunner.hpp"
 #include "app/WindowRunner.hpp"
@@ -28,6 +29,7 @@
 #include "platform/PlatformSystem.hpp"
 #include "race/track/ColorManager.hpp"
 #include "flow/GameManager.hpp"
+#include "foundation/save/SaveKeys.hpp"
 #include "render_gl/PngFile.hpp"
 #include "race/track/LevelManager.hpp"
 #include "race/track/PathFollower.hpp"
@@ -88,8 +90,12 @@ protected:
         engine::EngineOptions eo;
         eo.seed = 3;
         game = std::make_unique<engine::Engine>(eo);
-        game->SetSystem(std::make_unique<engine::Preferences>(
-            engine::Preferences::FileIn(engine::DataDir(dir.string()))));
+        auto prefs =
+            std::make_unique<engine::Preferences>(engine::Preferences::FileIn(engine::DataDir(dir.string())));
+        // The first race with a full field of twenty bots, some of them round the bends ahead.
+        if (fullField)
+            prefs->SetString(std::string(SaveKeys::RaceSettings.name), "{\"RaceNum\":3}");
+        game->SetSystem(std::move(prefs));
         platform::PlatformSettings settings;
         settings.dataDir = dir.string();
         platform::PlatformSystem::Install(*game, platform::MakeHeadlessPlatform(settings));
@@ -103,6 +109,8 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
+    // Plays the full-field race instead of the first one (set before SetUp).
+    bool fullField = false;
     std::filesystem::path dir;
     std::unique_ptr<app::WindowRunner> window;
     std::unique_ptr<engine::Engine> game;
@@ -189,6 +197,44 @@ TEST_F(RaceScreenshot, ARaceInProgressShowsTheTubeColourThePlayerItsLabelAndOnly
     int reached = 0;
     for (const auto& piece : pieces) reached += camera->Reaches(piece->meshRenderer->Span());
     EXPECT_GE(window->Renderer().Stats().outOfReach, static_cast<int>(pieces.size()) - reached);
+}
+
+class FullFieldRace : public RaceScreenshot {
+protected:
+    void SetUp() override {
+        fullField = true;
+        RaceScreenshot::SetUp();
+    }
+};
+
+TEST_F(FullFieldRace, RacersTheTubeHidesAreLeftOutAndThePictureIsTheSame) {
+    // Six seconds into a twenty-bot race the field has spread round the bends ahead.
+    int racing = 0;
+    app::RaceRunOptions races;
+    races.races = 1;
+    ASSERT_EQ(app::RunRaces(*game, races,
+                            [&] {
+                                if (!window->Frame(*game)) return false;
+                                GameManager* flow = GameManager::Instance();
+                                racing += flow && flow->State() == RaceFlowState::Racing;
+                                return racing < 360;
+                            }),
+              0);
+    ASSERT_EQ(GameManager::Instance()->State(), RaceFlowState::Racing);
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> asDrawn = window->CaptureFrame(*game, w, h);
+    const int occluded = window->Renderer().Stats().occluded;
+    EXPECT_GT(occluded, 0);
+    window->Renderer().SetOcclusionTest(false);
+    const std::vector<std::uint8_t> everyRacer = window->CaptureFrame(*game, w, h);
+    window->Renderer().SetOcclusionTest(true);
+    EXPECT_EQ(window->Renderer().Stats().occluded, 0);
+    ASSERT_EQ(everyRacer.size(), asDrawn.size());
+    int changed = 0;
+    for (std::size_t i = 0; i + 3 < everyRacer.size(); i += 4)
+        changed += everyRacer[i] != asDrawn[i] || everyRacer[i + 1] != asDrawn[i + 1] ||
+                   everyRacer[i + 2] != asDrawn[i + 2];
+    EXPECT_EQ(changed, 0) << occluded << " racers left out";
 }
 
 }  // namespace
