@@ -26,9 +26,11 @@ struct FrameStats {
     double sceneMs = 0;
     double canvasMs = 0;
     int drawCalls = 0;
-    // Renderers a camera left out for lying past its reach along the track (Camera::Reach).
+    // Renderers past a camera's reach along the track and behind its walls (Camera::Reach):
+    // left out, or for opaque meshes, left to the occlusion test.
     int outOfReach = 0;
-    // Heavy meshes left out because their boxes showed nowhere past what was drawn first.
+    // Meshes (heavy or past the reach) left out because their boxes showed nowhere past what
+    // was drawn first.
     int occluded = 0;
 };
 

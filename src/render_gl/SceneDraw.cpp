@@ -6,7 +6,9 @@
 // Heavy opaque meshes (the racers: thousands of triangles each) are drawn after the rest of the
 // opaque work, and only those whose box shows past what is drawn by then: the software
 // renderer shades every vertex of a mesh the tube walls hide, and a race has twenty of them
-// round the bends ahead. Each heavy mesh's box is drawn into an occlusion query (no colour, no
+// round the bends ahead. So are the meshes past the camera's reach that its walls should hide
+// (Camera::Reach): the walls are straight planes and the track bends and drops, so the test
+// has the last word. Each heavy mesh's box is drawn into an occlusion query (no colour, no
 // depth) against the depth of the lighter work; a box no sample of which passes holds nothing
 // that could show, so leaving its mesh out changes no pixel. A box that reaches in front of the
 // near plane is not tested: its clipped faces would say nothing of what lies inside.
@@ -54,6 +56,7 @@ struct SceneDrawItem {
     SurfaceLook look;
     float distance;
     engine::Bounds bounds;  // world space
+    bool pastReach = false;  // past the camera's reach and behind its walls: drawn only if its box shows
 };
 
 namespace {
@@ -262,7 +265,8 @@ void GlRenderer::Impl::DrawCamera(engine::Engine& engine, engine::Camera& camera
     thread_local std::vector<const SceneDrawItem*> tested;
     tested.clear();
     for (const SceneDrawItem& d : opaque) {
-        if (d.mesh && d.mesh->indexCount > kOcclusionTestedIndices && !ReachesNearPlane(v.viewProj, d.bounds))
+        if (d.mesh && (d.pastReach || d.mesh->indexCount > kOcclusionTestedIndices) &&
+            !ReachesNearPlane(v.viewProj, d.bounds))
             tested.push_back(&d);
         else
             DrawItem(v, d);
@@ -381,14 +385,18 @@ void GlRenderer::Impl::GatherDraws(const CameraView& v, engine::PresentationSyst
                 continue;
         }
         const engine::Bounds bounds = r->GetBounds();
-        // Past the camera's reach along the track and behind the walls it stands between.
-        if (!camera.Reaches(r->Span()) && camera.ReachWalls().Hide(bounds)) {
-            ++stats.outOfReach;
-            continue;
-        }
         // Meshes outside the view cost the software renderer their vertices and their binning.
         if (entry && !frustum.Overlaps(bounds)) continue;
-        SceneDrawItem d{r, entry, LookOf(*r), glm::length(bounds.Center() - eye), bounds};
+        // Past the camera's reach along the track and behind the walls it stands between: an
+        // opaque mesh is drawn only if its box shows past the nearer work (a sight line over a
+        // rim far along may still find it); anything else is left out.
+        const bool pastReach = !camera.Reaches(r->Span()) && camera.ReachWalls().Hide(bounds);
+        SurfaceLook look = LookOf(*r);
+        if (pastReach) {
+            ++stats.outOfReach;
+            if (!entry || look.transparent) continue;
+        }
+        SceneDrawItem d{r, entry, look, glm::length(bounds.Center() - eye), bounds, pastReach};
         // Lines and trails are coloured by their own colours; their material only tints.
         (d.look.transparent ? transparent : opaque).push_back(d);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // A stretch of the line the game lays its world out along (for a racing game, metres along the
 // track), for drawing only what a camera can reach. A renderer says where on the line it lies
-// (Renderer::Span) and a camera how far along it sees (Camera::Reach); the window skips a
-// renderer whose span misses the camera's reach when the walls the camera stands between hide
-// it (DrawWalls), before it looks at anything else of the renderer.
+// (Renderer::Span) and a camera how far along it sees (Camera::Reach). A renderer whose span
+// misses the camera's reach and that the walls the camera stands between hide (DrawWalls) is
+// left out by the window, or, for an opaque mesh, drawn only if its box shows past the nearer
+// work: the walls are a quick guess, the window's occlusion test the exact answer.
 //
 // The default span is the whole line, so a renderer nobody placed and a camera nobody limited
 // draw as they always did. The tests are a few comparisons and dot products: the game may move a
