@@ -27,6 +27,7 @@
 #include "engine/core/Log.hpp"
 #include "foundation/audio/AudioLibrary.hpp"
 #include "foundation/save/DataManager.hpp"
+#include "foundation/services/Haptics.hpp"
 #include "foundation/base/EventBus.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
@@ -303,10 +304,11 @@ void BM_20BotsRaceWithBehaviour(benchmark::State& state) {
         playerRacer.RaceStarted();
         for (BotController* b : bots.botControllers) b->characterController->RaceStarted();
         EventBus::OnStartButton().Invoke();
-        // The player's racer asks for the sound library at its first change of state. In the
-        // game its slot is made as the library wakes at start-up; this race has none, so the
-        // first ask is made here.
+        // The player's racer asks for the sound library at its first change of state, and for
+        // the haptic manager at its first landing. In the game their slots are made as they wake
+        // at start-up; this race has neither, so the first asks are made here.
         AudioLibrary::Instance();
+        Haptic::HapticManager::Find(engine);
         auto settled = [](const BotController* b) {
             const CharController& c = *b->characterController;
             return c.Riding().InPool() || !c.CharacterAlive || b->FinishedRace;
