@@ -70,10 +70,18 @@ void TrackSpaceMover::VisitRefs(engine::RefVisitor& visit) {
     visit("follower", follower);
 }
 
+// In place: a pooled pickup is enabled again mid-race, and its list keeps its room.
+static void GatherTriggers(const engine::GameObject& go, std::vector<engine::Ref<engine::Collider>>& out) {
+    for (const auto& c : go.Components())
+        if (c->IsAlive())
+            if (auto* collider = dynamic_cast<engine::Collider*>(c.get()); collider && collider->IsTrigger())
+                out.emplace_back(collider);
+    for (engine::Transform* child : go.GetTransform().Children()) GatherTriggers(child->GetGameObject(), out);
+}
+
 void TrackSpaceMover::OnEnable() {
     m_Triggers.clear();
-    for (engine::Collider* c : GetGameObject().GetComponentsInChildren<engine::Collider>(true))
-        if (c->IsTrigger()) m_Triggers.emplace_back(c);
+    GatherTriggers(GetGameObject(), m_Triggers);
     m_Covered = false;
     GetEngine().GetSystem<TrackSpace>().Add(*this);
 }
@@ -116,6 +124,12 @@ void TrackSpaceSensor::OnDisable() {
 
 TrackSpace::TrackSpace(engine::Engine& engine)
     : m_Physics(engine.GetSystem<engine::PhysicsWorld>()) {
+    // Room for a race's pickups, sensor volumes and obstacles, so the steps do not grow them.
+    m_Movers.reserve(64);
+    m_Moving.reserve(64);
+    m_Sensors.reserve(64);
+    m_Placed.reserve(64);
+    m_Balls.reserve(256);
     // The physics world may outlive this system at the engine's end; it asks its sources only
     // inside a step, and there are none then.
     m_Physics.AddTouchSource(*this);
