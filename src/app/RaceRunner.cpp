@@ -553,6 +553,14 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
     bool reviveAsked = false;
     long readyFrames = 0;
     double racingSince = -1;     // game time the race proper began (the racers set off); -1: not yet
+    // The set-off comes at the countdown's end, after the start tap that began the racing state.
+    struct SetOffWatch {
+        engine::EventToken token;
+        explicit SetOffWatch(std::function<void()> seen) : token(EventBus::OnRaceStart().Add(std::move(seen))) {}
+        ~SetOffWatch() { EventBus::OnRaceStart().Remove(token); }
+    } setOff([&] {
+        if (racingSince < 0) racingSince = engine.GetTime().GameTime();
+    });
     // The heap allocations of the race's own frames: those that began and ended with the race under
     // way, a second or more after the set-off. The set-off's work and the finish's (the race saved and
     // reported, the results built) are not the race's frames. -1: no such frame yet.
@@ -593,12 +601,11 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
         screens.Follow(Pelmar::UISystem::UIManager::Instance());
         GameManager* game = GameManager::Instance();
         const bool racing = game && game->State() == RaceFlowState::Racing;
-        if (racing && racingSince < 0) racingSince = engine.GetTime().GameTime();
         if (options.heapAllocations) {
             const long counted = options.heapAllocations();
             if (racing && countThisFrame) lateAllocations = std::max(lateAllocations, 0L) + counted - countedBefore;
             countedBefore = counted;
-            countThisFrame = racing && engine.GetTime().GameTime() - racingSince >= 1.0;
+            countThisFrame = racing && racingSince >= 0 && engine.GetTime().GameTime() - racingSince >= 1.0;
         }
         if (!game) continue;
         if (game != hooked) {
@@ -621,13 +628,13 @@ int RunRaces(engine::Engine& engine, const RaceRunOptions& options, const std::f
                 // The play button, tapped as a finger would once the loading curtain has gone;
                 // a menu that never shows it still gets its race, through the button's action.
                 if (++readyFrames % 30 != 0 || CurtainUp(engine)) break;
+                racingSince = -1;  // before the tap: a race without a countdown sets off within it
                 if (!engine.GetSystem<engine::EventSystem>().ClickObject("PlayButton") && readyFrames >= 600)
                     game->GameStartBtn();
                 if (game->State() == RaceFlowState::Ready) break;
                 readyFrames = 0;
                 raceChest = std::exchange(chestVisit, {});
                 raceStart = engine.GetTime().GameTime();
-                racingSince = -1;
                 lateAllocations = -1;
                 countThisFrame = false;
                 raceFrames = 0;

@@ -1,17 +1,55 @@
 #include "powerups/PowerUpView.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/RacerFeedback.hpp"
 #include "economy/PowerUpKinds.hpp"
 #include "engine/canvas/Image.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/tween/Tweens.hpp"
+#include "engine/tween/Ease.hpp"
 #include "foundation/base/EventBus.hpp"
 #include "foundation/audio/SoundEffect.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "race/track/RaceTrackLink.hpp"
 #include "race/track/TubeSceneController.hpp"
 
-namespace Tweens = engine::Tweens;
+void PowerUpView::Motion::Start(engine::Transform& t, float scale, float over) {
+    target = &t;
+    from = t.LocalScale();
+    to = engine::Vec3(scale);
+    elapsed = 0;
+    seconds = over;
+    then.reset();
+    hideAtEnd = false;
+    playing = true;
+}
+
+bool PowerUpView::Motion::Advance(float dt) {
+    if (!playing) return false;
+    engine::Transform* t = target.Get();
+    if (!t) {
+        playing = false;
+        return false;
+    }
+    elapsed += dt;
+    const float x = seconds > 0 ? std::min(elapsed / seconds, 1.0f) : 1.0f;
+    t->SetLocalScale(from + (to - from) * engine::Evaluate(engine::Ease::OutQuad, x));
+    if (x < 1) return false;
+    if (then) {
+        // The second leg starts where the first ended, with what was left of this frame.
+        const float over = elapsed - seconds;
+        from = to;
+        to = engine::Vec3(*then);
+        then.reset();
+        seconds = thenSeconds;
+        elapsed = 0;
+        return Advance(over);
+    }
+    playing = false;
+    if (hideAtEnd) t->GetGameObject().SetActive(false);
+    return true;
+}
 
 void PowerUpView::VisitRefs(engine::RefVisitor& visit) {
     visit("_viewGroup", _viewGroup);
@@ -26,6 +64,11 @@ void PowerUpView::Start() {
     EventBus::OnGameCompleted().Add(this, &PowerUpView::StopPowerUp);
     EventBus::OnBackButtonClicked().Add(this, &PowerUpView::StopPowerUp);
     m_Subscribed = true;
+}
+
+void PowerUpView::OnDisable() {
+    // Nothing moves while the display is off: what was under way ends where it would have.
+    AdvanceMotions(1e9f);
 }
 
 void PowerUpView::OnDestroy() {
@@ -62,14 +105,13 @@ void PowerUpView::Starting() {
     currentTime = 0;
     changeCurrTime = 0;
     m_Changes = 0;
-    if (m_Bar.IsActive()) m_Bar.Kill();
+    m_Draining = false;
     if (engine::GameObject* rank = _rankGroup.Get()) rank->SetActive(false);
     if (engine::GameObject* group = _viewGroup.Get()) {
         group->SetActive(true);
         engine::Transform& t = group->GetTransform();
-        Tweens::Kill(t);
         t.SetLocalScale(engine::Vectors::Zero);
-        Tweens::Scale(t, 1.0f, _scaleUpDuration);
+        m_GroupScale.Start(t, 1.0f, _scaleUpDuration);
     }
     if (engine::GameObject* bg = _powerUpBg.Get()) bg->SetActive(false);
     if (engine::GameObject* lock = _lockObject.Get()) lock->SetActive(true);
@@ -92,26 +134,50 @@ void PowerUpView::CycleStep() {
 }
 
 void PowerUpView::Update() {
+    const float dt = GetEngine().GetTime().DeltaTime();
+    UpdateRoulette(dt);
+    AdvanceMotions(dt);
+}
+
+void PowerUpView::UpdateRoulette(float dt) {
     engine::GameObject* group = _viewGroup.Get();
     if (!group || !group->ActiveInHierarchy()) return;
     if (currentTime >= _durationRoulette) {
         StartPowerUp();
         return;
     }
-    const float dt = GetEngine().GetTime().DeltaTime();
     currentTime += dt;
     if (changeCurrTime >= _scaleUpDuration + _scaleDownDuration) {
         changeCurrTime = 0;
         CycleStep();
-        if (seq.IsActive()) seq.Kill();
+        // The pulse: up by 15 %, then back.
         engine::Transform& t = group->GetTransform();
-        Tweens::Kill(t);
         t.SetLocalScale(engine::Vectors::One);
-        seq = Tweens::CreateSequence(GetEngine());
-        seq.Append(Tweens::Scale(t, 1.15f, _scaleUpDuration))
-            .Append(Tweens::Scale(t, 1.0f, _scaleDownDuration));
+        m_GroupScale.Start(t, 1.15f, _scaleUpDuration);
+        m_GroupScale.then = 1.0f;
+        m_GroupScale.thenSeconds = _scaleDownDuration;
     }
     changeCurrTime += dt;
+}
+
+void PowerUpView::AdvanceMotions(float dt) {
+    m_GroupScale.Advance(dt);
+    m_IconScale.Advance(dt);
+    m_BgScale.Advance(dt);
+    // Last: the display's end starts the group's shrinking, which first moves in the next frame.
+    if (!m_Draining) return;
+    // The bar ends when what is left of it is within a hair of nothing, as every timed thing of
+    // the game's does.
+    const float d = std::isfinite(_durationOfPowerup) ? _durationOfPowerup : 0.0f;
+    const float toEnd = d - m_Drained;
+    if (d > 0 && dt < toEnd - 1e-5f * std::max(1.0f, d)) {
+        m_Drained += std::max(dt, 0.0f);
+        if (engine::Image* bar = _progressBar.Get()) bar->SetFillAmount(1.0f - m_Drained / d);
+        return;
+    }
+    if (engine::Image* bar = _progressBar.Get()) bar->SetFillAmount(0);
+    m_Draining = false;
+    StopPowerUp();
 }
 
 void PowerUpView::StartPowerUp() {
@@ -120,49 +186,35 @@ void PowerUpView::StartPowerUp() {
     isAssigned = true;
     racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::BoosterPickUp);
     ShowIcon(_preselectedIndex);
-    if (seq.IsActive()) seq.Kill();
+    m_GroupScale.playing = false;  // the pulse stops where it is
     if (engine::Image* icon = _powerUpIcon.Get()) {
         engine::Transform& t = icon->GetTransform();
-        Tweens::Kill(t);
         t.SetLocalScale(engine::Vectors::One);
-        Tweens::Scale(t, 1.15f, _scaleUpDuration);
+        m_IconScale.Start(t, 1.15f, _scaleUpDuration);
     }
     if (engine::GameObject* bg = _powerUpBg.Get()) {
         bg->SetActive(true);
         bg->GetTransform().SetLocalScale(engine::Vectors::Zero);
-        Tweens::Scale(bg->GetTransform(), 1.0f, _scaleUpDuration);
+        m_BgScale.Start(bg->GetTransform(), 1.0f, _scaleUpDuration);
     }
-    if (m_Bar.IsActive()) m_Bar.Kill();
+    m_Draining = false;
     if (_durationOfPowerup <= 0) {
         // Nothing to drain: a bar left at its end would never call back and keep every box away.
         if (engine::Image* bar = _progressBar.Get()) bar->SetFillAmount(0);
         StopPowerUp();
         return;
     }
-    engine::Ref<PowerUpView> self(this);
-    float fill = 1;
     if (engine::Image* bar = _progressBar.Get()) bar->SetFillAmount(1);
-    m_Bar = Tweens::To(
-                *this, [fill]() mutable { return fill; },
-                [self, fill](float v) mutable {
-                    fill = v;
-                    if (PowerUpView* view = self.Get())
-                        if (engine::Image* bar = view->_progressBar.Get()) bar->SetFillAmount(v);
-                },
-                0.0f, _durationOfPowerup)
-                .SetEase(engine::Ease::Linear)
-                .OnComplete([self] {
-                    if (PowerUpView* view = self.Get()) view->StopPowerUp();
-                });
+    m_Draining = true;
+    m_Drained = 0;
 }
 
 void PowerUpView::StopPowerUp() {
     if (Sprint1Container* hub = Sprint1Container::Instance()) hub->isPowerupCollected = false;
+    m_Draining = false;
     if (engine::GameObject* group = _viewGroup.Get()) {
-        engine::Ref<engine::GameObject> g(group);
-        Tweens::Scale(group->GetTransform(), 0.0f, _scaleUpDuration).OnComplete([g] {
-            if (engine::GameObject* go = g.Get()) go->SetActive(false);
-        });
+        m_GroupScale.Start(group->GetTransform(), 0.0f, _scaleUpDuration);
+        m_GroupScale.hideAtEnd = true;
     }
     if (engine::GameObject* rank = _rankGroup.Get()) rank->SetActive(true);
     GetEngine().GetSystem<RaceTrackLink>().canSpawnPowerup = true;

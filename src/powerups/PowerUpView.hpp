@@ -12,12 +12,15 @@
 // - A duration of 0 or less has no bar to drain: the display ends as soon as the chosen icon is
 //   shown, so the next box can be taken.
 // - A new SelectIndex restarts the display from the cycle.
+// - The display plays its scales and drains its bar itself, from its Update, on a few kept
+//   motions retargeted each time (the pulse comes twice a second while the roulette turns), so a
+//   race's roulettes ask nothing of the heap. A motion started in a frame first moves in that
+//   frame, and the bar's end frees the next box in the frame it empties.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
-#include "engine/tween/Sequence.hpp"
-#include "engine/tween/Tween.hpp"
 #include "foundation/base/SingletonMB.hpp"
 
 namespace engine {
@@ -59,15 +62,33 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    // A uniform scale eased from one value to another (then, when `then` is set, on to it), or a
+    // group shrinking away before it switches off.
+    struct Motion {
+        engine::Ref<engine::Transform> target;
+        engine::Vec3 from{1}, to{1};
+        float elapsed = 0, seconds = 0;
+        std::optional<float> then;  // the second leg's scale, over thenSeconds
+        float thenSeconds = 0;
+        bool hideAtEnd = false;
+        bool playing = false;
+        void Start(engine::Transform& t, float scale, float over);
+        // Moves it on; true when it ended this time.
+        bool Advance(float dt);
+    };
+    void UpdateRoulette(float dt);
+    void AdvanceMotions(float dt);
     void CycleStep();
     void ShowIcon(int index);
     int IconCount() const;
 
-    engine::Sequence seq;
-    engine::Tween m_Bar;
+    Motion m_GroupScale, m_IconScale, m_BgScale;
+    bool m_Draining = false;  // the bar empties over _durationOfPowerup, then the display ends
+    float m_Drained = 0;
     int m_Shown = -1;
     int m_Changes = 0;
     bool m_Subscribed = false;

@@ -29,8 +29,8 @@ void Notification::MakeReusable() {
     engine::Text* text = m_Text ? m_Text.Get() : GetGameObject().GetComponentInChildren<engine::Text>(true);
     if (text) {
         const std::string before = text->GetText();
-        text->AssignText(room);
-        text->AssignText(before);
+        text->SetText(room);
+        text->SetText(before);
     }
     // The flags exist from the start, so setting them later adds nothing.
     if (auto* animator = GetComponent<engine::Animator>()) {
@@ -86,7 +86,7 @@ void Notification::Init(const NotifInfo& info, float lift) {
         rect->SetPivot(m_Place->pivot);
         rect->SetAnchoredPosition(m_Place->anchoredPosition);
     }
-    if (m_Text) m_Text->AssignText(m_TextShown);
+    if (m_Text) m_Text->SetText(m_TextShown);
     SetIcon(m_Info.IconID());
     SetHeight(m_Info.Height());
     SetSide(m_Info.Side());

@@ -11,6 +11,7 @@
 // Its layout sizes are the sprite's size (simple and filled) or the sum of its borders (sliced
 // and tiled); 0 without a sprite.
 #include <string>
+#include <string_view>
 
 #include "engine/canvas/Graphic.hpp"
 #include "engine/canvas/LayoutUtility.hpp"
@@ -29,7 +30,8 @@ public:
     const ILayoutElement* AsLayoutElement() const override { return this; }
 
     const std::string& SpriteName() const { return m_Sprite; }
-    void SetSprite(std::string name) { m_Sprite = std::move(name); }
+    // Into the room the name already has, so an icon switched often asks nothing of the heap.
+    void SetSprite(std::string_view name) { m_Sprite.assign(name); }
     bool HasSprite() const { return !m_Sprite.empty(); }
     // The sprite's size in pixels, or (0, 0) when it is unknown.
     Vec2 SpriteSize() const;

@@ -33,10 +33,9 @@ public:
     const ILayoutElement* AsLayoutElement() const override { return this; }
 
     const std::string& GetText() const { return m_Text; }
-    void SetText(std::string text) { m_Text = std::move(text); }
-    // The same, into the room the label already has: a label rewritten often (a notice shown again
+    // Written into the room the label already has: a label rewritten often (a notice shown again
     // and again) stops asking the heap once it has held its longest text.
-    void AssignText(std::string_view text) { m_Text.assign(text); }
+    void SetText(std::string_view text) { m_Text.assign(text); }
 
     int FontSize() const { return m_FontSize; }
     void SetFontSize(int size) { m_FontSize = size < 0 ? 0 : size; }

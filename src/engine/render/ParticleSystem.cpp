@@ -31,17 +31,21 @@ void ParticleSystem::OnDisable() {
     m_Particles.clear();
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren, bool includeInactive) {
-    if (!withChildren) return {this};
-    return GetGameObject().GetComponentsInChildren<ParticleSystem>(includeInactive);
+namespace {
+template <class F>
+void WalkSystems(const GameObject& go, bool includeInactive, F& f) {
+    if (!includeInactive && !go.ActiveInHierarchy()) return;
+    for (const auto& c : go.Components())
+        if (c->IsAlive())
+            if (auto* p = ComponentAs<ParticleSystem>(c.get())) f(*p);
+    for (Transform* child : go.GetTransform().Children()) WalkSystems(child->GetGameObject(), includeInactive, f);
 }
+}  // namespace
 
-std::vector<const ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
-    if (!withChildren) return {this};
-    auto all = GetGameObject().GetComponentsInChildren<ParticleSystem>(false);
-    std::vector<const ParticleSystem*> out(all.begin(), all.end());
-    if (out.empty()) out.push_back(this);  // an inactive system still answers for itself
-    return out;
+template <class F>
+void ParticleSystem::ForFamily(bool withChildren, bool includeInactive, F&& f) {
+    if (!withChildren) return f(*this);
+    WalkSystems(GetGameObject(), includeInactive, f);
 }
 
 void ParticleSystem::PlaySelf() {
@@ -66,25 +70,26 @@ void ParticleSystem::PlaySelf() {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren, false)) p->PlaySelf();
+    ForFamily(withChildren, false, [](ParticleSystem& p) { p.PlaySelf(); });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
-    for (ParticleSystem* p : Family(withChildren, true)) {
-        p->m_State = State::Stopped;
-        p->m_Emitting = false;
-        p->m_CycleTime = 0;
-        if (behavior == ParticleStopBehavior::StopEmittingAndClear) p->m_Particles.clear();
-    }
+    ForFamily(withChildren, true, [behavior](ParticleSystem& p) {
+        p.m_State = State::Stopped;
+        p.m_Emitting = false;
+        p.m_CycleTime = 0;
+        if (behavior == ParticleStopBehavior::StopEmittingAndClear) p.m_Particles.clear();
+    });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren, true))
-        if (p->m_State == State::Playing) p->m_State = State::Paused;
+    ForFamily(withChildren, true, [](ParticleSystem& p) {
+        if (p.m_State == State::Playing) p.m_State = State::Paused;
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren, true)) p->m_Particles.clear();
+    ForFamily(withChildren, true, [](ParticleSystem& p) { p.m_Particles.clear(); });
 }
 
 void ParticleSystem::ReserveParticles(int count) {
@@ -101,9 +106,15 @@ void ParticleSystem::Emit(int count) {
 }
 
 bool ParticleSystem::IsEffectAlive(bool withChildren) const {
-    for (const ParticleSystem* p : Family(withChildren))
-        if ((p->m_State != State::Stopped && p->m_Emitting) || !p->m_Particles.empty()) return true;
-    return false;
+    const auto alive = [](const ParticleSystem& p) {
+        return (p.m_State != State::Stopped && p.m_Emitting) || !p.m_Particles.empty();
+    };
+    // An inactive system (no family among the active objects) still answers for itself.
+    if (!withChildren || !GetGameObject().ActiveInHierarchy()) return alive(*this);
+    bool any = false;
+    auto visit = [&](const ParticleSystem& p) { any = any || alive(p); };
+    WalkSystems(GetGameObject(), false, visit);
+    return any;
 }
 
 void ParticleSystem::Spawn(int count) {

@@ -100,8 +100,11 @@ protected:
 
 private:
     enum class State { Stopped, Playing, Paused };
-    std::vector<ParticleSystem*> Family(bool withChildren, bool includeInactive);
-    std::vector<const ParticleSystem*> Family(bool withChildren) const;
+    // Calls f on this system alone, or on every system of its object and the objects under it
+    // (the active ones only unless includeInactive), walking the hierarchy without a list, so
+    // playing an effect mid-race asks nothing of the heap.
+    template <class F>
+    void ForFamily(bool withChildren, bool includeInactive, F&& f);
     void PlaySelf();
     void Spawn(int count);
     void EmitOverCycle(float from, float to);
