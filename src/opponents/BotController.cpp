@@ -89,15 +89,59 @@ void BotController::SetProfile(std::shared_ptr<Assets::PlayerProfiles::Source::P
     SetProfile(_profile ? _profile->Name : std::string());
 }
 
-void BotController::ShowSkin(engine::GameObject* skinTemplate) {
-    if (engine::GameObject* old = freezeSkinCashe.Get()) GetEngine().Destroy(*old);
+void BotController::KeepSkin(const engine::GameObject* skinTemplate, engine::Transform& holder) {
+    if (!skinTemplate) return;
+    for (const KeptSkin& k : m_KeptSkins)
+        if (k.from == skinTemplate && k.skin) return;
+    std::erase_if(m_KeptSkins, [](const KeptSkin& k) { return k.skin.IsEmpty(); });
+    engine::Engine& e = GetEngine();
+    // Made and switched off in one batch: nothing of it wakes until it is first shown.
+    e.BeginBatch();
+    engine::GameObject& skin = e.Instantiate(*skinTemplate, &holder);
+    skin.SetActive(false);
+    e.EndBatch();
+    m_KeptSkins.push_back({skinTemplate, engine::Ref<engine::GameObject>(&skin), engine::Ref<engine::Transform>(&holder)});
+}
+
+void BotController::OnDestroy() {
+    for (const KeptSkin& k : m_KeptSkins)
+        if (engine::GameObject* skin = k.skin.Get()) GetEngine().Destroy(*skin);
+    m_KeptSkins.clear();
+}
+
+void BotController::HideSkin() {
+    engine::GameObject* old = freezeSkinCashe.Get();
     freezeSkinCashe = {};
+    if (!old) return;
+    for (const KeptSkin& k : m_KeptSkins)
+        if (k.skin.Get() == old) {
+            // Off the racer's visual while hidden: the visual's own children are its skins, and
+            // a skin change replaces them by their place among the children.
+            old->SetActive(false);
+            old->GetTransform().SetParent(k.holder.Get(), false);
+            return;
+        }
+    GetEngine().Destroy(*old);
+}
+
+void BotController::ShowSkin(engine::GameObject* skinTemplate) {
+    HideSkin();
     CharController* cc = characterController.Get();
     CharVisualController* visual = cc ? cc->charVisualController.Get() : nullptr;
     if (!skinTemplate || !visual || !visual->characterVisualContainer) return;
     engine::Transform& container = visual->characterVisualContainer->GetTransform();
-    engine::GameObject& skin = GetEngine().Instantiate(
-        *skinTemplate, container.Position() + engine::Vec3{0, 0.5f, 0}, engine::Quat{1, 0, 0, 0}, &container);
+    const engine::Vec3 at = container.Position() + engine::Vec3{0, 0.5f, 0};
+    const engine::Quat upright{1, 0, 0, 0};
+    for (const KeptSkin& k : m_KeptSkins)
+        if (engine::GameObject* kept = k.from == skinTemplate ? k.skin.Get() : nullptr) {
+            kept->GetTransform().SetParent(&container, false);
+            kept->GetTransform().SetPosition(at);
+            kept->GetTransform().SetRotation(upright);
+            kept->SetActive(true);
+            freezeSkinCashe = engine::Ref<engine::GameObject>(kept);
+            return;
+        }
+    engine::GameObject& skin = GetEngine().Instantiate(*skinTemplate, at, upright, &container);
     freezeSkinCashe = engine::Ref<engine::GameObject>(&skin);
 }
 
@@ -117,8 +161,7 @@ void BotController::StartWhirlpool(engine::GameObject* whirlpoolSkinObj, float t
 void BotController::Unfreeze() {
     CharController* cc = characterController.Get();
     if (cc && cc->CharacterAlive) cc->UnFreezeCharacter();
-    if (engine::GameObject* skin = freezeSkinCashe.Get()) GetEngine().Destroy(*skin);
-    freezeSkinCashe = {};
+    HideSkin();
 }
 
 // ---- the race manager's view ----

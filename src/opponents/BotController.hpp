@@ -12,6 +12,7 @@
 // - A position report equal to the held one does nothing.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "characters/CharController.hpp"
 #include "engine/core/Component.hpp"
@@ -63,6 +64,10 @@ public:
     void SetProfile(const std::string& displayName);
     void SetProfile(std::shared_ptr<Assets::PlayerProfiles::Source::PlayerProfile> profile);
     const std::string& GetProfile() const { return profileName; }
+    // Makes this racer's copy of a skin the power-ups may show on it (the ice, the whirlpool), kept
+    // hidden under `holder` until shown on the racer's visual: a freeze mid-race shows it instead
+    // of making one, and puts it back under the holder when it ends.
+    void KeepSkin(const engine::GameObject* skinTemplate, engine::Transform& holder);
     void StarFreezing(engine::GameObject* freezeSkinObj);
     void StartWhirlpool(engine::GameObject* whirlpoolSkinObj, float time);
     void Unfreeze();
@@ -86,9 +91,19 @@ public:
     void CheckNameVisibility() override;
 
 protected:
+    // The kept skins go with the bot (they wait outside its hierarchy while hidden).
+    void OnDestroy() override;
     // The player's racer, or null when the race has no player.
     CharController* PlayerRacer() const;
 
 private:
     void ShowSkin(engine::GameObject* skinTemplate);
+    // Hides the shown skin: a kept one is switched off, any other destroyed.
+    void HideSkin();
+    struct KeptSkin {
+        const engine::GameObject* from = nullptr;
+        engine::Ref<engine::GameObject> skin;
+        engine::Ref<engine::Transform> holder;
+    };
+    std::vector<KeptSkin> m_KeptSkins;
 };

@@ -20,6 +20,8 @@
 #include "powerups/PowerupController.hpp"
 #include "powerups/RocketController.hpp"
 #include "powerups/ShieldController.hpp"
+#include "powerups/FreezeController.hpp"
+#include "powerups/WhirlpoolPowerupController.hpp"
 #include "race/rules/RaceManager.hpp"
 #include "race/track/RaceTrackLink.hpp"
 #include "race/track/TubeSceneController.hpp"
@@ -44,10 +46,12 @@ void Sprint1Container::Awake() {
 void Sprint1Container::OnEnable() {
     EventBus::OnDie().Add(this, &Sprint1Container::DisableAllPowerps);
     EventBus::OnFinishJumpStart().Add(this, &Sprint1Container::DisableAllPowerps);
+    EventBus::OnReadyToRace().Add(this, &Sprint1Container::KeepBotSkins);
     BindHooks();
 }
 
 void Sprint1Container::OnDisable() {
+    EventBus::OnReadyToRace().Remove(this, &Sprint1Container::KeepBotSkins);
     EventBus::OnFinishJumpStart().Remove(this, &Sprint1Container::DisableAllPowerps);
     EventBus::OnDie().Remove(this, &Sprint1Container::DisableAllPowerps);
     ReleaseHooks();
@@ -151,6 +155,21 @@ RaceManager* Sprint1Container::raceManager() const {
 
 BotManager* Sprint1Container::botManager() const {
     return BotManager::Instance();
+}
+
+void Sprint1Container::KeepBotSkins() {
+    // Every bot of the race gets its own ice and whirlpool skins now, hidden, so a freeze or a
+    // whirlpool mid-race shows them rather than making them.
+    const FreezeController* ice = freezeController ? freezeController->GetComponent<FreezeController>() : nullptr;
+    const ::WhirlpoolPowerupController* pull =
+        WhirlpoolPowerupController ? WhirlpoolPowerupController->GetComponent<::WhirlpoolPowerupController>() : nullptr;
+    BotManager* bots = botManager();
+    if (!bots) return;
+    for (BotController* bot : bots->botControllers) {
+        if (!bot) continue;
+        if (ice) bot->KeepSkin(ice->freezeObj.Get(), GetTransform());
+        if (pull) bot->KeepSkin(pull->Settings.WhirlpoolPrefab.Get(), GetTransform());
+    }
 }
 
 void Sprint1Container::AddEnabled(::Powerup& effect) {

@@ -110,6 +110,8 @@ public:
     float shieldTime() const;
     bool canSpawnPowerup() const;
     void SetCanSpawnPowerup(bool on) const;
+    // Each bot's freeze and whirlpool skins, made hidden as the race is made ready.
+    void KeepBotSkins();
     // Room for `count` boxes a race: the handle list and the distance cells a box taken again
     // from the pool gets while its last life is still listed (see InitBox).
     void ReserveBoxes(std::size_t count);

@@ -6,6 +6,8 @@
 
 #include "PowerupFixture.hpp"
 #include "characters/CharRigidController.hpp"
+#include "characters/CharVisualController.hpp"
+#include "characters/CharacterVisualContainer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "foundation/base/EventBus.hpp"
 #include "powerups/ElectricPowerupController.hpp"
@@ -59,6 +61,34 @@ TEST_F(EffectsTest, TheFreezeHoldsTheBotsOfItsStartForTheFreezeTime) {
     Seconds(0.3f);
     EXPECT_FALSE(Frozen(Bot(0)) || Frozen(Bot(1)));
     EXPECT_FALSE(hub->isFreezed);
+}
+
+TEST_F(EffectsTest, ABotsIceIsMadeAsTheRaceIsReadyAndShownOnItsVisualAtEachFreeze) {
+    Widget(PowerUpType::Freezer, {{0, 4}}, 0);
+    SpawnBotsAt({60});
+    EventBus::OnReadyToRace().Invoke();  // the race flow's signal once the race is built
+    BotController& bot = Bot(0);
+    engine::Transform& visual = bot.characterController->charVisualController->characterVisualContainer->GetTransform();
+    const std::size_t skinsBefore = visual.Children().size();
+    engine::GameObject* first = nullptr;
+    for (int freeze = 0; freeze < 2; ++freeze) {
+        SCOPED_TRACE(freeze);
+        Take(PowerUpEnum::Freeze);
+        Seconds(3.2f);
+        ASSERT_TRUE(Frozen(bot));
+        engine::GameObject& ice = *bot.freezeSkinCashe;
+        if (!first) first = &ice;
+        EXPECT_EQ(&ice, first) << "the same ice each freeze, not a new one";
+        EXPECT_TRUE(ice.ActiveInHierarchy());
+        EXPECT_EQ(ice.GetTransform().Parent(), &visual);
+        EXPECT_NEAR(ice.GetTransform().Position().y, visual.Position().y + 0.5f, 1e-3f);
+        Seconds(4.1f);
+        EXPECT_FALSE(Frozen(bot));
+        EXPECT_FALSE(ice.ActiveSelf());
+        // Hidden off the visual: the racer's own skins are the visual's only children again.
+        EXPECT_EQ(visual.Children().size(), skinsBefore);
+        hub->isPowerupCollected = false;  // as the roulette's end frees the next box
+    }
 }
 
 TEST_F(EffectsTest, AnAbortEndsEveryEffectAtOnceButNotTheHubTimers) {
