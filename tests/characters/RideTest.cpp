@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "support/CarriedSphere.hpp"
 #include "race/track/ColorManager.hpp"
 #include "support/GeneratedTrack.hpp"
 
@@ -27,21 +28,14 @@ struct TubeVolumeCheck : engine::EngineSystem {
     explicit TubeVolumeCheck(engine::Engine&) {}
     int Order() const override { return -50; }
     void FixedStep(float) override {
-        if (!racer || racer->characterStatus() != CharacterStatus::OnTube) return;
-        const engine::GameObject& body = *racer->charRigidContainer;
-        if (body.Layer() != racer_layers::Racer) return;
+        const auto sphere = testing_support::CarriedRacerSphere(racer);
+        if (!sphere) return;
         ++carriedSteps;
-        const auto* sphere = body.GetComponent<engine::SphereCollider>();
-        const engine::Vec3 centre = body.GetTransform().TransformPoint(sphere->Center());
-        const float radius = sphere->Radius() * body.GetTransform().LossyScale().x;
         std::set<const engine::GameObject*> held;
         for (const auto& t : racer->Riding().HeldTubes())
             if (t) held.insert(t.Get());
         for (const engine::BoxCollider* box : boxes) {
-            const engine::Transform& t = box->GetTransform();
-            const Vec3 half = box->Size() * 0.5f;
-            const Vec3 local = t.InverseTransformPoint(centre) - box->Center();
-            const float gap = glm::length(local - glm::clamp(local, -half, half)) - radius;
+            const float gap = testing_support::GapToBox(*box, *sphere);
             if (std::fabs(gap) < 0.01f) continue;
             const bool inside = held.count(&box->GetGameObject()) > 0;
             if (inside != (gap < 0)) ++wrong;

@@ -17,6 +17,7 @@
 #include "engine/core/EngineSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "support/CarriedSphere.hpp"
 
 using engine::Vec3;
 
@@ -42,14 +43,10 @@ struct ObstacleVolumeCheck : engine::EngineSystem {
     explicit ObstacleVolumeCheck(engine::Engine&) {}
     int Order() const override { return -50; }
     void FixedStep(float) override {
-        if (!racer || racer->characterStatus() != CharacterStatus::OnTube) return;
-        const engine::GameObject& body = *racer->charRigidContainer;
-        if (body.Layer() != racer_layers::Racer) return;
+        const auto sphere = testing_support::CarriedRacerSphere(racer);
+        if (!sphere) return;
         ++carriedSteps;
-        const auto* sphere = body.GetComponent<engine::SphereCollider>();
-        const Vec3 centre = body.GetTransform().TransformPoint(sphere->Center());
-        const float radius = sphere->Radius() * body.GetTransform().LossyScale().x;
-        auto& log = *body.GetComponent<HeldVolumes>();
+        auto& log = *racer->charRigidContainer->GetComponent<HeldVolumes>();
         for (const engine::Collider* c : log.entered) {
             late += off.count(c);
             met += c->GetGameObject().Layer() == racer_layers::Obstacle;
@@ -64,10 +61,7 @@ struct ObstacleVolumeCheck : engine::EngineSystem {
                     continue;
                 }
                 const bool inside = held.count(box) > 0;
-                const engine::Transform& t = box->GetTransform();
-                const Vec3 half = box->Size() * 0.5f;
-                const Vec3 local = t.InverseTransformPoint(centre) - box->Center();
-                const float gap = glm::length(local - glm::clamp(local, -half, half)) - radius;
+                const float gap = testing_support::GapToBox(*box, *sphere);
                 if (std::fabs(gap) < 0.01f) continue;
                 if (inside != (gap < 0)) ++wrong;
                 if (gap < 0) ++touches;

@@ -15,6 +15,7 @@
 #include "engine/core/EngineSystem.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "support/CarriedSphere.hpp"
 #include "engine/spline/SplineFollower.hpp"
 #include "foundation/base/EventBus.hpp"
 #include "race/track/PathFollower.hpp"
@@ -46,23 +47,16 @@ struct PickupTriggerCheck : engine::EngineSystem {
     explicit PickupTriggerCheck(engine::Engine&) {}
     int Order() const override { return -50; }
     void FixedStep(float) override {
-        if (!racer || racer->characterStatus() != CharacterStatus::OnTube) return;
-        const engine::GameObject& body = *racer->charRigidContainer;
-        if (body.Layer() != racer_layers::Racer) return;
+        const auto sphere = testing_support::CarriedRacerSphere(racer);
+        if (!sphere) return;
         ++carriedSteps;
-        const auto* sphere = body.GetComponent<engine::SphereCollider>();
-        const Vec3 centre = body.GetTransform().TransformPoint(sphere->Center());
-        const float radius = sphere->Radius() * body.GetTransform().LossyScale().x;
-        const auto& held = body.GetComponent<HeldTriggers>()->held;
+        const auto& held = racer->charRigidContainer->GetComponent<HeldTriggers>()->held;
         for (const auto& pickup : pickups) {
             if (!pickup) continue;
             for (const engine::BoxCollider* box : pickup->GetComponentsInChildren<engine::BoxCollider>()) {
                 if (!box->IsTrigger()) continue;
                 placed += box->GetGameObject().Layer() == racer_layers::Pickup;
-                const engine::Transform& t = box->GetTransform();
-                const Vec3 half = box->Size() * 0.5f * t.LossyScale();
-                const Vec3 local = t.InverseTransformPoint(centre) * t.LossyScale() - box->Center() * t.LossyScale();
-                const float gap = glm::length(local - glm::clamp(local, -half, half)) - radius;
+                const float gap = testing_support::GapToBox(*box, *sphere);
                 if (std::fabs(gap) < 0.01f) continue;
                 if ((held.count(box) > 0) != (gap < 0)) ++wrong;
                 if (gap < 0) ++touches;

@@ -109,6 +109,22 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
+    // The scripted player taps play and rides, each frame drawn in the window; true once the
+    // race has been racing for the given number of frames and still is.
+    bool RideRacingFrames(int frames) {
+        int racing = 0;
+        app::RaceRunOptions races;
+        races.races = 1;
+        const int code = app::RunRaces(*game, races, [&] {
+            if (!window->Frame(*game)) return false;
+            GameManager* flow = GameManager::Instance();
+            racing += flow && flow->State() == RaceFlowState::Racing;
+            return racing < frames;
+        });
+        GameManager* flow = GameManager::Instance();
+        return code == 0 && racing == frames && flow && flow->State() == RaceFlowState::Racing;
+    }
+
     // Plays the full-field race instead of the first one (set before SetUp).
     bool fullField = false;
     std::filesystem::path dir;
@@ -118,18 +134,7 @@ protected:
 
 TEST_F(RaceScreenshot, ARaceInProgressShowsTheTubeColourThePlayerItsLabelAndOnlyTheTrackInReach) {
     // The scripted player taps play and rides; the run stops four seconds into the race.
-    int racing = 0;
-    app::RaceRunOptions races;
-    races.races = 1;
-    ASSERT_EQ(app::RunRaces(*game, races,
-                            [&] {
-                                if (!window->Frame(*game)) return false;
-                                GameManager* flow = GameManager::Instance();
-                                racing += flow && flow->State() == RaceFlowState::Racing;
-                                return racing < 240;
-                            }),
-              0);
-    ASSERT_EQ(GameManager::Instance()->State(), RaceFlowState::Racing);
+    ASSERT_TRUE(RideRacingFrames(240));
 
     Picture pic;
     pic.rgba = window->CaptureFrame(*game, pic.width, pic.height);
@@ -209,18 +214,7 @@ protected:
 
 TEST_F(FullFieldRace, RacersTheTubeHidesAreLeftOutAndThePictureIsTheSame) {
     // Six seconds into a twenty-bot race the field has spread round the bends ahead.
-    int racing = 0;
-    app::RaceRunOptions races;
-    races.races = 1;
-    ASSERT_EQ(app::RunRaces(*game, races,
-                            [&] {
-                                if (!window->Frame(*game)) return false;
-                                GameManager* flow = GameManager::Instance();
-                                racing += flow && flow->State() == RaceFlowState::Racing;
-                                return racing < 360;
-                            }),
-              0);
-    ASSERT_EQ(GameManager::Instance()->State(), RaceFlowState::Racing);
+    ASSERT_TRUE(RideRacingFrames(360));
     int w = 0, h = 0;
     const std::vector<std::uint8_t> asDrawn = window->CaptureFrame(*game, w, h);
     const int occluded = window->Renderer().Stats().occluded;
