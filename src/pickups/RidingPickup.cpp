@@ -7,6 +7,8 @@
 #include "characters/PlayerController.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/physics/Physics.hpp"
+#include "race/track/ILevelGenerator.hpp"
+#include "race/track/LevelManager.hpp"
 #include "race/track/PathFollower.hpp"
 #include "race/track/SpawnPool.hpp"
 
@@ -22,6 +24,14 @@ void RidingPickup::VisitRefs(engine::RefVisitor& visit) {
     visit("pathFollower", pathFollower);
     visit("SplineFollowerGO", SplineFollowerGO);
     visit("ControlGO", ControlGO);
+}
+
+void RidingPickup::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    Component::OnCloned(map);
+    PathFollower* follower = pathFollower.Get();
+    LevelManager* levels = LevelManager::Instance();
+    ILevelGenerator* generator = levels ? levels->LevelGenerator() : nullptr;
+    if (follower && generator) follower->AlreadyPassedTubeScenes.reserve(generator->Tubes().size());
 }
 
 float RidingPickup::splinePos() const {

@@ -41,6 +41,9 @@ public:
     void FollowStep();
 
     void VisitRefs(engine::RefVisitor& visit) override;
+    // A copy made for the race (a pool's, at the race's start) has its follower's list of passed
+    // pieces made with room for the whole track, so its first ride does not grow it mid-race.
+    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
 protected:
     // The visible part put on the wall.
     virtual engine::Transform* Surface() const = 0;

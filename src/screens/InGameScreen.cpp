@@ -1,9 +1,14 @@
 #include "screens/InGameScreen.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "engine/tween/Ease.hpp"
+#include "engine/math/Math.hpp"
 #include "foundation/remote/ABTestLoader.hpp"
 #include "foundation/save/DataManager.hpp"
 #include "foundation/services/PlatformServices.hpp"
@@ -93,9 +98,44 @@ void InGameScreen::UpdatePositionText(int pos) {
     if (engine::Transform* parent = label->GetTransform().Parent()) {
         engine::Tweens::Kill(*parent);
         parent->SetLocalScale({1, 1, 1});
-        engine::Tweens::PunchScale(*parent, {0.25f, 0.25f, 0}, 0.35f, 10, 1)
-            .SetEase(engine::Ease::OutElastic);
+        m_Punched = parent;
+        m_PunchElapsed = 0;
+        m_Punching = true;
     }
+}
+
+namespace {
+constexpr engine::Vec3 kPunch{0.25f, 0.25f, 0};
+constexpr float kPunchSeconds = 0.35f;
+constexpr float kPunchVibrato = 10;  // swings per second
+}  // namespace
+
+void InGameScreen::AdvancePunch(float dt) {
+    if (!m_Punching) return;
+    engine::Transform* t = m_Punched.Get();
+    if (!t) {
+        m_Punching = false;
+        return;
+    }
+    m_PunchElapsed += dt;
+    const float raw = std::min(m_PunchElapsed / kPunchSeconds, 1.0f);
+    const float x = std::clamp(engine::Evaluate(engine::Ease::OutElastic, raw), 0.0f, 1.0f);
+    // The swings fade to nothing as the punch ends, where it began; the swings back are as
+    // strong as the swings out.
+    const float cycles = std::max(1.0f, kPunchVibrato * kPunchSeconds);
+    const float wave = std::sin(2.0f * engine::Mathf::PI * cycles * x);
+    t->SetLocalScale(engine::Vec3{1, 1, 1} + kPunch * (wave * (1.0f - x)));
+    if (raw >= 1) m_Punching = false;
+}
+
+void InGameScreen::LateUpdate() {
+    AdvancePunch(GetEngine().GetTime().DeltaTime());
+}
+
+void InGameScreen::OnDisable() {
+    if (!m_Punching) return;
+    if (engine::Transform* t = m_Punched.Get()) t->SetLocalScale({1, 1, 1});
+    m_Punching = false;
 }
 
 void InGameScreen::Callback_OnBackButtonClicked() {

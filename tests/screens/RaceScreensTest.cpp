@@ -2,6 +2,8 @@
 // in-race place, and the revive offer at a death (its drain, its buttons and its ways out).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -185,6 +187,27 @@ TEST_F(RaceScreens, ThePlaceShowsARankImageOrTheOrdinalText) {
     // The score manager's place changes reach the screen.
     ScoreManager::Instance()->OnPlayerPosChanged.Invoke(4);
     EXPECT_EQ(screen.playerPosText->GetText(), "4<size=50%>th");
+    // Each change punches the number: it swells by up to a quarter, flat in depth (its elastic
+    // ease spends the swings in the first frames), and is back at rest when the punch's 0.35 s
+    // are over.
+    const engine::Transform& holder = *screen.playerPosText->GetTransform().Parent();
+    float most = 1;
+    for (int f = 0; f < 21; ++f) {
+        Frames(1);
+        most = std::max(most, holder.LocalScale().x);
+        EXPECT_FLOAT_EQ(holder.LocalScale().y, holder.LocalScale().x);
+        EXPECT_FLOAT_EQ(holder.LocalScale().z, 1);
+    }
+    EXPECT_GT(most, 1.05f);
+    EXPECT_LE(most, 1.25f);
+    EXPECT_EQ(holder.LocalScale(), engine::Vec3(1));
+    // A number switched off mid-punch comes back at rest.
+    ScoreManager::Instance()->OnPlayerPosChanged.Invoke(5);
+    Frames(1);
+    EXPECT_NE(holder.LocalScale(), engine::Vec3(1));
+    screen.GetGameObject().SetActive(false);
+    screen.GetGameObject().SetActive(true);
+    EXPECT_EQ(holder.LocalScale(), engine::Vec3(1));
 }
 
 TEST_F(RaceScreens, TheReviveBarDrainsAndItsEndLeavesTheRaceBehindTheCurtain) {

@@ -96,13 +96,22 @@ void Engine::RegisterComponent(Component& c) {
 
 void Engine::EndBatch() {
     if (m_BatchDepth == 0 || --m_BatchDepth > 0) return;
-    // Awake and OnEnable of the whole batch, in creation order; Start waits for the frame.
+    // Awake and OnEnable of the whole batch, in creation order; Start waits for the frame. An
+    // Awake may make a batch of its own, so the list is taken out while it is walked; the batch
+    // list takes the room a finished walk left, so a copy made mid-race allocates no list.
+    thread_local std::vector<std::vector<Ref<Component>>> spareLists;
     std::vector<Ref<Component>> pending;
+    if (!spareLists.empty()) {
+        pending = std::move(spareLists.back());
+        spareLists.pop_back();
+    }
     pending.swap(m_PendingAwake);
     for (auto& r : pending) {
         Component* c = r.Get();
         if (c && c->GetGameObject().ActiveInHierarchy()) ActivateComponent(*c);
     }
+    pending.clear();
+    spareLists.push_back(std::move(pending));
 }
 
 void Engine::ActivateComponent(Component& c) {

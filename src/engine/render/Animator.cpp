@@ -32,7 +32,11 @@ Animator::Animator(const Animator& other)
       m_Speed(other.m_Speed),
       m_HasAvatar(other.m_HasAvatar),
       m_Humanoid(other.m_Humanoid),
-      m_KeepStateOnDisable(other.m_KeepStateOnDisable) {}  // a copy starts from the defaults
+      m_KeepStateOnDisable(other.m_KeepStateOnDisable) {
+    // A copy starts from the defaults, made now with the copy rather than at its first enable
+    // (a pooled copy first taken mid-race).
+    Rebind();
+}
 
 std::string Animator::Who() const {
     return IsAlive() ? Name() : std::string("?");
@@ -54,28 +58,37 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::Rebind() {
-    if (m_Controller) {
+    // Bound again to the same controller (the object switched off and on, a pooled copy taken
+    // again): the parameters and layers are set back in the room they have.
+    if (m_Controller && m_Controller.get() == m_BoundTo) {
+        const auto& params = m_Controller->Parameters();
+        // Backwards, so a name declared twice ends with its first declaration, as when bound.
+        for (auto p = params.rbegin(); p != params.rend(); ++p)
+            if (auto it = m_Params.find(p->name); it != m_Params.end())
+                it->second = Param{p->type, p->defaultFloat, p->defaultInt, p->defaultBool};
+    } else if (m_Controller) {
         m_Params.clear();
         for (const auto& p : m_Controller->Parameters())
             m_Params.emplace(p.name, Param{p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
     } else {
         for (auto& [name, p] : m_Params) p = Param{p.type};
     }
-    std::vector<LayerState> fresh;
-    if (m_Controller) {
-        for (const auto& layer : m_Controller->Layers()) {
-            LayerState s;
+    m_BoundTo = m_Controller.get();
+    const std::size_t count = m_Controller ? m_Controller->Layers().size() : 1;
+    m_Layers.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        LayerState& s = m_Layers[i];
+        s.state = -1;
+        s.name.clear();
+        if (m_Controller) {
+            const auto& layer = m_Controller->Layers()[i];
             s.state = layer.DefaultStateIndex();
             if (s.state >= 0) s.name = layer.states[static_cast<std::size_t>(s.state)].name;
-            fresh.push_back(std::move(s));
         }
-    } else {
-        fresh.emplace_back();
+        s.normalized = 0;
+        // Serials keep growing so a step that was interrupted by a rebind notices it.
+        ++s.serial;
     }
-    // Serials keep growing so a step that was interrupted by a rebind notices it.
-    for (std::size_t i = 0; i < fresh.size(); ++i)
-        fresh[i].serial = (i < m_Layers.size() ? m_Layers[i].serial : 0) + 1;
-    m_Layers = std::move(fresh);
 }
 
 // ---- parameters ----

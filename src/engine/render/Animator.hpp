@@ -118,6 +118,7 @@ private:
     std::string Who() const;
 
     std::shared_ptr<const AnimatorController> m_Controller;
+    const AnimatorController* m_BoundTo = nullptr;  // the controller the parameters were last made for
     std::map<std::string, Param, std::less<>> m_Params;
     std::vector<LayerState> m_Layers;
     float m_Speed = 1;

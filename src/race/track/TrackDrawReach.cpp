@@ -104,64 +104,80 @@ engine::DrawWalls TrackDrawReach::WallsAlong(const TrackQuery& track, float from
     return walls;
 }
 
+namespace {
+
+// Calls `f` with every renderer on `go` and under it, switched off or not, without gathering
+// them into a list (the track is placed again mid-race, when what rides under the generator
+// comes and goes).
+template <class F>
+void ForEachRenderer(const engine::GameObject& go, F&& f) {
+    for (const auto& c : go.Components())
+        if (c->IsAlive())
+            if (auto* r = engine::ComponentAs<engine::Renderer>(c.get())) f(*r);
+    for (const engine::Transform* child : go.GetTransform().Children()) ForEachRenderer(child->GetGameObject(), f);
+}
+
+}  // namespace
+
 void TrackDrawReach::PlaceTrack(const ILevelGenerator& constGenerator) {
     // The generator's interface hands out its pieces only through a non-const call.
     ILevelGenerator& generator = const_cast<ILevelGenerator&>(constGenerator);
     const TrackQuery& track = generator.Track();
+    engine::Transform& root = generator.GetTransform();
+    // Only the objects beside the pieces changed (a pickup or an effect came or went under the
+    // generator): the pieces keep their stretches.
+    const bool piecesSame = m_PlacedGenerator == &constGenerator && m_PlacedPieces == track.PieceCount() &&
+                            m_PlacedLength == track.TotalLength();
     m_PlacedGenerator = &constGenerator;
     m_PlacedPieces = track.PieceCount();
     m_PlacedLength = track.TotalLength();
-    engine::Transform& root = generator.GetTransform();
     m_PlacedObjects = root.ChildCount();
 
     // Each piece's stretch and drawn box, in track order.
-    struct Placed {
-        const engine::Transform* piece;
-        engine::DrawSpan span;
-        engine::Bounds box;
-    };
-    std::vector<Placed> pieces;
-    const std::vector<engine::Ref<TubeSceneController>>& tubes = generator.Tubes();
-    const int count = std::min(track.PieceCount(), static_cast<int>(tubes.size()));
-    for (int i = 0; i < count; ++i) {
-        const TubeSceneController* tube = tubes[static_cast<std::size_t>(i)].Get();
-        if (!tube) continue;
-        const float start = track.PieceStart(i);
-        const engine::DrawSpan span{start - kPieceMargin, start + track.PieceLength(i) + kPieceMargin};
-        bool hasBox = false;
-        engine::Bounds box;
-        for (engine::Renderer* r : tube->GetGameObject().GetComponentsInChildren<engine::Renderer>(true)) {
-            r->SetSpan(span);
-            if (&r->GetGameObject() != &tube->GetGameObject()) continue;
-            const engine::Bounds b = r->GetBounds();
-            if (hasBox) {
-                box.Encapsulate(b.min);
-                box.Encapsulate(b.max);
-            } else {
-                box = b;
-                hasBox = true;
-            }
+    if (!piecesSame) {
+        m_Pieces.clear();
+        const std::vector<engine::Ref<TubeSceneController>>& tubes = generator.Tubes();
+        const int count = std::min(track.PieceCount(), static_cast<int>(tubes.size()));
+        for (int i = 0; i < count; ++i) {
+            const TubeSceneController* tube = tubes[static_cast<std::size_t>(i)].Get();
+            if (!tube) continue;
+            const float start = track.PieceStart(i);
+            const engine::DrawSpan span{start - kPieceMargin, start + track.PieceLength(i) + kPieceMargin};
+            bool hasBox = false;
+            engine::Bounds box;
+            ForEachRenderer(tube->GetGameObject(), [&](engine::Renderer& r) {
+                r.SetSpan(span);
+                if (&r.GetGameObject() != &tube->GetGameObject()) return;
+                const engine::Bounds b = r.GetBounds();
+                if (hasBox) {
+                    box.Encapsulate(b.min);
+                    box.Encapsulate(b.max);
+                } else {
+                    box = b;
+                    hasBox = true;
+                }
+            });
+            if (hasBox) m_Pieces.push_back({&tube->GetTransform(), span, box});
         }
-        if (hasBox) pieces.push_back({&tube->GetTransform(), span, box});
     }
 
     // The other objects under the generator (the obstacles) take the pieces they stand in.
     for (const engine::Transform* child : root.Children()) {
         bool isPiece = false;
-        for (const Placed& p : pieces) isPiece = isPiece || p.piece == child;
+        for (const PlacedPiece& p : m_Pieces) isPiece = isPiece || p.piece == child;
         // What rides along the track (pads, boxes, the gem) moves from piece to piece.
         if (isPiece || child->GetGameObject().GetComponentInChildren<PathFollower>(true)) continue;
-        for (engine::Renderer* r : child->GetGameObject().GetComponentsInChildren<engine::Renderer>(true)) {
-            const engine::Vec3 middle = r->GetBounds().Center();
+        ForEachRenderer(child->GetGameObject(), [&](engine::Renderer& r) {
+            const engine::Vec3 middle = r.GetBounds().Center();
             engine::DrawSpan span{0, 0};
             bool found = false;
-            for (const Placed& p : pieces) {
+            for (const PlacedPiece& p : m_Pieces) {
                 if (!p.box.Contains(middle)) continue;
                 span = found ? engine::DrawSpan{std::min(span.from, p.span.from), std::max(span.to, p.span.to)}
                              : p.span;
                 found = true;
             }
-            r->SetSpan(found ? span : engine::DrawSpan::Whole());
-        }
+            r.SetSpan(found ? span : engine::DrawSpan::Whole());
+        });
     }
 }

@@ -15,7 +15,10 @@
 //   finish scenery are not placed: they move or are few and small, and the view's frustum
 //   still culls them.
 // - The track is placed again the first frame after it changes (another generator, another
-//   count or length of pieces, another count of objects under the generator).
+//   count or length of pieces, another count of objects under the generator); when only the
+//   count of objects changed, the pieces keep their stretches and only the objects beside them
+//   are placed again. Placing walks the renderers in place and keeps its list of pieces, so a
+//   pickup or an effect coming or going under the generator mid-race allocates nothing.
 // - While the watched racer rides (its follower follows the track) and the camera is inside an
 //   open channel (within the tube's radius of the centre line, somewhere on the last
 //   kCameraSearchBehind metres up to the follower), the camera reaches from kReachBehind metres
@@ -30,6 +33,7 @@
 // - A frame in which the track did not change allocates nothing and writes nothing but the
 //   camera's reach; placing changes no scene shape (no activity, no enabling).
 #include <cstddef>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/render/Camera.hpp"
@@ -87,4 +91,11 @@ private:
     int m_PlacedPieces = -1;
     float m_PlacedLength = -1;
     std::size_t m_PlacedObjects = 0;
+    // Each placed piece's stretch and drawn box, in track order, kept for the next placing.
+    struct PlacedPiece {
+        const engine::Transform* piece;
+        engine::DrawSpan span;
+        engine::Bounds box;
+    };
+    std::vector<PlacedPiece> m_Pieces;
 };

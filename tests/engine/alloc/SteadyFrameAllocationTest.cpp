@@ -19,6 +19,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/render/Animator.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
@@ -233,3 +234,54 @@ TEST_F(SteadyFrameAllocationTest, AFingerHeldOnABlinkingHudAllocatesNothingOnceW
 }
 
 }  // namespace
+
+// Switches a group of animated objects off and on in turn, as the race switches a pad's or a
+// bot's sensor rig: each animator goes back to its defaults every time.
+struct GroupSwitcher : Component {
+    GameObject* target = nullptr;
+    int frame = 0;
+    void Update() override {
+        if (++frame % 3 == 0) target->SetActive(!target->ActiveSelf());
+    }
+};
+
+TEST_F(SteadyFrameAllocationTest, AnimatorsSwitchedOffAndOnGoBackToTheirDefaultsWithoutAllocating) {
+    auto controller = std::make_shared<AnimatorController>("Pad");
+    controller->AddTrigger("Hit");
+    controller->AddFloat("Speed", 2);
+    controller->AddState("Idle", 1.0f, true);
+    controller->AddState("Bounce", 0.5f);
+    controller->AddTransition("Idle", "Bounce", {{AnimatorConditionMode::If, "Hit"}});
+    GameObject& group = E().CreateObject("group");
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& pad = E().CreateObject("pad");
+        pad.GetTransform().SetParent(&group.GetTransform());
+        auto& a = pad.AddComponent<Animator>();
+        a.SetController(controller);
+        animators.push_back(&a);
+    }
+    E().CreateObject("switcher").AddComponent<GroupSwitcher>().target = &group;
+    E().RunFrames(12);
+
+    g_Allocations = 0;
+    g_Counting = true;
+    for (int round = 0; round < 20; ++round) {
+        for (Animator* a : animators)
+            if (a->GetGameObject().ActiveInHierarchy()) {
+                a->SetTrigger("Hit");
+                a->SetFloat("Speed", 7);
+            }
+        E().RunFrames(3);
+    }
+    g_Counting = false;
+    EXPECT_EQ(g_Allocations.load(), 0);
+    // Off and on again, each is back where it starts.
+    if (!group.ActiveSelf()) E().RunFrames(3);
+    ASSERT_TRUE(group.ActiveSelf());
+    for (const Animator* a : animators) {
+        EXPECT_EQ(a->CurrentStateName(), "Idle");
+        EXPECT_FALSE(a->IsTriggerSet("Hit"));
+        EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 2);
+    }
+}
