@@ -160,7 +160,8 @@ void CameraController::Stop() {
 // ---- resets ----
 
 void CameraController::ResetPosition(bool isSmooth) {
-    engine::Log::Info("ResetPosition {}", isSmooth ? "True" : "False");
+    // A line written as it stands: a landing mid-race formats nothing on the heap.
+    engine::Log::Info(isSmooth ? "ResetPosition True" : "ResetPosition False");
     StopRoutine(m_PosReset);
     if (!cam) return;
     if (isSmooth)

@@ -63,6 +63,10 @@ void CharRigidController::Init() {
     // Every racer flies after each jump, and late in a race all of them may be in the air at
     // once: the room for that is taken now, as the race is made ready.
     engine::KeepRoutineRoom(*this, FlightRoutine());
+    if (CharController* racer = charController.Get()) {
+        racer->Flight().KeepRoutineRoom();
+        racer->Contacts().KeepRoutineRoom();
+    }
     // The bump trail emits by distance while racers rub: room for its trail at racing speed.
     if (engine::ParticleSystem* p = bumpParticle.Get())
         p->ReserveParticles(static_cast<int>(std::ceil(kBumpTrailRate * kTrailSpeed * p->Main().startLifetime)) + 1);

@@ -9,6 +9,7 @@
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/RoutineRoom.hpp"
 #include "foundation/base/EventBus.hpp"
 #include "race/track/ILevelGenerator.hpp"
 #include "race/track/LevelManager.hpp"
@@ -159,6 +160,10 @@ void RacerContacts::Brake(bool realBrake, float brakeMultiply, float durMultiply
     StartSpeedRoutine(k.BrakingDuration * durMultiply,
                       k.MaxBraking * brakeMultiply * (m_SpeedLocked ? 20.0f : 1.0f), k.BrakingCurve,
                       realBrake ? &RacerContacts::BrakeFinished : nullptr);
+}
+
+void RacerContacts::KeepRoutineRoom() {
+    engine::KeepRoutineRoom(*m_Owner, EnableControlAfter(0));
 }
 
 engine::Routine RacerContacts::EnableControlAfter(float seconds) {

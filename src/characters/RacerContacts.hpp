@@ -56,6 +56,9 @@ public:
     void ForceStopBoosting();
     void ForceStopSlow();
     void Slow();
+    // Takes the room for the bump's control routine as the race is made ready: late in a race
+    // many racers bump at once.
+    void KeepRoutineRoom();
 
 private:
     using Finished = void (RacerContacts::*)();

@@ -11,6 +11,7 @@
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/RoutineRoom.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "foundation/base/EventBus.hpp"
@@ -425,6 +426,11 @@ engine::Routine RacerFlight::BounceRoutine() {
     if (r.enableControlCallback) r.enableControlCallback();
     m_TubeChecks = true;
     co_await engine::NextFrame{};
+}
+
+void RacerFlight::KeepRoutineRoom() {
+    engine::KeepRoutineRoom(*m_Owner, BounceRoutine());
+    engine::KeepRoutineRoom(*m_Owner, LandCamFixRoutine());
 }
 
 engine::Routine RacerFlight::LandCamFixRoutine() {

@@ -65,6 +65,9 @@ public:
     void FellOffTrack();
     void SetLandAheadPosition(float pos);
     void ForceLand();
+    // Takes the room for the landing's bounce and camera routines as the race is made ready:
+    // late in a race many racers land at once.
+    void KeepRoutineRoom();
 
 private:
     void Stop(engine::RoutineHandle& h);

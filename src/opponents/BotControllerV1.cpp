@@ -76,6 +76,7 @@ engine::Routine BotControllerV1::SmoothControl() {
 
 void BotControllerV1::InitBot(int bi, float SpawnOffset) {
     BotController::InitBot(bi, SpawnOffset);
+    if (BotLogic* logic = botLogic.Get()) logic->KeepRoutineRoom();
     isSetDefaultControlAngle = false;
     targetControlRotation = 0;
     if (BotLogic* logic = botLogic.Get()) logic->isInteractableBot = true;

@@ -7,6 +7,7 @@
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/RoutineRoom.hpp"
 #include "opponents/BotControllerV1.hpp"
 #include "opponents/CharUltrasonicController.hpp"
 #include "race/rules/RaceManager.hpp"
@@ -33,6 +34,14 @@ float BotLogic::MaxRotation() const {
 void BotLogic::SetDefaultIteractionType(BotIteractionType t) {
     CurrentBotIteractionType = t;
     isInteractableBot = false;
+}
+
+void BotLogic::KeepRoutineRoom() {
+    engine::KeepRoutineRoom(*this, IdleControl());
+    engine::KeepRoutineRoom(*this, KillCharRoutine(0, {}, false));
+    engine::KeepRoutineRoom(*this, AvoidCharRoutine({}));
+    engine::KeepRoutineRoom(*this, PreventCharRoutine({}));
+    engine::KeepRoutineRoom(*this, AvoidObstacle());
 }
 
 void BotLogic::StartLogic() {

@@ -56,6 +56,11 @@ public:
     void ObstacleLocal(int index);
     void NoObstacleAtFront();
 
+    // Takes the room for each of the bot's routines as the race is made ready: late in a race
+    // many bots react at once (a crowd at an obstacle), and the routines' kept frames and entries
+    // must already hold all of them then.
+    void KeepRoutineRoom();
+
     void KillChar(int index, CharController* other, bool kill);
     void AvoidChar(int index, CharController* other);
     void PreventChar(int index, CharController* other);
