@@ -7,6 +7,8 @@
 // them): the steady ones must allocate nothing, and a ride whose steady steps allocate fails
 // (the program exits non-zero). The standings variants add the race manager's standings and
 // rubber-banding routines over the same racers, and time one standings step of 21 racers alone.
+// Every race runs as the headless game does: nothing is drawn, so what only the picture shows
+// (animators, particles, trails) is not advanced, as in the scripted races.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -25,6 +27,7 @@
 #include "content/TrackContent.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/UndrawnPresentation.hpp"
 #include "foundation/audio/AudioLibrary.hpp"
 #include "foundation/save/DataManager.hpp"
 #include "foundation/services/Haptics.hpp"
@@ -102,6 +105,11 @@ RaceManager& AddStandings(engine::Engine& engine, const std::vector<CharControll
 }
 constexpr long kMaxFrames = 60L * 400;
 
+// The presentation of a run that draws nothing, put in place before anything enrols in it.
+void DrawNothing(engine::Engine& engine) {
+    engine.SetSystem<engine::PresentationSystem>(std::make_unique<engine::UndrawnPresentation>(engine));
+}
+
 struct Race {
     engine::Engine engine;
     content::TrackTemplates track;
@@ -111,6 +119,7 @@ struct Race {
     bool stateChanged = false;
 
     Race(int racerCount, bool pieceRays) {
+        DrawNothing(engine);
         engine::Log::SetConsoleEnabled(false);
         track = content::BuildTrackTemplates(engine);
         rig = content::CreateTrackRig(engine, track);
@@ -274,6 +283,7 @@ void BM_20BotsRaceWithBehaviour(benchmark::State& state) {
     long fixedSteps = 0, settledBots = 0, lateAllocations = 0;
     for (auto _ : state) {
         engine::Engine engine;
+        DrawNothing(engine);
         engine::Log::SetConsoleEnabled(false);
         content::TrackTemplates track = content::BuildTrackTemplates(engine);
         content::TrackRig rig = content::CreateTrackRig(engine, track);

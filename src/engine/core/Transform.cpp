@@ -1,6 +1,8 @@
 #include "engine/core/Transform.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,6 +10,47 @@
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
+
+namespace {
+
+// Most of a race's parent chains pass through unturned transforms (a racer's root, the track's
+// containers): their rotation is exactly the identity. Turning a vector by it adds only signed
+// zeros to each component (the cross products of a zero axis), which leaves a finite non-zero
+// number exactly as it is, so the turn can be left out. Where a zero component meets another zero
+// the sign of the result depends on the whole product, and a non-finite component spreads into
+// the others, so those points still take the full turn: either way the result is the same to the
+// bit.
+bool Unturned(Quat q) {
+    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+}
+
+bool Finite(Vec3 v) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    return std::fabs(v.x) <= kMax && std::fabs(v.y) <= kMax && std::fabs(v.z) <= kMax;
+}
+
+// `offset + v turned by an unturned rotation` is `offset + v`: the zeros the turn adds change
+// nothing unless a zero of `v` meets a zero of `offset`, where the sum's sign would follow them.
+bool TurnLeavesSum(Vec3 offset, Vec3 v) {
+    return Finite(v) && (v.x != 0.0f || offset.x != 0.0f) && (v.y != 0.0f || offset.y != 0.0f) &&
+           (v.z != 0.0f || offset.z != 0.0f);
+}
+
+// `v turned by an unturned rotation` is `v` when no component is zero.
+bool TurnLeaves(Vec3 v) {
+    return Finite(v) && v.x != 0.0f && v.y != 0.0f && v.z != 0.0f;
+}
+
+// `turn * q` for an unturned `turn` is `q` when no component of `q` is zero.
+Quat Turned(Quat turn, Quat q) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const bool leaves = Unturned(turn) && q.w != 0.0f && q.x != 0.0f && q.y != 0.0f && q.z != 0.0f &&
+                        std::fabs(q.w) <= kMax && std::fabs(q.x) <= kMax && std::fabs(q.y) <= kMax &&
+                        std::fabs(q.z) <= kMax;
+    return leaves ? q : turn * q;
+}
+
+}  // namespace
 
 Transform::Transform(const Transform& other)
     : Component(other),
@@ -67,7 +110,7 @@ void Transform::SetPosition(Vec3 p) {
 Quat Transform::Rotation() const {
     if (!m_Parent) return m_LocalRotation;
     if (!(m_Cached & kCachedRotation)) {
-        m_WorldRotation = m_Parent->Rotation() * m_LocalRotation;
+        m_WorldRotation = Turned(m_Parent->Rotation(), m_LocalRotation);
         m_Cached |= kCachedRotation;
         Unquiet();
     }
@@ -75,7 +118,7 @@ Quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quat q) {
-    m_LocalRotation = m_Parent ? Quaternions::Inverse(m_Parent->Rotation()) * q : q;
+    m_LocalRotation = m_Parent ? Turned(Quaternions::Inverse(m_Parent->Rotation()), q) : q;
     Touch();
 }
 
@@ -90,7 +133,7 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     // (racers place their pivots and bodies this way in every physics step).
     if (m_Parent) {
         m_LocalPosition = m_Parent->InverseTransformPoint(p);
-        m_LocalRotation = Quaternions::Inverse(m_Parent->Rotation()) * q;
+        m_LocalRotation = Turned(Quaternions::Inverse(m_Parent->Rotation()), q);
     } else {
         m_LocalPosition = p;
         m_LocalRotation = q;
@@ -114,13 +157,20 @@ Mat4 Transform::WorldToLocalMatrix() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = m_LocalPosition + Quaternions::Rotate(m_LocalRotation, local * m_LocalScale);
+    const Vec3 scaled = local * m_LocalScale;
+    const Vec3 p = Unturned(m_LocalRotation) && TurnLeavesSum(m_LocalPosition, scaled)
+                       ? m_LocalPosition + scaled
+                       : m_LocalPosition + Quaternions::Rotate(m_LocalRotation, scaled);
     return m_Parent ? m_Parent->TransformPoint(p) : p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
-    Vec3 r = Quaternions::Rotate(Quaternions::Inverse(m_LocalRotation), p - m_LocalPosition);
+    const Vec3 d = p - m_LocalPosition;
+    // The inverse of an unturned rotation is its conjugate, unturned too.
+    const Vec3 r = Unturned(m_LocalRotation) && TurnLeaves(d)
+                       ? d
+                       : Quaternions::Rotate(Quaternions::Inverse(m_LocalRotation), d);
     // Most objects are not scaled: a division by one is the number itself.
     auto safeDiv = [](float a, float s) { return s == 1.0f ? a : s != 0.0f ? a / s : 0.0f; };
     return {safeDiv(r.x, m_LocalScale.x), safeDiv(r.y, m_LocalScale.y), safeDiv(r.z, m_LocalScale.z)};

@@ -1,7 +1,10 @@
 // Objects, handles, hierarchy, lookups, Instantiate and deferred Destroy.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -192,6 +195,55 @@ TEST_F(Objects, WritesFromAboveNeverHideAChangeFromWhatWasLookedAt) {
     place(2);
     EXPECT_NE(spare.GetTransform().Version(), spareSeen) << "a part hung under one nobody read";
     ExpectPoseOfChain(b, "the late child and the hung part");
+}
+
+// Bit for bit, signs of zero included: a replay must give the same floats however its poses
+// are worked out.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+std::string Show(Vec3 v) {
+    return std::to_string(v.x) + (std::signbit(v.x) ? "(-) " : " ") + std::to_string(v.y) +
+           (std::signbit(v.y) ? "(-) " : " ") + std::to_string(v.z) + (std::signbit(v.z) ? "(-)" : "");
+}
+
+// Under an unturned parent (a racer's root, a track container) a point is placed and read without
+// turning it; the result must be what the full turn gives, where zeros meet zeros and where a
+// component is not finite too.
+TEST_F(Objects, UnturnedParentsPlaceAndReadPointsAsTheFullTurnDoes) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vec3 offsets[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {3, -0.0f, 0}, {1.5f, 2, -7}, {0, 1e-30f, 0}};
+    const Quat turns[] = {{1, 0, 0, 0}, {1, -0.0f, 0, -0.0f}, {1, -0.0f, -0.0f, -0.0f}};
+    const Vec3 points[] = {{0, 0, 0},       {-0.0f, -0.0f, -0.0f}, {-0.0f, 2, 0},   {1, -2, 3},
+                           {-0.0f, 0, 5},   {1e-38f, -1e-38f, 1}, {inf, 1, 2},     {1, -inf, 0},
+                           {4, 0, -0.0f}};
+    const Quat rotations[] = {{0.5f, 0.5f, -0.5f, 0.5f}, {0.6f, 0, 0.8f, 0}, {1, -0.0f, 0, 0}, {0, 1, 0, 0}};
+    GameObject& parent = E().CreateObject("root");
+    GameObject& child = E().CreateObject("child", &parent.GetTransform());
+    Transform& p = parent.GetTransform();
+    Transform& c = child.GetTransform();
+    for (const Vec3 offset : offsets)
+        for (const Quat turn : turns) {
+            p.SetPositionAndRotation(offset, turn);
+            const Quat back = Quaternions::Inverse(turn);
+            for (const Vec3 v : points) {
+                const std::string where = Show(v) + " at " + Show(offset);
+                c.SetLocalPosition(v);
+                EXPECT_TRUE(SameBits(c.Position(), offset + Quaternions::Rotate(turn, v))) << where;
+                EXPECT_TRUE(SameBits(p.TransformPoint(v), offset + Quaternions::Rotate(turn, v))) << where;
+                EXPECT_TRUE(SameBits(p.InverseTransformPoint(v), Quaternions::Rotate(back, v - offset))) << where;
+                c.SetPosition(v);
+                EXPECT_TRUE(SameBits(c.LocalPosition(), Quaternions::Rotate(back, v - offset))) << where;
+            }
+            for (const Quat q : rotations) {
+                c.SetLocalRotation(q);
+                EXPECT_TRUE(SameBits(c.Rotation(), turn * q)) << q.w << " " << q.x << " " << q.y << " " << q.z;
+                c.SetRotation(q);
+                EXPECT_TRUE(SameBits(c.LocalRotation(), back * q)) << q.w << " " << q.x << " " << q.y << " " << q.z;
+            }
+        }
 }
 
 TEST_F(Objects, LookupsHonourActivityTagsAndTemplates) {
