@@ -441,6 +441,12 @@ const std::vector<CardModelSpec>& BuiltInCardModels() {
     return specs;
 }
 
+bool HasCardModel(CardModelKind kind, std::string_view viewId) {
+    const std::vector<CardModelSpec>& specs = BuiltInCardModels();
+    return std::any_of(specs.begin(), specs.end(),
+                       [&](const CardModelSpec& spec) { return spec.kind == kind && spec.viewId == viewId; });
+}
+
 engine::GameObject* BuildCardModel(engine::Engine& e, CardModelKind kind, std::string_view viewId) {
     const std::string name = "CardModel_" + std::string(viewId);
     switch (kind) {

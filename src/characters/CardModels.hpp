@@ -29,6 +29,9 @@ struct CardModelSpec {
 // The looks built into the game, by the view ids of the card roster.
 const std::vector<CardModelSpec>& BuiltInCardModels();
 
+// Whether the game has a look for that view id, without building it.
+bool HasCardModel(CardModelKind kind, std::string_view viewId);
+
 // A template of that look, named after it; null (logged) for a view id the game has no look for.
 engine::GameObject* BuildCardModel(engine::Engine& engine, CardModelKind kind, std::string_view viewId);
 

@@ -84,9 +84,9 @@ characters::CardModelKind KindOf(Pelmar::Features::Cards::CardType type) {
     return characters::CardModelKind::Character;
 }
 
-// One view per view id of the roster: the tile's picture and the model it mounts. A view id the
-// game has no look for (one a served roster brings) gets an empty model, so its card still has a
-// view and the racer keeps its current look.
+// One view per view id of the roster: the tile's picture and the model it mounts, built when
+// something first reads it. A view id the game has no look for (one a served roster brings) gets
+// an empty model, so its card still has a view and the racer keeps its current look.
 std::shared_ptr<Pelmar::Features::Cards::ViewConfiguration> BuiltInViews(
     engine::Engine& e, const Pelmar::Features::Cards::CardConfiguration& cards) {
     using namespace Pelmar::Features::Cards;
@@ -94,23 +94,28 @@ std::shared_ptr<Pelmar::Features::Cards::ViewConfiguration> BuiltInViews(
     for (CardType type : kCardTypes)
         for (const CardSettings& card : *cards.ListOf(type)) {
             if (views->GetViewSettings(type, card._viewId)) continue;
-            engine::GameObject* model = characters::BuildCardModel(e, KindOf(type), card._viewId);
-            if (!model) model = &e.CreateTemplate("CardView_" + card._viewId);
-            // The picture the result rows show for a racer wearing this character.
-            if (type == CardType::Character)
-                model->AddComponent<VictoryScreenCharacterIcon>().icon = "icon_" + card._viewId;
+            const bool hasModel = characters::HasCardModel(KindOf(type), card._viewId);
+            if (!hasModel) engine::Log::Warning("Card models: no look for view {}", card._viewId);
+            auto build = [&e, type, hasModel, viewId = card._viewId]() -> engine::GameObject* {
+                engine::GameObject* model = hasModel ? characters::BuildCardModel(e, KindOf(type), viewId) : nullptr;
+                if (!model) model = &e.CreateTemplate("CardView_" + viewId);
+                // The picture the result rows show for a racer wearing this character.
+                if (type == CardType::Character)
+                    model->AddComponent<VictoryScreenCharacterIcon>().icon = "icon_" + viewId;
+                return model;
+            };
             // The tile's picture of the card ("card_" + view id; the portrait studio draws the
             // model over it).
-            ViewSettings view(card._viewId, type, "card_" + card._viewId, model);
+            ViewSettings view(card._viewId, type, "card_" + card._viewId, hasModel, std::move(build));
             switch (type) {
                 case CardType::Character:
-                    views->_characters.push_back(view);
+                    views->_characters.push_back(std::move(view));
                     break;
                 case CardType::Floatie:
-                    views->_floaties.push_back(view);
+                    views->_floaties.push_back(std::move(view));
                     break;
                 case CardType::Glider:
-                    views->_gliders.push_back(view);
+                    views->_gliders.push_back(std::move(view));
                     break;
             }
         }
@@ -122,16 +127,49 @@ void SetLayerRecursively(engine::GameObject& obj, int layer) {
     for (engine::Transform* child : obj.GetTransform().Children()) SetLayerRecursively(child->GetGameObject(), layer);
 }
 
+// One card's model posed in its cell of the studio, three-quarters towards the camera, each kind
+// at a size that fills its cell.
+void PoseInStudio(engine::Engine& e, engine::Transform& cell, const Pelmar::Features::Cards::ViewSettings& view) {
+    using namespace Pelmar::Features::Cards;
+    engine::GameObject* templ = view.View();
+    if (!templ) return;
+    engine::GameObject& model = e.Instantiate(*templ, &cell);
+    switch (view.Type()) {
+        case CardType::Character:
+            model.GetTransform().SetLocalPosition({0, -1.0f, 0});
+            model.GetTransform().SetLocalEulerAngles({8, 200, 0});
+            model.GetTransform().SetLocalScale(engine::Vec3{1.75f});
+            break;
+        case CardType::Floatie:
+            model.GetTransform().SetLocalPosition({0, -0.35f, 0});
+            model.GetTransform().SetLocalEulerAngles({28, 210, 0});
+            model.GetTransform().SetLocalScale(engine::Vec3{1.45f});
+            break;
+        case CardType::Glider:
+            model.GetTransform().SetLocalPosition({0, -0.2f, 0});
+            model.GetTransform().SetLocalEulerAngles({40, 200, 0});
+            model.GetTransform().SetLocalScale(engine::Vec3{0.95f});
+            break;
+    }
+    // A floatie or glider shown here is shown for good: it follows no race's events.
+    if (auto* transport = model.GetComponent<TransportModel>()) {
+        transport->EnableModel(true, true);
+        transport->SetEnabled(false);
+    }
+    SetLayerRecursively(model, CardPortraits::Layer);
+}
+
 // The card tiles' pictures: every card's model posed in a cell of one render texture, far from
-// every track, drawn by an orthographic camera that sees only the studio's layer.
-void BuildPortraitStudio(engine::Engine& e, const Pelmar::Features::Cards::ViewConfiguration& views) {
+// every track, drawn by an orthographic camera that sees only the studio's layer. The cells are
+// laid out now; the models are built and posed when a screen with card tiles first opens, the
+// first time the studio's camera draws.
+void BuildPortraitStudio(engine::Engine& e, std::shared_ptr<const Pelmar::Features::Cards::ViewConfiguration> views) {
     using namespace Pelmar::Features::Cards;
     constexpr int kColumns = 4;
     constexpr float kCell = 2.6f;
     std::vector<const ViewSettings*> all;
     for (CardType type : kCardTypes)
-        for (const ViewSettings& view : *views.GetViewSettings(type))
-            if (view.View()) all.push_back(&view);
+        for (const ViewSettings& view : *views->GetViewSettings(type)) all.push_back(&view);
     const int rows = std::max(1, (static_cast<int>(all.size()) + kColumns - 1) / kColumns);
     const int size = std::max(kColumns, rows);
 
@@ -141,41 +179,24 @@ void BuildPortraitStudio(engine::Engine& e, const Pelmar::Features::Cards::ViewC
     auto texture = std::make_shared<engine::RenderTexture>("CardPortraits", 1024, 1024);
     portraits.texture = texture;
     const float half = kCell * static_cast<float>(size) / 2;
+    std::vector<std::pair<engine::Ref<engine::GameObject>, const ViewSettings*>> cells;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const ViewSettings& view = *all[i];
         const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
         engine::GameObject& cell = e.CreateObject("Cell_" + view.Id(), &studio.GetTransform());
         cell.GetTransform().SetLocalPosition(
             {-half + kCell * (static_cast<float>(col) + 0.5f), half - kCell * (static_cast<float>(row) + 0.5f), 0});
-        engine::GameObject& model = e.Instantiate(*view.View(), &cell.GetTransform());
-        // Posed three-quarters towards the camera, each kind at a size that fills its cell.
-        switch (view.Type()) {
-            case CardType::Character:
-                model.GetTransform().SetLocalPosition({0, -1.0f, 0});
-                model.GetTransform().SetLocalEulerAngles({8, 200, 0});
-                model.GetTransform().SetLocalScale(engine::Vec3{1.75f});
-                break;
-            case CardType::Floatie:
-                model.GetTransform().SetLocalPosition({0, -0.35f, 0});
-                model.GetTransform().SetLocalEulerAngles({28, 210, 0});
-                model.GetTransform().SetLocalScale(engine::Vec3{1.45f});
-                break;
-            case CardType::Glider:
-                model.GetTransform().SetLocalPosition({0, -0.2f, 0});
-                model.GetTransform().SetLocalEulerAngles({40, 200, 0});
-                model.GetTransform().SetLocalScale(engine::Vec3{0.95f});
-                break;
-        }
-        // A floatie or glider shown here is shown for good: it follows no race's events.
-        if (auto* transport = model.GetComponent<TransportModel>()) {
-            transport->EnableModel(true, true);
-            transport->SetEnabled(false);
-        }
-        SetLayerRecursively(cell, CardPortraits::Layer);
+        cell.SetLayer(CardPortraits::Layer);
+        cells.emplace_back(&cell, &view);
         const float u = 1.0f / static_cast<float>(size);
         portraits.cells[view.Id()] = engine::UiRect{u * static_cast<float>(col),
                                                     1 - u * static_cast<float>(row + 1), u, u};
     }
+    // The views are held with the cells, so the pointers stay good for as long as the studio waits.
+    portraits.fill = [&e, views = std::move(views), cells = std::move(cells)] {
+        for (const auto& [cell, view] : cells)
+            if (engine::GameObject* c = cell.Get()) PoseInStudio(e, c->GetTransform(), *view);
+    };
     engine::GameObject& cameraObj = e.CreateObject("PortraitCamera", &studio.GetTransform());
     cameraObj.GetTransform().SetLocalPosition({0, 0, -30});
     auto& camera = cameraObj.AddComponent<engine::Camera>();
@@ -222,7 +243,7 @@ void BuildMetaManagers(engine::Engine& e) {
         Pelmar::Features::Cards::CardConfiguration::Defaults());
     LoadAsset(Pelmar::Features::Cards::CardConfiguration::kAssetName, *cards._cardConfiguration);
     cards._viewConfiguration = BuiltInViews(e, *cards._cardConfiguration);
-    BuildPortraitStudio(e, *cards._viewConfiguration);
+    BuildPortraitStudio(e, cards._viewConfiguration);
     auto cupConfiguration = std::make_shared<CupConfiguration>(CupConfiguration::Defaults());
     LoadAsset(CupConfiguration::kAssetName, *cupConfiguration);
     obj.AddComponent<CupManager>().cupConfiguration = cupConfiguration;

@@ -141,7 +141,7 @@ Studio BuildStudio(engine::Engine& e) {
 struct CatalogueEntry {
     std::string itemName;
     std::string picture;
-    engine::GameObject* model = nullptr;
+    const Pelmar::Features::Cards::ViewSettings* view = nullptr;  // none for riding without one
 };
 
 // The catalogue of a tab: riding without one first, then the floaties (gliders) the game has
@@ -158,7 +158,7 @@ std::vector<CatalogueEntry> Catalogue(engine::Engine& e, ItemType type) {
     for (const ViewSettings& view : buoy ? views->_floaties : views->_gliders) {
         std::string suffix = view.Id().rfind(prefix, 0) == 0 ? view.Id().substr(prefix.size()) : view.Id();
         if (!suffix.empty()) suffix[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(suffix[0])));
-        entries.push_back({(buoy ? "Buoys_" : "Glider_") + suffix, "icon_" + view.Id(), view.View()});
+        entries.push_back({(buoy ? "Buoys_" : "Glider_") + suffix, "icon_" + view.Id(), &view});
     }
     return entries;
 }
@@ -170,7 +170,9 @@ TransportShopItem& BuildItem(engine::Engine& e, engine::Transform* parent, const
     auto& item = tile.AddComponent<TransportShopItem>();
     item.itemType = type;
     item.itemName = entry.itemName;
-    item.connectedTransportTemplate = entry.model;
+    // The model is built when the item is first shown or chosen, not with the shop.
+    if (const Pelmar::Features::Cards::ViewSettings* view = entry.view)
+        item.buildTransportTemplate = [view] { return view->View(); };
     item.unlockParticle = sparkle;
     // The highlight: a gold rim round the tile, under it.
     engine::Image& outline =
@@ -182,7 +184,7 @@ TransportShopItem& BuildItem(engine::Engine& e, engine::Transform* parent, const
     background.SetRaycastTarget(true);
     item.normalColor = Style::Palette::White;
     item.selectedColor = Style::Palette::PlayerRow;
-    Style::Icon(e, "Picture", &tile.GetTransform(), entry.picture, entry.model ? kTile - engine::Vec2{24, 24}
+    Style::Icon(e, "Picture", &tile.GetTransform(), entry.picture, entry.view ? kTile - engine::Vec2{24, 24}
                                                                                 : engine::Vec2{72, 72});
     engine::GameObject& locked = Builders::CreateElement(e, "Locked", &tile.GetTransform(), kTile);
     engine::Image& veil = Style::Panel(e, "Veil", &locked.GetTransform(), kTile, {0, 0}, Style::Sprites::Panel);

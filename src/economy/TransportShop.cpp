@@ -209,10 +209,10 @@ void TransportShopManager::OnItemChosen(TransportShopItem& item) {
         if (other && other.Get() != &item)
             if (engine::Toggle* t = other->_toggle.Get(); t && t->IsOn()) t->SetIsOn(false);
     if (item.itemType == ItemType::Buoy) {
-        currentBouyTemplate = item.connectedTransportTemplate;
+        currentBouyTemplate = item.ConnectedTemplate();
         SetSkinAndBouy(item.GetActiveTransport());
     } else {
-        currentGliderTemplate = item.connectedTransportTemplate;
+        currentGliderTemplate = item.ConnectedTemplate();
         SetSkinAndGlider(item.GetActiveTransport());
     }
 }

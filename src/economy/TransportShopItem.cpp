@@ -54,7 +54,7 @@ void TransportShopItem::SelectItem() {
         return;
     }
     Show(outline, true);
-    engine::GameObject* model = connectedTransportTemplate.Get();
+    engine::GameObject* model = ConnectedTemplate();
     if (!model) return;
     // The item keeps one model: selecting it again (a tab switch) shows that one again.
     if (engine::GameObject* existing = transport.Get()) {
@@ -67,6 +67,15 @@ void TransportShopItem::SelectItem() {
     SetLayerRecursively(copy, TransportShopManager::PreviewLayer);
     if (auto* m = copy.GetComponent<TransportModel>()) m->EnableModel(true, false);
     transport = &copy;
+}
+
+engine::GameObject* TransportShopItem::ConnectedTemplate() {
+    if (buildTransportTemplate) {
+        std::function<engine::GameObject*()> build = std::move(buildTransportTemplate);
+        buildTransportTemplate = nullptr;
+        if (connectedTransportTemplate.IsEmpty()) connectedTransportTemplate = build();
+    }
+    return connectedTransportTemplate.Get();
 }
 
 void TransportShopItem::DeselectItem() {

@@ -1,6 +1,7 @@
 #pragma once
 // One item of the transport shop (see TransportShop.hpp for the shop's rules) and the save keys
 // the shop keeps its items and choices under.
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.hpp"
@@ -22,7 +23,9 @@ inline constexpr const char* FirstGliderBuy = "first_Glider_buy";
 }  // namespace TransportShopKeys
 
 // One item of a tab: its toggle, lock picture, highlight outline and unlock effect, and the model
-// template it puts on the preview and the racer (none for riding without one).
+// template it puts on the preview and the racer (none for riding without one). The template is
+// built the first time the item needs it (ConnectedTemplate), so opening the shop's tabs builds
+// only the models shown.
 class TransportShopItem : public engine::Component {
 public:
     enum class ItemType { Buoy = 0, Glider = 1 };
@@ -33,6 +36,7 @@ public:
     // The instance of the model made when the item is selected (a world object, unparented).
     engine::Ref<engine::GameObject> transport;
     engine::Ref<engine::GameObject> connectedTransportTemplate;
+    std::function<engine::GameObject*()> buildTransportTemplate;  // makes it at the first need
     engine::Ref<engine::GameObject> lockedImage, outline;
     engine::Ref<engine::ParticleSystem> unlockParticle;
     engine::Ref<engine::Toggle> _toggle;
@@ -54,6 +58,8 @@ public:
     // Bound to the toggle: on selects the item (and the shop puts it on the preview).
     void OnToggleValueChanged(engine::Toggle& toggle);
     engine::GameObject* GetActiveTransport() const { return transport.Get(); }
+    // The model template, built now if the item has not needed it yet; null for none.
+    engine::GameObject* ConnectedTemplate();
     void DisableItem();
 
 protected:

@@ -41,7 +41,9 @@ engine::GameObject* CardModel(CardType type, bool isPlayer) {
 void GameManager::BindSkins() {
     // A card whose view holds no rigged character leaves the racer in the default skin: the
     // racer's animations, and the landings and falls they time, drive the skin's humanoid.
-    // A roster with no such model at all draws no card for a bot.
+    // A roster with no such model at all draws no card for a bot. Every character look the game
+    // has is a rigged rider, so that is asked of the views without building a model; only the
+    // card drawn is built.
     engine::Engine& e = GetEngine();
     RacerLink& racer = e.GetSystem<RacerLink>();
     racer.SkinTemplate = [](bool isPlayer) -> engine::GameObject* {
@@ -52,7 +54,7 @@ void GameManager::BindSkins() {
         CardManager* cards = CardManager::Instance();
         ViewConfiguration* views = cards ? cards->Views() : nullptr;
         if (!views || std::none_of(views->_characters.begin(), views->_characters.end(),
-                                   [&](const ViewSettings& v) { return rigged(&v) != nullptr; }))
+                                   [](const ViewSettings& v) { return v.HasModel(); }))
             return nullptr;
         CardData* card = isPlayer ? cards->GetSelectedCard(CardType::Character)
                                   : cards->GetRandomCard(CardType::Character);

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "characters/CharController.hpp"
 #include "characters/CharVisualController.hpp"
@@ -19,12 +20,15 @@
 #include "engine/render/TextMesh.hpp"
 #include "meta/CardManager.hpp"
 #include "meta/CardPortraits.hpp"
+#include "meta/CardScreen.hpp"
+#include "menu/MainMenuScreen.hpp"
 #include "opponents/AITransportView.hpp"
 #include "opponents/BotController.hpp"
 #include "opponents/BotManager.hpp"
 #include "flow/GameManager.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/GameScenes.hpp"
+#include "ui/NavigationBar.hpp"
 
 namespace {
 
@@ -114,6 +118,19 @@ TEST_F(CardLooks, BeforeTheCardsAreOpenTheMenuShowsNoFloatieOrGlider) {
 
 TEST_F(CardLooks, ThePlayerAndTheBotsRideTheModelsOfTheirCards) {
     Boot(4);
+    // The tiles' pictures are posed when the card tab first opens.
+    auto pictured = [&] {
+        std::vector<TransportModel*> models;
+        for (TransportModel* model : E().FindObjectsOfType<TransportModel>(true))
+            if (model->GetGameObject().Layer() == CardPortraits::Layer) models.push_back(model);
+        return models;
+    };
+    EXPECT_TRUE(pictured().empty()) << "no card tile shown yet";
+    auto* bar = Pelmar::UISystem::Navigation::NavigationBar::Instance();
+    bar->OpenTab<CardScreen>();
+    Frames(1);
+    bar->OpenTab<Pelmar::Features::MainMenu::MainMenuScreen>();
+    Frames(1);
     GameManager::Instance()->GameStartBtn();
     Seconds(4);  // the countdown, and the bots' mount a frame after it began
     CharController* player = PlayerController::Instance()->characterController.Get();
@@ -142,14 +159,11 @@ TEST_F(CardLooks, ThePlayerAndTheBotsRideTheModelsOfTheirCards) {
     EXPECT_GE(riders.size() + floaties.size(), 3u) << "the bots draw their cards at random";
 
     // The card tiles' pictures keep every floatie and glider shown, whatever the race does.
-    int pictured = 0;
-    for (TransportModel* model : E().FindObjectsOfType<TransportModel>(true))
-        if (model->GetGameObject().Layer() == CardPortraits::Layer) {
-            ++pictured;
-            EXPECT_TRUE(model->IsShown()) << model->GetGameObject().Name();
-            EXPECT_TRUE(model->isShowcase) << model->GetGameObject().Name() << ": it never hides";
-        }
-    EXPECT_EQ(pictured, 8);
+    for (TransportModel* model : pictured()) {
+        EXPECT_TRUE(model->IsShown()) << model->GetGameObject().Name();
+        EXPECT_TRUE(model->isShowcase) << model->GetGameObject().Name() << ": it never hides";
+    }
+    EXPECT_EQ(pictured().size(), 8u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -19,9 +20,11 @@
 #include "engine/data/DataDir.hpp"
 #include "engine/data/Preferences.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/Camera.hpp"
 #include "platform/Image.hpp"
 #include "platform/PlatformSystem.hpp"
 #include "support/GameScenes.hpp"
+#include "ui/LoadingView.hpp"
 
 namespace {
 
@@ -55,6 +58,20 @@ TEST(CharacterIcons, EveryModelOfTheRaceGetsAnIconOfTheGivenSize) {
         tool = game->FindObjectOfType<Screenshotter>();
     }
     ASSERT_NE(tool, nullptr) << "the tool is on the race camera once the race is ready";
+    // The icons are cut from the middle of the screen: the grab waits until the loading curtain
+    // is gone, and the player's racer is stood there, as a scene is laid out for the tool, a
+    // little below the middle so its body fills the icon.
+    for (int i = 0; i < 600 && game->FindObjectOfType<Pelmar::Common::View::LoadingView>(); ++i)
+        ASSERT_TRUE(window->Frame(*game));
+    ASSERT_EQ(game->FindObjectOfType<Pelmar::Common::View::LoadingView>(), nullptr) << "the menu is up";
+    HumanoidController* rider = nullptr;
+    for (HumanoidController* model : game->FindObjectsOfType<HumanoidController>())
+        if (model->isPlayer) rider = model;
+    ASSERT_NE(rider, nullptr);
+    const engine::Camera* camera = tool->getComponent.Get();
+    ASSERT_NE(camera, nullptr);
+    const float depth = camera->WorldToViewportPoint(rider->GetTransform().Position()).z;
+    rider->GetTransform().SetPosition(camera->ViewportToWorldPoint({0.5f, 0.45f, depth}));
     ASSERT_TRUE(window->Frame(*game));
     for (const engine::Animator* animator : game->FindObjectsOfType<engine::Animator>())
         EXPECT_FALSE(animator->IsEnabled()) << "the models stand still";
@@ -62,11 +79,22 @@ TEST(CharacterIcons, EveryModelOfTheRaceGetsAnIconOfTheGivenSize) {
     for (const auto& target : tool->targets) names.insert(target->Name());
     ASSERT_GE(names.size(), 2u) << "the player and the bots";
 
+    // Two racers may wear the same character and so share an icon's file: the player's icon is
+    // read as soon as its grab is done.
+    int playerIndex = -1;
+    for (std::size_t i = 0; i < tool->targets.size(); ++i)
+        if (tool->targets[i].Get() == &rider->GetGameObject()) playerIndex = static_cast<int>(i);
+    ASSERT_GE(playerIndex, 0);
+    const std::string player = rider->GetGameObject().Name();
+    std::optional<platform::Image> own;
     game->GetInput().SetKey(Screenshotter::GrabKey, true);
     ASSERT_TRUE(window->Frame(*game));
     game->GetInput().SetKey(Screenshotter::GrabKey, false);
-    for (int i = 0; i < 10 + 2 * static_cast<int>(tool->targets.size()) && tool->grab; ++i)
+    for (int i = 0; i < 10 + 2 * static_cast<int>(tool->targets.size()) && tool->grab; ++i) {
         ASSERT_TRUE(window->Frame(*game));
+        if (!own && (tool->currentIndex > playerIndex || !tool->grab))
+            own = platform::ReadPngFile(Screenshotter::IconPath(player));
+    }
     EXPECT_FALSE(tool->grab) << "every model was taken";
 
     for (const std::string& name : names) {
@@ -78,14 +106,8 @@ TEST(CharacterIcons, EveryModelOfTheRaceGetsAnIconOfTheGivenSize) {
         EXPECT_EQ(icon->width, kW);
         EXPECT_EQ(icon->height, kH);
     }
-    // Each model stood alone: the player's racer, in the middle of the menu's view, is in its own
-    // icon and not in the others.
-    std::string player;
-    for (const auto& target : tool->targets)
-        if (const auto* model = target->GetComponent<HumanoidController>(); model && model->isPlayer)
-            player = target->Name();
-    ASSERT_FALSE(player.empty());
-    const auto own = platform::ReadPngFile(Screenshotter::IconPath(player));
+    // Each model stood alone: the player's racer, in the middle of the view, is in its own icon
+    // and not in the others.
     ASSERT_TRUE(own.has_value());
     int differ = 0;
     for (const std::string& name : names)
