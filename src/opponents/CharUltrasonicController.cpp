@@ -117,6 +117,8 @@ CharUltrasonicController& CharUltrasonicController::BuildRig(CharController& rac
             &AddSensor(e, local, kLocal[i], UltrasonicColliderType::Local, i, rig, body));
     logic.frontalCells.assign(FrontalCells, false);
     frontal.GetGameObject().SetActive(false);
+    // The fan is first switched on at the bot's first obstacle, mid-race.
+    e.GetSystem<engine::PhysicsWorld>().KeepRoomFor(frontal.GetGameObject());
     return rig;
 }
 

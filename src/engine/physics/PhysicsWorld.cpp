@@ -133,7 +133,7 @@ void WorldImpl::Untrack(Tracked& t) {
     Transform& transform = t.object->GetTransform();
     if (transform.Watcher() == &t) transform.SetWatcher(nullptr);
     auto node = tracked.extract(t.object);
-    if (node && spareTracked.size() < kSpareRegistrations) spareTracked.push_back(std::move(node));
+    if (node && spareTracked.size() < TrackedLimit()) spareTracked.push_back(std::move(node));
 }
 
 void WorldImpl::MarkDirty(ColliderState& s) {
@@ -226,13 +226,8 @@ BodyState* WorldImpl::Find(const Rigidbody& r) const {
 
 void WorldImpl::AddCollider(Collider& c) {
     if (Find(c) || !c.IsAlive()) return;
-    std::unique_ptr<ColliderState> s;
-    if (!spareColliders.empty()) {
-        s = std::move(spareColliders.back());
-        spareColliders.pop_back();
-    } else {
-        s = std::make_unique<ColliderState>();
-    }
+    std::unique_ptr<ColliderState> s = TakeSpareCollider(c);
+    if (!s) s = std::make_unique<ColliderState>();
     s->id = nextId++;
     s->collider = &c;
     s->ref = &c;
@@ -255,14 +250,28 @@ void WorldImpl::AddCollider(Collider& c) {
 
 void WorldImpl::AddBody(Rigidbody& r) {
     if (Find(r) || !r.IsAlive()) return;
-    auto b = std::make_unique<BodyState>();
+    std::unique_ptr<BodyState> b;
+    if (!spareBodies.empty()) {
+        b = std::move(spareBodies.back());
+        spareBodies.pop_back();
+    } else {
+        b = std::make_unique<BodyState>();
+    }
     b->id = nextId++;
     b->rigidbody = &r;
     b->ref = &r;
     b->transform = &r.GetTransform();
     b->tracked = &Track(r.GetGameObject());
     b->tracked->body = b.get();
-    bodyIndex[&r] = b.get();
+    if (!spareBodyNodes.empty()) {
+        auto node = std::move(spareBodyNodes.back());
+        spareBodyNodes.pop_back();
+        node.key() = &r;
+        node.mapped() = b.get();
+        bodyIndex.insert(std::move(node));
+    } else {
+        bodyIndex[&r] = b.get();
+    }
     MarkDirty(*b);
     bodies.push_back(std::move(b));
     attachDirty = true;
@@ -295,7 +304,7 @@ void WorldImpl::RemoveCollider(ColliderState& s) {
         Untrack(*t);
     }
     ForgetFound(s.collider);
-    if (auto node = colliderIndex.extract(s.collider); node && spareIndexNodes.size() < kSpareRegistrations)
+    if (auto node = colliderIndex.extract(s.collider); node && spareIndexNodes.size() < ColliderLimit())
         spareIndexNodes.push_back(std::move(node));
     auto it = std::find_if(colliders.begin(), colliders.end(), [&](const auto& p) { return p.get() == &s; });
     if (it != colliders.end()) {
@@ -324,7 +333,8 @@ void WorldImpl::RemoveBody(BodyState& b) {
         b.tracked = nullptr;
         Untrack(*t);
     }
-    bodyIndex.erase(b.rigidbody);
+    if (auto node = bodyIndex.extract(b.rigidbody); node && spareBodyNodes.size() < BodyLimit())
+        spareBodyNodes.push_back(std::move(node));
     auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& p) { return p.get() == &b; });
     if (it != bodies.end()) {
         deadBodies.push_back(std::move(*it));
@@ -372,7 +382,7 @@ void WorldImpl::FreeDead() {
             RemoveBodyFromWorld(*b);
     }
     for (auto& dead : deadColliders) {
-        if (spareColliders.size() >= kSpareRegistrations) break;
+        if (spareColliders.size() >= ColliderLimit()) break;
         // A fresh state, keeping only a primitive shape nobody else holds for the next build to
         // remake in place (see BuildShape); mesh shapes are shared per mesh and go.
         std::shared_ptr<btCollisionShape> shape = std::move(dead->shape);
@@ -384,7 +394,129 @@ void WorldImpl::FreeDead() {
         spareColliders.push_back(std::move(dead));
     }
     deadColliders.clear();
+    for (auto& dead : deadBodies) {
+        if (spareBodies.size() >= BodyLimit()) break;
+        // A fresh state that keeps the room of its lists of parts.
+        std::vector<ColliderState*> solids = std::move(dead->solids), triggers = std::move(dead->triggers);
+        solids.clear();
+        triggers.clear();
+        *dead = BodyState();
+        dead->solids = std::move(solids);
+        dead->triggers = std::move(triggers);
+        spareBodies.push_back(std::move(dead));
+    }
     deadBodies.clear();
+}
+
+namespace {
+
+int ShapeTypeOf(const Collider& c) {
+    switch (c.ShapeKind()) {
+        case Collider::Shape::Sphere:
+            return SPHERE_SHAPE_PROXYTYPE;
+        case Collider::Shape::Box:
+            return BOX_SHAPE_PROXYTYPE;
+        case Collider::Shape::Capsule:
+            return CAPSULE_SHAPE_PROXYTYPE;
+        default:
+            return -1;
+    }
+}
+
+// A key no registered part has, for nodes made ahead and taken out at once.
+const void* const kNoKey = reinterpret_cast<const void*>(std::uintptr_t{1});
+
+}  // namespace
+
+std::unique_ptr<ColliderState> WorldImpl::TakeSpareCollider(const Collider& c) {
+    if (spareColliders.empty()) return nullptr;
+    // The latest spare whose shape the collider can remake in place, else the latest.
+    const int type = ShapeTypeOf(c);
+    auto it = spareColliders.end();
+    for (auto at = spareColliders.rbegin(); at != spareColliders.rend(); ++at)
+        if (type >= 0 && (*at)->shape && (*at)->shape->getShapeType() == type) {
+            it = std::next(at).base();
+            break;
+        }
+    if (it == spareColliders.end()) it = std::prev(spareColliders.end());
+    std::unique_ptr<ColliderState> s = std::move(*it);
+    spareColliders.erase(it);
+    return s;
+}
+
+void WorldImpl::KeepRoomFor(const GameObject& root) {
+    KeptRoom kept{Ref<GameObject>(const_cast<GameObject*>(&root))};
+    // Counts the part's unregistered pieces, switched off or not.
+    std::vector<int> shapes;  // the shape type of each collider (-1: no primitive)
+    auto visit = [&](auto& self, const GameObject& go) -> void {
+        bool hasPart = false;
+        for (const auto& comp : go.Components()) {
+            if (!comp->IsAlive()) continue;
+            if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+                if (Find(*c)) continue;
+                hasPart = true;
+                shapes.push_back(ShapeTypeOf(*c));
+                ++kept.colliders;
+            } else if (auto* r = dynamic_cast<Rigidbody*>(comp.get())) {
+                if (Find(*r)) continue;
+                hasPart = true;
+                ++kept.bodies;
+            }
+        }
+        if (hasPart && !tracked.contains(&go)) ++kept.objects;
+        for (const Transform* child : go.GetTransform().Children()) self(self, child->GetGameObject());
+    };
+    visit(visit, root);
+    // The parts gone since the last call no longer need their room.
+    std::erase_if(keptRoom, [](const KeptRoom& k) { return !k.root; });
+    keptRoom.push_back(kept);
+    keptColliders = keptBodies = keptObjects = 0;
+    for (const KeptRoom& k : keptRoom) {
+        keptColliders += k.colliders;
+        keptBodies += k.bodies;
+        keptObjects += k.objects;
+    }
+    // Spares made now for this part's pieces, beside those already waiting: a collider's state
+    // comes with a shape of its kind, to be remade at its size when it registers.
+    for (const int type : shapes) {
+        if (spareColliders.size() >= ColliderLimit()) break;
+        auto s = std::make_unique<ColliderState>();
+        switch (type) {
+            case SPHERE_SHAPE_PROXYTYPE:
+                s->shape = std::make_shared<btSphereShape>(1.0f);
+                break;
+            case BOX_SHAPE_PROXYTYPE:
+                s->shape = std::make_shared<btBoxShape>(btVector3(1, 1, 1));
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE:
+                s->shape = std::make_shared<btCapsuleShape>(1.0f, 1.0f);
+                break;
+            default:
+                break;
+        }
+        spareColliders.push_back(std::move(s));
+    }
+    for (std::size_t i = 0; i < kept.colliders && spareIndexNodes.size() < ColliderLimit(); ++i) {
+        colliderIndex.emplace(static_cast<const Component*>(kNoKey), nullptr);
+        spareIndexNodes.push_back(colliderIndex.extract(static_cast<const Component*>(kNoKey)));
+    }
+    for (std::size_t i = 0; i < kept.bodies && spareBodies.size() < BodyLimit(); ++i) {
+        auto b = std::make_unique<BodyState>();
+        b->solids.reserve(4);
+        b->triggers.reserve(4);
+        spareBodies.push_back(std::move(b));
+        bodyIndex.emplace(static_cast<const Component*>(kNoKey), nullptr);
+        spareBodyNodes.push_back(bodyIndex.extract(static_cast<const Component*>(kNoKey)));
+    }
+    for (std::size_t i = 0; i < kept.objects && spareTracked.size() < TrackedLimit(); ++i) {
+        auto t = std::make_unique<Tracked>();
+        t->colliders.reserve(4);
+        tracked.emplace(static_cast<const GameObject*>(kNoKey), std::move(t));
+        spareTracked.push_back(tracked.extract(static_cast<const GameObject*>(kNoKey)));
+    }
+    // The world's lists have room for every kept part at once.
+    colliders.reserve(colliders.size() + keptColliders);
+    bodies.reserve(bodies.size() + keptBodies);
 }
 
 }  // namespace physics_detail
@@ -470,6 +602,10 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         m[b] |= 1u << a;
     }
     m_Impl->proxiesDirty = true;
+}
+
+void PhysicsWorld::KeepRoomFor(const GameObject& root) {
+    m_Impl->KeepRoomFor(root);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {

@@ -83,6 +83,12 @@ public:
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
+    // Makes now what the colliders and bodies under `root` (switched off, not yet registered)
+    // will need when they are first switched on: their states with shapes of their kinds, their
+    // lookup and tracking nodes. A part built switched off with the race (a bot's look-ahead
+    // sensors, a pool's copies) then joins the world mid-race without asking the heap.
+    void KeepRoomFor(const GameObject& root);
+
     // The nearest hit along the ray within maxDistance, on colliders whose object's layer is in
     // layerMask; triggers only when asked. A ray starting inside a sphere, box or capsule does not
     // hit that collider; mesh colliders are hit from either side.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 
 SpawnPool::~SpawnPool() {
     // Copies outliving the pool (the scene torn down in another order) are plain objects then.
@@ -47,6 +48,8 @@ engine::GameObject* SpawnPool::Make() {
     go.SetActive(false);
     go.AddComponent<PooledSpawn>().pool = this;
     e.EndBatch();
+    // Its colliders and bodies join the physics world at its first take, mid-race.
+    if (engine::PhysicsWorld* physics = e.FindSystem<engine::PhysicsWorld>()) physics->KeepRoomFor(go);
     m_All.push_back({&go, engine::Ref<engine::GameObject>(&go)});
     return &go;
 }

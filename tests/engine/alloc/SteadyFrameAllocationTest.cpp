@@ -21,6 +21,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "support/EngineFixture.hpp"
@@ -284,4 +285,53 @@ TEST_F(SteadyFrameAllocationTest, AnimatorsSwitchedOffAndOnGoBackToTheirDefaults
         EXPECT_FALSE(a->IsTriggerSet("Hit"));
         EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 2);
     }
+}
+
+TEST_F(SteadyFrameAllocationTest, APartBuiltSwitchedOffWithItsRoomKeptJoinsTheWorldWithoutAllocating) {
+    // A bot's look-ahead fan: a kinematic body with a box trigger, made switched off with the
+    // race, and a pooled pickup's sphere trigger; both are first switched on mid-race, where
+    // the racers stand.
+    // Made in one batch and switched off in it, as the race makes them: nothing of them wakes.
+    std::vector<GameObject*> parts;
+    E().BeginBatch();
+    GameObject& fan = E().CreateObject("fan");
+    fan.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& box = fan.AddComponent<BoxCollider>();
+    box.SetSize({2, 2, 2});
+    box.SetIsTrigger(true);
+    parts.push_back(&fan);
+    GameObject& pickup = E().CreateObject("pickup");
+    pickup.GetTransform().SetPosition({20, 0, 0});
+    GameObject& ball = E().CreateObject("ball", &pickup.GetTransform());
+    ball.AddComponent<SphereCollider>().SetRadius(1.5f);
+    ball.GetComponent<SphereCollider>()->SetIsTrigger(true);
+    parts.push_back(&pickup);
+    for (GameObject* part : parts) part->SetActive(false);
+    E().EndBatch();
+    // A gate switched on from the start, so the contacts' own lists are warm.
+    GameObject& gate = E().CreateObject("gate");
+    gate.GetTransform().SetPosition({-20, 0, 0});
+    gate.AddComponent<BoxCollider>().SetIsTrigger(true);
+    std::vector<Toucher*> touchers;
+    for (float x : {0.5f, 20.5f, -20.0f}) {
+        GameObject& r = E().CreateObject("racer");
+        r.GetTransform().SetPosition({x, 0, 0});
+        r.AddComponent<Rigidbody>().SetIsKinematic(true);
+        r.AddComponent<SphereCollider>().SetRadius(0.1f);
+        touchers.push_back(&r.AddComponent<Toucher>());
+    }
+    PhysicsWorld& physics = E().GetSystem<PhysicsWorld>();
+    for (GameObject* part : parts) physics.KeepRoomFor(*part);
+    E().RunFrames(30);
+    ASSERT_EQ(touchers[0]->enters + touchers[1]->enters, 0);
+    ASSERT_EQ(touchers[2]->enters, 1);
+
+    g_Allocations = 0;
+    g_Counting = true;
+    for (GameObject* part : parts) part->SetActive(true);
+    E().RunFrames(30);
+    g_Counting = false;
+    EXPECT_EQ(g_Allocations.load(), 0);
+    EXPECT_EQ(touchers[0]->enters, 1) << "the fan's box meets the racer inside it";
+    EXPECT_EQ(touchers[1]->enters, 1) << "and the pickup's sphere its own";
 }

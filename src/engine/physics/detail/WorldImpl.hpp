@@ -266,10 +266,28 @@ struct WorldImpl {
     // What an unregistered collider leaves for the next one to register (a pickup put back in its
     // pool and taken again): its state with its primitive shape, its index and tracking nodes.
     // Kept up to kSpareRegistrations of each, so registering mid-race asks the heap for nothing.
+    // A body leaves its state and its index node the same way. KeepRoomFor makes spares ahead
+    // for parts built switched off, and raises the limit by as many.
     static constexpr std::size_t kSpareRegistrations = 64;
     std::vector<std::unique_ptr<ColliderState>> spareColliders;
     std::vector<decltype(colliderIndex)::node_type> spareIndexNodes;
     std::vector<decltype(tracked)::node_type> spareTracked;
+    std::vector<std::unique_ptr<BodyState>> spareBodies;
+    std::vector<decltype(bodyIndex)::node_type> spareBodyNodes;
+    // The parts room was kept for, while they live: the spares are kept up to
+    // kSpareRegistrations more than all of them need, so the room follows what the scene holds.
+    struct KeptRoom {
+        Ref<GameObject> root;
+        std::size_t colliders = 0, bodies = 0, objects = 0;
+    };
+    std::vector<KeptRoom> keptRoom;
+    std::size_t keptColliders = 0, keptBodies = 0, keptObjects = 0;
+    std::size_t ColliderLimit() const { return kSpareRegistrations + keptColliders; }
+    std::size_t BodyLimit() const { return kSpareRegistrations + keptBodies; }
+    std::size_t TrackedLimit() const { return kSpareRegistrations + keptObjects; }
+    // A spare collider state for `c`, one whose kept shape is of c's kind first; null with none.
+    std::unique_ptr<ColliderState> TakeSpareCollider(const Collider& c);
+    void KeepRoomFor(const GameObject& root);
     // Shapes replaced during a sync, kept until their bodies' compounds are rebuilt.
     std::vector<std::shared_ptr<btCollisionShape>> retired;
     // One triangle tree per mesh; shapes by mesh and scale wrap
