@@ -88,6 +88,9 @@ void CharPositionIndicatorController::SetProfileOpacity(float alpha) {
 void CharPositionIndicatorController::LateUpdate() {
     const CharController* c = charController.Get();
     if (hybridMeta) {
+        // Beyond two places of the player nothing of the label is shown: it is placed and faded
+        // again by the first frame that shows it, before that frame is drawn.
+        if (!profileContainer || !profileContainer->ActiveSelf()) return;
         if (c && c->charRigidContainer) {
             const engine::Transform& body = c->charRigidContainer->GetTransform();
             GetTransform().SetPosition(body.Position() + body.Up() * 0.2f);

@@ -2,7 +2,8 @@
 // The label over a bot's head. It starts in position mode (the bot's place as an ordinal,
 // "1st", "2nd", ..., riding above the body) and switches once, when the bot gets its racer
 // profile, to profile mode: the profile label fades in as the camera comes close and is kept
-// only for bots within two places of the player in the standings.
+// only for bots within two places of the player in the standings; a hidden profile label is not
+// placed or faded (that is done as it shows again, before it is drawn).
 //
 // In both modes the label rides above the bot's body (the label is not the body's child, so it
 // does not roll with it). The profile label's name is a 3D text, which the scene draws with its

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "characters/CharController.hpp"
 #include "characters/PlayerController.hpp"
@@ -301,6 +302,8 @@ TEST_F(RaceView, ABotNearTheCameraShowsItsNameOverItsHeadAndFarOnesShowNone) {
     Boot();
     StartRace();
     int close = 0;
+    int shownAgain = 0;
+    std::map<const BotController*, bool> wasShown;
     for (int frame = 0; frame < 6000 && game->State() == RaceFlowState::Racing; ++frame) {
         Frames(1);
         for (BotController* bot : BotManager::Instance()->botControllers) {
@@ -308,9 +311,17 @@ TEST_F(RaceView, ABotNearTheCameraShowsItsNameOverItsHeadAndFarOnesShowNone) {
             ASSERT_NE(label, nullptr);
             engine::TextMesh* name = label->profileName.Get();
             ASSERT_NE(name, nullptr);
-            if (!name->GetGameObject().ActiveInHierarchy()) continue;
+            const bool shown = name->GetGameObject().ActiveInHierarchy();
+            const bool hiddenBefore = wasShown.count(bot) && !wasShown[bot];
+            wasShown[bot] = shown;
+            if (!shown) continue;
             ASSERT_EQ(name->Text(), bot->nickname);
-            const engine::Vec3 head = bot->characterController->charRigidContainer->GetTransform().Position();
+            const engine::Transform& body = bot->characterController->charRigidContainer->GetTransform();
+            const engine::Vec3 head = body.Position();
+            // A hidden label is left where it was: the frame that shows it again places it.
+            ASSERT_LT(engine::Vector3f::Distance(label->GetTransform().Position(), head + body.Up() * 0.2f), 1e-3f)
+                << bot->nickname << (hiddenBefore ? ", shown again this frame" : "");
+            if (hiddenBefore) ++shownAgain;
             const float d = label->DistanceFromCamera();
             if (d >= label->visibilityDistance) {
                 ASSERT_EQ(name->GetColor().a, 0) << bot->nickname << " at " << d << " m";
@@ -324,6 +335,7 @@ TEST_F(RaceView, ABotNearTheCameraShowsItsNameOverItsHeadAndFarOnesShowNone) {
         }
     }
     EXPECT_GT(close, 0) << "a bot came close to the camera";
+    EXPECT_GT(shownAgain, 0) << "a bot's name hidden by the standings showed again";
 }
 
 }  // namespace
