@@ -13,6 +13,7 @@
 #include "characters/RacerLink.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/math/EulerReads.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "foundation/base/EventBus.hpp"
@@ -85,11 +86,13 @@ void RacerRiding::PlacePivot() {
     engine::Transform* p = r.Pivot();
     engine::Transform* f = r.Follower();
     if (!p || !f) return;
-    const Vec3 fe = f->EulerAngles();
+    // Only the follower's pitch and heading and the pivot's own roll are read.
+    const engine::Vec2 fe = engine::Quaternions::ToEulerXY(f->Rotation());
     const float dt = r.GetEngine().GetTime().FixedDeltaTime();
     // The steering angle is reached gradually, over the shorter way round; parting from a racer
     // it overlaps moves the racer at once (KeepApart).
-    const float roll = r.Steering().PivotRoll(p->LocalEulerAngles().z + r.Spacing().TakeRoll(), dt);
+    const float roll =
+        r.Steering().PivotRoll(engine::Quaternions::ToEulerZ(p->LocalRotation()) + r.Spacing().TakeRoll(), dt);
     p->SetPositionAndRotation(f->Position(), Euler(fe.x, fe.y, roll));
 }
 
@@ -173,7 +176,7 @@ void RacerRiding::PlaceOnHit(const PivotPose& pivot) {
     const float s = !tiny && sideAngle > 90 ? 1.0f : -1.0f;
     const Vec3 pe = engine::Quaternions::ToEuler(pr);
     const float dt = r.GetEngine().GetTime().FixedDeltaTime();
-    const float f = engine::Mathf::LerpAngle(b->EulerAngles().z, pe.z + lean * s,
+    const float f = engine::Mathf::LerpAngle(engine::Quaternions::ToEulerZ(b->Rotation()), pe.z + lean * s,
                                              engine::Mathf::Clamp01(m_NormalReaction * dt));
     b->SetPositionAndRotation(m_Hit.point, Euler(pe.x, pe.y, f));
     if (engine::Transform* v = r.Visual()) m_WallOffset = v->Position() - pivot.position;

@@ -1,5 +1,6 @@
 #include "engine/math/Math.hpp"
 
+#include "engine/math/EulerReads.hpp"
 #include "engine/math/Perpendicular.hpp"
 
 #include <algorithm>
@@ -255,7 +256,9 @@ Quat AxisQuat(float degrees, float ax, float ay, float az) {
 }
 
 float WrapDegrees(float d) {
-    d = std::fmod(d, 360.0f);
+    // fmod leaves a value under a full turn exactly as it is: the angles read back from a
+    // rotation all are, and fmod is dear enough to show in every racer's step.
+    if (!(d > -360.0f && d < 360.0f)) d = std::fmod(d, 360.0f);
     if (d < 0.0f) d += 360.0f;
     if (d >= 360.0f) d -= 360.0f;  // -tiny + 360 rounds to 360
     return d;
@@ -293,21 +296,44 @@ Quat Euler(Vec3 degrees) {
 
 // With R = Ry * Rx * Rz: R[1][2] = -sin x, R[0][2] / R[2][2] = tan y, R[1][0] / R[1][1] = tan z
 // (row, column). At x = +-90 degrees y and z turn about the same axis; z is then taken as 0.
+// The single-angle forms share the matrix and the branch, so each gives ToEuler's own float.
+namespace {
+struct EulerBasis {
+    glm::mat3 m;  // m[column][row]
+    float sinX;
+    bool gimbal;  // x at +-90 degrees
+};
+inline EulerBasis BasisOf(Quat q) {
+    EulerBasis b{glm::mat3_cast(Normalize(q)), 0.0f, false};
+    b.sinX = Mathf::Clamp(-b.m[2][1], -1.0f, 1.0f);
+    b.gimbal = !(std::fabs(b.sinX) < 0.99999f);
+    return b;
+}
+inline float PitchOf(const EulerBasis& b) {
+    if (!b.gimbal) return std::asin(b.sinX);
+    return b.sinX > 0.0f ? Mathf::PI * 0.5f : -Mathf::PI * 0.5f;
+}
+inline float YawOf(const EulerBasis& b) {
+    return b.gimbal ? std::atan2(-b.m[0][2], b.m[0][0]) : std::atan2(b.m[2][0], b.m[2][2]);
+}
+inline float RollOf(const EulerBasis& b) {
+    return b.gimbal ? 0.0f : std::atan2(b.m[0][1], b.m[1][1]);
+}
+}  // namespace
+
 Vec3 ToEuler(Quat q) {
-    const glm::mat3 m = glm::mat3_cast(Normalize(q));  // m[column][row]
-    const float sinX = Mathf::Clamp(-m[2][1], -1.0f, 1.0f);
-    float x, y, z;
-    if (std::fabs(sinX) < 0.99999f) {
-        x = std::asin(sinX);
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {
-        x = sinX > 0.0f ? Mathf::PI * 0.5f : -Mathf::PI * 0.5f;
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
-    }
-    return Vec3(WrapDegrees(x * Mathf::Rad2Deg), WrapDegrees(y * Mathf::Rad2Deg),
-                WrapDegrees(z * Mathf::Rad2Deg));
+    const EulerBasis b = BasisOf(q);
+    return Vec3(WrapDegrees(PitchOf(b) * Mathf::Rad2Deg), WrapDegrees(YawOf(b) * Mathf::Rad2Deg),
+                WrapDegrees(RollOf(b) * Mathf::Rad2Deg));
+}
+
+Vec2 ToEulerXY(Quat q) {
+    const EulerBasis b = BasisOf(q);
+    return Vec2(WrapDegrees(PitchOf(b) * Mathf::Rad2Deg), WrapDegrees(YawOf(b) * Mathf::Rad2Deg));
+}
+
+float ToEulerZ(Quat q) {
+    return WrapDegrees(RollOf(BasisOf(q)) * Mathf::Rad2Deg);
 }
 
 Quat AngleAxis(float degrees, Vec3 axis) {

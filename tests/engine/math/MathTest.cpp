@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.hpp"
+#include "engine/math/EulerReads.hpp"
 #include "engine/math/Perpendicular.hpp"
 
 using namespace engine;
@@ -78,6 +82,44 @@ TEST(Euler, ReadsBackInZeroTo360) {
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(Mathf::DeltaAngle(back[i], c.out[i]), 0.0f, 0.02f) << "axis " << i;
         EXPECT_TRUE(SameRotation(Quaternions::Euler(back), Quaternions::Euler(c.in)));
+    }
+}
+
+// A racer reads only its roll or its heading in every step: those reads must be the very floats
+// of the whole read-back, signed zeros, the straight-up turn and unnormalised input included.
+TEST(Euler, SingleAnglesAreTheWholeReadBacksOwnFloats) {
+    std::vector<Quat> cases = {Quaternions::Identity,
+                               Quat(1, -0.0f, 0, -0.0f),
+                               Quat(-1, 0, -0.0f, 0),
+                               Quat(0, 0, 0, 1),
+                               Quat(0, 0, -0.0f, -1),
+                               Quat(2, 0.5f, -1, 3),
+                               Quat(1.0000001f, 0, 0, 0),
+                               Quaternions::Euler(90, 50, 20),
+                               Quaternions::Euler(-90, 40, 0),
+                               Quaternions::Euler(89.9f, -10, 200),
+                               Quaternions::Euler(0, 180, 0),
+                               Quaternions::Euler(0, 0, 180)};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        // Pitches crowd round +-90 degrees, where the read-back changes branch.
+        const float pitch = i % 4 == 0 ? 90.0f - 0.01f * next() : (next() - 0.5f) * 400.0f;
+        const Quat q = Quaternions::Euler(i % 8 == 0 ? -pitch : pitch, (next() - 0.5f) * 800.0f,
+                                          (next() - 0.5f) * 800.0f);
+        cases.push_back(i % 3 == 0 ? q * (0.999f + 0.002f * next()) : q);
+    }
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    for (const Quat& q : cases) {
+        const Vec3 whole = Quaternions::ToEuler(q);
+        const Vec2 xy = Quaternions::ToEulerXY(q);
+        const float z = Quaternions::ToEulerZ(q);
+        ASSERT_EQ(bits(xy.x), bits(whole.x)) << q.w << " " << q.x << " " << q.y << " " << q.z;
+        ASSERT_EQ(bits(xy.y), bits(whole.y)) << q.w << " " << q.x << " " << q.y << " " << q.z;
+        ASSERT_EQ(bits(z), bits(whole.z)) << q.w << " " << q.x << " " << q.y << " " << q.z;
     }
 }
 
