@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "race/track/PathFollower.hpp"
 #include "race/track/RaceTrackLink.hpp"
+#include "race/track/SpawnPool.hpp"
 
 RaceGemController::RaceGemController(const RaceGemController& other)
     : RidingPickup(other),
@@ -41,10 +42,33 @@ float RaceGemController::StartDistance(float playerDistance) const {
     return farthest + SpawnDistanceFromEachother;
 }
 
+void RaceGemController::Awake() {
+    RidingPickup::Awake();
+    if (const engine::GameObject* fx = collectFX.Get()) {
+        const engine::Transform& t = fx->GetTransform();
+        m_FxParent = engine::Ref<engine::Transform>(t.Parent());
+        m_FxPosition = t.LocalPosition();
+        m_FxRotation = t.LocalRotation();
+        m_FxScale = t.LocalScale();
+    }
+}
+
 void RaceGemController::Init() {
+    m_Collected = false;
+    if (engine::GameObject* v = visualObject.Get()) v->SetActive(true);
+    if (engine::GameObject* fx = collectFX.Get()) {
+        engine::Transform& t = fx->GetTransform();
+        if (engine::Transform* home = m_FxParent.Get(); home && t.Parent() != home) {
+            t.SetParent(home, false);
+            t.SetLocalPosition(m_FxPosition);
+            t.SetLocalRotation(m_FxRotation);
+            t.SetLocalScale(m_FxScale);
+        }
+        fx->SetActive(false);
+    }
     float distance = 0, speed = 0;
     if (!PlayerRide(distance, speed)) {
-        GetEngine().Destroy(GetGameObject());
+        Despawn(GetGameObject());
         return;
     }
     BeginRide(StartDistance(distance), speed - PowerupSpeedLessFromPlayer, PowerupMaxAngle, powerupAngle);
@@ -59,5 +83,5 @@ void RaceGemController::PlayCollectFX() {
 
 void RaceGemController::SetVisualActive() {
     m_Collected = true;
-    if (engine::GameObject* v = visualObject.Get()) GetEngine().Destroy(*v);
+    if (engine::GameObject* v = visualObject.Get()) v->SetActive(false);
 }

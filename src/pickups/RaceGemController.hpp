@@ -2,8 +2,10 @@
 // The race gem: one per race, spawned by the generator's gem timer, it rides ahead of the player
 // like a booster pad (see RidingPickup), but starts beyond the farthest item box when the boxes
 // are already ahead of where it would start, so the two never overlap. The player takes it
-// through its "gem" trigger: the collect effect shows, the visual goes, and the object stays
-// until the race is over (RaceGemManager removes it).
+// through its "gem" trigger: the collect effect shows, the visual (and its trigger with it) is
+// hidden, and the object stays until the race is over (RaceGemManager puts it back). The gem
+// comes from the race's pool, so Init starts a taken copy as a new gem: visual shown, collect
+// effect hidden back in its place, not collected.
 #include "pickups/RidingPickup.hpp"
 
 class RaceGemController : public RidingPickup {
@@ -28,8 +30,14 @@ public:
 
     void VisitRefs(engine::RefVisitor& visit) override;
 protected:
+    void Awake() override;
     engine::Transform* Surface() const override { return PowerupContainer.Get(); }
 
 private:
     bool m_Collected = false;
+    // Where the collect effect waits, as the template has it.
+    engine::Ref<engine::Transform> m_FxParent;
+    engine::Vec3 m_FxPosition{0, 0, 0};
+    engine::Quat m_FxRotation{1, 0, 0, 0};
+    engine::Vec3 m_FxScale{1, 1, 1};
 };

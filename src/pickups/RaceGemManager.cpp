@@ -8,6 +8,7 @@
 #include "race/track/LevelManager.hpp"
 #include "race/track/LirrowSceneManager.hpp"
 #include "race/track/RaceTrackLink.hpp"
+#include "race/track/SpawnPool.hpp"
 
 void RaceGemManager::OnEnable() {
     engine::Engine& e = GetEngine();
@@ -41,12 +42,12 @@ void RaceGemManager::InitGem(engine::GameObject& gem) {
     RaceGemController* controller = gem.GetComponent<RaceGemController>();
     if (!controller) {
         engine::Log::Error("Race gem template {} has no RaceGemController", gem.Name());
-        GetEngine().Destroy(gem);
+        Despawn(gem);
         return;
     }
     // A gem left over from earlier in the race gives way: one gem per race.
     if (RaceGemController* old = CurrentGem.Get(); old && old != controller)
-        GetEngine().Destroy(old->GetGameObject());
+        Despawn(old->GetGameObject());
     CurrentGem = controller;
     controller->Init();
 }
@@ -61,7 +62,7 @@ void RaceGemManager::PlayCurrentGemCollectFX() {
 void RaceGemManager::DestroyCurrentGem() {
     RaceGemController* gem = CurrentGem.Get();
     if (!gem) return;
-    GetEngine().Destroy(gem->GetGameObject());
+    Despawn(gem->GetGameObject());
     CurrentGem = {};
     if (LevelManager* levels = LevelManager::Instance())
         if (Lirrow::SceneManager* generator = levels->DefaultController.Get())

@@ -8,7 +8,8 @@
 // Rules kept here:
 // - At most one gem per race: CurrentGem is this race's, and removing it clears the generator's
 //   IsGemSpawned so the next race can have one. Removing when there is no gem changes nothing.
-// - A collected gem loses its visual but stays (and stays CurrentGem) until it is removed.
+// - A collected gem hides its visual but stays (and stays CurrentGem) until it is removed.
+// - Removing puts the gem back in the race's pool (Despawn), or destroys one that has none.
 #include "engine/core/GameObject.hpp"
 #include "engine/math/Math.hpp"
 #include "foundation/base/SingletonMB.hpp"

@@ -12,6 +12,7 @@
 #include "opponents/BotManager.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "race/track/PathFollower.hpp"
+#include "race/track/SpawnPool.hpp"
 #include "race/track/TubeSceneController.hpp"
 
 namespace {
@@ -25,8 +26,33 @@ void ElectricSpark::VisitRefs(engine::RefVisitor& visit) {
     visit("lineRenderer", lineRenderer);
 }
 
+ElectricSpark::ElectricSpark(const ElectricSpark& other)
+    : engine::Component(other),
+      pathFollower(other.pathFollower),
+      lineRenderer(other.lineRenderer),
+      currentSettings(other.currentSettings),
+      currentSettingsOwner(other.currentSettingsOwner),
+      currentCharController(other.currentCharController) {
+    // Room for a full field, so a spark's first trip lists the bots and its strikes in place.
+    botControllersArray.reserve(32);
+    m_Struck.reserve(32);
+}
+
 ElectricPowerupController::SettingsClass* ElectricSpark::Settings() const {
     return currentSettingsOwner ? currentSettings : nullptr;
+}
+
+ElectricPowerupController* ElectricSpark::Effect() const {
+    return currentSettingsOwner ? static_cast<ElectricPowerupController*>(currentSettingsOwner.Get()) : nullptr;
+}
+
+void ElectricSpark::Awake() {
+    if (const PathFollower* f = pathFollower.Get()) {
+        const engine::Transform& t = f->GetTransform();
+        m_FollowerPosition = t.LocalPosition();
+        m_FollowerRotation = t.LocalRotation();
+        m_FollowerScale = t.LocalScale();
+    }
 }
 
 float ElectricSpark::charFollowerCurentDistance() const {
@@ -37,6 +63,7 @@ void ElectricSpark::Set(bool isForward, CharController& charController, Electric
     currentCharController = &charController;
     currentSettings = &effect.Settings;
     currentSettingsOwner = &effect;
+    m_Struck.clear();
     if (engine::LineRenderer* line = lineRenderer.Get()) line->SetPositionCount(0);
     if (PathFollower* f = pathFollower.Get()) {
         f->GetTransform().SetParent(nullptr, true);
@@ -52,28 +79,35 @@ void ElectricSpark::Set(bool isForward, CharController& charController, Electric
             sf->SetDirection(isForward ? engine::SplineDirection::Forward
                                        : engine::SplineDirection::Backward);
     }
-    engine::Ref<ElectricSpark> self(this);
-    m_DisableToken = effect.Settings.OnDisable.Add([self] {
-        if (ElectricSpark* s = self.Get()) s->DisableSpark();
-    });
+    effect.AddSpark(*this);
     botControllersArray.clear();
     if (BotManager* bots = BotManager::Instance())
         for (BotController* b : bots->botControllers) botControllersArray.emplace_back(b);
 }
 
 void ElectricSpark::DisableSpark() {
-    engine::Engine& e = GetEngine();
-    if (PathFollower* f = pathFollower.Get()) e.Destroy(f->GetGameObject());
-    e.Destroy(GetGameObject());
+    if (!GetGameObject().ActiveSelf()) return;  // already back in the pool
+    GatherParts();
+    Despawn(GetGameObject());
+}
+
+void ElectricSpark::GatherParts() {
+    if (PathFollower* f = pathFollower.Get()) {
+        f->StopFollow();
+        engine::Transform& t = f->GetTransform();
+        if (t.Parent() != &GetTransform()) {
+            t.SetParent(&GetTransform(), false);
+            t.SetLocalPosition(m_FollowerPosition);
+            t.SetLocalRotation(m_FollowerRotation);
+            t.SetLocalScale(m_FollowerScale);
+        }
+    }
 }
 
 void ElectricSpark::OnDestroy() {
-    if (PathFollower* f = pathFollower.Get()) GetEngine().Destroy(f->GetGameObject());
-}
-
-void ElectricSpark::OnDisable() {
-    if (auto* settings = Settings(); settings && m_DisableToken) settings->OnDisable.Remove(m_DisableToken);
-    m_DisableToken = 0;
+    // Still at the scene root when the spark is destroyed out: it goes too.
+    if (PathFollower* f = pathFollower.Get())
+        if (f->GetTransform().Parent() != &GetTransform()) GetEngine().Destroy(f->GetGameObject());
 }
 
 void ElectricSpark::FollowerUpdate() {
@@ -105,10 +139,9 @@ void ElectricSpark::FollowerUpdate() {
         m_Struck.push_back(ref);
         if (hub) hub->SparkHit(*cc, currentCharController.Get());
         racer_feedback::Effect([](SoundEffect& s) { s.PLayeElectrocutedEnemy(); });
-        if (CharRigidController* body = cc->charRigidController.Get()) body->SetElectricVFX(true);
-        engine::Ref<CharRigidController> body = cc->charRigidController;
-        settings->OnDisable.Add([body] {
-            if (CharRigidController* b = body.Get()) b->SetElectricVFX(false);
-        });
+        if (CharRigidController* body = cc->charRigidController.Get()) {
+            body->SetElectricVFX(true);
+            if (ElectricPowerupController* effect = Effect()) effect->AddStruck(*body);
+        }
     }
 }

@@ -4,8 +4,9 @@
 // and strikes each bot of the race (as listed at launch) that rides the water strictly between
 // itself and the player while it is within affectArea of the player. A spark strikes each bot
 // once, however many steps the bot meets the test; its electric glow is switched off when the
-// effect ends. Its follower leaves it for the scene root at launch and is destroyed with it, however
-// the spark ends.
+// effect ends. Its follower leaves it for the scene root at launch and comes back under it when
+// the spark ends, and the spark goes back to the race's pool: a spark taken again starts a new
+// trail, with its struck list empty and the race's bots listed anew.
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -20,6 +21,9 @@ class PathFollower;
 
 class ElectricSpark : public engine::Component {
 public:
+    ElectricSpark() = default;
+    ElectricSpark(const ElectricSpark& other);
+
     engine::Ref<PathFollower> pathFollower;
     engine::Ref<engine::LineRenderer> lineRenderer;
     std::vector<engine::Ref<BotController>> botControllersArray;
@@ -30,17 +34,24 @@ public:
     float charFollowerCurentDistance() const;
     void Set(bool isForward, CharController& charController, ElectricPowerupController& effect);
     void DisableSpark();
+    // The follower back under the spark, stopped (as the spark ends, and for sparks the hub puts
+    // back as the track is cleared).
+    void GatherParts();
     void FollowerUpdate();
     // Bots this spark struck.
     int StruckBots() const { return static_cast<int>(m_Struck.size()); }
 
     void VisitRefs(engine::RefVisitor& visit) override;
 protected:
-    void OnDisable() override;
+    void Awake() override;
     void OnDestroy() override;
 
 private:
     ElectricPowerupController::SettingsClass* Settings() const;
-    engine::EventToken m_DisableToken = 0;
+    ElectricPowerupController* Effect() const;
     std::vector<engine::Ref<BotController>> m_Struck;
+    // The follower's place under the spark, as the template had it.
+    engine::Vec3 m_FollowerPosition{0, 0, 0};
+    engine::Quat m_FollowerRotation{1, 0, 0, 0};
+    engine::Vec3 m_FollowerScale{1, 1, 1};
 };

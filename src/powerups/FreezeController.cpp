@@ -4,6 +4,7 @@
 #include "opponents/BotManager.hpp"
 #include "powerups/PowerUpView.hpp"
 #include "powerups/Sprint1Container.hpp"
+#include "race/track/SpawnPool.hpp"
 #include "race/track/TubeSceneController.hpp"
 
 void FreezeController::VisitRefs(engine::RefVisitor& visit) {
@@ -37,4 +38,5 @@ void FreezeController::OnPowerupDisabled() {
     if (BotManager* bots = BotManager::Instance())
         for (BotController* bot : bots->botControllers)
             if (bot) bot->Unfreeze();
+    Despawn(GetGameObject());
 }

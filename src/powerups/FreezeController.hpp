@@ -2,7 +2,7 @@
 // The freeze: after the roulette's cycle every bot on the track stops where it is under an ice
 // skin for the upgrade-driven freeze time, while the hub's isFreezed is up. Bots that join the
 // race after the freeze began are left alone; at the end (or an abort) every bot in the list at
-// that moment is unfrozen. The effect's object stays in the scene, inert, once it has ended.
+// that moment is unfrozen. The effect's object goes back to the race's pool once it has ended.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Routine.hpp"
 #include "powerups/Powerup.hpp"

@@ -9,6 +9,7 @@ void Powerup::DisablePowerup() {
 }
 
 void Powerup::OnEnable() {
+    isDisabled = false;
     EventBus::OnBackButtonClicked().Add(this, &Powerup::DisablePowerup);
 }
 

@@ -2,7 +2,9 @@
 // The base of the five power-up effects (freeze, giant, rubber duck, electric sparks, whirlpool).
 // An effect ends through DisablePowerup, at most once: the hub's abort, the back button and the
 // effect's own timer may all ask, and only the first does anything. While enabled, every effect
-// listens to the back button.
+// listens to the back button. Effect objects come from the race's pools (see Sprint1Container):
+// each effect's end puts its object back with Despawn, and a copy taken again starts a new
+// effect, so enabling one clears isDisabled and each effect sets up the rest of its state anew.
 #include "engine/core/Component.hpp"
 
 class Powerup : public engine::Component {

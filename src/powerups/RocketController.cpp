@@ -10,6 +10,7 @@
 #include "powerups/PowerUpView.hpp"
 #include "powerups/Sprint1Container.hpp"
 #include "race/track/PathFollower.hpp"
+#include "race/track/SpawnPool.hpp"
 #include "race/track/TubeSceneController.hpp"
 #include "flow/GameManager.hpp"
 
@@ -34,6 +35,51 @@ void RocketController::VisitRefs(engine::RefVisitor& visit) {
     visit("GO", GO);
     visit("pathFollower", pathFollower);
     visit("HitVFX", HitVFX);
+}
+
+void RocketController::Awake() {
+    auto place = [](const engine::GameObject* part, Place& into) {
+        if (!part) return;
+        const engine::Transform& t = part->GetTransform();
+        into = {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    };
+    place(pathFollower ? &pathFollower->GetGameObject() : nullptr, m_FollowerPlace);
+    place(HitVFX.Get(), m_HitPlace);
+}
+
+void RocketController::Gather(engine::GameObject& part, const Place& place, bool switchOff) {
+    engine::Transform& t = part.GetTransform();
+    if (t.Parent() == &GetTransform()) return;
+    t.SetParent(&GetTransform(), false);
+    t.SetLocalPosition(place.position);
+    t.SetLocalRotation(place.rotation);
+    t.SetLocalScale(place.scale);
+    if (switchOff) part.SetActive(false);
+}
+
+void RocketController::GatherParts() {
+    if (PathFollower* f = pathFollower.Get()) {
+        f->StopFollow();
+        Gather(f->GetGameObject(), m_FollowerPlace, false);
+    }
+    if (engine::GameObject* vfx = HitVFX.Get()) Gather(*vfx, m_HitPlace, true);
+}
+
+void RocketController::OnEnable() {
+    Powerup::OnEnable();
+    if (!m_Lived) {
+        m_Lived = true;
+        return;
+    }
+    // Taken again from the race's pool: a new duck, waiting for its target.
+    GatherParts();
+    canMove = isInit = isCentered = false;
+    currnetDuration = currentSpeed = tubePos = 0;
+    dir = 1;
+    settingCor = {};
+    target_CharVisualController.Reset();
+    shooter_CharController.Reset();
+    target_CharController.Reset();
 }
 
 void RocketController::OnDestroy() {
@@ -223,7 +269,10 @@ void RocketController::FollowerUpdate() {
 void RocketController::OnPowerupDisabled() {
     if (settingCor) StopRoutine(settingCor);
     canMove = false;
-    if (PathFollower* f = pathFollower.Get()) f->StopFollow();
-    GetGameObject().SetActive(false);
+    if (PathFollower* f = pathFollower.Get()) {
+        f->StopFollow();
+        Gather(f->GetGameObject(), m_FollowerPlace, false);
+    }
     engine::Log::Info("duck disabled");
+    Despawn(GetGameObject());
 }

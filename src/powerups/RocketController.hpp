@@ -7,11 +7,14 @@
 // behind the player is swapped for the nearest bot ahead, or the duck gives up.
 //
 // Rules kept here:
-// - The duck ends (deactivated, not destroyed) at a hit, at the end of its life, at the end of
-//   the track, when it finds no new target, or on an abort; its follower stops with it.
+// - The duck ends at a hit, at the end of its life, at the end of the track, when it finds no
+//   new target, or on an abort: its follower stops and comes back under it, and the duck goes
+//   back to the race's pool (Despawn). A duck taken again starts as a new one: not launched, no
+//   target, its weave and speed from the start.
 // - The follower and the hit effect leave the duck for the scene root at launch and at the hit;
-//   they are still the duck's, so they are destroyed with it (the hub destroys the race's ducks
-//   when the next race is set up), never left behind race after race.
+//   they are still the duck's. The hit effect plays on where it was left and comes back under the
+//   duck at its next take; both are destroyed with the duck when the hub empties the race's pools
+//   as the next race is set up, never left behind race after race.
 // - The weave and the speed ramp run in the physics step; the pose is set after each follow step.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Routine.hpp"
@@ -59,14 +62,29 @@ public:
     engine::Transform* target_Transform() const;
     bool targetIsWorking() const;
     void FollowerUpdate();
+    // The follower and the hit effect back under the duck, stopped and switched off (the hub
+    // calls it for ducks put back as the track is cleared).
+    void GatherParts();
 
     void VisitRefs(engine::RefVisitor& visit) override;
 protected:
+    void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
     void OnPowerupDisabled() override;
     void OnDestroy() override;
 
 private:
+    // A part's place under the duck, as the template had it.
+    struct Place {
+        engine::Vec3 position{0, 0, 0};
+        engine::Quat rotation{1, 0, 0, 0};
+        engine::Vec3 scale{1, 1, 1};
+    };
+    // Puts `part` back under the duck at its place (and switches it off when asked).
+    void Gather(engine::GameObject& part, const Place& place, bool switchOff);
+    Place m_FollowerPlace, m_HitPlace;
+    bool m_Lived = false;
     engine::Routine Setup(engine::Ref<BotController> bot, float delay);
     void TakeTarget(BotController& bot);
     engine::Transform* TargetVisual() const;

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "powerups/Sprint1Container.hpp"
+#include "race/track/SpawnPool.hpp"
 #include "race/track/TubeSceneController.hpp"
 
 namespace Tweens = engine::Tweens;
@@ -26,7 +27,26 @@ void ShieldController::SetTarget(CharController& cc) {
     if (engine::Renderer* ring = mr.Get()) ring->SetEnabled(false);
 }
 
+void ShieldController::OnEnable() {
+    Powerup::OnEnable();
+    m_EndDue = true;
+}
+
 void ShieldController::Start() {
+    ArmEnd();
+}
+
+void ShieldController::FixedUpdate() {
+    if (m_EndDue) ArmEnd();
+}
+
+void ShieldController::Update() {
+    if (m_EndDue) ArmEnd();
+}
+
+void ShieldController::ArmEnd() {
+    if (!m_EndDue) return;
+    m_EndDue = false;
     Sprint1Container* hub = Sprint1Container::Instance();
     engine::Ref<ShieldController> self(this);
     m_End = Tweens::DelayedCall(
@@ -42,11 +62,11 @@ void ShieldController::OnPowerupDisabled() {
     engine::Ref<engine::GameObject> me(&GetGameObject());
     engine::Transform* t = targetTransfom.Get();
     if (!t) {
-        GetEngine().Destroy(GetGameObject());
+        Despawn(GetGameObject());
         return;
     }
     Tweens::Kill(*t);
     Tweens::Scale(*t, localScaleCache, giantShield.ScaleUpDownDuration).OnComplete([me] {
-        if (engine::GameObject* go = me.Get()) go->GetEngine().Destroy(*go);
+        if (engine::GameObject* go = me.Get()) Despawn(*go);
     });
 }

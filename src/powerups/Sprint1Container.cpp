@@ -20,6 +20,8 @@
 #include "powerups/PowerupController.hpp"
 #include "powerups/RocketController.hpp"
 #include "powerups/ShieldController.hpp"
+#include "powerups/ElectricPowerupController.hpp"
+#include "powerups/ElectricSpark.hpp"
 #include "powerups/FreezeController.hpp"
 #include "powerups/WhirlpoolPowerupController.hpp"
 #include "race/rules/RaceManager.hpp"
@@ -173,6 +175,9 @@ void Sprint1Container::KeepBotSkins() {
 }
 
 void Sprint1Container::AddEnabled(::Powerup& effect) {
+    // Effects that ended went back to their pools, and their handles read empty: the list keeps
+    // only the live ones, in the room it already has.
+    std::erase_if(EnabledPowerups, [](const engine::Ref<::Powerup>& p) { return p.IsEmpty(); });
     EnabledPowerups.emplace_back(&effect);
 }
 
@@ -216,13 +221,58 @@ void Sprint1Container::ResetPowerups() {
     // The generator has put away the boxes of the last race with its own list.
     KeepCells();
     allPowerups.clear();
-    for (const auto& ref : m_EffectObjects)
-        if (engine::GameObject* go = ref.Get()) GetEngine().Destroy(*go);
-    m_EffectObjects.clear();
+    // Effects still out go back, their parts with them; the pools themselves are made again for
+    // each race (FillEffectPools), which may come before or after this.
+    for (SpawnPool* pool : {&m_FreezePool, &m_ElectricPool, &m_WhirlpoolPool, &m_GiantPool, &m_DuckPool, &m_SparkPool})
+        pool->ReleaseAll();
+    m_DuckPool.ForEachCopy([](engine::GameObject& go) {
+        if (RocketController* duck = go.GetComponent<RocketController>()) duck->GatherParts();
+    });
+    m_SparkPool.ForEachCopy([](engine::GameObject& go) {
+        if (ElectricSpark* spark = go.GetComponent<ElectricSpark>()) spark->GatherParts();
+    });
 }
 
-void Sprint1Container::KeepForCleanup(engine::GameObject& effectObject) {
-    m_EffectObjects.emplace_back(&effectObject);
+void Sprint1Container::FillEffectPools() {
+    engine::Engine& e = GetEngine();
+    // Each race makes its own copies once its racers exist, so they come after them in the frame
+    // order, as effects made during the race would. The last race's copies go with it.
+    for (SpawnPool* pool : {&m_FreezePool, &m_ElectricPool, &m_WhirlpoolPool, &m_GiantPool, &m_DuckPool, &m_SparkPool})
+        pool->Clear();
+    // One effect runs at a time (only the player takes boxes, and the next box waits for the
+    // roulette's end), but the one ending may still be out as the next starts.
+    constexpr std::size_t kEach = 2;
+    auto fill = [&](SpawnPool& pool, const engine::GameObject* tmpl, std::size_t count) {
+        if (tmpl) pool.Fill(e, *tmpl, &GetTransform(), count);
+    };
+    fill(m_FreezePool, freezeController.Get(), kEach);
+    fill(m_ElectricPool, ElectricPowerupController.Get(), kEach);
+    fill(m_WhirlpoolPool, WhirlpoolPowerupController.Get(), kEach);
+    fill(m_GiantPool, shield.Get(), kEach);
+    const PowerUpV2Manager* upgrades = PowerUpV2Manager::Instance();
+    const int ducks = upgrades ? const_cast<PowerUpV2Manager*>(upgrades)->GetRubberDuckAmount() : 1;
+    fill(m_DuckPool, rocket.Get(), kEach * static_cast<std::size_t>(std::max(ducks, 1)));
+    const auto* electric =
+        ElectricPowerupController ? ElectricPowerupController->GetComponent<::ElectricPowerupController>() : nullptr;
+    // A pair of sparks leaves at each return to the water; the last pair may still be going.
+    if (electric) fill(m_SparkPool, electric->Settings.ElectricSparkPrefab.Get(), 2 * kEach);
+}
+
+engine::GameObject* Sprint1Container::TakeEffect(SpawnPool& pool, const engine::GameObject* tmpl,
+                                                 engine::Vec3 position, engine::Quat rotation) {
+    if (!tmpl) return nullptr;
+    if (pool.Template() != tmpl || pool.Size() == 0) pool.Fill(GetEngine(), *tmpl, &GetTransform(), 1);
+    return pool.Take(position, rotation);
+}
+
+engine::GameObject* Sprint1Container::TakeEffect(SpawnPool& pool, const engine::GameObject* tmpl) {
+    if (!tmpl) return nullptr;
+    const engine::Transform& at = tmpl->GetTransform();
+    return TakeEffect(pool, tmpl, at.Position(), at.Rotation());
+}
+
+engine::GameObject* Sprint1Container::TakeSpark(const engine::GameObject& sparkTemplate) {
+    return TakeEffect(m_SparkPool, &sparkTemplate);
 }
 
 // ---- choice ---------------------------------------------------------------------------------
@@ -249,7 +299,7 @@ void Sprint1Container::DisableAllPowerps() {
     // By index, reading the list anew each step: an effect's end may start or add another.
     for (std::size_t i = 0; i < EnabledPowerups.size(); ++i)
         if (::Powerup* p = EnabledPowerups[i].Get()) p->DisablePowerup();
-    EnabledPowerups = {};
+    EnabledPowerups.clear();
 }
 
 // ---- spawners -------------------------------------------------------------------------------
@@ -259,9 +309,8 @@ void Sprint1Container::RocketShoot(CharController& charC, BotController* bot, in
     engine::GameObject* visual = charC.CharVisualContainer.Get();
     if (!tmpl || !visual) return;
     const engine::Transform& at = visual->GetTransform();
-    engine::GameObject& go = GetEngine().Instantiate(*tmpl, at.Position(), at.Rotation());
-    KeepForCleanup(go);
-    RocketController* duck = go.GetComponent<RocketController>();
+    engine::GameObject* go = TakeEffect(m_DuckPool, tmpl, at.Position(), at.Rotation());
+    RocketController* duck = go ? go->GetComponent<RocketController>() : nullptr;
     if (!duck) return;
     const float delay = duckIndex <= 0 ? 0.0f : duck->ShowingDelay * static_cast<float>(duckIndex);
     isRocketShot = true;
@@ -275,9 +324,9 @@ void Sprint1Container::ShieldSpawn(CharController& cc) {
     engine::GameObject* visual = cc.CharVisualContainer.Get();
     if (!tmpl || !visual) return;
     const engine::Transform& at = visual->GetTransform();
-    engine::GameObject& go = GetEngine().Instantiate(*tmpl, at.Position(), at.Rotation());
+    engine::GameObject* go = TakeEffect(m_GiantPool, tmpl, at.Position(), at.Rotation());
     racer_feedback::Effect([](SoundEffect& s) { s.Play_Shield(); });
-    if (ShieldController* giant = go.GetComponent<ShieldController>()) {
+    if (ShieldController* giant = go ? go->GetComponent<ShieldController>() : nullptr) {
         giant->SetTarget(cc);
         AddEnabled(*giant);
     }

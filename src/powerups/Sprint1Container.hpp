@@ -18,6 +18,12 @@
 // - The hub binds the track's box hooks (RaceTrackLink), the racers' pick-up and giant hooks
 //   (RacerLink) and contact resolution's power-up states when it is enabled (and again at each
 //   race build, for a contact manager made after it), and releases them when it is disabled.
+// - Every effect object (freeze, giant, duck, electric, spark, whirlpool) comes from the race's
+//   effect pools, made as the race is made ready after the racers and the track's pools: enough
+//   of each for the effect running and one ending as the next box is taken (a full volley of
+//   ducks twice, two pairs of sparks). An effect's end puts its object back (Despawn); when the
+//   track is cleared for the next race whatever was still out goes back, and the next race makes
+//   its own pools.
 // - A duck or a spark reaching a bot is resolved by contact resolution; a race without it (a bare
 //   scene) still sees the bot bumped aside.
 //
@@ -36,6 +42,7 @@
 #include "engine/math/Math.hpp"
 #include "foundation/base/SingletonMB.hpp"
 #include "powerups/PowerupController.hpp"
+#include "race/track/SpawnPool.hpp"
 
 class CharController;
 class CharRigidController;
@@ -113,8 +120,13 @@ public:
     // Each bot's freeze and whirlpool skins, made hidden as the race is made ready.
     void KeepBotSkins();
     // Room for `count` boxes a race: the handle list and the distance cells a box taken again
-    // from the pool gets while its last life is still listed (see InitBox).
+    // from the pool gets while its last life is still listed (see InitBox). The race is ready
+    // then, its racers and track pools made, so the effect pools are filled too.
     void ReserveBoxes(std::size_t count);
+    // Makes the effect pools for this race.
+    void FillEffectPools();
+    // An electric spark from the race's pool, at its template's pose.
+    engine::GameObject* TakeSpark(const engine::GameObject& sparkTemplate);
     RaceManager* raceManager() const;
     BotManager* botManager() const;
     // Records an effect started since the last abort.
@@ -122,8 +134,6 @@ public:
     // A duck or a spark reached `bot`.
     void DuckHit(CharController& bot, CharController* shooter);
     void SparkHit(CharController& bot, CharController* shooter);
-    // Effect objects spawned in this race; removed when the track is cleared for the next one.
-    void KeepForCleanup(engine::GameObject& effectObject);
 
     // ---- leaderboard points ----
     engine::Ref<engine::GameObject> leaderboard;  // the older board; found in the scene when not set
@@ -167,7 +177,17 @@ private:
     static engine::Routine WhirlpoolPowerup(engine::Ref<CharController> racer);
     static engine::Routine PowerupShield(engine::Ref<CharController> racer);
     static engine::Routine PowerupRocket(engine::Ref<CharController> racer);
-    std::vector<engine::Ref<engine::GameObject>> m_EffectObjects;
+    // A copy of `tmpl` from `pool` at the pose; the pool is started on the spot when the race
+    // did not fill it (a bare scene).
+    engine::GameObject* TakeEffect(SpawnPool& pool, const engine::GameObject* tmpl, engine::Vec3 position,
+                                   engine::Quat rotation);
+    engine::GameObject* TakeEffect(SpawnPool& pool, const engine::GameObject* tmpl);
+    SpawnPool m_FreezePool{"Freeze effect", SpawnPool::Order::InOrder};
+    SpawnPool m_ElectricPool{"Electric effect", SpawnPool::Order::InOrder};
+    SpawnPool m_WhirlpoolPool{"Whirlpool effect", SpawnPool::Order::InOrder};
+    SpawnPool m_GiantPool{"Giant effect", SpawnPool::Order::InOrder};
+    SpawnPool m_DuckPool{"Rubber duck", SpawnPool::Order::InOrder};
+    SpawnPool m_SparkPool{"Electric spark", SpawnPool::Order::InOrder};
     std::vector<std::shared_ptr<float>> m_SpareCells;
     std::shared_ptr<float> TakeCell();
     void KeepCells();

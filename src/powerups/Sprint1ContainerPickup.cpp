@@ -71,12 +71,8 @@ void Sprint1Container::Powerup(CharController& racer) {
 namespace {
 
 template <class T>
-T* Spawn(Sprint1Container& hub, const engine::Ref<engine::GameObject>& tmpl) {
-    engine::GameObject* t = tmpl.Get();
-    if (!t) return nullptr;
-    engine::GameObject& go = t->GetEngine().Instantiate(*t);
-    hub.KeepForCleanup(go);
-    return go.GetComponent<T>();
+T* EffectOn(engine::GameObject* go) {
+    return go ? go->GetComponent<T>() : nullptr;
 }
 
 }  // namespace
@@ -85,7 +81,7 @@ engine::Routine Sprint1Container::FreezePowerUp(engine::Ref<CharController> race
     co_await engine::EndOfFrame{};
     Sprint1Container* hub = Instance();
     if (!hub || !racer) co_return;
-    if (FreezeController* effect = Spawn<FreezeController>(*hub, hub->freezeController)) {
+    if (FreezeController* effect = EffectOn<FreezeController>(hub->TakeEffect(hub->m_FreezePool, hub->freezeController.Get()))) {
         effect->StartFreeze();
         hub->AddEnabled(*effect);
     }
@@ -95,7 +91,8 @@ engine::Routine Sprint1Container::ElectricPowerUP(engine::Ref<CharController> ra
     co_await engine::EndOfFrame{};
     Sprint1Container* hub = Instance();
     if (!hub || !racer) co_return;
-    if (auto* effect = Spawn<::ElectricPowerupController>(*hub, hub->ElectricPowerupController)) {
+    if (auto* effect = EffectOn<::ElectricPowerupController>(
+            hub->TakeEffect(hub->m_ElectricPool, hub->ElectricPowerupController.Get()))) {
         effect->StartElectric(*racer);
         hub->AddEnabled(*effect);
     }
@@ -105,7 +102,8 @@ engine::Routine Sprint1Container::WhirlpoolPowerup(engine::Ref<CharController> r
     co_await engine::EndOfFrame{};
     Sprint1Container* hub = Instance();
     if (!hub || !racer) co_return;
-    if (auto* effect = Spawn<::WhirlpoolPowerupController>(*hub, hub->WhirlpoolPowerupController)) {
+    if (auto* effect = EffectOn<::WhirlpoolPowerupController>(
+            hub->TakeEffect(hub->m_WhirlpoolPool, hub->WhirlpoolPowerupController.Get()))) {
         effect->StartWhirlpool();
         hub->AddEnabled(*effect);
     }
@@ -165,6 +163,7 @@ void Sprint1Container::KeepCells() {
 }
 
 void Sprint1Container::ReserveBoxes(std::size_t count) {
+    FillEffectPools();
     allPowerups.reserve(count);
     m_SpareCells.reserve(2 * count);
     while (m_SpareCells.size() < count) m_SpareCells.push_back(std::make_shared<float>(0.0f));

@@ -1,7 +1,8 @@
 #pragma once
 // The whirlpool: after the roulette's cycle every bot of the race is held in place, spun once
 // and covered with a whirlpool skin for 5 s, then released. It does not raise the hub's
-// isFreezed, so contacts with whirled bots stay ordinary. The live choice never offers it; a
+// isFreezed, so contacts with whirled bots stay ordinary. Its object goes back to the race's pool
+// at the end. The live choice never offers it; a
 // choice table with more than one whirlpool row reaches it.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Routine.hpp"

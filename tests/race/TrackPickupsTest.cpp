@@ -248,7 +248,7 @@ TEST_F(TrackPickupsTest, TheGemIsPaidOnceAndStaysUntilTheRaceIsOver) {
     EXPECT_EQ(wallet.GetBalance(CurrencyType::Gems), gemsBefore + 1);
     Frames(2);
     EXPECT_TRUE(gem.IsCollected());
-    EXPECT_TRUE(gem.visualObject.IsEmpty());
+    EXPECT_FALSE(gem.visualObject->ActiveSelf());
     EXPECT_TRUE(gem.collectFX->ActiveSelf());
     EXPECT_FALSE(ref.IsEmpty());
     gen().IsGemSpawned = true;
@@ -260,6 +260,45 @@ TEST_F(TrackPickupsTest, TheGemIsPaidOnceAndStaysUntilTheRaceIsOver) {
     gen().IsGemSpawned = true;
     gems().DestroyCurrentGem();
     EXPECT_TRUE(gen().IsGemSpawned);
+}
+
+TEST_F(TrackPickupsTest, AGemTakenAgainFromTheRacesPoolAfterARevivePaysAndShowsAsANewOne) {
+    auto& wallet = E().CreateObject("Wallet").AddComponent<CurrencyManager>();
+    const int gemsBefore = wallet.GetBalance(CurrencyType::Gems);
+    link().gemSpawnTimeMinMax = {1, 1};
+    gen().OnRaceStart(3);  // the race flow's call once the race is ready: the pool is made now
+    const std::size_t made = E().FindObjectsOfType<RaceGemController>(true).size();
+    ASSERT_EQ(made, 1u);
+    started = true;
+    RaceGemController* first = nullptr;
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        EventBus::OnRaceStart().Invoke();  // the set-off, then the revive's restart of the timer
+        Seconds(1.2f);
+        RaceGemController* gem = gems().CurrentGem.Get();
+        ASSERT_NE(gem, nullptr);
+        if (!first) first = gem;
+        EXPECT_EQ(gem, first) << "the pool's copy is taken again";
+        // A new gem: shown with its trigger, the collect effect hidden in its place, riding
+        // ahead of the player rather than where the last one was taken.
+        EXPECT_FALSE(gem->IsCollected());
+        EXPECT_TRUE(gem->visualObject->ActiveInHierarchy());
+        EXPECT_TRUE(gem->visualObject->GetComponent<engine::BoxCollider>()->IsActiveAndEnabled());
+        EXPECT_FALSE(gem->collectFX->ActiveSelf());
+        EXPECT_EQ(gem->collectFX->GetTransform().Parent(), gem->PowerupContainer.Get());
+        EXPECT_NEAR(gem->splinePos(), 300 + gem->SpawnDistanceFromPlayer, 3.0f);
+        engine::Ref<RaceGemController> thisLife(gem);
+        E().GetSystem<RacerLink>().AddGems(1);  // the racer's gem contact
+        EXPECT_EQ(wallet.GetBalance(CurrencyType::Gems), gemsBefore + life + 1);
+        EXPECT_FALSE(gem->visualObject->ActiveSelf());
+        EXPECT_TRUE(gem->collectFX->ActiveSelf());
+        Frames(2);
+        // The death removes it: back in the pool, its handle empty as a destroyed gem's.
+        link().DestroyCurrentGem();
+        EXPECT_TRUE(thisLife.IsEmpty());
+        EXPECT_FALSE(gem->GetGameObject().ActiveSelf());
+    }
+    EXPECT_EQ(E().FindObjectsOfType<RaceGemController>(true).size(), made) << "no copy was made mid-race";
 }
 
 TEST_F(TrackPickupsTest, NoGemOfALeftRaceAppearsLater) {

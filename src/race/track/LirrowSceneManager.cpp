@@ -137,11 +137,13 @@ void SceneManager::FillSpawnPools() {
     // after the racers' steps, never before. The last race's copies go with it.
     m_BoxPool.Clear();
     m_BoosterPool.Clear();
+    m_GemPool.Clear();
     const float length = std::max(m_SpawnedSceneLength, race.SceneLength);
     if (const engine::GameObject* box = race.PowerupPrefab.Get())
         m_BoxPool.Fill(e, *box, &GetTransform(), MostOut(length, race.PowerupSpawnTimerSeconds.x));
     if (const engine::GameObject* pad = BoosterPrefab.Get())
         m_BoosterPool.Fill(e, *pad, &GetTransform(), MostOut(length, BoosterSpawnTimerSeconds.x));
+    if (const engine::GameObject* gem = race.raceGemPrefab.Get()) m_GemPool.Fill(e, *gem, &GetTransform(), 1);
     if (race.ReserveBoxes) race.ReserveBoxes(m_BoxPool.Size());
     race.allPowerups.reserve(m_BoxPool.Size());
 }
@@ -491,9 +493,9 @@ engine::Routine SceneManager::GemSpawnTimer() {
     }};
     RaceTrackLink& now = Link(GetEngine());
     if (engine::GameObject* prefab = now.raceGemPrefab.Get()) {
-        engine::GameObject& gem = GetEngine().Instantiate(*prefab, engine::Vectors::Zero,
-                                                          engine::Quaternions::Identity, &GetTransform());
-        if (now.InitGem) now.InitGem(gem);
+        if (m_GemPool.Template() != prefab || m_GemPool.Size() == 0) m_GemPool.Fill(GetEngine(), *prefab, &GetTransform(), 1);
+        engine::GameObject* gem = m_GemPool.Take(engine::Vectors::Zero, engine::Quaternions::Identity);
+        if (gem && now.InitGem) now.InitGem(*gem);
     }
     gemSpawnTimer = {};
 }

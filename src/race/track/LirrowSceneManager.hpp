@@ -116,6 +116,7 @@ private:
     // The item boxes and booster pads of a race, made as the race is built (FillSpawnPools).
     SpawnPool m_BoxPool{"Item box"};
     SpawnPool m_BoosterPool{"Booster pad"};
+    SpawnPool m_GemPool{"Race gem"};  // one gem a race
     void FillSpawnPools();
 };
 

@@ -54,12 +54,31 @@ engine::GameObject* SpawnPool::Make() {
     return &go;
 }
 
-engine::GameObject* SpawnPool::Take(engine::Vec3 position, engine::Quat rotation) {
-    engine::GameObject* go = nullptr;
-    while (!go && !m_Idle.empty()) {
-        go = m_Idle.back().Get();
-        m_Idle.pop_back();
+engine::GameObject* SpawnPool::TakeIdle() {
+    if (m_Order == Order::Any) {
+        engine::GameObject* go = nullptr;
+        while (!go && !m_Idle.empty()) {
+            go = m_Idle.back().Get();
+            m_Idle.pop_back();
+        }
+        return go;
     }
+    // The first made among the idle ones: m_All keeps the order the copies were made in.
+    for (const Copy& c : m_All) {
+        engine::GameObject* go = c.ref.Get();
+        if (!go) continue;
+        const auto at = std::find_if(m_Idle.begin(), m_Idle.end(),
+                                     [go](const engine::Ref<engine::GameObject>& r) { return r.Get() == go; });
+        if (at == m_Idle.end()) continue;
+        m_Idle.erase(at);
+        return go;
+    }
+    m_Idle.clear();  // only handles of destroyed copies were left
+    return nullptr;
+}
+
+engine::GameObject* SpawnPool::Take(engine::Vec3 position, engine::Quat rotation) {
+    engine::GameObject* go = TakeIdle();
     if (!go) {
         Purge();
         go = Make();

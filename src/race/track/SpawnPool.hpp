@@ -20,6 +20,10 @@
 // generations), so lists of live boxes drop it as they drop a destroyed one. A copy taken when none waits is
 // made on the spot (logged once per pool), so a pool sized too small costs allocations, never a
 // missing box.
+//
+// A pool made with InOrder hands out the idle copy made first: the power-up effects a racer fires
+// in turn (a volley of ducks, a pair of sparks) then run their steps in the order they were fired,
+// as copies made one after the other would.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -38,7 +42,8 @@ public:
 
 class SpawnPool {
 public:
-    explicit SpawnPool(std::string name) : m_Name(std::move(name)) {}
+    enum class Order { Any, InOrder };
+    explicit SpawnPool(std::string name, Order order = Order::Any) : m_Name(std::move(name)), m_Order(order) {}
     ~SpawnPool();
     SpawnPool(const SpawnPool&) = delete;
     SpawnPool& operator=(const SpawnPool&) = delete;
@@ -55,6 +60,14 @@ public:
 
     std::size_t Size() const { return m_All.size(); }
     std::size_t Idle() const { return m_Idle.size(); }
+    // Calls `f` with every copy, out or waiting.
+    template <class F>
+    void ForEachCopy(F&& f) const {
+        for (const Copy& c : m_All)
+            if (engine::GameObject* go = c.ref.Get()) f(*go);
+    }
+    // The template the copies are made from; null before the first Fill.
+    const engine::GameObject* Template() const { return m_Original.Get(); }
 
     // Puts a pooled copy back (true); false when `go` came from no pool.
     static bool Release(engine::GameObject& go);
@@ -63,7 +76,10 @@ private:
     engine::GameObject* Make();
     void Purge();
 
+    engine::GameObject* TakeIdle();
+
     std::string m_Name;
+    Order m_Order = Order::Any;
     engine::Engine* m_Engine = nullptr;
     engine::Ref<engine::GameObject> m_Original;
     engine::Ref<engine::Transform> m_Parent;
