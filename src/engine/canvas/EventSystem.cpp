@@ -113,9 +113,34 @@ void EventSystem::DeselectIfSelectionChanged(GameObject* currentOver) {
 // ---- the pointer machinery ---------------------------------------------------------------------
 
 PointerEventData& EventSystem::Data(int key) {
+    if (auto it = m_Pointers.find(key); it != m_Pointers.end()) return it->second;
+    if (!m_SparePointers.empty()) {
+        auto node = std::move(m_SparePointers.back());
+        m_SparePointers.pop_back();
+        node.key() = key;
+        // A fresh entry, keeping only the room of its hover list.
+        PointerEventData& e = node.mapped();
+        std::vector<Ref<GameObject>> hovered = std::move(e.hovered);
+        hovered.clear();
+        e = PointerEventData{};
+        e.hovered = std::move(hovered);
+        e.pointerId = key;
+        return m_Pointers.insert(std::move(node)).position->second;
+    }
     auto [it, fresh] = m_Pointers.try_emplace(key);
     if (fresh) it->second.pointerId = key;
     return it->second;
+}
+
+void EventSystem::Forget(int key) {
+    auto node = m_Pointers.extract(key);
+    if (!node) return;
+    // A few are kept: one per finger a player may hold down at once.
+    constexpr std::size_t kKeptPointers = 10;
+    if (m_SparePointers.size() < kKeptPointers) {
+        if (m_SparePointers.capacity() < kKeptPointers) m_SparePointers.reserve(kKeptPointers);
+        m_SparePointers.push_back(std::move(node));
+    }
 }
 
 void EventSystem::Refresh(PointerEventData& e, Vec2 position) {
@@ -126,11 +151,16 @@ void EventSystem::Refresh(PointerEventData& e, Vec2 position) {
 
 void EventSystem::HandlePointerExitAndEnter(PointerEventData& e, GameObject* newEnter) {
     if (!newEnter || e.pointerEnter.IsEmpty()) {
-        std::vector<Ref<GameObject>> hovered = e.hovered;
+        // Taken aside in a kept list (an exit handler may move the pointer's hover list).
+        std::vector<Ref<GameObject>> hovered;
+        hovered.swap(m_Exiting);
+        hovered.assign(e.hovered.begin(), e.hovered.end());
         e.hovered.clear();
         for (auto& h : hovered)
             ExecuteEvents::Execute<IPointerExitHandler>(h.Get(),
                                                         [&](IPointerExitHandler& x) { x.OnPointerExit(e); });
+        hovered.clear();
+        if (hovered.capacity() >= m_Exiting.capacity()) hovered.swap(m_Exiting);
         if (!newEnter) {
             e.pointerEnter = nullptr;
             return;
@@ -263,7 +293,7 @@ void EventSystem::Release(Vec2 screen, int pointer) {
     Refresh(it->second, screen);
     ProcessMoveAndDrag(it->second);
     ProcessRelease(it->second, true);
-    m_Pointers.erase(key);
+    Forget(key);
 }
 
 void EventSystem::Click(Vec2 screen, int pointer) {
@@ -345,7 +375,7 @@ void EventSystem::ReadInput() {
                 Refresh(e, t.position);
                 ProcessMoveAndDrag(e);
                 ProcessRelease(e, true);
-                m_Pointers.erase(key);
+                Forget(key);
                 break;
             }
         }

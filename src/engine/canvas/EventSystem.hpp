@@ -95,6 +95,11 @@ private:
     Vec2 m_LastMouse{0, 0};
     bool m_MouseDown = false;
     std::map<int, PointerEventData> m_Pointers;
+    // The entries of fingers lifted, kept for the next fingers down: the player taps and steers
+    // all race long.
+    std::vector<std::map<int, PointerEventData>::node_type> m_SparePointers;
+    void Forget(int key);
+    std::vector<Ref<GameObject>> m_Exiting;  // what a pointer leaves all at once, while it is told
     Ref<GameObject> m_Selected;
 };
 

@@ -199,6 +199,11 @@ struct Blinker : Component {
         needle->SetLocalEulerAngles({0, 0, static_cast<float>(frame)});
     }
 };
+// Counts the taps it takes.
+struct Clicks : Component, IPointerClickHandler {
+    int clicks = 0;
+    void OnPointerClick(PointerEventData&) override { ++clicks; }
+};
 // Counts the times it comes up under the finger.
 struct Lamp : Component, IPointerEnterHandler {
     int entered = 0;
@@ -221,17 +226,29 @@ TEST_F(SteadyFrameAllocationTest, AFingerHeldOnABlinkingHudAllocatesNothingOnceW
     blinker.needle = &blinker.GetTransform();
     blinker.lamp = &element("Lamp", {200, 200});
     Lamp& lamp = blinker.lamp->AddComponent<Lamp>();
+    Clicks& taps = element("Button", {100, 100}).AddComponent<Clicks>();
+    static_cast<RectTransform&>(taps.GetTransform()).SetAnchoredPosition({400, 800});
     E().GetSystem<EventSystem>();
     E().GetInput().TouchDown(0, {540, 960});  // held from here on
-    E().RunFrames(60);
+    // A second finger taps the button now and then, as the player steers with one thumb and
+    // takes power-ups with the other.
+    auto tap = [&] {
+        E().GetInput().TouchDown(1, {940, 1760});
+        E().RunFrames(3);
+        E().GetInput().TouchUp(1, {940, 1760});
+        E().RunFrames(7);
+    };
+    tap();
+    E().RunFrames(50);
 
     const int before = lamp.entered;
     g_Allocations = 0;
     g_Counting = true;
-    E().RunFrames(100);
+    for (int i = 0; i < 10; ++i) tap();
     g_Counting = false;
     EXPECT_EQ(g_Allocations.load(), 0);
     EXPECT_GE(lamp.entered - before, 4) << "the lamp came up under the finger as it blinked";
+    EXPECT_EQ(taps.clicks, 11) << "every tap reached the button";
 }
 
 }  // namespace
