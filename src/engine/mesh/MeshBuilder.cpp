@@ -41,6 +41,19 @@ void AddTriangle(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 template <class F>
 void AddGrid(Mesh& m, int rows, int cols, F&& vertexAt) {
     const auto base = static_cast<std::uint32_t>(m.positions.size());
+    // Room for the whole grid up front: a track piece's wall is thousands of vertices, and growing
+    // four lists by doubling copies each of them several times over. A mesh made of many small
+    // grids still grows by doubling.
+    const auto vertices = static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(std::max(cols, 0));
+    const auto cells = static_cast<std::size_t>(std::max(rows - 1, 0)) * static_cast<std::size_t>(std::max(cols - 1, 0));
+    auto room = [](auto& list, std::size_t more) {
+        const std::size_t needed = list.size() + more;
+        if (needed > list.capacity()) list.reserve(std::max(needed, 2 * list.capacity()));
+    };
+    room(m.positions, vertices);
+    room(m.normals, vertices);
+    room(m.uvs, vertices);
+    room(m.indices, 6 * cells);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) AddVertex(m, vertexAt(r, c));
     auto at = [&](int r, int c) { return base + static_cast<std::uint32_t>(r * cols + c); };
@@ -207,7 +220,6 @@ Mesh Tube(std::span<const TubeFrame> frames, const TubeSettings& settings) {
         if (k > 0) along[k] = along[k - 1] + glm::length(frames[k].position - frames[k - 1].position);
     }
 
-    m.positions.reserve(n * static_cast<std::size_t>(sides + 1));
     AddGrid(m, static_cast<int>(n), sides + 1, [&](int r, int c) {
         const auto k = static_cast<std::size_t>(r);
         const Vec3 right = glm::cross(up[k], forward[k]);  // left-handed: right = up x forward
