@@ -177,6 +177,9 @@ std::shared_ptr<btCollisionShape> WorldImpl::MeshShape(const std::shared_ptr<con
         part.m_indexType = PHY_INTEGER;
         part.m_vertexType = PHY_FLOAT;
         tree->arrays.addIndexedMesh(part, PHY_INTEGER);
+        // Given its box, the shape skips its own six walks over every triangle to find it: most
+        // of what a track's tubes cost the first physics step.
+        if (btVector3 lo, hi; TriangleBox(*mesh, lo, hi)) tree->arrays.setPremadeAabb(lo, hi);
         // The tree itself waits until something first comes near the mesh (EnsureMeshTree): a
         // track's tubes are laid before the menu is shown, and building every tube's tree then
         // was a third of the start-up; a tube far down the track is not needed until a racer
@@ -203,6 +206,32 @@ std::shared_ptr<btCollisionShape> WorldImpl::MeshShape(const std::shared_ptr<con
     }
     meshShapes[key] = shape;
     return shape;
+}
+
+bool TriangleBox(const Mesh& mesh, btVector3& lo, btVector3& hi) {
+    // As Bullet walks them: triangle by triangle, corner by corner, keeping along each axis and
+    // way the first corner that goes further than every corner before it (its margin, zero for a
+    // new shape, is then added, which turns a -0 greatest coordinate into +0).
+    const std::size_t triangles = mesh.TriangleCount();
+    if (triangles == 0) return false;
+    float most[3], least[3], mostDot[3], leastDot[3];
+    for (int i = 0; i < 3; ++i) {
+        most[i] = least[i] = 0;
+        mostDot[i] = leastDot[i] = -BT_LARGE_FLOAT;
+    }
+    for (std::size_t t = 0; t < triangles; ++t)
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const Vec3& p = mesh.positions[mesh.indices[3 * t + corner]];
+            for (int i = 0; i < 3; ++i) {
+                const float v = p[i];
+                if (v > mostDot[i]) mostDot[i] = v, most[i] = v;
+                if (-v > leastDot[i]) leastDot[i] = -v, least[i] = v;
+            }
+        }
+    constexpr btScalar kNewShapeMargin = 0;
+    lo = btVector3(least[0] - kNewShapeMargin, least[1] - kNewShapeMargin, least[2] - kNewShapeMargin);
+    hi = btVector3(most[0] + kNewShapeMargin, most[1] + kNewShapeMargin, most[2] + kNewShapeMargin);
+    return true;
 }
 
 void EnsureMeshTree(const btCollisionShape& shape) {

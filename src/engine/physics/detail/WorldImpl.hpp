@@ -351,4 +351,9 @@ bool NeedsContacts(const Proxy& a, const Proxy& b);
 // mesh or a ray first crosses its bounds (see MeshShape).
 void EnsureMeshTree(const btCollisionShape& shape);
 
+// The box round a mesh's triangles, to the bit the one Bullet finds for a new triangle shape, in
+// one walk over them instead of Bullet's six (one per axis and way). False for a mesh with no
+// triangles, whose box Bullet is left to find.
+bool TriangleBox(const Mesh& mesh, btVector3& lo, btVector3& hi);
+
 }  // namespace engine::physics_detail
