@@ -7,8 +7,10 @@
 #include "characters/RacerLayers.hpp"
 #include "content/TrackObjectsContent.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
+#include "obstacles/ObstacleController.hpp"
 #include "obstacles/ObstacleTrampManager.hpp"
 #include "opponents/CharUltrasonicController.hpp"
 #include "opponents/UltrasonicVolume.hpp"
@@ -124,7 +126,9 @@ TEST_F(SensorTest, TheRingPlacesWhatRidesInItInTheSensorsItTouches) {
     engine::Transform& body = Bot(0).characterController->charRigidController->GetTransform();
     engine::GameObject& probe = E().CreateObject("probe");
     probe.SetTag("character");
-    probe.SetLayer(racer_layers::Racer);
+    // A racer in the air: the riding layer is only ever the carried racers', which track space
+    // answers for, out of the physics world's pair search.
+    probe.SetLayer(racer_layers::RacerInAir);
     probe.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
     probe.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
     auto inside = [&] {
@@ -161,40 +165,58 @@ TEST_F(SensorTest, TheRingPlacesWhatRidesInItInTheSensorsItTouches) {
 
 // A pack riding off together: right after every physics step, each bot's ring volume holds the
 // other racers whose spheres overlap its box, measured here from the poses alone (clearly in or
-// clearly out), whether the tube carries them or not.
+// clearly out), whether the tube carries them or not. Jets ahead throw some out of the pack, so
+// rings and racers also meet with one side carried and the other in the air.
 TEST_F(SensorTest, TheRingsHoldTheRacersTheirBoxesOverlapAsThePackRides) {
     struct RingCheck : engine::EngineSystem {
-        explicit RingCheck(engine::Engine&) {}
+        explicit RingCheck(engine::Engine& e) : world(e.GetSystem<engine::PhysicsWorld>()) {}
         int Order() const override { return -50; }  // after the physics step and its callbacks
         void FixedStep(float) override {
             for (const Ring& ring : rings) {
                 const engine::BoxCollider& box = *ring.volume->box;
                 const engine::Transform& t = box.GetTransform();
                 const engine::Vec3 half = box.Size() * 0.5f;
-                std::size_t in = 0;
+                std::size_t in = 0, across = 0;
                 bool clear = true;
+                const bool ringOnTrack = ring.volume->GetGameObject().Layer() == racer_layers::SensorOnTrack;
                 for (const CharController* r : racers) {
                     if (r->charRigidContainer.Get() == ring.volume->characterGO.Get()) continue;
                     const auto& sphere = *r->charRigidController->sphereCollider;
                     const engine::Vec3 c = sphere.GetTransform().TransformPoint(sphere.Center());
                     const engine::Vec3 local = t.InverseTransformPoint(c) - box.Center();
                     const float gap = glm::length(local - glm::clamp(local, -half, half)) - sphere.Radius();
-                    clear = clear && std::fabs(gap) > 0.05f;  // the physics world's margin
-                    in += gap < 0;
+                    // One side carried and the other not: the pair lies between track space and
+                    // the physics world's pair search.
+                    const bool carried = r->charRigidContainer->Layer() == racer_layers::Racer;
+                    // A flying racer's sphere and a thrown bot's ring are tested where the step
+                    // placed them before it moved their bodies (and a ring under a flying body is
+                    // not placed again at all), so the Transforms after the step are not where
+                    // they met: for such pairs the world's own test at the tested poses is the
+                    // truth.
+                    const bool bothCarried = carried && ringOnTrack;
+                    const bool touching = bothCarried ? gap < 0 : world.Touching(box, sphere);
+                    if (bothCarried) clear = clear && std::fabs(gap) > 0.05f;  // the physics world's margin
+                    in += touching;
+                    across += touching && carried != ringOnTrack;
                 }
+                // The jets' water counts too; it stands still, where the step tested it.
+                for (const engine::Collider* water : obstacles) in += world.Touching(box, *water);
                 if (!clear) continue;
                 ++checked;
                 touches += in;
                 wrong += ring.volume->Held() != in;
-                onTrack += ring.volume->GetGameObject().Layer() == racer_layers::SensorOnTrack;
+                onTrack += ringOnTrack;
+                crossing += across;
             }
         }
+        engine::PhysicsWorld& world;
+        std::vector<const engine::Collider*> obstacles;
         struct Ring {
             const UltrasonicVolume* volume;
         };
         std::vector<Ring> rings;
         std::vector<const CharController*> racers;
-        int checked = 0, touches = 0, wrong = 0, onTrack = 0;
+        int checked = 0, touches = 0, wrong = 0, onTrack = 0, crossing = 0;
     };
     auto& check = E().GetSystem<RingCheck>();
     check.racers.push_back(playerRacer);
@@ -207,10 +229,24 @@ TEST_F(SensorTest, TheRingsHoldTheRacersTheirBoxesOverlapAsThePackRides) {
         bot.characterController->RaceStarted();
     }
     playerRacer->RaceStarted();
+    // Jets laid by the track's placer in the middle of the tube throw racers out of the pack, so
+    // rings and racers also meet with one side carried and the other in the air.
+    Frames(5);
+    const content::TrackObjectTemplates objects = content::BuildTrackObjectTemplates(E());
+    objects.jetStream->GetComponent<ObstacleController>()->minMaxAngle = {0, 0};
+    for (const float ahead : {30.0f, 60.0f, 90.0f}) {
+        ObstacleController* jet = ObstacleTrampManager::PlaceOnTrack(
+            E(), *rig.generator, &rig.generator->GetTransform(), *objects.jetStream,
+            playerRacer->pathFollower->FollowerDistancePassed + ahead);
+        ASSERT_NE(jet, nullptr);
+        for (const engine::Collider* c : jet->GetGameObject().GetComponentsInChildren<engine::Collider>())
+            check.obstacles.push_back(c);
+    }
     Seconds(20);
     EXPECT_EQ(check.wrong, 0) << "of " << check.checked << " ring steps";
     EXPECT_GT(check.touches, 0);
     EXPECT_GT(check.onTrack, check.checked / 2);
+    EXPECT_GT(check.crossing, 0);
 }
 
 TEST_F(SensorTest, ThePlayersRacerCarriesNoSensors) {

@@ -190,6 +190,8 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
     // A single ray keeps one hit; the room is there before the first ray of a race finds one.
     rayRecords.reserve(4);
     rayHits.reserve(4);
+    // A race's racers with their pickups and sensor volumes, out of the broad phase at once.
+    parked.reserve(256);
 }
 
 WorldImpl::~WorldImpl() {
@@ -606,6 +608,18 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 
 void PhysicsWorld::KeepRoomFor(const GameObject& root) {
     m_Impl->KeepRoomFor(root);
+}
+
+void PhysicsWorld::KeepLayerOutOfBroadphase(int layer, bool keep) {
+    if (!LayerInRange(layer)) return;
+    const std::uint32_t before = m_Impl->keptOutLayers;
+    const std::uint32_t bit = 1u << static_cast<unsigned>(layer);
+    m_Impl->keptOutLayers = keep ? before | bit : before & ~bit;
+    if (m_Impl->keptOutLayers != before) m_Impl->parkingDirty = true;
+}
+
+bool PhysicsWorld::LayerKeptOutOfBroadphase(int layer) const {
+    return LayerInRange(layer) && ((m_Impl->keptOutLayers >> static_cast<unsigned>(layer)) & 1u);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {

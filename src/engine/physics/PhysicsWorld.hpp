@@ -82,6 +82,12 @@ public:
 
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    // Triggers on a layer kept out of the broad phase are paired by nothing in the simulation,
+    // whatever the layer matrix says: a touch source that knows where they are reports every
+    // overlap they have, and the step does not pay for their bounds moving or being searched.
+    // Rays still hit them. From the next sync on.
+    void KeepLayerOutOfBroadphase(int layer, bool keep = true);
+    bool LayerKeptOutOfBroadphase(int layer) const;
 
     // Makes now what the colliders and bodies under `root` (switched off, not yet registered)
     // will need when they are first switched on: their states with shapes of their kinds, their

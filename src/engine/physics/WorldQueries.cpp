@@ -98,7 +98,7 @@ public:
     bool process(const btBroadphaseProxy* proxy) override {
         if (m_Result.m_closestHitFraction == btScalar(0)) return false;  // nothing nearer
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!m_Result.needsCollision(obj->getBroadphaseHandle())) return true;
+        if (!m_Result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
         const btCollisionShape* shape = obj->getCollisionShape();
         if (HitSpheres(*obj, *shape)) return true;
         EnsureMeshTree(*shape);  // a wall mesh a ray reaches before anything came near it
@@ -179,6 +179,14 @@ void WorldImpl::Ray(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_
     RayCollector collector(*this, rayRecords, mask, triggers, all);
     RayWalk walk(from, to, collector);
     broadphase.rayTest(from, to, walk);
+    // Triggers kept out of the broad phase are few (the racers and what rides with them): each
+    // is tested on its own, as the walk tests what its bounds lead to.
+    if (triggers)
+        for (ColliderState* s : parked) {
+            btBroadphaseProxy stand;
+            stand.m_clientObject = s->object.get();
+            if (!walk.process(&stand)) break;
+        }
 
     for (const RayHitRecord& h : collector.hits) {
         Collider* c = h.collider->ref.Get();

@@ -274,11 +274,47 @@ void WorldImpl::BuildOwnObject(ColliderState& s, Collider& c) {
     obj->setWorldTransform(OwnPose(s, c));
     world.addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     s.object = std::move(obj);
+    if (KeptOut(s)) Park(s, true);
+}
+
+// A parked object keeps its place in Bullet's list of objects (the order the step visits them
+// in), so taking it out and putting it back changes nothing else in the simulation: only its
+// proxy goes, as a layer change has always replaced it. Without a proxy it must not be active,
+// or Bullet would update bounds it does not have.
+void WorldImpl::Park(ColliderState& s, bool out) {
+    btCollisionObject& obj = *s.object;
+    if (out == s.parked) return;
+    if (out) {
+        if (btBroadphaseProxy* proxy = obj.getBroadphaseHandle()) broadphase.destroyProxy(proxy, &dispatcher);
+        obj.setBroadphaseHandle(nullptr);
+        obj.forceActivationState(DISABLE_SIMULATION);
+        s.parkedAt = parked.size();
+        parked.push_back(&s);
+    } else {
+        btVector3 lo, hi;
+        obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+        obj.setBroadphaseHandle(broadphase.createProxy(lo, hi, obj.getCollisionShape()->getShapeType(), &obj,
+                                                       btBroadphaseProxy::DefaultFilter,
+                                                       btBroadphaseProxy::AllFilter, &dispatcher));
+        obj.forceActivationState(s.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        parked[s.parkedAt] = parked.back();
+        parked[s.parkedAt]->parkedAt = s.parkedAt;
+        parked.pop_back();
+    }
+    s.parked = out;
 }
 
 void WorldImpl::RemoveOwnObject(ColliderState& s) {
     if (!s.object) return;
-    if (s.object->getBroadphaseHandle()) world.removeCollisionObject(s.object.get());
+    if (s.parked) {
+        parked[s.parkedAt] = parked.back();
+        parked[s.parkedAt]->parkedAt = s.parkedAt;
+        parked.pop_back();
+        s.parked = false;
+        world.removeCollisionObject(s.object.get());
+    } else if (s.object->getBroadphaseHandle()) {
+        world.removeCollisionObject(s.object.get());
+    }
     s.object.reset();
 }
 
@@ -511,7 +547,12 @@ void WorldImpl::SyncCollider(ColliderState& s) {
         const int layer = LayerOf(s, c.GetGameObject());
         if (layer != s.layer) {
             s.layer = layer;
-            if (s.object) world.refreshBroadphaseProxy(s.object.get());
+            if (s.object) {
+                if (KeptOut(s) != s.parked)
+                    Park(s, !s.parked);
+                else if (!s.parked)
+                    world.refreshBroadphaseProxy(s.object.get());
+            }
         }
     }
     if (!rebuild && s.poseChanged && s.body && s.shape) {
@@ -576,7 +617,7 @@ void WorldImpl::Sync(bool forStep, float dt) {
     // Own objects last: triggers riding a body take the body's pose of this sync.
     auto place = [this](ColliderState& s) {
         s.object->setWorldTransform(OwnPose(s, *s.collider));
-        world.updateSingleAabb(s.object.get());
+        if (!s.parked) world.updateSingleAabb(s.object.get());
     };
     for (ColliderState* s : dirty)
         if (s->object && s->poseChanged && !(s->body && s->body->posed)) place(*s);
@@ -601,8 +642,13 @@ void WorldImpl::Sync(bool forStep, float dt) {
         for (auto& b : bodies)
             if (b->inWorld) world.refreshBroadphaseProxy(b->body.get());
         for (auto& s : colliders)
-            if (s->object) world.refreshBroadphaseProxy(s->object.get());
+            if (s->object && !s->parked) world.refreshBroadphaseProxy(s->object.get());
         proxiesDirty = false;
+    }
+    if (parkingDirty) {
+        for (auto& s : colliders)
+            if (s->object && KeptOut(*s) != s->parked) Park(*s, !s->parked);
+        parkingDirty = false;
     }
     if (!retired.empty()) retired.clear();
 

@@ -1,4 +1,5 @@
 #include "race/track/LirrowSceneManager.hpp"
+#include "race/track/TrackSpace.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -376,7 +377,9 @@ void SceneManager::SpawnMidAir(bool isLeft, int lastSpawnedTubeindex) {
     const engine::Vec3 offset = isLeft ? engine::Vec3{30, -10, -30} : engine::Vec3{-30, -10, -30};
     const engine::Vec3 at =
         piece.GetLastPointPos() + engine::Quaternions::Rotate(piece.GetLastPointRotation(), offset);
-    GetEngine().Instantiate(*glider, at, engine::Quaternions::Identity);
+    engine::GameObject& placed = GetEngine().Instantiate(*glider, at, engine::Quaternions::Identity);
+    // Beside the track, not on it: the carried racers are tested against it wherever it is.
+    if (TrackSpace* space = GetEngine().FindSystem<TrackSpace>()) space->AddLooseObject(placed);
 }
 
 // ---- clearing -------------------------------------------------------------------------------

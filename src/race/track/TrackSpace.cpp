@@ -122,6 +122,20 @@ void TrackSpaceSensor::OnDisable() {
 
 // ---- the index ----
 
+// The layers TrackSpace answers for are out of the physics world's broad phase: it reports every
+// touch they have (see FindTouchesAcross), and the step no longer moves or searches their bounds.
+// Set as a layer is first used, before the physics step's sync reads it (the components are made
+// before their layers are given).
+void TrackSpace::HoldLayer(int layer) {
+    if (!m_Physics.LayerKeptOutOfBroadphase(layer)) m_Physics.KeepLayerOutOfBroadphase(layer);
+}
+
+// Whether TrackSpace reports a touch of its layer with the other: all of them once its layer is
+// out of the physics world's broad phase, else those the physics world does not pair.
+bool TrackSpace::Answers(const engine::PhysicsWorld& world, int own, int other) {
+    return world.LayerKeptOutOfBroadphase(own) || world.GetIgnoreLayerCollision(own, other);
+}
+
 TrackSpace::TrackSpace(engine::Engine& engine)
     : m_Physics(engine.GetSystem<engine::PhysicsWorld>()) {
     // Room for a race's pickups, sensor volumes and obstacles, so the steps do not grow them.
@@ -130,6 +144,10 @@ TrackSpace::TrackSpace(engine::Engine& engine)
     m_Sensors.reserve(64);
     m_Placed.reserve(64);
     m_Balls.reserve(256);
+    m_Held.reserve(128);
+    m_Free.reserve(128);
+    m_InAir.reserve(32);
+    m_Loose.reserve(8);
     // The physics world may outlive this system at the engine's end; it asks its sources only
     // inside a step, and there are none then.
     m_Physics.AddTouchSource(*this);
@@ -180,7 +198,9 @@ bool TrackSpace::Locate(TrackSpaceRider& rider) {
     const PathFollower* follower = rider.follower.Get();
     if (!body || !follower || !rider.trigger || !body->IsKinematic()) return false;
     ILevelGenerator* track = follower->GetLevelGenerator();
-    if (!track || !Refresh(*track, rider.ridingLayer)) return false;
+    if (!track) return false;
+    HoldLayer(rider.ridingLayer);  // before the index is built: it takes what the layer meets too
+    if (!Refresh(*track, rider.ridingLayer)) return false;
     TrackPoint point;
     if (!FollowerAt(*follower, m_Pieces, rider.m_Distance, point)) return false;
     // A body away from its follower's point (not yet placed on the tube, or put somewhere by
@@ -200,6 +220,7 @@ void TrackSpace::PlaceSensors() {
         const bool placed = rider && rider->m_Covered && volume && HalfDiagonal(*volume) >= 0;
         engine::GameObject& go = sensor->GetGameObject();
         const int layer = placed ? sensor->trackLayer : sensor->worldLayer;
+        if (placed) HoldLayer(layer);
         if (go.Layer() != layer) go.SetLayer(layer);
         if (placed) m_Placed.push_back(sensor);
     }
@@ -229,8 +250,7 @@ void TrackSpace::FindSensorTouches(engine::PhysicsWorld& world) {
     const int trackLayer = m_Placed.front()->trackLayer;
     for (const Volume& v : m_Objects) {
         const engine::Collider* c = v.collider.Get();
-        if (!c || !c->IsActiveAndEnabled() || !world.GetIgnoreLayerCollision(trackLayer, c->GetGameObject().Layer()))
-            continue;
+        if (!c || !c->IsActiveAndEnabled() || !Answers(world, trackLayer, c->GetGameObject().Layer())) continue;
         Ball ball;
         if (BallOf(world, *c, HalfDiagonal(*c), ball)) m_Balls.push_back(ball);
     }
@@ -266,6 +286,7 @@ void TrackSpace::PlaceMovers() {
             const bool placed = half >= 0;
             engine::GameObject& go = c->GetGameObject();
             const int layer = placed ? mover->trackLayer : mover->worldLayer;
+            if (placed) HoldLayer(layer);
             if (go.Layer() != layer) go.SetLayer(layer);
             if (!placed) continue;
             const engine::Vec3 centre = c->GetTransform().TransformPoint(c->Center());
@@ -318,8 +339,7 @@ void TrackSpace::FindTouches(engine::PhysicsWorld& world) {
         };
         At(m_Volumes, m_LongestVolume, rider->m_Distance, volumes);
         auto objects = [&](engine::Collider& object) {
-            if (world.GetIgnoreLayerCollision(rider->ridingLayer, object.GetGameObject().Layer()) &&
-                world.Touching(*trigger, object))
+            if (Answers(world, rider->ridingLayer, object.GetGameObject().Layer()) && world.Touching(*trigger, object))
                 world.ReportTouch(*trigger, object);
         };
         if (!m_Objects.empty()) At(m_Objects, m_LongestObject, rider->m_Distance, objects);
@@ -342,6 +362,74 @@ void TrackSpace::FindTouches(engine::PhysicsWorld& world) {
         }
     }
     FindSensorTouches(world);
+    FindTouchesAcross(world);
+}
+
+// What the physics world still pairs (racers in the air, a bot's volumes while it is not carried,
+// pickups not placed, the loose objects) against what TrackSpace holds out of it (carried racers,
+// placed pickups, placed volumes): the physics world can no longer find these pairs, so they are
+// found here, a ball test first, for every pair of layers that meet.
+void TrackSpace::FindTouchesAcross(engine::PhysicsWorld& world) {
+    m_Held.clear();
+    m_Free.clear();
+    m_InAir.clear();
+    auto keep = [&world](const engine::Collider* c, std::vector<Ball>& into) {
+        if (!c || !c->IsActiveAndEnabled()) return;
+        Ball ball;
+        if (BallOf(world, *c, HalfDiagonal(*c), ball)) into.push_back(ball);
+    };
+    for (const TrackSpaceRider* rider : m_Riders) {
+        const engine::Collider* trigger = rider->trigger.Get();
+        if (!trigger) continue;
+        const bool held = world.LayerKeptOutOfBroadphase(trigger->GetGameObject().Layer());
+        if (held && !rider->m_Covered) continue;
+        keep(trigger, held ? m_Held : m_InAir);
+    }
+    const std::size_t carried = m_Held.size();
+    // The placed volumes and pickups are asked for their place only when a racer is in the air.
+    const bool air = !m_InAir.empty();
+    for (const TrackSpaceSensor* sensor : m_Sensors) {
+        const engine::Collider* volume = sensor->volume.Get();
+        if (!volume) continue;
+        if (!world.LayerKeptOutOfBroadphase(volume->GetGameObject().Layer())) {
+            if (carried > 0) keep(volume, m_Free);
+        } else if (air) {
+            keep(volume, m_Held);
+        }
+    }
+    for (const TrackSpaceMover* mover : m_Movers)
+        for (const auto& ref : mover->m_Triggers) {
+            const engine::Collider* c = ref.Get();
+            if (!c) continue;
+            if (!world.LayerKeptOutOfBroadphase(c->GetGameObject().Layer())) {
+                if (carried > 0) keep(c, m_Free);
+            } else if (air) {
+                keep(c, m_Held);
+            }
+        }
+    std::erase_if(m_Loose, [](const engine::Ref<engine::Collider>& c) { return c.IsEmpty(); });
+    for (const auto& ref : m_Loose) keep(ref.Get(), m_Free);
+    if (carried == 0 && !air) return;
+    auto meet = [&world](const Ball& a, const Ball& b) {
+        const engine::Vec3 d = b.centre - a.centre;
+        const float reach = a.radius + b.radius;
+        if (glm::dot(d, d) > reach * reach) return;
+        if (world.GetIgnoreLayerCollision(a.collider->GetGameObject().Layer(), b.collider->GetGameObject().Layer()))
+            return;
+        if (world.Touching(*a.collider, *b.collider)) world.ReportTouch(*a.collider, *b.collider);
+    };
+    for (std::size_t i = 0; i < m_Held.size(); ++i) {
+        for (const Ball& flying : m_InAir) meet(m_Held[i], flying);
+        // The carried racers meet what the physics world pairs on the track's other layers.
+        if (i < carried)
+            for (const Ball& other : m_Free) meet(m_Held[i], other);
+    }
+}
+
+void TrackSpace::AddLooseObject(engine::GameObject& object) {
+    std::erase_if(m_Loose, [](const engine::Ref<engine::Collider>& c) { return c.IsEmpty(); });
+    for (engine::Collider* c : object.GetComponentsInChildren<engine::Collider>(true))
+        if (c->IsTrigger() && HalfDiagonal(*c) >= 0) m_Loose.emplace_back(c);
 }
 
 void TrackSpace::AddTrackObject(ILevelGenerator& track, engine::GameObject& object, float distance) {
@@ -392,8 +480,7 @@ void TrackSpace::IndexPiece(ILevelGenerator& track, int index, TubeSceneControll
     const engine::Spline* spline = piece.splineComputer.Get();
     if (!spline) return;
     for (engine::Collider* c : piece.GetGameObject().GetComponentsInChildren<engine::Collider>(true)) {
-        if (!c->IsTrigger() || !m_Physics.GetIgnoreLayerCollision(ridingLayer, c->GetGameObject().Layer()))
-            continue;
+        if (!c->IsTrigger() || !Answers(m_Physics, ridingLayer, c->GetGameObject().Layer())) continue;
         const float half = HalfDiagonal(*c);
         if (half < 0) continue;
         const engine::Transform& t = c->GetTransform();

@@ -50,6 +50,13 @@
 //   its tube, and where the track doubles back on itself it reaches racers riding the stretch
 //   beside it, tens of metres away along the track. While the bot is not carried the volumes are
 //   on their world layer and the physics world finds everything they meet.
+// - The three track layers (riding, pickups placed, sensors placed) are kept out of the physics
+//   world's broad phase: Bullet neither moves their bounds nor searches them against the track's
+//   thousands of still volumes. So TrackSpace finds everything they touch, including what the
+//   physics world used to pair for them: racers in the air, a bot's volumes while it is not
+//   carried, pickups not placed, the triggers under a piece on any layer (the finish pool's
+//   volumes), and the loose objects beside the track its generator hands it (the mid-air
+//   glider), each pair of layers that meet by a ball test and the world's own overlap test.
 #include <cstdint>
 #include <vector>
 
@@ -171,6 +178,9 @@ public:
     void Remove(TrackSpaceSensor& sensor);
     // An object placed on `track` at `distance` metres along it: its triggers join the index.
     void AddTrackObject(ILevelGenerator& track, engine::GameObject& object, float distance);
+    // An object standing off the track (the glider in the air beside it): its triggers are tested
+    // against the carried racers wherever they are, while it lasts.
+    void AddLooseObject(engine::GameObject& object);
 
     // The volumes indexed for the track last seen, and those whose interval holds `distance`.
     std::size_t VolumeCount() const { return m_Volumes.size(); }
@@ -202,6 +212,9 @@ private:
     static bool BallOf(const engine::PhysicsWorld& world, const engine::Collider& c, float halfDiagonal, Ball& ball);
     void PlaceSensors();
     void FindSensorTouches(engine::PhysicsWorld& world);
+    void FindTouchesAcross(engine::PhysicsWorld& world);
+    static bool Answers(const engine::PhysicsWorld& world, int own, int other);
+    void HoldLayer(int layer);
     // Brings the index up to the generator's placed pieces; false while it has none.
     bool Refresh(ILevelGenerator& track, int ridingLayer);
     void IndexPiece(ILevelGenerator& track, int index, TubeSceneController& piece, int ridingLayer);
@@ -224,6 +237,10 @@ private:
     std::vector<TrackSpaceSensor*> m_Sensors;
     std::vector<TrackSpaceSensor*> m_Placed;  // this step's sensors on their track layer
     std::vector<Ball> m_Balls;                // scratch: carried racers, then placed objects
+    // Scratch of FindTouchesAcross: what is out of the physics world's broad phase (the carried
+    // racers first), what it pairs on the track's layers, and the racers in the air.
+    std::vector<Ball> m_Held, m_Free, m_InAir;
+    std::vector<engine::Ref<engine::Collider>> m_Loose;
     std::vector<Volume> m_Moving;  // the movers' triggers this step, by start
     float m_LongestMoving = 0;
     const ILevelGenerator* m_Track = nullptr;

@@ -352,3 +352,75 @@ TEST_F(ContactTest, TouchesFromASourceEnterAndExitAsTheWorldsOwn) {
     EXPECT_EQ(Take(), (Events{"Ball>Box", "Box>Ball"}));
     World().RemoveTouchSource(source);
 }
+
+// A trigger on a layer kept out of the broad phase is paired by nothing in the step, whatever the
+// layer matrix says, yet keeps its pose there: the overlap test and rays asking for triggers see
+// it where it is. Put back on a layer the broad phase holds, its pairs are found again in that
+// same step; one made, moved and destroyed while out leaves nothing behind.
+TEST_F(ContactTest, TriggersKeptOutOfTheBroadphaseAreFoundOnlyBySourcesAndRays) {
+    constexpr int kOut = 4, kIn = 2;
+    World().KeepLayerOutOfBroadphase(kOut);
+    GameObject& box = Box("Box", {0, 0, 0}, {2, 2, 2}, Body::None, true);
+    GameObject& ball = Ball("Ball", {0, 0, 0}, Body::Kinematic, true, 0.5f);
+    auto* sphere = ball.GetComponent<engine::SphereCollider>();
+    auto* volume = box.GetComponent<engine::BoxCollider>();
+    auto rayHitsBall = [&](bool triggers) {
+        const auto hit = World().Raycast({0, 10, 5}, {0, -1, 0}, 20, PhysicsWorld::AllLayers, triggers);
+        return hit && hit->collider == sphere;
+    };
+    struct Step {
+        const char* what;
+        float z;
+        int layer;
+        Events expected;
+        bool touching;
+    };
+    const Step steps[] = {
+        {"in the broad phase", 0, kIn, {"Box>Ball", "Ball>Box"}, true},
+        {"kept out while inside", 0, kOut, {"Box<Ball", "Ball<Box"}, true},
+        {"moved out while kept out", 5, kOut, {}, false},
+        {"moved back in, still out", 0.5f, kOut, {}, true},
+        {"back in the broad phase", 0.5f, kIn, {"Box>Ball", "Ball>Box"}, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ball.SetLayer(s.layer);
+        ball.GetTransform().SetPosition({0, 0, s.z});
+        Frames(1);
+        EXPECT_EQ(Take(), s.expected);
+        EXPECT_EQ(World().Touching(*sphere, *volume), s.touching);
+        // A ray down through z = 5 meets the ball only where it stands, kept out or not.
+        World().SyncTransforms();
+        EXPECT_EQ(rayHitsBall(true), s.z == 5);
+        EXPECT_FALSE(rayHitsBall(false));
+    }
+    ball.SetLayer(kOut);
+    ball.GetTransform().SetPosition({0, 0, 5});
+    Frames(1);
+    Take();
+    World().SyncTransforms();
+    EXPECT_TRUE(rayHitsBall(true));
+
+    // Made on the layer, moved into the box and destroyed there: no pair, no event, and the
+    // box still meets a ball in the broad phase afterwards.
+    GameObject& late = Ball("Late", {0, 0, -5}, Body::Kinematic, true, 0.5f);
+    late.SetLayer(kOut);
+    Frames(1);
+    late.GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    E().Destroy(late);
+    Frames(1);
+    EXPECT_EQ(Take(), Events{});
+    ball.SetLayer(kIn);
+    ball.GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"Box>Ball", "Ball>Box"}));
+
+    // Letting the layer back into the broad phase brings its triggers back with it.
+    ball.SetLayer(kOut);
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"Box<Ball", "Ball<Box"}));
+    World().KeepLayerOutOfBroadphase(kOut, false);
+    Frames(1);
+    EXPECT_EQ(Take(), (Events{"Box>Ball", "Ball>Box"}));
+}

@@ -93,6 +93,10 @@ struct ColliderState : Proxy {
     bool posePending = true;                            // its Transform chain was written since the last sync
     bool poseChanged = false;                           // this sync: it was
     bool meshWarned = false;
+    // Out of Bullet's broad phase (a trigger on a layer kept out of it): its object stays in
+    // Bullet's world with its pose kept, but has no proxy, so nothing pairs with it there.
+    bool parked = false;
+    std::size_t parkedAt = 0;  // its place in the world's parked list
 };
 
 struct BodyState : Proxy {
@@ -178,6 +182,11 @@ struct WorldImpl {
     void Unbuild(ColliderState& s);
     bool BuildShape(ColliderState& s, Collider& c, Vec3 scale, std::shared_ptr<btCollisionShape>& kept);
     void BuildOwnObject(ColliderState& s, Collider& c);
+    bool KeptOut(const ColliderState& s) const {
+        return s.object && s.trigger && ((keptOutLayers >> static_cast<unsigned>(s.layer)) & 1u);
+    }
+    // Takes the collider's object out of the broad phase or puts it back (see keptOutLayers).
+    void Park(ColliderState& s, bool out);
     void RemoveOwnObject(ColliderState& s);
     btTransform OwnPose(const ColliderState& s, const Collider& c) const;
     btTransform RelativePose(const ColliderState& s, const Collider& c) const;
@@ -232,6 +241,12 @@ struct WorldImpl {
     Vec3 gravity{0, -9.81f, 0};
     std::array<std::uint32_t, 32> layerMatrix;  // bit b of entry a: layers a and b collide
     bool proxiesDirty = false;                  // the layer matrix changed: re-filter every pair
+    // Layers whose triggers stay out of Bullet's broad phase: the touch sources find everything
+    // they touch, so Bullet neither moves their leaves nor walks them against the rest. Rays
+    // asking for triggers test them one by one.
+    std::uint32_t keptOutLayers = 0;
+    bool parkingDirty = false;  // keptOutLayers changed: every trigger is looked at again
+    std::vector<ColliderState*> parked;
     bool attachDirty = false;                   // a body came or went: colliders look for their body again
     std::uint64_t nextId = 1;
     int busy = 0;  // inside a step or its callbacks: removals wait
