@@ -105,9 +105,12 @@ void WorldImpl::OnTransformChanged(Tracked& entry, Transform& t, TransformWatche
 
 Tracked& WorldImpl::Track(GameObject& go) {
     if (auto it = tracked.find(&go); it != tracked.end()) return *it->second;
-    if (!spareTracked.empty()) {
-        auto node = std::move(spareTracked.back());
-        spareTracked.pop_back();
+    KeptRoom* kept = KeptFor(go);
+    std::vector<decltype(tracked)::node_type>& spares =
+        kept && !kept->trackedNodes.empty() ? kept->trackedNodes : spareTracked;
+    if (!spares.empty()) {
+        auto node = std::move(spares.back());
+        spares.pop_back();  // the kept room's entry goes with the collider's or body's take
         node.key() = &go;
         Tracked& t = *node.mapped();
         t.world = this;
@@ -133,7 +136,7 @@ void WorldImpl::Untrack(Tracked& t) {
     Transform& transform = t.object->GetTransform();
     if (transform.Watcher() == &t) transform.SetWatcher(nullptr);
     auto node = tracked.extract(t.object);
-    if (node && spareTracked.size() < TrackedLimit()) spareTracked.push_back(std::move(node));
+    if (node && spareTracked.size() < kSpareRegistrations) spareTracked.push_back(std::move(node));
 }
 
 void WorldImpl::MarkDirty(ColliderState& s) {
@@ -228,7 +231,9 @@ BodyState* WorldImpl::Find(const Rigidbody& r) const {
 
 void WorldImpl::AddCollider(Collider& c) {
     if (Find(c) || !c.IsAlive()) return;
-    std::unique_ptr<ColliderState> s = TakeSpareCollider(c);
+    KeptRoom* kept = KeptFor(c.GetGameObject());
+    std::unique_ptr<ColliderState> s = kept ? TakeCollider(kept->colliders, c) : nullptr;
+    if (!s) s = TakeCollider(spareColliders, c);
     if (!s) s = std::make_unique<ColliderState>();
     s->id = nextId++;
     s->collider = &c;
@@ -237,9 +242,11 @@ void WorldImpl::AddCollider(Collider& c) {
     s->body = FindAttachedBody(c);
     s->tracked = &Track(c.GetGameObject());
     s->tracked->colliders.push_back(s.get());
-    if (!spareIndexNodes.empty()) {
-        auto node = std::move(spareIndexNodes.back());
-        spareIndexNodes.pop_back();
+    std::vector<decltype(colliderIndex)::node_type>& nodes =
+        kept && !kept->indexNodes.empty() ? kept->indexNodes : spareIndexNodes;
+    if (!nodes.empty()) {
+        auto node = std::move(nodes.back());
+        nodes.pop_back();
         node.key() = &c;
         node.mapped() = s.get();
         colliderIndex.insert(std::move(node));
@@ -248,14 +255,17 @@ void WorldImpl::AddCollider(Collider& c) {
     }
     MarkDirty(*s);
     colliders.push_back(std::move(s));
+    DropIfUsed(KeptFor(c.GetGameObject()));
 }
 
 void WorldImpl::AddBody(Rigidbody& r) {
     if (Find(r) || !r.IsAlive()) return;
+    KeptRoom* kept = KeptFor(r.GetGameObject());
+    std::vector<std::unique_ptr<BodyState>>& states = kept && !kept->bodies.empty() ? kept->bodies : spareBodies;
     std::unique_ptr<BodyState> b;
-    if (!spareBodies.empty()) {
-        b = std::move(spareBodies.back());
-        spareBodies.pop_back();
+    if (!states.empty()) {
+        b = std::move(states.back());
+        states.pop_back();
     } else {
         b = std::make_unique<BodyState>();
     }
@@ -265,9 +275,11 @@ void WorldImpl::AddBody(Rigidbody& r) {
     b->transform = &r.GetTransform();
     b->tracked = &Track(r.GetGameObject());
     b->tracked->body = b.get();
-    if (!spareBodyNodes.empty()) {
-        auto node = std::move(spareBodyNodes.back());
-        spareBodyNodes.pop_back();
+    std::vector<decltype(bodyIndex)::node_type>& nodes =
+        kept && !kept->bodyNodes.empty() ? kept->bodyNodes : spareBodyNodes;
+    if (!nodes.empty()) {
+        auto node = std::move(nodes.back());
+        nodes.pop_back();
         node.key() = &r;
         node.mapped() = b.get();
         bodyIndex.insert(std::move(node));
@@ -277,6 +289,7 @@ void WorldImpl::AddBody(Rigidbody& r) {
     MarkDirty(*b);
     bodies.push_back(std::move(b));
     attachDirty = true;
+    DropIfUsed(KeptFor(r.GetGameObject()));
 }
 
 void WorldImpl::ForgetPairs(const ColliderState& s) {
@@ -306,7 +319,7 @@ void WorldImpl::RemoveCollider(ColliderState& s) {
         Untrack(*t);
     }
     ForgetFound(s.collider);
-    if (auto node = colliderIndex.extract(s.collider); node && spareIndexNodes.size() < ColliderLimit())
+    if (auto node = colliderIndex.extract(s.collider); node && spareIndexNodes.size() < kSpareRegistrations)
         spareIndexNodes.push_back(std::move(node));
     auto it = std::find_if(colliders.begin(), colliders.end(), [&](const auto& p) { return p.get() == &s; });
     if (it != colliders.end()) {
@@ -335,7 +348,7 @@ void WorldImpl::RemoveBody(BodyState& b) {
         b.tracked = nullptr;
         Untrack(*t);
     }
-    if (auto node = bodyIndex.extract(b.rigidbody); node && spareBodyNodes.size() < BodyLimit())
+    if (auto node = bodyIndex.extract(b.rigidbody); node && spareBodyNodes.size() < kSpareRegistrations)
         spareBodyNodes.push_back(std::move(node));
     auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& p) { return p.get() == &b; });
     if (it != bodies.end()) {
@@ -384,7 +397,7 @@ void WorldImpl::FreeDead() {
             RemoveBodyFromWorld(*b);
     }
     for (auto& dead : deadColliders) {
-        if (spareColliders.size() >= ColliderLimit()) break;
+        if (spareColliders.size() >= kSpareRegistrations) break;
         // A fresh state, keeping only a primitive shape nobody else holds for the next build to
         // remake in place (see BuildShape); mesh shapes are shared per mesh and go.
         std::shared_ptr<btCollisionShape> shape = std::move(dead->shape);
@@ -397,7 +410,7 @@ void WorldImpl::FreeDead() {
     }
     deadColliders.clear();
     for (auto& dead : deadBodies) {
-        if (spareBodies.size() >= BodyLimit()) break;
+        if (spareBodies.size() >= kSpareRegistrations) break;
         // A fresh state that keeps the room of its lists of parts.
         std::vector<ColliderState*> solids = std::move(dead->solids), triggers = std::move(dead->triggers);
         solids.clear();
@@ -430,26 +443,45 @@ const void* const kNoKey = reinterpret_cast<const void*>(std::uintptr_t{1});
 
 }  // namespace
 
-std::unique_ptr<ColliderState> WorldImpl::TakeSpareCollider(const Collider& c) {
-    if (spareColliders.empty()) return nullptr;
-    // The latest spare whose shape the collider can remake in place, else the latest.
+std::unique_ptr<ColliderState> WorldImpl::TakeCollider(std::vector<std::unique_ptr<ColliderState>>& from,
+                                                        const Collider& c) {
+    if (from.empty()) return nullptr;
+    // The latest state whose shape the collider can remake in place, else the latest.
     const int type = ShapeTypeOf(c);
-    auto it = spareColliders.end();
-    for (auto at = spareColliders.rbegin(); at != spareColliders.rend(); ++at)
+    auto it = from.end();
+    for (auto at = from.rbegin(); at != from.rend(); ++at)
         if (type >= 0 && (*at)->shape && (*at)->shape->getShapeType() == type) {
             it = std::next(at).base();
             break;
         }
-    if (it == spareColliders.end()) it = std::prev(spareColliders.end());
+    if (it == from.end()) it = std::prev(from.end());
     std::unique_ptr<ColliderState> s = std::move(*it);
-    spareColliders.erase(it);
+    from.erase(it);
     return s;
 }
 
+WorldImpl::KeptRoom* WorldImpl::KeptFor(const GameObject& go) {
+    if (keptRoom.empty()) return nullptr;
+    for (const Transform* t = &go.GetTransform(); t; t = t->Parent())
+        for (KeptRoom& k : keptRoom)
+            if (k.root.Get() == &t->GetGameObject()) return &k;
+    return nullptr;
+}
+
+void WorldImpl::DropIfUsed(KeptRoom* kept) {
+    if (!kept || !kept->Empty()) return;
+    // All of it taken: the list keeps no empty entries.
+    if (kept != &keptRoom.back()) *kept = std::move(keptRoom.back());
+    keptRoom.pop_back();
+}
+
 void WorldImpl::KeepRoomFor(const GameObject& root) {
-    KeptRoom kept{Ref<GameObject>(const_cast<GameObject*>(&root))};
-    // Counts the part's unregistered pieces, switched off or not.
-    std::vector<int> shapes;  // the shape type of each collider (-1: no primitive)
+    // The parts gone since the last call no longer need their room.
+    std::erase_if(keptRoom, [](const KeptRoom& k) { return !k.root; });
+    KeptRoom kept;
+    kept.root = Ref<GameObject>(const_cast<GameObject*>(&root));
+    // Walks the part, switched off or not, making what each unregistered piece will take: a
+    // collider's state comes with a shape of its kind, to be remade at its size.
     auto visit = [&](auto& self, const GameObject& go) -> void {
         bool hasPart = false;
         for (const auto& comp : go.Components()) {
@@ -457,75 +489,72 @@ void WorldImpl::KeepRoomFor(const GameObject& root) {
             if (auto* c = dynamic_cast<Collider*>(comp.get())) {
                 if (Find(*c)) continue;
                 hasPart = true;
-                shapes.push_back(ShapeTypeOf(*c));
-                ++kept.colliders;
+                auto s = std::make_unique<ColliderState>();
+                switch (ShapeTypeOf(*c)) {
+                    case SPHERE_SHAPE_PROXYTYPE:
+                        s->shape = std::make_shared<btSphereShape>(1.0f);
+                        break;
+                    case BOX_SHAPE_PROXYTYPE:
+                        s->shape = std::make_shared<btBoxShape>(btVector3(1, 1, 1));
+                        break;
+                    case CAPSULE_SHAPE_PROXYTYPE:
+                        s->shape = std::make_shared<btCapsuleShape>(1.0f, 1.0f);
+                        break;
+                    default:
+                        break;
+                }
+                kept.colliders.push_back(std::move(s));
+                colliderIndex.emplace(static_cast<const Component*>(kNoKey), nullptr);
+                kept.indexNodes.push_back(colliderIndex.extract(static_cast<const Component*>(kNoKey)));
             } else if (auto* r = dynamic_cast<Rigidbody*>(comp.get())) {
                 if (Find(*r)) continue;
                 hasPart = true;
-                ++kept.bodies;
+                auto b = std::make_unique<BodyState>();
+                b->solids.reserve(4);
+                b->triggers.reserve(4);
+                kept.bodies.push_back(std::move(b));
+                bodyIndex.emplace(static_cast<const Component*>(kNoKey), nullptr);
+                kept.bodyNodes.push_back(bodyIndex.extract(static_cast<const Component*>(kNoKey)));
             }
         }
-        if (hasPart && !tracked.contains(&go)) ++kept.objects;
+        if (hasPart && !tracked.contains(&go)) {
+            auto t = std::make_unique<Tracked>();
+            t->colliders.reserve(4);
+            tracked.emplace(static_cast<const GameObject*>(kNoKey), std::move(t));
+            kept.trackedNodes.push_back(tracked.extract(static_cast<const GameObject*>(kNoKey)));
+        }
         for (const Transform* child : go.GetTransform().Children()) self(self, child->GetGameObject());
     };
     visit(visit, root);
-    // The parts gone since the last call no longer need their room.
-    std::erase_if(keptRoom, [](const KeptRoom& k) { return !k.root; });
-    keptRoom.push_back(kept);
-    keptColliders = keptBodies = keptObjects = 0;
+    if (kept.Empty()) return;
+    // The world's lists have room for every kept part at once, and for as many again as are
+    // kept spare for what joins without kept room.
+    std::size_t moreColliders = 0, moreBodies = 0;
     for (const KeptRoom& k : keptRoom) {
-        keptColliders += k.colliders;
-        keptBodies += k.bodies;
-        keptObjects += k.objects;
+        moreColliders += k.colliders.size();
+        moreBodies += k.bodies.size();
     }
-    // Spares made now for this part's pieces, beside those already waiting: a collider's state
-    // comes with a shape of its kind, to be remade at its size when it registers.
-    for (const int type : shapes) {
-        if (spareColliders.size() >= ColliderLimit()) break;
-        auto s = std::make_unique<ColliderState>();
-        switch (type) {
-            case SPHERE_SHAPE_PROXYTYPE:
-                s->shape = std::make_shared<btSphereShape>(1.0f);
-                break;
-            case BOX_SHAPE_PROXYTYPE:
-                s->shape = std::make_shared<btBoxShape>(btVector3(1, 1, 1));
-                break;
-            case CAPSULE_SHAPE_PROXYTYPE:
-                s->shape = std::make_shared<btCapsuleShape>(1.0f, 1.0f);
-                break;
-            default:
-                break;
-        }
-        spareColliders.push_back(std::move(s));
-    }
-    for (std::size_t i = 0; i < kept.colliders && spareIndexNodes.size() < ColliderLimit(); ++i) {
-        colliderIndex.emplace(static_cast<const Component*>(kNoKey), nullptr);
-        spareIndexNodes.push_back(colliderIndex.extract(static_cast<const Component*>(kNoKey)));
-    }
-    for (std::size_t i = 0; i < kept.bodies && spareBodies.size() < BodyLimit(); ++i) {
-        auto b = std::make_unique<BodyState>();
-        b->solids.reserve(4);
-        b->triggers.reserve(4);
-        spareBodies.push_back(std::move(b));
-        bodyIndex.emplace(static_cast<const Component*>(kNoKey), nullptr);
-        spareBodyNodes.push_back(bodyIndex.extract(static_cast<const Component*>(kNoKey)));
-    }
-    for (std::size_t i = 0; i < kept.objects && spareTracked.size() < TrackedLimit(); ++i) {
-        auto t = std::make_unique<Tracked>();
-        t->colliders.reserve(4);
-        tracked.emplace(static_cast<const GameObject*>(kNoKey), std::move(t));
-        spareTracked.push_back(tracked.extract(static_cast<const GameObject*>(kNoKey)));
-    }
-    // The world's lists have room for every kept part at once.
-    colliders.reserve(colliders.size() + keptColliders);
-    bodies.reserve(bodies.size() + keptBodies);
+    moreColliders += kept.colliders.size();
+    moreBodies += kept.bodies.size();
+    colliders.reserve(colliders.size() + moreColliders + kSpareRegistrations);
+    bodies.reserve(bodies.size() + moreBodies + kSpareRegistrations);
+    keptRoom.push_back(std::move(kept));
 }
 
 }  // namespace physics_detail
 
 // ---- PhysicsWorld ----------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : m_Impl(std::make_unique<WorldImpl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : m_Impl(std::make_unique<WorldImpl>(engine)) {
+    // The spares' lists have their whole room from the start: the first removals mid-race
+    // must not grow them.
+    WorldImpl& w = *m_Impl;
+    w.spareColliders.reserve(WorldImpl::kSpareRegistrations);
+    w.spareIndexNodes.reserve(WorldImpl::kSpareRegistrations);
+    w.spareTracked.reserve(WorldImpl::kSpareRegistrations);
+    w.spareBodies.reserve(WorldImpl::kSpareRegistrations);
+    w.spareBodyNodes.reserve(WorldImpl::kSpareRegistrations);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

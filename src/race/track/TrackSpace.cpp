@@ -79,6 +79,12 @@ static void GatherTriggers(const engine::GameObject& go, std::vector<engine::Ref
     for (engine::Transform* child : go.GetTransform().Children()) GatherTriggers(child->GetGameObject(), out);
 }
 
+void TrackSpaceMover::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    Component::OnCloned(map);
+    GatherTriggers(GetGameObject(), m_Triggers);
+    m_Triggers.clear();
+}
+
 void TrackSpaceMover::OnEnable() {
     m_Triggers.clear();
     GatherTriggers(GetGameObject(), m_Triggers);

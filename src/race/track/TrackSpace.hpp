@@ -125,6 +125,9 @@ public:
     float Distance() const { return m_Distance; }
 
     void VisitRefs(engine::RefVisitor& visit) override;
+    // A copy (a pool's, made with the race) has the room for its triggers' list from the start,
+    // so its first enable mid-race gathers them without the heap.
+    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
 
 protected:
     void OnEnable() override;

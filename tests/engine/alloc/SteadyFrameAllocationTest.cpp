@@ -323,6 +323,13 @@ TEST_F(SteadyFrameAllocationTest, APartBuiltSwitchedOffWithItsRoomKeptJoinsTheWo
     ball.AddComponent<SphereCollider>().SetRadius(1.5f);
     ball.GetComponent<SphereCollider>()->SetIsTrigger(true);
     parts.push_back(&pickup);
+    // Something else made switched off with them and switched on first, with no room kept.
+    GameObject& early = E().CreateObject("early");
+    early.GetTransform().SetPosition({40, 0, 0});
+    early.AddComponent<Rigidbody>().SetIsKinematic(true);
+    early.AddComponent<BoxCollider>().SetIsTrigger(true);
+    early.AddComponent<SphereCollider>().SetIsTrigger(true);
+    early.SetActive(false);
     for (GameObject* part : parts) part->SetActive(false);
     E().EndBatch();
     // A gate switched on from the start, so the contacts' own lists are warm.
@@ -339,7 +346,9 @@ TEST_F(SteadyFrameAllocationTest, APartBuiltSwitchedOffWithItsRoomKeptJoinsTheWo
     }
     PhysicsWorld& physics = E().GetSystem<PhysicsWorld>();
     for (GameObject* part : parts) physics.KeepRoomFor(*part);
-    E().RunFrames(30);
+    E().RunFrames(10);
+    early.SetActive(true);  // it does not take the parts' room
+    E().RunFrames(20);
     ASSERT_EQ(touchers[0]->enters + touchers[1]->enters, 0);
     ASSERT_EQ(touchers[2]->enters, 1);
 

@@ -281,27 +281,36 @@ struct WorldImpl {
     // What an unregistered collider leaves for the next one to register (a pickup put back in its
     // pool and taken again): its state with its primitive shape, its index and tracking nodes.
     // Kept up to kSpareRegistrations of each, so registering mid-race asks the heap for nothing.
-    // A body leaves its state and its index node the same way. KeepRoomFor makes spares ahead
-    // for parts built switched off, and raises the limit by as many.
+    // A body leaves its state and its index node the same way.
     static constexpr std::size_t kSpareRegistrations = 64;
     std::vector<std::unique_ptr<ColliderState>> spareColliders;
     std::vector<decltype(colliderIndex)::node_type> spareIndexNodes;
     std::vector<decltype(tracked)::node_type> spareTracked;
     std::vector<std::unique_ptr<BodyState>> spareBodies;
     std::vector<decltype(bodyIndex)::node_type> spareBodyNodes;
-    // The parts room was kept for, while they live: the spares are kept up to
-    // kSpareRegistrations more than all of them need, so the room follows what the scene holds.
+    // What a part built switched off (KeepRoomFor) will take when it is first switched on, kept
+    // for it alone: what joins the world before it cannot use its room up. An entry goes when
+    // its part has taken all of it or is gone.
     struct KeptRoom {
         Ref<GameObject> root;
-        std::size_t colliders = 0, bodies = 0, objects = 0;
+        std::vector<std::unique_ptr<ColliderState>> colliders;
+        std::vector<decltype(colliderIndex)::node_type> indexNodes;
+        std::vector<std::unique_ptr<BodyState>> bodies;
+        std::vector<decltype(bodyIndex)::node_type> bodyNodes;
+        std::vector<decltype(tracked)::node_type> trackedNodes;
+        bool Empty() const {
+            return colliders.empty() && indexNodes.empty() && bodies.empty() && bodyNodes.empty() &&
+                   trackedNodes.empty();
+        }
     };
     std::vector<KeptRoom> keptRoom;
-    std::size_t keptColliders = 0, keptBodies = 0, keptObjects = 0;
-    std::size_t ColliderLimit() const { return kSpareRegistrations + keptColliders; }
-    std::size_t BodyLimit() const { return kSpareRegistrations + keptBodies; }
-    std::size_t TrackedLimit() const { return kSpareRegistrations + keptObjects; }
-    // A spare collider state for `c`, one whose kept shape is of c's kind first; null with none.
-    std::unique_ptr<ColliderState> TakeSpareCollider(const Collider& c);
+    // The room kept for the part `go` belongs to; null with none.
+    KeptRoom* KeptFor(const GameObject& go);
+    void DropIfUsed(KeptRoom* kept);
+    // A collider state for `c` from `from`, one whose kept shape is of c's kind first; null when
+    // `from` is empty.
+    static std::unique_ptr<ColliderState> TakeCollider(std::vector<std::unique_ptr<ColliderState>>& from,
+                                                       const Collider& c);
     void KeepRoomFor(const GameObject& root);
     // Shapes replaced during a sync, kept until their bodies' compounds are rebuilt.
     std::vector<std::shared_ptr<btCollisionShape>> retired;
