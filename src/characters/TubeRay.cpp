@@ -33,6 +33,28 @@ float Intersect(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c) {
     return glm::dot(e2, q) * inv;
 }
 constexpr int kEndSegments = 3;  // segments of a neighbour's end that can lie under a joint
+// A quad the ray crosses has its first corner within a quad's diagonal (about 1.4 m on the game's
+// tubes) of the ray's line, and ahead of its origin: this cheap test spares the exact one for most
+// quads of each ring. Each wall narrows the bound to its own largest quad.
+constexpr float kReachSq = 2.0f * 2.0f;
+// Room for rounding in the narrowed bound: a ray whose line misses a triangle by a millimetre is
+// far outside what the exact test's rounding could let through.
+constexpr float kReachSlack = 1e-3f;
+
+// The squared distance from a quad's first corner to its farthest corner, over the whole grid.
+float WidestQuadSq(const std::vector<Vec3>& p, int cols, int rows) {
+    float widest = 0;
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int c = 0; c + 1 < cols; ++c) {
+            const Vec3& v00 = p[static_cast<std::size_t>(r * cols + c)];
+            for (const Vec3& v : {p[static_cast<std::size_t>(r * cols + c + 1)],
+                                  p[static_cast<std::size_t>((r + 1) * cols + c)],
+                                  p[static_cast<std::size_t>((r + 1) * cols + c + 1)]})
+                widest = std::max(widest, glm::dot(v - v00, v - v00));
+        }
+    }
+    return widest;
+}
 }  // namespace
 
 const TubeRay::Wall* TubeRay::WallOf(TubeSceneController* piece, std::uint32_t layerMask) {
@@ -56,12 +78,15 @@ const TubeRay::Wall* TubeRay::WallOf(TubeSceneController* piece, std::uint32_t l
         if (std::fabs(scale.x - 1) > 1e-6f || std::fabs(scale.y - 1) > 1e-6f ||
             std::fabs(scale.z - 1) > 1e-6f)
             return nullptr;
+        const float reach = std::sqrt(WidestQuadSq(collider->GetMesh()->positions, cols, rows)) + kReachSlack;
         *wall = Wall{engine::Ref<TubeSceneController>(piece),
                      engine::Ref<engine::MeshCollider>(collider),
                      cols,
                      rows,
                      t.Position(),
-                     t.Rotation()};
+                     t.Rotation(),
+                     engine::Quaternions::Inverse(t.Rotation()),
+                     std::min(reach * reach, kReachSq)};
     }
     engine::MeshCollider& collider = *wall->collider;
     const engine::GameObject& holder = collider.GetGameObject();
@@ -81,17 +106,13 @@ struct GridHit {
 };
 
 void CastQuads(const std::vector<Vec3>& p, int cols, int firstRow, int lastRow, int firstColumn,
-               int lastColumn, Vec3 o, Vec3 d, float& best, GridHit& hit) {
-    // The quad the ray crosses has its first corner within a quad's diagonal (about 1.4 m on the
-    // game's tubes) of the ray's line, and ahead of its origin: this cheap test spares the exact
-    // one for most quads of each ring.
-    constexpr float kReachSq = 2.0f * 2.0f;
+               int lastColumn, Vec3 o, Vec3 d, float reachSq, float& best, GridHit& hit) {
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = firstColumn; c <= lastColumn; ++c) {
             const Vec3& v00 = p[static_cast<std::size_t>(r * cols + c)];
             const Vec3 w = v00 - o;
             const float along = glm::dot(w, d);
-            if (along < -0.5f || glm::dot(w, w) - along * along > kReachSq) continue;
+            if (along < -0.5f || glm::dot(w, w) - along * along > reachSq) continue;
             const Vec3& v01 = p[static_cast<std::size_t>(r * cols + c + 1)];
             const Vec3& v10 = p[static_cast<std::size_t>((r + 1) * cols + c)];
             const Vec3& v11 = p[static_cast<std::size_t>((r + 1) * cols + c + 1)];
@@ -115,9 +136,8 @@ bool TubeRay::CastSegments(const Wall& wall, int first, int last, Vec3 origin, V
                            engine::RaycastHit& out, int* columnHint) const {
     engine::MeshCollider& collider = *wall.collider;
     engine::GameObject& holder = collider.GetGameObject();
-    const engine::Quat inverse = engine::Quaternions::Inverse(wall.rotation);
-    const Vec3 o = engine::Quaternions::Rotate(inverse, origin - wall.position);
-    const Vec3 d = engine::Quaternions::Rotate(inverse, direction);
+    const Vec3 o = engine::Quaternions::Rotate(wall.inverse, origin - wall.position);
+    const Vec3 d = engine::Quaternions::Rotate(wall.inverse, direction);
     const auto& p = collider.GetMesh()->positions;
     const int cols = wall.columns;
     first = std::max(first, 0);
@@ -127,9 +147,9 @@ bool TubeRay::CastSegments(const Wall& wall, int first, int last, Vec3 origin, V
     if (columnHint && *columnHint >= 0 && *columnHint <= lastColumn) {
         // The ray crosses the wall once, so a hit here is the one the whole rows would give.
         CastQuads(p, cols, first, last, std::max(*columnHint - 1, 0), std::min(*columnHint + 1, lastColumn),
-                  o, d, best, hit);
+                  o, d, wall.reachSq, best, hit);
     }
-    if (!hit.found) CastQuads(p, cols, first, last, 0, lastColumn, o, d, best, hit);
+    if (!hit.found) CastQuads(p, cols, first, last, 0, lastColumn, o, d, wall.reachSq, best, hit);
     if (!hit.found) return false;
     if (columnHint) *columnHint = hit.column;
     Vec3 n = glm::normalize(glm::cross(hit.b - hit.a, hit.c - hit.a));

@@ -57,6 +57,10 @@ private:
         // The wall's world pose, taken once: placed pieces never move (see TrackQuery).
         engine::Vec3 position{0, 0, 0};
         engine::Quat rotation{1, 0, 0, 0};
+        engine::Quat inverse{1, 0, 0, 0};
+        // The squared reach of a quad's first corner from a ray crossing the quad: its farthest
+        // corner, with room for rounding, and never looser than the bound every wall starts from.
+        float reachSq = 0;
     };
     // The wall of a piece, from a small cache (a racer touches at most three pieces at a time).
     const Wall* WallOf(TubeSceneController* piece, std::uint32_t layerMask);
