@@ -1,8 +1,8 @@
 #include "engine/core/Transform.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <bit>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,34 +20,41 @@ namespace {
 // the sign of the result depends on the whole product, and a non-finite component spreads into
 // the others, so those points still take the full turn: either way the result is the same to the
 // bit.
+// The checks read the bits (magnitude: the bits without the sign), so a turned transform pays one
+// comparison and an unturned one a few integer tests.
+std::uint32_t Magnitude(float f) {
+    return std::bit_cast<std::uint32_t>(f) & 0x7fffffffu;
+}
+constexpr std::uint32_t kInfinity = 0x7f800000u;
+
 bool Unturned(Quat q) {
-    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+    return q.w == 1.0f && (Magnitude(q.x) | Magnitude(q.y) | Magnitude(q.z)) == 0;
 }
 
-bool Finite(Vec3 v) {
-    constexpr float kMax = std::numeric_limits<float>::max();
-    return std::fabs(v.x) <= kMax && std::fabs(v.y) <= kMax && std::fabs(v.z) <= kMax;
+// Finite and not zero.
+bool Plain(float f) {
+    return Magnitude(f) - 1u < kInfinity - 1u;
 }
 
 // `offset + v turned by an unturned rotation` is `offset + v`: the zeros the turn adds change
 // nothing unless a zero of `v` meets a zero of `offset`, where the sum's sign would follow them.
 bool TurnLeavesSum(Vec3 offset, Vec3 v) {
-    return Finite(v) && (v.x != 0.0f || offset.x != 0.0f) && (v.y != 0.0f || offset.y != 0.0f) &&
-           (v.z != 0.0f || offset.z != 0.0f);
+    return Magnitude(v.x) < kInfinity && Magnitude(v.y) < kInfinity && Magnitude(v.z) < kInfinity &&
+           (Magnitude(v.x) | Magnitude(offset.x)) != 0 && (Magnitude(v.y) | Magnitude(offset.y)) != 0 &&
+           (Magnitude(v.z) | Magnitude(offset.z)) != 0;
 }
 
-// `v turned by an unturned rotation` is `v` when no component is zero.
+// `v turned by an unturned rotation` is `v` when every component is finite and not zero.
 bool TurnLeaves(Vec3 v) {
-    return Finite(v) && v.x != 0.0f && v.y != 0.0f && v.z != 0.0f;
+    return Plain(v.x) && Plain(v.y) && Plain(v.z);
 }
 
-// `turn * q` for an unturned `turn` is `q` when no component of `q` is zero.
-Quat Turned(Quat turn, Quat q) {
-    constexpr float kMax = std::numeric_limits<float>::max();
-    const bool leaves = Unturned(turn) && q.w != 0.0f && q.x != 0.0f && q.y != 0.0f && q.z != 0.0f &&
-                        std::fabs(q.w) <= kMax && std::fabs(q.x) <= kMax && std::fabs(q.y) <= kMax &&
-                        std::fabs(q.z) <= kMax;
-    return leaves ? q : turn * q;
+// `turn * q`; for an unturned `turn` that is `q` when every component of `q` is finite and not
+// zero.
+[[gnu::always_inline]] inline Quat Turned(Quat turn, Quat q) {
+    if (turn.w == 1.0f && Unturned(turn) && Plain(q.w) && Plain(q.x) && Plain(q.y) && Plain(q.z)) [[unlikely]]
+        return q;
+    return turn * q;
 }
 
 }  // namespace
@@ -158,9 +165,11 @@ Mat4 Transform::WorldToLocalMatrix() const {
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     const Vec3 scaled = local * m_LocalScale;
-    const Vec3 p = Unturned(m_LocalRotation) && TurnLeavesSum(m_LocalPosition, scaled)
-                       ? m_LocalPosition + scaled
-                       : m_LocalPosition + Quaternions::Rotate(m_LocalRotation, scaled);
+    Vec3 p;
+    if (m_LocalRotation.w == 1.0f && Unturned(m_LocalRotation) && TurnLeavesSum(m_LocalPosition, scaled))
+        p = m_LocalPosition + scaled;
+    else
+        p = m_LocalPosition + Quaternions::Rotate(m_LocalRotation, scaled);
     return m_Parent ? m_Parent->TransformPoint(p) : p;
 }
 
@@ -168,9 +177,11 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
     const Vec3 d = p - m_LocalPosition;
     // The inverse of an unturned rotation is its conjugate, unturned too.
-    const Vec3 r = Unturned(m_LocalRotation) && TurnLeaves(d)
-                       ? d
-                       : Quaternions::Rotate(Quaternions::Inverse(m_LocalRotation), d);
+    Vec3 r;
+    if (m_LocalRotation.w == 1.0f && Unturned(m_LocalRotation) && TurnLeaves(d))
+        r = d;
+    else
+        r = Quaternions::Rotate(Quaternions::Inverse(m_LocalRotation), d);
     // Most objects are not scaled: a division by one is the number itself.
     auto safeDiv = [](float a, float s) { return s == 1.0f ? a : s != 0.0f ? a / s : 0.0f; };
     return {safeDiv(r.x, m_LocalScale.x), safeDiv(r.y, m_LocalScale.y), safeDiv(r.z, m_LocalScale.z)};
