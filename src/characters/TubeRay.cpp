@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
@@ -55,6 +56,25 @@ float WidestQuadSq(const std::vector<Vec3>& p, int cols, int rows) {
     }
     return widest;
 }
+
+// Every racer's ray meets every piece of the track, so a wall's widest quad is found once and
+// shared. The meshes are held weakly: one freed with its track never answers for a new one made
+// at the same address.
+float SharedWidestQuadSq(const std::shared_ptr<const engine::Mesh>& mesh, int cols, int rows) {
+    struct Entry {
+        std::weak_ptr<const engine::Mesh> mesh;
+        float widestSq = 0;
+    };
+    static Entry s_Entries[64];
+    static int s_Next = 0;
+    for (const Entry& e : s_Entries)
+        if (!e.mesh.owner_before(mesh) && !mesh.owner_before(e.mesh)) return e.widestSq;
+    Entry& e = s_Entries[s_Next];
+    s_Next = (s_Next + 1) % 64;
+    e.mesh = mesh;
+    e.widestSq = WidestQuadSq(mesh->positions, cols, rows);
+    return e.widestSq;
+}
 }  // namespace
 
 const TubeRay::Wall* TubeRay::WallOf(TubeSceneController* piece, std::uint32_t layerMask) {
@@ -78,7 +98,7 @@ const TubeRay::Wall* TubeRay::WallOf(TubeSceneController* piece, std::uint32_t l
         if (std::fabs(scale.x - 1) > 1e-6f || std::fabs(scale.y - 1) > 1e-6f ||
             std::fabs(scale.z - 1) > 1e-6f)
             return nullptr;
-        const float reach = std::sqrt(WidestQuadSq(collider->GetMesh()->positions, cols, rows)) + kReachSlack;
+        const float reach = std::sqrt(SharedWidestQuadSq(collider->GetMesh(), cols, rows)) + kReachSlack;
         *wall = Wall{engine::Ref<TubeSceneController>(piece),
                      engine::Ref<engine::MeshCollider>(collider),
                      cols,
