@@ -2,6 +2,7 @@
 // Transforms before every step and query; body state pushed before and pulled after a step.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -535,8 +536,10 @@ void WorldImpl::SyncCollider(ColliderState& s) {
     s.posePending = false;
     bool rebuild = !s.built || c.ShapeVersion() != s.builtVersion || c.IsTrigger() != s.trigger;
     Vec3 scale = s.builtScale;
+    Vec3 lossy{1.0f};
     if (s.poseChanged || rebuild) {
-        scale = Abs(t.LossyScale());
+        lossy = t.LossyScale();
+        scale = Abs(lossy);
         if (scale != s.builtScale) rebuild = true;
     }
     if (rebuild) {
@@ -556,7 +559,17 @@ void WorldImpl::SyncCollider(ColliderState& s) {
         }
     }
     if (!rebuild && s.poseChanged && s.body && s.shape) {
-        s.relative = RelativePose(s, c);
+        if (&t == &s.body->rigidbody->GetTransform()) {
+            // On the body's own object the collider sits at its centre whatever the body's pose:
+            // a carried racer's sphere, placed every step, keeps its place on the body (and the
+            // body's compound is left alone) until a scale moves the centre.
+            const btVector3 offset = ToBt(c.Center() * lossy);
+            const btVector3& kept = s.relative.getOrigin();
+            if (std::memcmp(&offset, &kept, sizeof offset) == 0) return;
+            s.relative = btTransform(btQuaternion::getIdentity(), offset);
+        } else {
+            s.relative = RelativePose(s, c);
+        }
         if (s.solidOfBody && !s.body->structureDirty && s.childIndex >= 0)
             s.body->compound->updateChildTransform(s.childIndex, s.relative);
     }

@@ -117,6 +117,18 @@ TEST_F(RaycastTest, QueriesSeeTransformWritesAtOnce) {
     EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1})->gameObject->Name(), "mover");
     mover.GetComponent<SphereCollider>()->SetCenter({0, 0, -2});
     EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 2.5f, 1e-3f);
+    // Moved again and again, the ball keeps its centre on the body; mirrored (the same size), the
+    // centre goes to the other side.
+    for (float z : {6.0f, 7.0f, 5.0f}) {
+        mover.GetTransform().SetPosition({0, 0, z});
+        Frames(1);
+        EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, z - 2.5f, 1e-3f) << z;
+    }
+    mover.GetTransform().SetLocalScale({1, 1, -1});
+    EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 6.5f, 1e-3f);
+    Frames(1);
+    mover.GetTransform().SetPosition({0, 0, 8});
+    EXPECT_NEAR(Physics::Raycast({0, 0, 0}, {0, 0, 1})->distance, 9.5f, 1e-3f);
 }
 
 // The sync before a query visits only what changed, so every kind of change must reach it: a
