@@ -45,14 +45,14 @@ public:
             }
         }
         m.colors.assign(m.positions.size(), colour);
-        m_Mesh.Append(m);
+        Append(m);
         return *this;
     }
     // Colours each vertex of an already placed part by a function of its position.
     Kit& AddPainted(Mesh part, const std::function<Color(Vec3)>& paint) {
         part.colors.resize(part.positions.size());
         for (std::size_t i = 0; i < part.positions.size(); ++i) part.colors[i] = paint(part.positions[i]);
-        m_Mesh.Append(part);
+        Append(part);
         return *this;
     }
     std::shared_ptr<const Mesh> Build() {
@@ -61,6 +61,24 @@ public:
     }
 
 private:
+    // Mesh::Append without its bounds, which would walk the whole model again for each of its
+    // dozens of parts: Build finds them once, over the same points.
+    void Append(const Mesh& part) {
+        const std::size_t base = m_Mesh.positions.size();
+        const std::size_t total = base + part.positions.size();
+        auto merge = [&](auto& mine, const auto& theirs, auto fill) {
+            if (mine.empty() && theirs.empty()) return;
+            mine.resize(base, fill);
+            if (theirs.size() == part.positions.size()) mine.insert(mine.end(), theirs.begin(), theirs.end());
+            mine.resize(total, fill);
+        };
+        merge(m_Mesh.normals, part.normals, Vec3{0, 1, 0});
+        merge(m_Mesh.uvs, part.uvs, engine::Vec2{0, 0});
+        merge(m_Mesh.colors, part.colors, Color{});
+        m_Mesh.positions.insert(m_Mesh.positions.end(), part.positions.begin(), part.positions.end());
+        for (std::uint32_t i : part.indices) m_Mesh.indices.push_back(static_cast<std::uint32_t>(base + i));
+    }
+
     Mesh m_Mesh;
 };
 
