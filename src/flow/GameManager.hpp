@@ -103,6 +103,8 @@ public:
     // The bots more than 1 m ahead of the follower, nearest first, at most count of them (static:
     // the power-ups ask it of any race, with or without a race flow).
     static std::vector<BotController*> FindAvailableEnemies(int count, const PathFollower& follower);
+    // The same into `ahead`, in the room it has (a duck asks it every step).
+    static void FindAvailableEnemies(int count, const PathFollower& follower, std::vector<BotController*>& ahead);
     float GetPlayerProgressPercent(const CharController& character) const;
     static std::string_view GetOrdinalPostfix(int number);
 

@@ -142,8 +142,14 @@ void GameManager::NormalMo() {
 
 std::vector<BotController*> GameManager::FindAvailableEnemies(int count, const PathFollower& follower) {
     std::vector<BotController*> ahead;
+    FindAvailableEnemies(count, follower, ahead);
+    return ahead;
+}
+
+void GameManager::FindAvailableEnemies(int count, const PathFollower& follower, std::vector<BotController*>& ahead) {
+    ahead.clear();
     BotManager* bots = BotManager::Instance();
-    if (!bots || count <= 0) return ahead;
+    if (!bots || count <= 0) return;
     for (BotController* bot : bots->botControllers) {
         CharController* racer = bot ? bot->characterController.Get() : nullptr;
         PathFollower* path = racer ? racer->pathFollower.Get() : nullptr;
@@ -155,6 +161,5 @@ std::vector<BotController*> GameManager::FindAvailableEnemies(int count, const P
     std::sort(ahead.begin(), ahead.end(),
               [&](BotController* a, BotController* b) { return passed(a) < passed(b); });
     if (static_cast<int>(ahead.size()) > count) ahead.resize(static_cast<std::size_t>(count));
-    return ahead;
 }
 

@@ -46,6 +46,16 @@ ElectricPowerupController* ElectricSpark::Effect() const {
     return currentSettingsOwner ? static_cast<ElectricPowerupController*>(currentSettingsOwner.Get()) : nullptr;
 }
 
+void ElectricSpark::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    engine::Component::OnCloned(map);
+    if (PathFollower* f = pathFollower.Get()) RoomForTheTrack(*f);
+    if (engine::LineRenderer* line = lineRenderer.Get()) {
+        const int had = line->PositionCount();
+        line->SetPositionCount(kTrailRoom);
+        line->SetPositionCount(had);
+    }
+}
+
 void ElectricSpark::Awake() {
     if (const PathFollower* f = pathFollower.Get()) {
         const engine::Transform& t = f->GetTransform();

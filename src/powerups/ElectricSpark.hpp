@@ -42,6 +42,11 @@ public:
     int StruckBots() const { return static_cast<int>(m_Struck.size()); }
 
     void VisitRefs(engine::RefVisitor& visit) override;
+    // A copy made with the race has its follower's room for the track and its trail's room made
+    // now.
+    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+    // Trail points a spark's copy has room for (a long ride on the water grows it past that).
+    static constexpr int kTrailRoom = 1024;
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -10,9 +10,10 @@ void Powerup::DisablePowerup() {
 
 void Powerup::OnEnable() {
     isDisabled = false;
-    EventBus::OnBackButtonClicked().Add(this, &Powerup::DisablePowerup);
+    m_BackButton = EventBus::OnBackButtonClicked().Add(this, [this] { DisablePowerup(); });
 }
 
 void Powerup::OnDisable() {
-    EventBus::OnBackButtonClicked().Remove(this, &Powerup::DisablePowerup);
+    EventBus::OnBackButtonClicked().Remove(m_BackButton);
+    m_BackButton = 0;
 }

@@ -6,6 +6,7 @@
 // each effect's end puts its object back with Despawn, and a copy taken again starts a new
 // effect, so enabling one clears isDisabled and each effect sets up the rest of its state anew.
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 
 class Powerup : public engine::Component {
 public:
@@ -17,6 +18,13 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The back button's handler of this life: it holds only the effect, so joining the button's
+    // list at each take asks the heap for nothing.
+    engine::EventToken m_BackButton = 0;
+
+protected:
     // The effect's own undo, run once by DisablePowerup after isDisabled is set.
     virtual void OnPowerupDisabled() = 0;
 };

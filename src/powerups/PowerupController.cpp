@@ -27,6 +27,7 @@ void PowerupController::OnCloned(const std::function<engine::Object*(engine::Obj
     engine::Component::OnCloned(map);
     m_Distance = std::make_shared<float>(0.0f);
     m_Ray = TubeRay{};  // the copy rides pieces of its own
+    if (PathFollower* f = pathFollower.Get()) RoomForTheTrack(*f);
 }
 
 void PowerupController::Awake() {

@@ -37,6 +37,11 @@ void RocketController::VisitRefs(engine::RefVisitor& visit) {
     visit("HitVFX", HitVFX);
 }
 
+void RocketController::OnCloned(const std::function<engine::Object*(engine::Object*)>& map) {
+    Powerup::OnCloned(map);
+    if (PathFollower* f = pathFollower.Get()) RoomForTheTrack(*f);
+}
+
 void RocketController::Awake() {
     auto place = [](const engine::GameObject* part, Place& into) {
         if (!part) return;
@@ -148,7 +153,9 @@ engine::Routine RocketController::Setup(engine::Ref<BotController> bot, float de
         GetTransform().SetPosition(player->CharVisualContainer->GetTransform().Position());
     canMove = true;
     if (engine::GameObject* model = GO.Get()) model->SetActive(true);
-    const bool ahead = pathFollower && !GameManager::FindAvailableEnemies(1, *pathFollower).empty();
+    Sprint1Container* hub = Sprint1Container::Instance();
+    const bool ahead = pathFollower && (hub ? !hub->EnemiesAhead(1, *pathFollower).empty()
+                                            : !GameManager::FindAvailableEnemies(1, *pathFollower).empty());
     if (targetIsWorking() && ahead) {
         racer_feedback::Effect([](SoundEffect& s) { s.Play_RubberDuck(); });
         racer_feedback::Haptic(GetEngine(), Haptic::HapticEvent::PlayerLanded);
@@ -208,12 +215,19 @@ void RocketController::FixedUpdate() {
 void RocketController::FollowerUpdate() {
     if (!canMove) return;
     if (!targetIsWorking()) {
-        const std::vector<BotController*> next = pathFollower
-                                                     ? GameManager::FindAvailableEnemies(1, *pathFollower)
-                                                     : std::vector<BotController*>{};
+        Sprint1Container* hub = Sprint1Container::Instance();
+        BotController* next = nullptr;
+        if (pathFollower) {
+            if (hub) {
+                const auto& ahead = hub->EnemiesAhead(1, *pathFollower);
+                next = ahead.empty() ? nullptr : ahead.front();
+            } else if (const auto ahead = GameManager::FindAvailableEnemies(1, *pathFollower); !ahead.empty()) {
+                next = ahead.front();
+            }
+        }
         CharController* player = PlayerRacer();
-        if (!next.empty() && player) {
-            SetTarget(*player, next.front(), 0);
+        if (next && player) {
+            SetTarget(*player, next, 0);
             engine::Log::Info("change target");
         } else {
             DisablePowerup();

@@ -67,6 +67,9 @@ public:
     void GatherParts();
 
     void VisitRefs(engine::RefVisitor& visit) override;
+    // A copy made with the race has its follower's room for the track made now.
+    void OnCloned(const std::function<engine::Object*(engine::Object*)>& map) override;
+
 protected:
     void Awake() override;
     void OnEnable() override;

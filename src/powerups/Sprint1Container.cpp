@@ -24,6 +24,7 @@
 #include "powerups/ElectricSpark.hpp"
 #include "powerups/FreezeController.hpp"
 #include "powerups/WhirlpoolPowerupController.hpp"
+#include "flow/GameManager.hpp"
 #include "race/rules/RaceManager.hpp"
 #include "race/track/RaceTrackLink.hpp"
 #include "race/track/TubeSceneController.hpp"
@@ -235,6 +236,7 @@ void Sprint1Container::ResetPowerups() {
 
 void Sprint1Container::FillEffectPools() {
     engine::Engine& e = GetEngine();
+    const BotManager* bots = botManager();
     // Each race makes its own copies once its racers exist, so they come after them in the frame
     // order, as effects made during the race would. The last race's copies go with it.
     for (SpawnPool* pool : {&m_FreezePool, &m_ElectricPool, &m_WhirlpoolPool, &m_GiantPool, &m_DuckPool, &m_SparkPool})
@@ -256,6 +258,10 @@ void Sprint1Container::FillEffectPools() {
         ElectricPowerupController ? ElectricPowerupController->GetComponent<::ElectricPowerupController>() : nullptr;
     // A pair of sparks leaves at each return to the water; the last pair may still be going.
     if (electric) fill(m_SparkPool, electric->Settings.ElectricSparkPrefab.Get(), 2 * kEach);
+    // Room for every bot of the race in the ducks' lists of bots ahead.
+    const std::size_t field = bots ? std::max<std::size_t>(bots->botControllers.size(), 1) : 1;
+    m_Ahead.reserve(field);
+    m_Volley.reserve(field);
 }
 
 engine::GameObject* Sprint1Container::TakeEffect(SpawnPool& pool, const engine::GameObject* tmpl,
@@ -269,6 +275,11 @@ engine::GameObject* Sprint1Container::TakeEffect(SpawnPool& pool, const engine::
     if (!tmpl) return nullptr;
     const engine::Transform& at = tmpl->GetTransform();
     return TakeEffect(pool, tmpl, at.Position(), at.Rotation());
+}
+
+const std::vector<BotController*>& Sprint1Container::EnemiesAhead(int count, const PathFollower& follower) {
+    GameManager::FindAvailableEnemies(count, follower, m_Ahead);
+    return m_Ahead;
 }
 
 engine::GameObject* Sprint1Container::TakeSpark(const engine::GameObject& sparkTemplate) {

@@ -127,6 +127,9 @@ public:
     void FillEffectPools();
     // An electric spark from the race's pool, at its template's pose.
     engine::GameObject* TakeSpark(const engine::GameObject& sparkTemplate);
+    // The bots ahead of `follower` a duck may chase (GameManager::FindAvailableEnemies), in a list
+    // the hub keeps with room for the race's bots: good until the next call.
+    const std::vector<BotController*>& EnemiesAhead(int count, const PathFollower& follower);
     RaceManager* raceManager() const;
     BotManager* botManager() const;
     // Records an effect started since the last abort.
@@ -189,6 +192,10 @@ private:
     SpawnPool m_DuckPool{"Rubber duck", SpawnPool::Order::InOrder};
     SpawnPool m_SparkPool{"Electric spark", SpawnPool::Order::InOrder};
     std::vector<std::shared_ptr<float>> m_SpareCells;
+    std::vector<BotController*> m_Ahead;
+    // The targets of the volley of ducks being shot (one at a time: the next box waits for the
+    // roulette's end, well after a volley's last shot).
+    std::vector<engine::Ref<BotController>> m_Volley;
     std::shared_ptr<float> TakeCell();
     void KeepCells();
     void BindHooks();

@@ -125,12 +125,15 @@ engine::Routine Sprint1Container::PowerupRocket(engine::Ref<CharController> race
     if (!racer || !racer->pathFollower || !PowerUpV2Manager::IsEnabled()) co_return;
     PowerUpV2Manager* upgrades = PowerUpV2Manager::Instance();
     const int count = upgrades ? upgrades->GetRubberDuckAmount() : 0;
-    const std::vector<BotController*> found = GameManager::FindAvailableEnemies(count, *racer->pathFollower);
-    std::vector<engine::Ref<BotController>> targets(found.begin(), found.end());
-    for (std::size_t i = 0; i < targets.size(); ++i) {
+    Sprint1Container* shooter = Instance();
+    if (!shooter) co_return;
+    const std::vector<BotController*>& found = shooter->EnemiesAhead(count, *racer->pathFollower);
+    shooter->m_Volley.assign(found.begin(), found.end());
+    const std::size_t shots = shooter->m_Volley.size();
+    for (std::size_t i = 0; i < shots; ++i) {
         Sprint1Container* hub = Instance();
-        if (!hub || !racer) co_return;
-        hub->RocketShoot(*racer, targets[i].Get(), static_cast<int>(i));
+        if (!hub || !racer || i >= hub->m_Volley.size()) co_return;
+        hub->RocketShoot(*racer, hub->m_Volley[i].Get(), static_cast<int>(i));
         co_await engine::WaitForSeconds{0.2f};
     }
 }

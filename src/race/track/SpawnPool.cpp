@@ -4,6 +4,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "race/track/ILevelGenerator.hpp"
+#include "race/track/LevelManager.hpp"
+#include "race/track/PathFollower.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 
 SpawnPool::~SpawnPool() {
@@ -142,4 +145,10 @@ void SpawnPool::Clear() {
 void Despawn(engine::GameObject& go) {
     if (SpawnPool::Release(go)) return;
     if (go.IsAlive()) go.GetEngine().Destroy(go);
+}
+
+void RoomForTheTrack(PathFollower& follower) {
+    LevelManager* levels = LevelManager::Instance();
+    ILevelGenerator* generator = levels ? levels->LevelGenerator() : nullptr;
+    if (generator) follower.AlreadyPassedTubeScenes.reserve(generator->Tubes().size());
 }

@@ -95,3 +95,8 @@ private:
 
 // Ends a spawned object's life: back to its pool, or destroyed when it has none.
 void Despawn(engine::GameObject& go);
+
+class PathFollower;
+// Gives a copy's follower room for every piece of the current track in its list of passed pieces,
+// so a copy made with the race (from OnCloned) rides its first trip without growing it.
+void RoomForTheTrack(PathFollower& follower);
