@@ -99,6 +99,13 @@ void BotController::KeepSkin(const engine::GameObject* skinTemplate, engine::Tra
     e.BeginBatch();
     engine::GameObject& skin = e.Instantiate(*skinTemplate, &holder);
     skin.SetActive(false);
+    // Its room among the racer's visual's children is made now, as the race is made ready: the
+    // first freeze or whirlpool then moves it in without growing the visual's list.
+    if (CharController* cc = characterController.Get())
+        if (CharVisualController* visual = cc->charVisualController.Get(); visual && visual->characterVisualContainer) {
+            skin.GetTransform().SetParent(&visual->characterVisualContainer->GetTransform(), false);
+            skin.GetTransform().SetParent(&holder, false);
+        }
     e.EndBatch();
     m_KeptSkins.push_back({skinTemplate, engine::Ref<engine::GameObject>(&skin), engine::Ref<engine::Transform>(&holder)});
 }
