@@ -1,5 +1,7 @@
 #include "economy/PowerUpWidget.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "economy/CurrencyManager.hpp"
@@ -83,7 +85,16 @@ std::string PowerUpWidget::powerUpPlayerPrefsKey() const {
 }
 
 int PowerUpWidget::currentLevel() const {
-    return SavedNumbers::ReadInt(powerUpPlayerPrefsKey(), 0, SaveKeys::PowerUpLevel.range);
+    // The key is put together on the stack: a power-up reads its level as it fires mid-race.
+    const std::string_view prefix = SaveKeys::PowerUpLevel.name;
+    const std::string_view type = PowerUpTypeName(powerUpType);
+    std::array<char, 64> key{};
+    if (prefix.size() + type.size() > key.size())
+        return SavedNumbers::ReadInt(powerUpPlayerPrefsKey(), 0, SaveKeys::PowerUpLevel.range);
+    std::copy(prefix.begin(), prefix.end(), key.begin());
+    std::copy(type.begin(), type.end(), key.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
+    return SavedNumbers::ReadInt(std::string_view(key.data(), prefix.size() + type.size()), 0,
+                                 SaveKeys::PowerUpLevel.range);
 }
 
 void PowerUpWidget::SetCurrentLevel(int level) {
