@@ -1,5 +1,7 @@
 #include "characters/CharRigidController.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "characters/CharController.hpp"
@@ -143,7 +145,12 @@ void CharRigidController::FixedUpdate() {
     if (flying && !flying->IsKinematic() && !m_FallReported &&
         flying->Position().y < m_TakeOff.y - LostFallDepth) {
         m_FallReported = true;
-        engine::Log::Warning("Racer {}: fell {} m below its take-off without a tube", Name(), LostFallDepth);
+        // Written on the stack: a racer lost mid-race must not stall the frame on the heap.
+        std::array<char, 160> line{};
+        const auto end = fmt::format_to_n(line.data(), line.size(),
+                                          "Racer {}: fell {} m below its take-off without a tube", Name(),
+                                          LostFallDepth);
+        engine::Log::Warning(std::string_view(line.data(), std::min(end.size, line.size())));
         if (CharController* c = charController.Get()) c->FellOffTrack();
     }
     if (flying && !flying->IsKinematic())

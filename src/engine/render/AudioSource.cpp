@@ -30,16 +30,22 @@ std::uint64_t AudioSource::SourceId() const {
     return (std::uint64_t{Slot()} << 32) | Generation();
 }
 
-AudioVoice AudioSource::Voice() const {
-    AudioVoice v;
+const AudioVoice& AudioSource::Voice() const {
+    AudioVoice& v = m_Voice;
     v.source = SourceId();
     v.sourceName = Name();
     if (m_Clip) {
         v.clip = m_Clip->name;
         v.clipRef = m_Clip;
         v.clipLength = m_Clip->length;
+    } else {
+        v.clip.clear();
+        v.clipRef = nullptr;
+        v.clipLength = 0;
     }
+    v.offset = 0;
     v.volume = m_Volume;
+    v.volumeScale = 1;
     v.pitch = m_Pitch;
     v.loop = m_Loop;
     v.mute = m_Mute;
@@ -92,7 +98,8 @@ void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
     }
     volumeScale = std::max(0.0f, volumeScale);
     m_OneShots.push_back(clip->length);
-    AudioVoice v = Voice();
+    AudioVoice& v = m_Voice;
+    Voice();
     v.clip = clip->name;
     v.clipRef = clip;
     v.clipLength = clip->length;

@@ -59,7 +59,9 @@ public:
     void SetIgnoreListenerPause(bool on) { m_IgnoreListenerPause = on; }
 
     // The voice as the backend sees it now.
-    AudioVoice Voice() const;
+    // The source's voice as it stands, written into one kept voice (its names keep their
+    // room), so telling the backend mid-race asks nothing of the heap. Valid until the next call.
+    const AudioVoice& Voice() const;
     std::uint64_t SourceId() const;
 
     // Tells a backend just put in place what the source's own clip is playing, from where it is
@@ -80,6 +82,7 @@ private:
     AudioBackend& Backend() const;
 
     AudioClipRef m_Clip;
+    mutable AudioVoice m_Voice;
     float m_Volume = 1;
     float m_Pitch = 1;
     bool m_Loop = false;
