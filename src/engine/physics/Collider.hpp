@@ -21,6 +21,10 @@
 namespace engine {
 
 class Rigidbody;
+namespace physics_detail {
+struct ColliderState;
+struct WorldImpl;
+}  // namespace physics_detail
 
 class Collider : public Component {
 public:
@@ -51,6 +55,17 @@ protected:
     bool CheckSize(float value, const char* what) const;
 
 private:
+    friend struct physics_detail::WorldImpl;
+    // The physics world's record of this collider while it is registered, so the world finds it
+    // without a lookup: a carried racer's sphere is asked about against every volume along its
+    // stretch of track in every step. A copy is not registered, so it starts empty.
+    struct Registration {
+        physics_detail::ColliderState* state = nullptr;
+        Registration() = default;
+        Registration(const Registration&) {}
+        Registration& operator=(const Registration&) { return *this; }
+    };
+    Registration m_Registration;
     bool m_IsTrigger = false;
     Vec3 m_Center{0, 0, 0};
     std::uint64_t m_ShapeVersion = 0;

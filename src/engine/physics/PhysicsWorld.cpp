@@ -212,16 +212,7 @@ WorldImpl::~WorldImpl() {
 }
 
 ColliderState* WorldImpl::Find(const Collider& c) const {
-    for (int i = 0; i < 2; ++i)
-        if (lastFound[i].key == &c) {
-            olderFound = 1 - i;
-            return lastFound[i].state;
-        }
-    auto it = colliderIndex.find(&c);
-    if (it == colliderIndex.end()) return nullptr;
-    lastFound[olderFound] = {&c, it->second};
-    olderFound = 1 - olderFound;
-    return it->second;
+    return c.m_Registration.state;
 }
 
 BodyState* WorldImpl::Find(const Rigidbody& r) const {
@@ -242,6 +233,7 @@ void WorldImpl::AddCollider(Collider& c) {
     s->body = FindAttachedBody(c);
     s->tracked = &Track(c.GetGameObject());
     s->tracked->colliders.push_back(s.get());
+    c.m_Registration.state = s.get();
     std::vector<decltype(colliderIndex)::node_type>& nodes =
         kept && !kept->indexNodes.empty() ? kept->indexNodes : spareIndexNodes;
     if (!nodes.empty()) {
@@ -318,7 +310,7 @@ void WorldImpl::RemoveCollider(ColliderState& s) {
         s.tracked = nullptr;
         Untrack(*t);
     }
-    ForgetFound(s.collider);
+    if (s.collider->m_Registration.state == &s) s.collider->m_Registration.state = nullptr;
     if (auto node = colliderIndex.extract(s.collider); node && spareIndexNodes.size() < kSpareRegistrations)
         spareIndexNodes.push_back(std::move(node));
     auto it = std::find_if(colliders.begin(), colliders.end(), [&](const auto& p) { return p.get() == &s; });
@@ -691,10 +683,11 @@ bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const {
     return sa && sb && m_Impl->Touching(*sa, *sb);
 }
 
-bool PhysicsWorld::TestedCentre(const Collider& c, Vec3& centre) const {
+bool PhysicsWorld::TestedBall(const Collider& c, Vec3& centre, float& radius) const {
     const ColliderState* s = m_Impl->Find(c);
-    if (!s || !s->object || s->dead) return false;
+    if (!s || !s->object || s->dead || s->bound < 0) return false;
     centre = ToVec(s->object->getWorldTransform().getOrigin());
+    radius = s->bound;
     return true;
 }
 

@@ -115,9 +115,10 @@ public:
     // at, the way that step tests them (touching counts). Spheres against boxes and spheres,
     // boxes against boxes; any other pair of shapes answers false.
     bool Touching(const Collider& a, const Collider& b) const;
-    // Where the step being collected tested a registered collider's centre; false for one it
-    // does not test on its own (a solid part of a body).
-    bool TestedCentre(const Collider& c, Vec3& centre) const;
+    // Where the step being collected tested a registered collider's centre, and the radius of a
+    // ball there that holds its sphere or box as built for the step; false for one it does not
+    // test on its own (a solid part of a body) or of another shape.
+    bool TestedBall(const Collider& c, Vec3& centre, float& radius) const;
 
     // Pushes Transform changes into the simulation now (queries and steps do this themselves).
     void SyncTransforms();

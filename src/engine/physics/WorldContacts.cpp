@@ -181,6 +181,13 @@ bool BoxesTouch(const btCollisionObject& aObj, const btCollisionObject& bObj) {
 
 bool WorldImpl::Touching(const ColliderState& a, const ColliderState& b) const {
     if (!a.object || !b.object || a.dead || b.dead) return false;
+    // Balls round both first: most pairs asked about are a few metres apart. The tests below
+    // reach at most a hair past the balls (a box's margin is folded back in), hence the slack.
+    if (a.bound >= 0 && b.bound >= 0) {
+        const btVector3 d = a.object->getWorldTransform().getOrigin() - b.object->getWorldTransform().getOrigin();
+        const btScalar reach = a.bound + b.bound + btScalar(0.01);
+        if (d.length2() > reach * reach) return false;
+    }
     const int ta = a.object->getCollisionShape()->getShapeType();
     const int tb = b.object->getCollisionShape()->getShapeType();
     if (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return SphereTouchesBox(*a.object, *b.object);

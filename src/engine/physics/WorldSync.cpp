@@ -350,6 +350,11 @@ void WorldImpl::Build(ColliderState& s, Collider& c, Vec3 scale) {
     s.layer = LayerOf(s, c.GetGameObject());
     s.built = true;
     const bool shaped = BuildShape(s, c, scale, kept);
+    s.bound = -1;
+    if (shaped && s.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        s.bound = static_cast<float>(static_cast<const btSphereShape&>(*s.shape).getRadius());
+    else if (shaped && s.shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        s.bound = static_cast<float>(static_cast<const btBoxShape&>(*s.shape).getHalfExtentsWithMargin().length());
     // A kept shape not taken (the kind changed) may still be a child of the body's compound
     // until the compound is rebuilt in this sync.
     if (kept) retired.push_back(std::move(kept));

@@ -46,6 +46,11 @@ float HalfDiagonal(const engine::Collider& c) {
     }
 }
 
+// Spheres and boxes: the physics world's overlap test answers only those.
+bool Testable(const engine::Collider& c) {
+    return c.ShapeKind() == engine::Collider::Shape::Box || c.ShapeKind() == engine::Collider::Shape::Sphere;
+}
+
 }  // namespace
 
 // ---- the rider ----
@@ -223,7 +228,7 @@ void TrackSpace::PlaceSensors() {
     for (TrackSpaceSensor* sensor : m_Sensors) {
         const TrackSpaceRider* rider = sensor->rider.Get();
         const engine::Collider* volume = sensor->volume.Get();
-        const bool placed = rider && rider->m_Covered && volume && HalfDiagonal(*volume) >= 0;
+        const bool placed = rider && rider->m_Covered && volume && Testable(*volume);
         engine::GameObject& go = sensor->GetGameObject();
         const int layer = placed ? sensor->trackLayer : sensor->worldLayer;
         if (placed) HoldLayer(layer);
@@ -232,11 +237,10 @@ void TrackSpace::PlaceSensors() {
     }
 }
 
-// The ball round a collider where the physics step tested it: its exact test below reads the
-// same poses.
-bool TrackSpace::BallOf(const engine::PhysicsWorld& world, const engine::Collider& c, float halfDiagonal, Ball& ball) {
-    if (halfDiagonal < 0 || !world.TestedCentre(c, ball.centre)) return false;
-    ball.radius = halfDiagonal - glm::length(c.Center() * glm::abs(c.GetTransform().LossyScale()));
+// The ball round a collider where the physics step tested it, as the physics step built it:
+// its exact test below reads the same poses and shapes.
+bool TrackSpace::BallOf(const engine::PhysicsWorld& world, const engine::Collider& c, Ball& ball) {
+    if (!world.TestedBall(c, ball.centre, ball.radius)) return false;
     ball.collider = &c;
     return true;
 }
@@ -251,20 +255,20 @@ void TrackSpace::FindSensorTouches(engine::PhysicsWorld& world) {
         const engine::Rigidbody* body = rider->body.Get();
         if (!trigger || !body || body->GetGameObject().Layer() != rider->ridingLayer) continue;
         Ball ball;
-        if (BallOf(world, *trigger, rider->m_Reach, ball)) m_Balls.push_back(ball);
+        if (BallOf(world, *trigger, ball)) m_Balls.push_back(ball);
     }
     const int trackLayer = m_Placed.front()->trackLayer;
     for (const Volume& v : m_Objects) {
         const engine::Collider* c = v.collider.Get();
         if (!c || !c->IsActiveAndEnabled() || !Answers(world, trackLayer, c->GetGameObject().Layer())) continue;
         Ball ball;
-        if (BallOf(world, *c, HalfDiagonal(*c), ball)) m_Balls.push_back(ball);
+        if (BallOf(world, *c, ball)) m_Balls.push_back(ball);
     }
     for (const TrackSpaceSensor* sensor : m_Placed) {
         const engine::Collider* volume = sensor->volume.Get();
         if (!volume || sensor->GetGameObject().Layer() != sensor->trackLayer) continue;
         Ball own;
-        if (!BallOf(world, *volume, HalfDiagonal(*volume), own)) continue;
+        if (!BallOf(world, *volume, own)) continue;
         for (std::size_t i = 0; i < m_Balls.size(); ++i) {
             const Ball& other = m_Balls[i];
             const engine::Vec3 d = other.centre - own.centre;
@@ -382,7 +386,7 @@ void TrackSpace::FindTouchesAcross(engine::PhysicsWorld& world) {
     auto keep = [&world](const engine::Collider* c, std::vector<Ball>& into) {
         if (!c || !c->IsActiveAndEnabled()) return;
         Ball ball;
-        if (BallOf(world, *c, HalfDiagonal(*c), ball)) into.push_back(ball);
+        if (BallOf(world, *c, ball)) into.push_back(ball);
     };
     for (const TrackSpaceRider* rider : m_Riders) {
         const engine::Collider* trigger = rider->trigger.Get();

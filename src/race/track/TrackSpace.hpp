@@ -212,7 +212,7 @@ private:
         float radius = 0;
         const engine::Collider* collider = nullptr;
     };
-    static bool BallOf(const engine::PhysicsWorld& world, const engine::Collider& c, float halfDiagonal, Ball& ball);
+    static bool BallOf(const engine::PhysicsWorld& world, const engine::Collider& c, Ball& ball);
     void PlaceSensors();
     void FindSensorTouches(engine::PhysicsWorld& world);
     void FindTouchesAcross(engine::PhysicsWorld& world);

@@ -97,6 +97,9 @@ struct ColliderState : Proxy {
     // Bullet's world with its pose kept, but has no proxy, so nothing pairs with it there.
     bool parked = false;
     std::size_t parkedAt = 0;  // its place in the world's parked list
+    // The radius of a ball round its built sphere or box (margin included) about its object's
+    // origin; negative for other shapes. Nothing of it reaches further from its centre.
+    float bound = -1;
 };
 
 struct BodyState : Proxy {
@@ -254,19 +257,6 @@ struct WorldImpl {
     std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::unordered_map<const Component*, ColliderState*> colliderIndex;
-    // The two colliders Find answered last, the older one replaced first: a carried racer's
-    // sphere is asked about against each volume along its stretch of track in every step, so
-    // it stays here while the volumes pass through. An entry goes when its collider leaves.
-    struct FoundCollider {
-        const Component* key = nullptr;
-        ColliderState* state = nullptr;
-    };
-    mutable FoundCollider lastFound[2];
-    mutable int olderFound = 0;
-    void ForgetFound(const Component* key) {
-        for (FoundCollider& f : lastFound)
-            if (f.key == key) f = {};
-    }
     std::unordered_map<const Component*, BodyState*> bodyIndex;
     std::unordered_map<const GameObject*, std::unique_ptr<Tracked>> tracked;
     std::vector<ColliderState*> dirty;  // colliders whose pose, shape or layer changed
