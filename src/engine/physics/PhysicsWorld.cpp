@@ -16,6 +16,22 @@ namespace physics_detail {
 
 namespace {
 
+// Puts key -> value into an index in a node taken from room when it holds one, so a registration
+// made in kept or spare room asks nothing of the heap.
+template <class Index>
+void InsertInRoom(Index& index, std::vector<typename Index::node_type>& room, typename Index::key_type key,
+                  typename Index::mapped_type value) {
+    if (room.empty()) {
+        index[key] = value;
+        return;
+    }
+    auto node = std::move(room.back());
+    room.pop_back();
+    node.key() = key;
+    node.mapped() = value;
+    index.insert(std::move(node));
+}
+
 const Proxy* ProxyOf(const btBroadphaseProxy* p) {
     const auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
     return obj ? static_cast<const Proxy*>(obj->getUserPointer()) : nullptr;
@@ -234,17 +250,8 @@ void WorldImpl::AddCollider(Collider& c) {
     s->tracked = &Track(c.GetGameObject());
     s->tracked->colliders.push_back(s.get());
     c.m_Registration.state = s.get();
-    std::vector<decltype(colliderIndex)::node_type>& nodes =
-        kept && !kept->indexNodes.empty() ? kept->indexNodes : spareIndexNodes;
-    if (!nodes.empty()) {
-        auto node = std::move(nodes.back());
-        nodes.pop_back();
-        node.key() = &c;
-        node.mapped() = s.get();
-        colliderIndex.insert(std::move(node));
-    } else {
-        colliderIndex[&c] = s.get();
-    }
+    InsertInRoom(colliderIndex, kept && !kept->indexNodes.empty() ? kept->indexNodes : spareIndexNodes, &c,
+                 s.get());
     MarkDirty(*s);
     colliders.push_back(std::move(s));
     DropIfUsed(KeptFor(c.GetGameObject()));
@@ -267,17 +274,8 @@ void WorldImpl::AddBody(Rigidbody& r) {
     b->transform = &r.GetTransform();
     b->tracked = &Track(r.GetGameObject());
     b->tracked->body = b.get();
-    std::vector<decltype(bodyIndex)::node_type>& nodes =
-        kept && !kept->bodyNodes.empty() ? kept->bodyNodes : spareBodyNodes;
-    if (!nodes.empty()) {
-        auto node = std::move(nodes.back());
-        nodes.pop_back();
-        node.key() = &r;
-        node.mapped() = b.get();
-        bodyIndex.insert(std::move(node));
-    } else {
-        bodyIndex[&r] = b.get();
-    }
+    InsertInRoom(bodyIndex, kept && !kept->bodyNodes.empty() ? kept->bodyNodes : spareBodyNodes, &r,
+                 b.get());
     MarkDirty(*b);
     bodies.push_back(std::move(b));
     attachDirty = true;
